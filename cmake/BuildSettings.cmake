@@ -1,0 +1,20 @@
+# Build settings (keys, hosts, ids). They are cache variables with development defaults and are
+# written into one generated header; no source file carries them.
+set(SEVENLANE_DB_KEY "x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'" CACHE STRING
+    "Player database key text: x' + 64 hex digits + '")
+set(SEVENLANE_API_CONSUMER_KEY "dev-consumer-key" CACHE STRING "Game-server API consumer key")
+set(SEVENLANE_SERVER_HOST_TEST "http://127.0.0.1:8080" CACHE STRING "Game-server base URL, test environment")
+set(SEVENLANE_SERVER_HOST_PRODUCTION "http://127.0.0.1:8080" CACHE STRING "Game-server base URL, production")
+set(SEVENLANE_SERVER_HOST_REVIEW "http://127.0.0.1:8080" CACHE STRING "Game-server base URL, review")
+set(SEVENLANE_WEB_HOST_TEST "http://127.0.0.1:8080" CACHE STRING "Web base URL, test environment")
+set(SEVENLANE_WEB_HOST_PRODUCTION "http://127.0.0.1:8080" CACHE STRING "Web base URL, production")
+set(SEVENLANE_WEB_HOST_REVIEW "http://127.0.0.1:8080" CACHE STRING "Web base URL, review")
+set(SEVENLANE_PUSH_APP_ID "dev-push-app" CACHE STRING "Push-notification application id")
+set(SEVENLANE_PUSH_CREDENTIAL_KEY "dev-push-credential" CACHE STRING "Push-notification credential key")
+set(SEVENLANE_PUSH_SENDER_ID "000000000000" CACHE STRING "Push-notification sender project number")
+set(SEVENLANE_STORE_PUBLIC_KEY "dev-store-key" CACHE STRING "Store plug-in licence key")
+set(SEVENLANE_IAP_HOST "http://127.0.0.1:8081" CACHE STRING "Purchase-record service base URL")
+set(SEVENLANE_IAP_APP_ID "dev-iap-app" CACHE STRING "Purchase-record service application id")
+set(SEVENLANE_IAP_SECRET "dev-iap-secret" CACHE STRING "Purchase-record service secret")
+set(SEVENLANE_SUPPORT_MAIL "support@example.invalid" CACHE STRING "Support mail address")
+configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

@@ -1,0 +1,81 @@
+// The engine's variant value with its map and list forms. Game records (master rows, player rows,
+// server replies) and property lists are made of these.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Value;
+using ValueVector = std::vector<Value>;
+using ValueMap = std::unordered_map<std::string, Value>;
+using ValueMapIntKey = std::unordered_map<int, Value>;
+
+class Value {
+public:
+    enum class Type { NONE, INTEGER, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP };
+
+    Value() = default;
+    Value(int v) : type_(Type::INTEGER), i_(v) {}
+    Value(float v) : type_(Type::FLOAT), f_(v) {}
+    Value(double v) : type_(Type::DOUBLE), d_(v) {}
+    Value(bool v) : type_(Type::BOOLEAN), b_(v) {}
+    Value(const char* v) : type_(Type::STRING), s_(v ? v : "") {}
+    Value(std::string v) : type_(Type::STRING), s_(std::move(v)) {}
+    Value(const ValueVector& v);
+    Value(ValueVector&& v);
+    Value(const ValueMap& v);
+    Value(ValueMap&& v);
+
+    Value(const Value& o);
+    Value(Value&& o) noexcept;
+    Value& operator=(const Value& o);
+    Value& operator=(Value&& o) noexcept;
+    ~Value();
+
+    Type getType() const { return type_; }
+    bool isNull() const { return type_ == Type::NONE; }
+
+    // Conversions. asInt of a float or double truncates toward zero (clamped to the int range);
+    // asInt of text takes its leading decimal digits as atoi does ("12abc" -> 12, "abc" -> 0).
+    int asInt() const;
+    unsigned int asUnsignedInt() const;
+    float asFloat() const;
+    double asDouble() const;
+    bool asBool() const;
+    // Text form: integers as decimal digits, floats in fixed notation with 7 decimals, doubles
+    // with 16, booleans as "true"/"false", nothing/list/map as empty text.
+    std::string asString() const;
+
+    // List and map access; a value of another type answers an empty container.
+    const ValueVector& asValueVector() const;
+    ValueVector& asValueVector();
+    const ValueMap& asValueMap() const;
+    ValueMap& asValueMap();
+
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+
+    std::string getDescription() const;
+
+private:
+    void reset();
+    void copyFrom(const Value& o);
+
+    Type type_ = Type::NONE;
+    int i_ = 0;
+    float f_ = 0.0f;
+    double d_ = 0.0;
+    bool b_ = false;
+    std::string s_;
+    std::unique_ptr<ValueVector> vec_;
+    std::unique_ptr<ValueMap> map_;
+};
+
+// atoi-like reading of leading decimal digits, clamped to the int range instead of overflowing.
+int textToInt(const std::string& s);
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+// Shared test helpers live in this folder.
+namespace testsupport {
+int linkAnchor = 0;
+}
