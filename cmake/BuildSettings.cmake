@@ -17,4 +17,12 @@ set(SEVENLANE_IAP_HOST "http://127.0.0.1:8081" CACHE STRING "Purchase-record ser
 set(SEVENLANE_IAP_APP_ID "dev-iap-app" CACHE STRING "Purchase-record service application id")
 set(SEVENLANE_IAP_SECRET "dev-iap-secret" CACHE STRING "Purchase-record service secret")
 set(SEVENLANE_SUPPORT_MAIL "support@example.invalid" CACHE STRING "Support mail address")
+set(SEVENLANE_RES_URL_TEST "http://127.0.0.1:8080/test/public/resource/android/" CACHE STRING
+    "Resource base URL (content network folder), test environment")
+set(SEVENLANE_RES_URL_PRODUCTION "http://127.0.0.1:8080/production/public/resource/android/" CACHE STRING
+    "Resource base URL (content network folder), production")
+set(SEVENLANE_RES_URL_REVIEW "http://127.0.0.1:8080/review/public/resource/android/" CACHE STRING
+    "Resource base URL (content network folder), review")
+set(SEVENLANE_ACTIVITY_CLASS "org/sevenlane/app/AppActivity" CACHE STRING
+    "Class path of the phone activity reached by the native bridges")
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

@@ -1,2 +1,138 @@
-// Desktop runner placeholder; the engine issue replaces it with the headless runner.
-int main() { return 0; }
+// The desktop runner: starts the engine headless, shows the first scene and runs frames in real
+// time at 60 fps while it executes commands (tap X Y, wait SECONDS, dump, quit) from a script file
+// or standard input. See platform/ScriptConsole.h for the commands and the dump format.
+//
+//   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders]
+//
+// --home (or SEVENLANE_HOME) sets the writable directory, --assets (or SEVENLANE_ASSETS) the root of
+// the packaged assets, --placeholders gives missing pictures an empty stand-in instead of null.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/Config.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "platform/Scene.h"
+#include "platform/ScriptConsole.h"
+#include "platform/Action.h"
+
+namespace {
+
+// The demonstration scene shown until the game's own start-up takes over: a background, a title
+// label, a menu with one button that counts taps into a second label, and a node that turns for
+// ever.
+engine::Scene* createDemoScene() {
+    using namespace engine;
+    Scene* scene = Scene::create();
+    Size size = Director::getInstance()->getVisibleSize();
+
+    LayerColor* background = LayerColor::create(Color4B(30, 30, 30, 255));
+    scene->addChild(background, 0, 1);
+
+    Label* title = Label::createWithSystemFont("sevenlane engine demo", "", 32);
+    if (title) {
+        title->setPosition(Vec2(size.width / 2, size.height - 80));
+        background->addChild(title, 1, 2);
+    }
+
+    Label* counter = Label::createWithSystemFont("taps: 0", "", 24);
+    if (counter) {
+        counter->setPosition(Vec2(size.width / 2, size.height / 2 - 80));
+        background->addChild(counter, 1, 4);
+    }
+
+    Label* buttonText = Label::createWithSystemFont("Tap me", "", 28);
+    auto taps = std::make_shared<int>(0);
+    MenuItemLabel* button = MenuItemLabel::create(buttonText, [counter, taps](Ref*) {
+        ++*taps;
+        if (counter) counter->setString("taps: " + std::to_string(*taps));
+    });
+    if (button) {
+        button->setTag(31);
+        button->setPosition(Vec2::ZERO);
+        Menu* menu = Menu::createWithItem(button);
+        if (menu) {
+            menu->setPosition(Vec2(size.width / 2, size.height / 2));
+            background->addChild(menu, 2, 3);
+        }
+    }
+
+    Node* spinner = Node::create();
+    spinner->setName("spinner");
+    spinner->setContentSize(Size(64, 64));
+    spinner->setAnchorPoint(Vec2(0.5f, 0.5f));
+    spinner->setPosition(Vec2(size.width - 80, 80));
+    spinner->runAction(RepeatForever::create(RotateBy::create(2.0f, 360.0f)));
+    background->addChild(spinner, 1, 5);
+    return scene;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders]\n"
+                 "commands (script or standard input): tap X Y | wait SECONDS | dump | quit\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home, assets, script;
+    bool placeholders = false;
+    if (const char* h = std::getenv("SEVENLANE_HOME")) home = h;
+    if (const char* a = std::getenv("SEVENLANE_ASSETS")) assets = a;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "sevenlane: %s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            into = argv[++i];
+        };
+        if (arg == "--home") value(home);
+        else if (arg == "--assets") value(assets);
+        else if (arg == "--script") value(script);
+        else if (arg == "--placeholders") placeholders = true;
+        else if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "sevenlane: unknown option %s\n", arg.c_str());
+            usage();
+            return 2;
+        }
+    }
+
+    auto* files = engine::FileUtils::getInstance();
+    if (!home.empty()) files->setWritablePath(home);
+    if (!assets.empty()) files->setAssetsRoot(assets);
+    engine::Config::setPlaceholderPictures(placeholders);
+
+    auto* director = engine::Director::getInstance();
+    director->runWithScene(createDemoScene());
+
+    engine::ScriptConsole::Options options;
+    options.realTime = true;
+    engine::ScriptConsole console(std::cout, options);
+    console.runFrames(1);  // the first scene is in before the first command
+
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::fprintf(stderr, "sevenlane: cannot read %s\n", script.c_str());
+            return 1;
+        }
+        console.runLive(in);
+    } else {
+        console.runLive(std::cin);
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    // The stdin reader may still be blocked; leave without unwinding the engine's singletons.
+    std::_Exit(0);
+}

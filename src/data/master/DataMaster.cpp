@@ -1,0 +1,141 @@
+// The master-data store: finding, decrypting, parsing and caching tables, and the one-file form.
+#include "data/master/DataMaster.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Manager.h"
+#include "data/master/DataPair.h"
+#include "data/user/DataUser.h"
+#include "platform/FileUtils.h"
+#include "platform/Log.h"
+
+namespace {
+
+// One engine-log line naming what could not be read and why.
+void logUnreadable(const std::string& what, const char* reason) {
+    engine::log("DataMaster: %s unreadable: %s", what.c_str(), reason);
+}
+
+// Decrypts a pair and parses the text; false (logged under label) when either step fails.
+bool decryptAndParse(const std::string& label, const std::string& keyText, const std::string& dataText,
+                     RecordList& out) {
+    DataPairResult plain = decryptDataPairChecked(keyText, dataText);
+    if (!plain) {
+        logUnreadable(label, dataPairErrorText(plain.error));
+        return false;
+    }
+    if (!DataMaster::parseJsonInPlace(plain.text, true, out)) {
+        logUnreadable(label, "text is not valid JSON");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DataMaster* DataMaster::getInstance() {
+    static DataMaster* instance = new DataMaster();
+    return instance;
+}
+
+DataMaster::DataMaster() = default;
+DataMaster::~DataMaster() = default;
+
+void DataMaster::initialize() {}
+
+RecordList DataMaster::getJson_v2(const std::string& fileName) {
+    auto cached = tableCache.find(fileName);
+    if (cached != tableCache.end()) return cached->second;
+    if (missingTables.count(fileName)) return RecordList();
+
+    RecordList list;
+    if (!loadTable(fileName, list)) {
+        // Missing and unreadable tables alike are not looked for again until clearCache().
+        missingTables.emplace(fileName, RecordList());
+        return RecordList();
+    }
+    return tableCache.emplace(fileName, std::move(list)).first->second;
+}
+
+bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
+    auto* files = engine::FileUtils::getInstance();
+    std::string path = Manager::getPathServerJson(fileName);
+    if (!files->isFileExist(path)) {
+        path = Manager::getPathLocalJson(fileName);
+        if (!files->isFileExist(path)) return false;
+    }
+    // The key file always comes from the folder where the data file was found.
+    const std::string keyPath = Manager::strReplace(path, ".json", ".c");
+    if (keyPath == path || !files->isFileExist(keyPath)) {
+        logUnreadable(fileName, "key file missing");
+        return false;
+    }
+    const std::string dataText = files->getStringFromFile(path);
+    const std::string keyText = files->getStringFromFile(keyPath);
+    return decryptAndParse(fileName, keyText, dataText, out);
+}
+
+RecordList DataMaster::getLocalJson(const std::string& path) {
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    RecordList out;
+    if (text.empty()) return out;
+    if (!parseJsonInPlace(text, true, out)) logUnreadable(path, "text is not valid JSON");
+    return out;
+}
+
+char* DataMaster::getCharFromData(const std::string& fileName) {
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (full.empty()) return nullptr;
+    FILE* file = std::fopen(full.c_str(), "r");
+    if (!file) return nullptr;
+    std::string bytes;
+    char chunk[65536];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.append(chunk, n);
+    std::fclose(file);
+    char* buffer = static_cast<char*>(std::malloc(bytes.size() + 1));
+    if (!buffer) return nullptr;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = '\0';
+    return buffer;
+}
+
+void DataMaster::clearCache() {
+    tableCache.clear();
+    missingTables.clear();
+}
+
+RecordList DataMaster::getJson_fromDictionary(const Record& dictionary) {
+    RecordList out;
+    auto data = dictionary.find("json");
+    auto key = dictionary.find("c");
+    if (data == dictionary.end() || key == dictionary.end()) {
+        logUnreadable("one-file chart", "\"json\" or \"c\" missing");
+        return out;
+    }
+    decryptAndParse("one-file chart", key->second.asString(), data->second.asString(), out);
+    return out;
+}
+
+RecordList DataMaster::getLiveScoreData_fromDictionary(const std::string& fileName) {
+    DataUser* user = DataUser::getInstance();
+    const std::string path = (!user->isTutorialEnd && user->tutorialStep < 7)
+                                 ? "tutorial/" + fileName
+                                 : engine::FileUtils::getInstance()->getWritablePath() + "resource/" + fileName;
+    Record dictionary = engine::FileUtils::getInstance()->getValueMapFromFile(path);
+    if (dictionary.empty()) {
+        logUnreadable(fileName, "no dictionary file");
+        return RecordList();
+    }
+    RecordList out;
+    auto data = dictionary.find("json");
+    auto key = dictionary.find("c");
+    if (data == dictionary.end() || key == dictionary.end()) {
+        logUnreadable(fileName, "\"json\" or \"c\" missing");
+        return out;
+    }
+    decryptAndParse(fileName, key->second.asString(), data->second.asString(), out);
+    return out;
+}

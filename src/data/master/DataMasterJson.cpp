@@ -1,0 +1,110 @@
+// JSON text to master records, with rapidjson's event reader: rows are built as the text is read,
+// without an intermediate document.
+#include <rapidjson/reader.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/master/DataMaster.h"
+
+namespace {
+
+// Depth 0 is the top-level value, depth 1 its children (the rows), depth 2 the members of a row.
+// Everything deeper belongs to a member that is an array or an object and reads as empty text.
+class RowBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowBuilder> {
+public:
+    RowBuilder(RecordList& out, bool skipFirst) : out_(out), skipFirst_(skipFirst) {}
+
+    bool Null() { return member(RecordValue(std::string())); }
+    bool Bool(bool) { return member(RecordValue(std::string())); }
+    bool Int(int v) { return member(RecordValue(static_cast<float>(v))); }
+    bool Uint(unsigned v) { return member(RecordValue(static_cast<float>(v))); }
+    bool Int64(int64_t v) { return member(RecordValue(static_cast<float>(v))); }
+    bool Uint64(uint64_t v) { return member(RecordValue(static_cast<float>(v))); }
+    bool Double(double v) { return member(RecordValue(static_cast<float>(v))); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return member(RecordValue(std::string(s, n))); }
+
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (stack_.size() == 2 && rowIsObject_) key_.assign(s, n);
+        return true;
+    }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+private:
+    // A value begins at the current depth.
+    void beginValue(bool isObject) {
+        if (stack_.size() == 1) {
+            // A new child of the top-level value: a row (empty unless it is an object).
+            ++children_;
+            rowActive_ = !(skipFirst_ && children_ == 1);
+            rowIsObject_ = isObject;
+            if (rowActive_) {
+                out_.emplace_back();
+                if (lastRowSize_) out_.back().reserve(lastRowSize_);
+            }
+        }
+    }
+    bool member(RecordValue&& v) {
+        beginValue(false);
+        if (stack_.size() == 2 && rowIsObject_ && rowActive_) out_.back().insert_or_assign(key_, std::move(v));
+        return true;
+    }
+    bool open(bool isObject) {
+        beginValue(isObject);
+        if (stack_.size() == 2 && rowIsObject_ && rowActive_) {
+            out_.back().insert_or_assign(key_, RecordValue(std::string()));
+        }
+        stack_.push_back(isObject);
+        return true;
+    }
+    bool close() {
+        if (stack_.size() == 2 && rowActive_) lastRowSize_ = out_.back().size();
+        stack_.pop_back();
+        return true;
+    }
+
+    RecordList& out_;
+    bool skipFirst_;
+    std::vector<bool> stack_;
+    size_t children_ = 0;
+    bool rowActive_ = false;
+    bool rowIsObject_ = false;
+    size_t lastRowSize_ = 0;
+    std::string key_;
+};
+
+template <unsigned Flags, typename Stream>
+bool parseRows(Stream& stream, bool skipFirst, RecordList& out) {
+    out.clear();
+    RowBuilder builder(out, skipFirst);
+    rapidjson::Reader reader;
+    if (reader.Parse<Flags>(stream, builder).IsError()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DataMaster::parseJsonInPlace(std::string& text, bool skipFirst, RecordList& out) {
+    // In-place parsing needs a NUL-terminated buffer; std::string keeps one after its last
+    // character. A zero byte inside the text ends the document there.
+    rapidjson::InsituStringStream stream(text.data());
+    return parseRows<rapidjson::kParseInsituFlag>(stream, skipFirst, out);
+}
+
+RecordList DataMaster::parseJsonString(const char* text, bool skipFirst) {
+    RecordList out;
+    if (!text) return out;
+    rapidjson::StringStream stream(text);
+    parseRows<rapidjson::kParseDefaultFlags>(stream, skipFirst, out);
+    return out;
+}
+
+RecordList DataMaster::parseJsonString(const std::string& text, bool skipFirst) {
+    return parseJsonString(text.c_str(), skipFirst);
+}

@@ -1,0 +1,201 @@
+#include "data/master/DataPair.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/FileUtils.h"
+
+namespace {
+
+struct PkeyFree {
+    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+};
+struct PkeyCtxFree {
+    void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
+};
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
+};
+struct BioFree {
+    void operator()(BIO* p) const { BIO_free(p); }
+};
+
+// -1 for characters that are not hexadecimal digits.
+struct HexTable {
+    signed char v[256];
+    constexpr HexTable() : v() {
+        for (int i = 0; i < 256; ++i) v[i] = -1;
+        for (int i = 0; i < 10; ++i) v['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            v['a' + i] = static_cast<signed char>(10 + i);
+            v['A' + i] = static_cast<signed char>(10 + i);
+        }
+    }
+};
+constexpr HexTable kHex;
+
+DataPairResult failure(DataPairError e) {
+    DataPairResult r;
+    r.error = e;
+    return r;
+}
+
+}  // namespace
+
+const char* dataPairErrorText(DataPairError error) {
+    switch (error) {
+        case DataPairError::None: return "ok";
+        case DataPairError::KeyFileMissing: return "public key file missing";
+        case DataPairError::KeyFileUnreadable: return "public key file unreadable";
+        case DataPairError::KeyBlockHex: return "key block is not hexadecimal";
+        case DataPairError::KeyBlockLength: return "key block length does not match the public key";
+        case DataPairError::KeyBlockDecrypt: return "key block does not decrypt";
+        case DataPairError::NoAesKey: return "key block holds no AES key";
+        case DataPairError::DataBlockHex: return "data block is not hexadecimal";
+        case DataPairError::DataBlockLength: return "data block is not a whole number of AES blocks";
+        case DataPairError::DataBlockPadding: return "data block padding is bad";
+    }
+    return "unknown";
+}
+
+namespace datapair {
+
+std::string publicKeyPath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "resource/server-public-key.pem";
+}
+
+bool hexDecode(const char* text, size_t length, std::string& out) {
+    if (length % 2 != 0) return false;
+    out.resize(length / 2);
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    char* dst = out.data();
+    for (size_t i = 0, n = length / 2; i < n; ++i) {
+        int hi = kHex.v[in[2 * i]];
+        int lo = kHex.v[in[2 * i + 1]];
+        if ((hi | lo) < 0) return false;
+        dst[i] = static_cast<char>((hi << 4) | lo);
+    }
+    return true;
+}
+
+std::optional<std::string> rsaPublicDecrypt(const std::string& publicKeyPem, const std::string& block,
+                                            DataPairError* error) {
+    auto fail = [&](DataPairError e) -> std::optional<std::string> {
+        if (error) *error = e;
+        ERR_clear_error();
+        return std::nullopt;
+    };
+    std::unique_ptr<BIO, BioFree> bio(
+        BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())));
+    if (!bio) return fail(DataPairError::KeyFileUnreadable);
+    std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+    if (!key || !EVP_PKEY_is_a(key.get(), "RSA")) return fail(DataPairError::KeyFileUnreadable);
+
+    int modulus = EVP_PKEY_get_size(key.get());
+    if (modulus <= 0) return fail(DataPairError::KeyFileUnreadable);
+    if (block.size() != static_cast<size_t>(modulus)) return fail(DataPairError::KeyBlockLength);
+
+    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+    if (!ctx || EVP_PKEY_verify_recover_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
+        return fail(DataPairError::KeyBlockDecrypt);
+    }
+    std::string out(static_cast<size_t>(modulus), '\0');
+    size_t outLength = out.size();
+    if (EVP_PKEY_verify_recover(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &outLength,
+                                reinterpret_cast<const unsigned char*>(block.data()), block.size()) <= 0) {
+        return fail(DataPairError::KeyBlockDecrypt);
+    }
+    out.resize(outLength);
+    if (error) *error = DataPairError::None;
+    return out;
+}
+
+AesKey aesKeyFromMessage(const std::string& message, size_t* usable) {
+    AesKey key{};
+    size_t n = 0;
+    while (n < message.size() && n < key.size() && message[n] != '\0') {
+        key[n] = static_cast<unsigned char>(message[n]);
+        ++n;
+    }
+    if (usable) *usable = n;
+    return key;
+}
+
+std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string& bytes, DataPairError* error) {
+    auto fail = [&](DataPairError e) -> std::optional<std::string> {
+        if (error) *error = e;
+        ERR_clear_error();
+        return std::nullopt;
+    };
+    if (bytes.empty() || bytes.size() % 16 != 0 || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        return fail(DataPairError::DataBlockLength);
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, key.data(), nullptr) != 1) {
+        return fail(DataPairError::DataBlockPadding);
+    }
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
+    std::string out(bytes.size() + 16, '\0');
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    int written = 0;
+    if (EVP_DecryptUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<int>(bytes.size())) != 1) {
+        return fail(DataPairError::DataBlockPadding);
+    }
+    int last = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), dst + written, &last) != 1) return fail(DataPairError::DataBlockPadding);
+    out.resize(static_cast<size_t>(written + last));
+    if (error) *error = DataPairError::None;
+    return out;
+}
+
+}  // namespace datapair
+
+DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
+                                      const std::string& dataText) {
+    std::string block;
+    if (!datapair::hexDecode(keyText, block)) return failure(DataPairError::KeyBlockHex);
+    DataPairError error = DataPairError::None;
+    auto message = datapair::rsaPublicDecrypt(publicKeyPem, block, &error);
+    if (!message) return failure(error);
+    size_t usable = 0;
+    datapair::AesKey key = datapair::aesKeyFromMessage(*message, &usable);
+    OPENSSL_cleanse(message->data(), message->size());
+    if (usable == 0) return failure(DataPairError::NoAesKey);
+
+    std::string bytes;
+    if (!datapair::hexDecode(dataText, bytes)) {
+        OPENSSL_cleanse(key.data(), key.size());
+        return failure(DataPairError::DataBlockHex);
+    }
+    auto plain = datapair::aes256EcbDecrypt(key, bytes, &error);
+    OPENSSL_cleanse(key.data(), key.size());
+    if (!plain) return failure(error);
+
+    // The plain text is a C string: it ends at its first zero byte.
+    size_t end = plain->find('\0');
+    if (end != std::string::npos) plain->resize(end);
+    DataPairResult result;
+    result.ok = true;
+    result.text = std::move(*plain);
+    return result;
+}
+
+DataPairResult decryptDataPairChecked(const std::string& keyText, const std::string& dataText) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = datapair::publicKeyPath();
+    if (!files->isFileExist(path)) return failure(DataPairError::KeyFileMissing);
+    std::string pem = files->getStringFromFile(path);
+    if (pem.empty()) return failure(DataPairError::KeyFileUnreadable);
+    return decryptDataPairWithPem(pem, keyText, dataText);
+}
+
+std::string decryptDataPair(const std::string& keyText, const std::string& dataText) {
+    return decryptDataPairChecked(keyText, dataText).text;
+}

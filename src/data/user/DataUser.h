@@ -1,0 +1,444 @@
+// DataUser: the owner of the player's saved state in the encrypted database "wuqDb" and of the
+// working state that screens hand to each other.
+//
+// Layout of this header:
+//   1. Core: the singleton, the database file, key and open, single-value queries.
+//   2. Status row and status cache (the forms the framework needs; completed with the economy).
+//   3. Working state: plain public members, grouped as screens use them.
+//   4. Table accessors and game rules: one block per table or rule, each headed by a comment that
+//      names its .cpp file. Add new declarations there.
+//
+// Every table operation follows the statement pattern of data/user/UserDb.h (open, key, one
+// statement, close); use those helpers, never a connection of your own and never values
+// formatted into SQL.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/Record.h"
+#include "platform/Ref.h"
+
+struct sqlite3;
+namespace json11 {
+class Json;
+}
+
+class DataUser : public engine::Ref {
+public:
+    // ======================================================================================
+    // 1. Core (DataUser.cpp)
+    // ======================================================================================
+
+    // The one process-wide object. The first call allocates it, stores it and only then runs
+    // initialize(), so initialize() may itself call getInstance() and receive the same object.
+    static DataUser* getInstance();
+
+    // Whether the database file exists.
+    bool sqliteExists();
+    // Opens the database file into *db and keys it (raw-key text of the build, length 67);
+    // returns the open's result code (0 success). The caller closes *db with sqlite3_close_v2.
+    int sqliteOpen(sqlite3** db);
+    // Removes the database file: 0 when removed, -1 when there was none or it cannot be removed.
+    int deleteSqliteFile();
+    // "select max(ID)" of a schema table; 0 for an empty table, an unreadable database or a name
+    // that is not a table of the schema (such a name never reaches SQL).
+    int lastInsertId(std::string table);
+    // "PRAGMA schema_version"; 0 when the database cannot be read.
+    int getSchemeVersion();
+    // Whether ranking panels show a line's values (always true).
+    bool isRankingShow(int id);
+    bool isRankingShow(int id, int mode);
+
+    // Start values of the working state and the copies of the stored settings
+    // (DataUserWorkingState.cpp). Run once by getInstance(); the hand-over path runs it again.
+    void initialize();
+
+    ~DataUser() override;
+
+    // Test hooks: drop the object so the next getInstance() creates and initialises a new one,
+    // and observe the first getInstance() (the hook runs right after initialize(), before that
+    // call returns, with the object in hand).
+    static void resetForTesting();
+    static void setInitializeHookForTesting(std::function<void(DataUser*)> hook);
+
+    // ======================================================================================
+    // 2. Status row and status cache (DataUserStatus.cpp)
+    // ======================================================================================
+
+    // The one row of userInfo, 30 keys as text (row-or-done form: every key "(null)" when the
+    // table is empty; an empty Record when the database cannot be read).
+    Record userInfo_get();
+    // Writes all 30 columns of the row back (the row's "ID" is also the condition).
+    void userInfo_update(Record row);
+    // The running totals of the premium currency (userCandyStatus).
+    Record userCandyStatus_get();
+    void userCandyStatus_update(Record row);
+    // Loads the eleven status members from the status row.
+    void setUserStatus();
+    // Books a change of either currency balance into userCandyStatus, then writes the eleven
+    // status members into the status row.
+    void updateUserStatus();
+
+    // ======================================================================================
+    // 3. Working state (plain public members; start values set by initialize())
+    // ======================================================================================
+
+    // --- Status cache ---
+    int userRank = 0;
+    int userRankExp = 0;
+    int userStamina = 0;
+    int userStaminaMax = 0;
+    int userCoin = 0;
+    int userCandy = 0;
+    int userFreeCandy = 0;
+    double userStaminaUpTime = 0.0;
+    int userFriendPoint = 0;
+    int userStoryPoint = 0;
+    int userCheer = 0;
+    int userTicket = 0;
+    int userRankExpNeed = 0;
+
+    // --- Scene hand-over ---
+    int previousSceneId = 0;
+    int currentSceneId = 0;
+    bool enteredForeground = false;
+    int sceneSubMode = 0;
+    int sceneJumpParam = 0;
+    int sceneJumpParam2 = 0;
+    int storyPlayMode = 0;
+    int storyPlayStoryId = 0;
+    int storyPlayStageId = 0;
+
+    // --- Live hand-over (the next live) ---
+    int selectedMusicId = 1;
+    std::string selectedMusicResName;
+    int selectedDifficulty = 1;
+    int selectedMusicType = 0;
+    Record selectedGuestData;
+    int selectedPartyId = 1;
+    int selectedPartyPos = -1;
+    int selectedPartyCharaId = -1;
+    int liveType = 0;
+    int liveEventId = 0;
+    int liveEventType = 0;
+    int liveEventDetailId = 0;
+    float scoreEventStaminaKeisu = 1.0f;
+    float scoreEventItemKeisu = 1.0f;
+    int selectedSpecialMusicKind = 0;
+    int selectedBoostItemId = 0;
+    bool isFavoriteList = false;
+    bool musicSelectVisited = false;
+    bool isCheckPlay = false;
+    int checkPlayReturnMusicId = 0;
+    int checkPlayReturnDifficulty = 0;
+    bool isCoopEventLive = false;
+    int coopEventBattleEndTime = 0;
+    int guestListUseCount = 0;
+    int bestFriendListUseCount = 0;
+    float batteryLevel = -1.0f;
+    float audioLatencyMsec = 0.0f;
+    int cheerTargetGirlId = 0;
+    int cheerTargetGirlId2 = 0;
+
+    // --- Live results (filled at the end of a live, read by the result pages) ---
+    Record liveResult;
+    RecordValueList liveGainItemIds;
+    RecordValueList liveGainCharaIds;
+    RecordValueList liveGainCharaIsNew;
+    RecordList liveGainMissionRewards;
+    bool isAutoPlay = false;
+    int liveStarPoint = 0;
+    RecordList liveStarPointBonusList;
+    int liveResultValue = 0;
+    std::vector<int> liveResultIndexList;
+    int liveResultTapGirlId = 0;
+    int liveResultTapGroupId = 0;
+    int liveResultTapValue = 0;
+    int liveResultParam = 0;
+    int coopEventId = 0;
+    int coopEventSentStatus = 0;
+    bool coopEventResultPending = false;
+    int coopEventRoomId = 0;
+    double coopEventBattleScore[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+
+    // --- Gacha ---
+    RecordList gachaList;
+    int selectedGachaId = -1;
+    int selectedGachaIndex = 0;
+    int gachaDrawKind = -1;
+    int gachaSelectMode = -1;
+    int gachaSelectGirlId = -1;
+    int gachaPendingIndex = -1;
+    Record gachaTicketItem;
+    int gachaTicketKind = 0;
+    RecordList gachaResultCards;
+    RecordList gachaPreviewCards;
+
+    // --- Lessons, teams and card exchange ---
+    int lessonListMode = 0;
+    int selectedLessonCharaId = -1;
+    int lessonExpTotal = 0;
+    int lessonLuckTotal = 0;
+    int lessonCoinCost = 0;
+    std::vector<int> lessonPartnerIds;
+    std::vector<int> lessonSkillUpIds;
+    std::vector<int> lessonSkillRateIds;
+    Record lessonBaseBefore;
+    Record evolvePartner1;
+    Record evolvePartner2;
+    Record lessonResult;
+    int lessonItemUseMode = 0;
+    bool lessonTopDone = false;
+    RecordList userCharaList;
+    int evolveFilterType = 0;
+    int exchangeGirlId = 0;
+    int exchangeTargetCharaId = 0;
+    std::vector<int> exchangeMaterialIds;
+    Record exchangeResultChara;
+    RecordList exchangeUsedCharas;
+
+    // --- Sorting and filters of the card lists ---
+    int albumSortType = 0;
+    int albumSortOrder = 0;
+    int albumFilterCharaId = 0;
+    int albumFilterPickedGirlId = 0;
+    bool albumFilterCuteOff = false;
+    bool albumFilterCoolOff = false;
+    bool albumFilterFineOff = false;
+    bool albumFilterRare1Off = false;
+    bool albumFilterRare2Off = false;
+    bool albumFilterRare3Off = false;
+    bool albumFilterRare4Off = false;
+    int charaListSortType = 0;
+    int charaListSortOrder = 1;
+    int charaListFilterCharaId = 0;
+    int charaListFilterPickedGirlId = 0;
+    bool charaListFilterCuteOff = false;
+    bool charaListFilterCoolOff = false;
+    bool charaListFilterFineOff = false;
+    bool charaListFilterRare1Off = false;
+    bool charaListFilterRare2Off = false;
+    bool charaListFilterRare3Off = false;
+    bool charaListFilterRare4Off = false;
+    bool charaListFilterBeforeEvolveOff = false;
+    bool charaListFilterAfterEvolveOff = false;
+    bool charaListFilterAfterAwakeOff = false;
+    int exchangeListSortType = 0;
+    int exchangeListSortOrder = 1;
+    int exchangeListFilterCharaId = 0;
+    int exchangeListFilterPickedGirlId = 0;
+    bool exchangeListFilterCuteOff = false;
+    bool exchangeListFilterCoolOff = false;
+    bool exchangeListFilterFineOff = false;
+    bool exchangeListFilterBeforeEvolveOff = false;
+    bool exchangeListFilterAfterEvolveOff = false;
+    bool exchangeListFilterAfterAwakeOff = false;
+
+    // --- Live and sound settings (copies of the stored settings of the same names) ---
+    bool isSkillEffectDisable = false;
+    bool isSkillEffectLight = false;
+    bool isLiveEffectDisable = false;
+    int userLiveNodeSpeed = 0;
+    float userLiveNodeSpeedEasy = 0.0f;
+    float userLiveNodeSpeedNormal = 0.0f;
+    float userLiveNodeSpeedHard = 0.0f;
+    float userLiveNodeSpeedExpert = 0.0f;
+    float userLiveNodeSpeedMother = 0.0f;
+    int userLiveIconDesign = 0;
+    bool isLiveSeDisable = false;
+    int userLiveTiming = 0;
+    float userVolumeGameBgm = 0.0f;
+    float userVolumeGameSe = 0.0f;
+    float userVolumeGameVoice = 0.0f;
+    float userVolumeBgm = 0.0f;
+    float userVolumeSe = 0.0f;
+    float userVolumeVoice = 0.0f;
+    bool isLocalNotificationDisable = false;
+    int storyMessageSpeed = 0;
+    bool isBadgeChangeDisable = false;
+
+    // --- Rankings and cheer ---
+    int rankingSceneMode = 0;
+    int rankingViewMode = 0;
+    int rankingTab = 2;
+    int rankingGirlId = -1;
+    int rankingGroupId = -1;
+    int rankingCharaViewMode = 0;
+    int rankingGroupViewMode = 0;
+    int rankingPage = 0;
+    int rankingListIndex = 0;
+    int rankingEventCharaMode = 0;
+    int rankingEventSceneMode = 0;
+    int rankingEventResultGirlId = 0;
+    int rankingEventResultEventId = 0;
+    int rankingEventResultParam = 0;
+    int rankingEventResultParam2 = 0;
+    int rankingEventResultFlag = 0;
+    int rankingEventRewardGirlId = -1;
+    int rankingEventRewardGirlId2 = -1;
+    RecordList rankingEventRewardList;
+    Record musicRankingRequest;
+
+    // --- Tutorial, start-up and home ---
+    bool isTutorialEnd = false;
+    int tutorialStep = 1;
+    int tutorialSubStep = 1;
+    int continueCodeOrgDevice = 0;
+    int continueCodeStart = 0;
+    int continueCodeTargetDevice = 0;
+    int continueCodeDone = 0;
+    int resourceDownloadCount = 0;
+    bool resourceRemoved = false;
+    int titleResVersion = -1;
+    bool isDebugMode = false;
+    bool loginSceneShown = false;
+    bool firstTopCheck = true;
+    Record loginBonusResult;
+    Record loginEventResult;
+    Record openedPersonalStory;
+    Record openedEventStory;
+    std::vector<std::string> topMessageQueue;
+    int presentListPage = 0;
+    int presentListMode = 0;
+    int meterSoundId = -1;
+
+    // --- Server switches (from the server information) ---
+    int serverContinueCode = 0;
+    int serverAdSpot1 = 0;
+    int serverAdSpot2 = 0;
+    int serverInputCode = 0;
+    int serverFriendGetTime = 0;
+    int serverFriendInvite = 0;
+    int serverBestFriendGetTime = 0;
+    int serverUseSsl = 0;
+    int serverStoreReviewPop = 0;
+    bool serverUseReward = false;
+    bool serverUseAppdriver = false;
+    bool serverResDlConfirm = false;
+
+    // ======================================================================================
+    // 4. Table accessors and game rules
+    //    One block per table or rule, headed by "// --- <table or rule> (<file>.cpp) ---".
+    //    Statement helpers: data/user/UserDb.h.
+    // ======================================================================================
+
+    // ---- table accessors: add below ----
+
+    // --- Schema steps and start rows (UserSchema.cpp) ---
+    // Each step runs on a connection of its own and answers whether it succeeded; there is no
+    // step 17 and no step 107. Step 1 creates the first seventeen tables with a new player's
+    // start rows; steps 10 and 13 upgrade databases of an earlier layout.
+    bool sqliteCreateTable(int now);
+    bool sqliteCreateTable2(int now);
+    bool sqliteCreateTable3(int now);
+    bool sqliteCreateTable4(int now);
+    bool sqliteCreateTable5(int now);
+    bool sqliteCreateTable6(int now);
+    bool sqliteCreateTable7(int now);
+    bool sqliteCreateTable8(int now);
+    bool sqliteCreateTable9(int now);
+    bool sqliteCreateTable10(int now);
+    bool sqliteCreateTable11(int now);
+    bool sqliteCreateTable12(int now);
+    bool sqliteCreateTable13(int now);
+    bool sqliteCreateTable14(int now);
+    bool sqliteCreateTable15(int now);
+    bool sqliteCreateTable16(int now);
+    bool sqliteCreateTable18(int now);
+    bool sqliteCreateTable100(int now);
+    bool sqliteCreateTable101(int now);
+    bool sqliteCreateTable102(int now);
+    bool sqliteCreateTable103(int now);
+    bool sqliteCreateTable104(int now);
+    bool sqliteCreateTable105(int now);
+    bool sqliteCreateTable106(int now);
+    bool sqliteCreateTable108(int now);
+    bool sqliteCreateTable109(int now);
+    bool sqliteCreateTable110(int now);
+    bool sqliteCreateTable111(int now);
+    bool sqliteCreateTable112(int now);
+    // The story progress row of the earlier layout (table userMainStoryProgressOld), under the
+    // current key names; row-or-done form. Used by step 13.
+    Record userMainStoryProgress_get_old();
+    // The steps after step 1 in ascending order, for the title scene's step runner (which records
+    // step N as "isInitDataBase" + N).
+    struct SchemaStep {
+        int number;
+        bool (DataUser::*run)(int now);
+    };
+    static const std::vector<SchemaStep>& schemaSteps();
+    // The schema steps of a new player in their order (8, 1, the rest but 10 and 13) on the
+    // current file; records no settings. True when every step but step 1 succeeded.
+    bool sqliteCreateNewPlayerTables(int now);
+
+    // --- userChara: owned cards (UserChara.cpp) ---
+    // Card records carry the 27 columns as text plus "TOTAL" (integer VOCAL + PERFORM + VISUAL);
+    // the list reads also "_TARGET_INDEX" (integer position in the list).
+    RecordList userChara_get();                  // SYSTEM_STATUS "0", ascending ID
+    RecordList userChara_get_all();              // every row, ascending ID
+    Record userChara_get(int id);                // row-or-done: 27 keys "(null)" when not owned
+    void userChara_update(Record row);           // insert or replace all 27 columns; album check
+    bool userChara_isNew(int charaId);           // no album row for the master card id
+    void userChara_delete(std::vector<int> ids, int reason);
+    void userChara_deleteAll();
+    void userChara_delete_by_status();           // rows whose SYSTEM_STATUS is not "0"
+    RecordList userCharaCardSummary_get();       // "RARE", "CARD_COUNT" per rarity, ascending
+
+    // --- userAlbum, userAlbum2: the album (UserAlbum.cpp) ---
+    RecordList userAlbumOld_get();
+    RecordList userAlbum_get();
+    Record userAlbum_get(int charaId);           // empty Record when there is no row
+    void userAlbum_update(Record row);
+    void userAlbum_deleteAll();
+    void userAlbum_delete(std::vector<int> ids);
+    void userAlbumCheckAndUpdate(Record card);
+    void userAlbumToAlbum2();
+
+    // --- userParty: teams (UserParty.cpp) ---
+    RecordList userParty_get();                  // every team, ordered by ID
+    Record userParty_get(int id);                // empty Record when there is no such team
+    void userParty_update(Record row);
+
+    // --- patchHistory and data patches (UserPatch.cpp) ---
+    RecordList patchHistory_get(int id);
+    void patchHistory_insert(Record row);
+    // Sets "COLUMN" of "TABLE" to "SET" on the rows named by "CONDITION" (see UserPatch.cpp for
+    // its form); names not in the schema change nothing, values are always bound.
+    void patch_update(Record patch);
+
+    // --- Backup dump, wipe, restore and backup due check (UserBackup.cpp) ---
+    // The DatabaseDump: {"db":{"<table>":[{"<column>":value,...},...],...}} in catalogue order,
+    // sqlite_sequence left out, integer-declared columns bare, every other value quoted, all
+    // values percent-encoded.
+    std::string sqliteGetAllData();
+    // Letters, digits and ".-_~" unchanged; every other byte as %XX (upper-case hex).
+    std::string percentEnc(std::string text);
+    // The inverse of percentEnc; a "%" not followed by two hex digits stays as it is.
+    static std::string percentDec(const std::string& text);
+    // Empties every table (the definitions stay) and resets the autoincrement counters; also
+    // the device wipe after a hand-over. All or nothing.
+    void sqliteDeleteAllData();
+    // Inserts the rows of one table of the live database. Only the database's own tables are
+    // accepted (never sqlite_sequence); text values are percent-decoded. False when the table
+    // is refused or a row did not go in (the other rows are still tried).
+    bool sqliteInsertData(const char* table, std::vector<json11::Json> rows);
+    // The whole restore of a received document (the tables object, or {"db":{...}}): wipe and
+    // every table in ascending name order, built beside the live file and put in place at the
+    // end. True only when the restored database replaced the live one; on false the old
+    // database is untouched. *everyRowInserted tells whether every table and row went in.
+    bool sqliteRestoreAllData(const json11::Json& document, bool* everyRowInserted = nullptr);
+    // Whether the daily backup upload is due now.
+    bool sendBackupCheck();
+    // Test hook called at the restore's stages ("copied", "wiped", "table:<name>", "ready",
+    // "replaced").
+    static void setRestoreHookForTesting(std::function<void(const std::string& stage)> hook);
+
+protected:
+    DataUser();
+
+private:
+    DataUser(const DataUser&) = delete;
+    DataUser& operator=(const DataUser&) = delete;
+};

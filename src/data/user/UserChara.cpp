@@ -1,0 +1,108 @@
+// Owned cards: the rows of userChara with the keys the card lists compute from them.
+#include <string>
+#include <vector>
+
+#include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+
+using userdb::Param;
+using userdb::Params;
+using userdb::UserDb;
+
+namespace {
+
+const std::vector<std::string> kCharaColumns = {
+    "ID", "CHARA_ID", "STATUS", "AWAKE_STATUS", "LEVEL", "LEVEL_EXP", "LIFE", "VOCAL", "PERFORM",
+    "VISUAL", "LOVE", "LOVE_EXP", "LUCK", "SKILL_LEVEL", "FAVORITE", "MEMBER", "GIRL_NO", "TYPE",
+    "RARE", "LEVEL_MAX", "EVO_LEVEL_MAX", "SINMITSU_MAX", "EVO_SINMITSU_MAX", "EVO_ITEM",
+    "SYSTEM_STATUS", "SYSTEM_FIRST_TIME", "SYSTEM_ACCESS_TIME"};
+
+const char* const kSelectChara =
+    "SELECT ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,VISUAL,LOVE,"
+    "LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,EVO_LEVEL_MAX,"
+    "SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME "
+    "FROM userChara ";
+
+int intOf(const Record& r, const char* key) {
+    auto it = r.find(key);
+    return it == r.end() ? 0 : it->second.asInt();
+}
+
+// "TOTAL": the three live stats; life is not part of it.
+void addTotal(Record& card) {
+    card["TOTAL"] = intOf(card, "VOCAL") + intOf(card, "PERFORM") + intOf(card, "VISUAL");
+}
+
+RecordList withComputedKeys(RecordList cards) {
+    int index = 0;
+    for (Record& card : cards) {
+        addTotal(card);
+        card["_TARGET_INDEX"] = index++;
+    }
+    return cards;
+}
+
+// "?,?,...,?" with one placeholder per id, and the ids as decimal text.
+std::string inList(const std::vector<int>& ids, Params& params) {
+    std::string s;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        s += (i + 1 < ids.size()) ? "?," : "?";
+        params.emplace_back(std::to_string(ids[i]));
+    }
+    return s;
+}
+
+}  // namespace
+
+RecordList DataUser::userChara_get() {
+    return withComputedKeys(UserDb::readRows(std::string(kSelectChara) + "WHERE SYSTEM_STATUS = ?", {"0"}));
+}
+
+RecordList DataUser::userChara_get_all() {
+    return withComputedKeys(UserDb::readRows(std::string(kSelectChara) + "WHERE ? != '1'", {"0"}));
+}
+
+Record DataUser::userChara_get(int id) {
+    Record card = UserDb::readRowOrDone(std::string(kSelectChara) + "WHERE ID = ? AND SYSTEM_STATUS = ?",
+                                        {Param::integer(id), "0"});
+    if (!card.empty()) addTotal(card);
+    return card;
+}
+
+void DataUser::userChara_update(Record row) {
+    const bool written = UserDb::write(
+        "REPLACE INTO userChara (ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,"
+        "VISUAL,LOVE,LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,"
+        "EVO_LEVEL_MAX,SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,"
+        "SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        UserDb::params(row, kCharaColumns));
+    // The album learns of the character only from a card that was really stored.
+    if (written) userAlbumCheckAndUpdate(row);
+}
+
+bool DataUser::userChara_isNew(int charaId) {
+    Record r = UserDb::readRowOrDone("SELECT count(CHARA_ID) AS N FROM userAlbum2 WHERE CHARA_ID = ?",
+                                     {Param::integer(charaId)});
+    // An album that cannot be read marks nothing as new.
+    if (r.empty()) return false;
+    return intOf(r, "N") == 0;
+}
+
+void DataUser::userChara_delete(std::vector<int> ids, int reason) {
+    Params params;
+    const std::string list = inList(ids, params);
+    UserDb::write("DELETE FROM userChara WHERE ID in (" + list + ")", params);
+}
+
+void DataUser::userChara_deleteAll() { UserDb::write("DELETE FROM userChara WHERE '1' = ?", {"1"}); }
+
+void DataUser::userChara_delete_by_status() {
+    UserDb::write("DELETE FROM userChara WHERE SYSTEM_STATUS != ?", {"0"});
+}
+
+RecordList DataUser::userCharaCardSummary_get() {
+    return UserDb::readRows(
+        "SELECT RARE,count(ID) AS CARD_COUNT FROM userChara WHERE SYSTEM_STATUS = ? GROUP BY RARE "
+        "ORDER BY RARE",
+        {"0"});
+}

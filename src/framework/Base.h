@@ -1,0 +1,223 @@
+// Base: the main layer of every scene. Each scene class derives from it; its layer is the second
+// child (index 1) of its engine scene, and the server client, the application delegate and every
+// panel reach the running screen through it. Base owns everything that can appear on top of any
+// screen: the data-driven pop-up, the loading and download overlays, the network-error alert with
+// retry, the screen header, the home button and the touch particles. Each overlay is added under a
+// fixed tag (OverlayTag) and found again by it to be closed.
+//
+// Modal rule: isPopupOpen is one flag shared by the modal pop-ups (the data-driven pop-up, the
+// alert and the card, song, stamina, item, member-cap, diamond and PIN pop-ups): each does nothing
+// while it is set, sets it when it opens, and its close clears it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "data/Record.h"
+#include "platform/Geometry.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+namespace engine {
+class Event;
+class Label;
+class LayerColor;
+class MenuItem;
+class MenuItemImage;
+class Sprite;
+}  // namespace engine
+
+// Fixed tags of the overlays of Base (z-order 999999999 unless noted).
+namespace OverlayTag {
+inline constexpr int kPopup = 99999999;               // data-driven pop-up, chart-maker pop-up
+inline constexpr int kCharaDetail = 99999997;         // card detail pop-up
+inline constexpr int kLoading = 99999996;             // loading and download overlay
+inline constexpr int kHelp = 99999992;                // help pop-up
+inline constexpr int kPurchase = 99999991;            // diamond shop
+inline constexpr int kInfo = 99999990;                // news pop-up
+inline constexpr int kAlert = 99999989;               // network-error alert
+inline constexpr int kMusicDetail = 99999988;         // song detail pop-up
+inline constexpr int kStaminaRecover = 99999987;      // stamina recovery pop-up
+inline constexpr int kToBuy = 99999986;               // diamond shortage pop-up
+inline constexpr int kDownloadMeter = 99999985;       // progress meter inside the download overlay
+inline constexpr int kAgreement = 99999982;           // terms-of-use pop-up
+inline constexpr int kCodeInput = 99999981;           // present-code entry pop-up
+inline constexpr int kJewelBreakDown = 99999977;      // diamond breakdown pop-up
+inline constexpr int kMemberUp = 99999976;            // member-cap raise pop-up
+inline constexpr int kStaminaItem = 99999974;         // stamina-item pop-up
+inline constexpr int kStaminaShortage = 99999973;     // stamina-shortage pop-up
+inline constexpr int kItemList = 99999972;            // item-list pop-up
+inline constexpr int kMemberUpItem = 99999971;        // member-cap-item pop-up
+inline constexpr int kProfile = 99999970;             // profile pop-up
+inline constexpr int kProfilePanel = 99999969;        // the profile panel inside it
+inline constexpr int kCampaignPurchasePanel = 99999965;  // hidden purchase panels (z-order -999999)
+inline constexpr int kShopPurchasePanel = 99999964;
+inline constexpr int kProfileMemberChange = 99999961; // profile-member-change pop-up
+inline constexpr int kBonus = 99999960;               // cheer-event bonus information
+inline constexpr int kReview = 99999959;              // store-review pop-up
+inline constexpr int kRankingVotePanel = 99999957;    // the cheer vote panel inside its layer
+inline constexpr int kRankingVote = 99999956;         // cheer vote layer
+inline constexpr int kUserPinCode = 99999952;         // player PIN pop-up
+inline constexpr int kHomeButton = 77777777;          // home button (z-order 6)
+inline constexpr int kHeader = 77777776;              // screen header, main or compact (z-order 6)
+inline constexpr int kTouchEffect = 55555555;         // touch-effect node
+inline constexpr int kCharaIntroduce = 1234;          // character pages inside the download overlay
+inline constexpr int kPopupButtonMenu = 200;          // every button menu inside a pop-up (z-order 5)
+inline constexpr int kHostedPanel = 1;                // hosted panel inside its dimmed layer
+inline constexpr int kOverlayZOrder = 999999999;
+}  // namespace OverlayTag
+
+// Modes of Base::showLoading.
+namespace LoadingMode {
+inline constexpr int kStandard = 0;
+inline constexpr int kPurchase = 1;    // purchase in progress
+inline constexpr int kDelayed = 2;     // shown after 0.5 s
+inline constexpr int kLateDelayed = 3; // shown after 1.0 s
+}  // namespace LoadingMode
+
+// Codes of Base::showAlertPopup.
+namespace AlertCode {
+inline constexpr int kNetworkError = 31;
+inline constexpr int kNetworkErrorWithText = 32;
+}  // namespace AlertCode
+
+class Base : public engine::Layer {
+public:
+    // A plain Base in its own engine scene (as the second child).
+    static engine::Scene* createScene();
+    static Base* create();
+
+    Base();
+    ~Base() override;
+    bool init() override;
+    void onEnter() override;
+    // The layer's key-pressed handler (nothing to do).
+    virtual void onKeyPressed(int keyCode, engine::Event* event);
+
+    // ---- virtual operations, in slot order ----
+    virtual void showLoading();
+    virtual void showLoading(int mode);
+    virtual void showDownloading();
+    virtual void showDownloading(bool withCharaPages);
+    // Every scene overrides it and dispatches on the event name.
+    virtual void eventFromView(const std::string& event, engine::Ref* sender);
+    virtual void eventParamFromView(const std::string& event, Record params);
+    virtual void onCharaFavorite(bool favorite, int charaId);
+    // The server-information check.
+    virtual void checkServerInfo();
+
+    // ---- geometry and effects ----
+    void getSize();
+    // Particles "particle/p_touch.plist" at the point, emission rate per second (8 by default).
+    void touchEffect(const engine::Vec2& point, int rate);
+    void touchEffect(const engine::Vec2& point);
+    // Removes the touch-effect node.
+    void setTouchEffectDisable();
+    // The shared press effect (as BaseNode::btnEffect).
+    void btnEffect(engine::Node* node);
+    // Slide-ins that set their own start position one visible width off screen.
+    void moveInLeft(engine::Node* node);
+    void moveInRight(engine::Node* node);
+
+    // ---- headers and home button ----
+    void showCommonHeader();
+    void showCommonHeader(const engine::Vec2& offset);
+    void showCommonHeader2();
+    void showCommonHeader2(const engine::Vec2& offset);
+    void setCommonHeaderVisible(bool visible);
+    void setCommonHeader2Visible(bool visible);
+    // Sends "onHomeBtn" to this layer, plays "se_btn_positive" and opens the home screen.
+    void showHomeBtn();
+    void setHomeBtnVisible(bool visible);
+    void showTab(int tab);
+
+    // ---- loading and download overlays ----
+    // Polls the download progress every 1/60 s while the download overlay is up.
+    void updateLoadingProgress(float dt);
+    // Shows a progress of p percent (clamped to 0..100) on the meter and the status text.
+    void showDownloadProgress(int percent);
+    void closeLoading();
+    // silent: close without the "finished" voice of the character pages.
+    void closeLoading(bool silent);
+
+    // ---- network-error alert ----
+    // Refused while isPopupOpen is set. The OK button closes the alert and then calls retry on
+    // target (both must be set); the target is kept alive while the alert is up.
+    void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code);
+    void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code, const std::string& detail);
+    void closeAlertPopup();
+
+    // ---- data-driven pop-up (BasePopup.cpp) ----
+    void showPopup(Record description);
+    void closePopup();
+
+    // ---- server information and resource downloads (BaseServerInfo.cpp) ----
+    void getServerInfo();
+    void getServerResources();
+    void checkAfterDownloadTask();
+    void dispatchThreadTutorialDataCallbacks();
+
+    // ---- shop and hosted pop-ups reached from here (BaseShop.cpp, BaseHosted.cpp) ----
+    void showPurchasePopup();
+    void closePurchasePopup();
+    void showAgreementPopup();
+    void closeAgreementPopup();
+
+    // ---- shared building blocks of the overlays ----
+    // The standard dimmed layer: colour (30, 30, 30) with the alpha, visible size, added with
+    // z-order 999999999 and the tag; it swallows every touch that begins on the screen.
+    engine::LayerColor* addDimmedLayer(int tag, uint8_t alpha);
+    engine::LayerColor* addDimmedLayer(int tag, uint8_t alpha, const engine::Color3B& color);
+    // A touch listener on the node that claims and swallows every touch.
+    void addTouchBlocker(engine::Node* node);
+    // The standard confirm frame on the inner layer: the frame picture at the screen centre with
+    // its title (an empty frame when the picture is missing).
+    engine::Sprite* addConfirmFrame(engine::Node* inner, const std::string& framePicture, const std::string& title);
+    // The body label of a confirm frame: colour "333333", line height 28, at (54, 0), kerning -0.5.
+    void addConfirmBody(engine::Sprite* frame, engine::Label* body);
+    // One picture button alone in its menu (tag 200, z-order 5) at the position in the parent.
+    engine::MenuItemImage* addPopupButton(engine::Node* parent, const std::string& picture,
+                                          const engine::Vec2& position, std::function<void(engine::Ref*)> onTap);
+    // Scale 0, then to 1.0 over 0.1 s.
+    void popIn(engine::Node* node);
+
+    // ---- members, in declaration order ----
+    std::mutex threadMutex;
+    engine::Size visibleSize;
+    engine::Vec2 visibleOrigin;
+    bool largeCardReady = false;
+    bool skipResourceDownload = false;
+    int downloadStep = 0;
+    int& resourcePackStep = downloadStep;  // the name some callers use
+    int pendingAction = 0;
+    bool isPopupOpen = false;
+    bool isProfileOpen = false;
+    bool isReviewOpen = false;
+    engine::Label* progressLabel = nullptr;
+    int popupCheckState = 0;
+    Record popupDescription;
+    engine::Node* evolvedCardNode = nullptr;
+    engine::Node* unevolvedCardNode = nullptr;
+    engine::MenuItem* toEvolvedButton = nullptr;
+    engine::MenuItem* toUnevolvedButton = nullptr;
+    int detailFavorite = 0;
+    engine::MenuItem* favoriteButton = nullptr;
+    int loadingCharaIndex = 0;
+    // The screen's busy flag (a request it started is under way); cleared by the switch to the
+    // shop pop-up (scene id 220).
+    bool isBusy = false;
+    bool& menuBusy = isBusy;  // the name the menu screens use
+
+private:
+    // The download progress in percent, as the server client reports it.
+    int serverProgressValue();
+    void onHomeBtn(engine::Ref* sender);
+    void onAlertOk(engine::Ref* sender);
+    void buildPopupContent(int type, engine::Node* content);
+    void onPopupButton(int action, engine::Ref* sender);
+    // The retry of the open alert.
+    engine::RefPtr<engine::Ref> alertTarget_;
+    engine::SEL_CallFunc alertRetry_ = nullptr;
+};

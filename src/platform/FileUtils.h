@@ -1,0 +1,62 @@
+// File utilities: the writable directory, the packaged-assets root and plain file access.
+// Relative names resolve against the writable directory first, then the assets root (the
+// engine's search path); absolute paths are used as they are.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Value.h"
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The writable directory, always ending in "/". Set by the runner (--home, SEVENLANE_HOME);
+    // the default is under the user's data directory. The directory is created when set.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+    // Root of the packaged assets (--assets, SEVENLANE_ASSETS; default assets/ of the install),
+    // ending in "/".
+    std::string getAssetsRoot() const;
+    void setAssetsRoot(const std::string& dir);
+
+    // Absolute path for a name: absolute names as given; relative ones looked up in the writable
+    // directory and then the assets root. Empty when found nowhere.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    bool isFileExist(const std::string& path) const;        // a file (not a directory)
+    bool isDirectoryExist(const std::string& path) const;
+    bool isAbsolutePath(const std::string& path) const;
+    long getFileSize(const std::string& path) const;         // -1 when missing
+
+    // Whole file as bytes; empty when the file cannot be read.
+    std::string getDataFromFile(const std::string& path) const;
+    std::string getStringFromFile(const std::string& path) const;
+    // Writes the whole file (through a temporary name and a rename, so a reader never sees half).
+    bool writeDataToFile(const std::string& data, const std::string& path) const;
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+
+    bool removeFile(const std::string& path) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+    bool createDirectory(const std::string& path) const;     // with missing parents
+    bool removeDirectory(const std::string& path) const;     // with its contents
+    std::vector<std::string> listFiles(const std::string& dir) const;
+
+    // Property lists (XML or binary) through libplist. A missing or unreadable file gives an empty
+    // map or list.
+    ValueMap getValueMapFromFile(const std::string& path) const;
+    ValueVector getValueVectorFromFile(const std::string& path) const;
+    ValueMap getValueMapFromData(const std::string& bytes) const;
+    bool writeValueMapToFile(const ValueMap& dict, const std::string& path) const;
+    bool writeValueVectorToFile(const ValueVector& list, const std::string& path) const;
+
+private:
+    FileUtils();
+    std::string writablePath_;
+    std::string assetsRoot_;
+};
+
+}  // namespace engine

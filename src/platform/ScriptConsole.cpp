@@ -1,0 +1,189 @@
+#include "platform/ScriptConsole.h"
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "platform/Director.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+namespace {
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+std::string quoted(const std::string& s) {
+    std::string r = "\"";
+    for (char c : s) {
+        switch (c) {
+            case '"': r += "\\\""; break;
+            case '\\': r += "\\\\"; break;
+            case '\n': r += "\\n"; break;
+            case '\t': r += "\\t"; break;
+            default: r += c;
+        }
+    }
+    return r + "\"";
+}
+
+void dumpInto(const Node* node, int depth, std::string& out) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += describeNodeLine(node);
+    out += '\n';
+    for (const Node* c : node->getChildren()) dumpInto(c, depth + 1, out);
+}
+}  // namespace
+
+std::string describeNodeLine(const Node* node) {
+    if (!node) return {};
+    std::string line = node->getDumpClassName();
+    line += " tag=" + std::to_string(node->getTag());
+    line += " name=" + quoted(node->getName());
+    const Vec2& p = node->getPosition();
+    line += " pos=(" + num(p.x) + "," + num(p.y) + ")";
+    const Size& s = node->getContentSize();
+    line += " size=(" + num(s.width) + "," + num(s.height) + ")";
+    line += node->isVisible() ? " visible=true" : " visible=false";
+    std::string text = node->getDumpText();
+    if (!text.empty()) line += " text=" + text;  // as the node words it (labels quote theirs)
+    return line;
+}
+
+std::string dumpNodeTree(const Node* root) {
+    std::string out;
+    if (root) dumpInto(root, 0, out);
+    return out;
+}
+
+ScriptConsole::ScriptConsole(std::ostream& out) : ScriptConsole(out, Options{}) {}
+ScriptConsole::ScriptConsole(std::ostream& out, Options options) : out_(out), options_(options) {}
+
+void ScriptConsole::frame() {
+    auto start = std::chrono::steady_clock::now();
+    Director::getInstance()->mainLoop(options_.frameSeconds);
+    if (Director::getInstance()->isEnded()) quit_ = true;
+    if (!options_.realTime) return;
+    // Keep to the frame rate on average; a slow frame is made up by shorter sleeps.
+    double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lag_ += options_.frameSeconds - spent;
+    if (lag_ > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(lag_));
+        lag_ = 0;
+    } else if (lag_ < -0.25) {
+        lag_ = -0.25;
+    }
+}
+
+void ScriptConsole::runFrames(int frames) {
+    for (int i = 0; i < frames && !quit_; ++i) frame();
+}
+
+void ScriptConsole::runSeconds(double seconds) {
+    if (seconds <= 0) return;
+    int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+    runFrames(frames);
+}
+
+bool ScriptConsole::execute(const std::string& line) {
+    if (quit_) return false;
+    std::istringstream in(line);
+    std::string cmd;
+    if (!(in >> cmd) || cmd[0] == '#') return true;
+    if (cmd == "quit" || cmd == "exit") {
+        quit_ = true;
+        return false;
+    }
+    if (cmd == "dump") {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene) out_ << dumpNodeTree(scene);
+        else out_ << "(no running scene)\n";
+        out_.flush();
+        return true;
+    }
+    if (cmd == "tap") {
+        float x = 0, y = 0;
+        if (!(in >> x >> y)) {
+            out_ << "error: tap needs X Y\n";
+            return true;
+        }
+        auto* dispatcher = Director::getInstance()->getEventDispatcher();
+        const int id = 0;
+        dispatcher->injectTouchBegan(id, Vec2(x, y));
+        runFrames(1);
+        dispatcher->injectTouchEnded(id, Vec2(x, y));
+        runFrames(1);
+        return !quit_;
+    }
+    if (cmd == "wait") {
+        double seconds = 0;
+        if (!(in >> seconds) || seconds < 0 || !std::isfinite(seconds)) {
+            out_ << "error: wait needs SECONDS\n";
+            return true;
+        }
+        runSeconds(seconds);
+        return !quit_;
+    }
+    out_ << "error: unknown command: " << cmd << "\n";
+    return true;
+}
+
+void ScriptConsole::run(std::istream& in) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) execute(line);
+}
+
+void ScriptConsole::runLive(std::istream& in) {
+    struct Shared {
+        std::mutex m;
+        std::deque<std::string> lines;
+        bool eof = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    // The reader may stay blocked in getline after quit; it owns a share of the queue and is left
+    // behind when the process ends.
+    std::thread reader([shared, &in]() {
+        std::string line;
+        while (std::getline(in, line)) {
+            std::lock_guard<std::mutex> lock(shared->m);
+            shared->lines.push_back(line);
+        }
+        std::lock_guard<std::mutex> lock(shared->m);
+        shared->eof = true;
+    });
+    reader.detach();
+    while (!quit_) {
+        std::string line;
+        bool have = false, eof = false;
+        {
+            std::lock_guard<std::mutex> lock(shared->m);
+            if (!shared->lines.empty()) {
+                line = std::move(shared->lines.front());
+                shared->lines.pop_front();
+                have = true;
+            } else {
+                eof = shared->eof;
+            }
+        }
+        if (have) {
+            execute(line);
+            continue;
+        }
+        if (eof) break;
+        frame();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The scene-tree dump and the command interpreter of the desktop runner.
+//
+// Commands, one a line (blank lines and lines starting with '#' are skipped):
+//   tap X Y       a finger down at the design point (X, Y) (origin bottom left), one frame, the
+//                 finger up at the same point, one frame
+//   wait SECONDS  runs frames for that long (rounded up to whole frames of 1/60 s)
+//   dump          prints the running scene's tree
+//   quit          stops
+//
+// Tree dump: one line a node, indented two spaces a level, children in child order:
+//   Class tag=T name="N" pos=(X,Y) size=(W,H) visible=true|false [text=<the node's dump text>]
+// (a label's dump text is its string in double quotes).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+
+class Node;
+
+// The tree under root as indented text (empty for null).
+std::string dumpNodeTree(const Node* root);
+// One node's line, without indentation or newline.
+std::string describeNodeLine(const Node* node);
+
+class ScriptConsole {
+public:
+    struct Options {
+        // Sleep so that frames follow the wall clock (the runner); tests run as fast as they can.
+        bool realTime = false;
+        float frameSeconds = 1.0f / 60.0f;
+    };
+
+    explicit ScriptConsole(std::ostream& out);
+    ScriptConsole(std::ostream& out, Options options);
+
+    // Executes one command; answers false once "quit" was given. Unknown commands print an error
+    // line and are skipped.
+    bool execute(const std::string& line);
+    // Executes every line of the stream in order, until "quit" or the end of the stream.
+    void run(std::istream& in);
+    // The runner's loop: frames keep running in real time while commands arrive on the stream
+    // (read on a thread of its own); ends at "quit" or the end of the stream.
+    void runLive(std::istream& in);
+
+    void runFrames(int frames);
+    void runSeconds(double seconds);
+    bool isQuit() const { return quit_; }
+
+private:
+    void frame();
+
+    std::ostream& out_;
+    Options options_;
+    bool quit_ = false;
+    double lag_ = 0.0;
+};
+
+}  // namespace engine

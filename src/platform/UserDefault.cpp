@@ -1,0 +1,421 @@
+#include "platform/UserDefault.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/Crypto.h"
+#include "platform/FileUtils.h"
+#include "platform/Value.h"
+
+namespace engine {
+
+namespace {
+
+// Stored value types (column "type").
+enum StoredType { kBool = 1, kInt = 2, kFloat = 3, kDouble = 4, kString = 5 };
+
+// One connection to the settings file, opened lazily at the writable directory's file and
+// reopened when the writable directory changes.
+class SettingsDb {
+public:
+    ~SettingsDb() { close(); }
+
+    void close() {
+        for (sqlite3_stmt** st : {&get_, &set_, &del_}) {
+            if (*st) sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        path_.clear();
+    }
+
+    // Makes sure the connection points at the current file. False when it cannot be opened.
+    bool ensure() {
+        std::string want = FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+        if (db_ && want == path_) return true;
+        close();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(want.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            if (db) sqlite3_close_v2(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        // WAL with full sync: every set is one committed transaction on disk before it returns.
+        // secure_delete overwrites removed values, so a moved secret leaves no trace in the file.
+        const char* setup =
+            "PRAGMA journal_mode=WAL;"
+            "PRAGMA synchronous=FULL;"
+            "PRAGMA secure_delete=ON;"
+            "CREATE TABLE IF NOT EXISTS settings("
+            " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+        if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "SELECT type, value FROM settings WHERE key = ?1", -1, &get_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)", -1, &set_,
+                               nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK) {
+            db_ = db;
+            close();
+            return false;
+        }
+        db_ = db;
+        path_ = want;
+        return true;
+    }
+
+    // Reads a key as a value of its stored type; NONE when missing.
+    Value get(const std::string& key) {
+        if (!ensure()) return Value();
+        sqlite3_reset(get_);
+        sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        Value out;
+        if (sqlite3_step(get_) == SQLITE_ROW) {
+            int type = sqlite3_column_int(get_, 0);
+            switch (type) {
+                case kBool: out = Value(sqlite3_column_int64(get_, 1) != 0); break;
+                case kInt: out = Value(static_cast<int>(sqlite3_column_int64(get_, 1))); break;
+                case kFloat: out = Value(static_cast<float>(sqlite3_column_double(get_, 1))); break;
+                case kDouble: out = Value(sqlite3_column_double(get_, 1)); break;
+                case kString: {
+                    const auto* p = static_cast<const char*>(sqlite3_column_blob(get_, 1));
+                    int n = sqlite3_column_bytes(get_, 1);
+                    out = Value(p ? std::string(p, static_cast<size_t>(n)) : std::string());
+                    break;
+                }
+                default: break;
+            }
+        }
+        sqlite3_reset(get_);
+        sqlite3_clear_bindings(get_);
+        return out;
+    }
+
+    bool has(const std::string& key) { return !get(key).isNull(); }
+
+    template <typename Bind>
+    void set(const std::string& key, StoredType type, Bind bindValue) {
+        if (!ensure()) return;
+        sqlite3_reset(set_);
+        sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(set_, 2, type);
+        bindValue(set_, 3);
+        sqlite3_step(set_);
+        sqlite3_reset(set_);
+        sqlite3_clear_bindings(set_);
+    }
+
+    void remove(const std::string& key) {
+        if (!ensure()) return;
+        sqlite3_reset(del_);
+        sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_step(del_);
+        bool removed = sqlite3_changes(db_) > 0;
+        sqlite3_reset(del_);
+        sqlite3_clear_bindings(del_);
+        // The log still holds the page images from before the removal: fold them into the file
+        // (where secure_delete has cleared the old value) and empty the log.
+        if (removed) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+
+    std::string path() const { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
+    std::string path_;
+};
+
+std::mutex& settingsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+SettingsDb& settings() {
+    static SettingsDb* db = new SettingsDb();
+    return *db;
+}
+
+int clampToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault* instance = new UserDefault();
+    return instance;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool def) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    Value v = settings().get(key);
+    return v.isNull() ? def : v.asBool();
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int def) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    Value v = settings().get(key);
+    if (v.isNull()) return def;
+    if (v.getType() == Value::Type::FLOAT || v.getType() == Value::Type::DOUBLE) return clampToInt(v.asDouble());
+    return v.asInt();
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float def) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    Value v = settings().get(key);
+    return v.isNull() ? def : v.asFloat();
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double def) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    Value v = settings().get(key);
+    return v.isNull() ? def : v.asDouble();
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& def) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    Value v = settings().get(key);
+    return v.isNull() ? def : v.asString();
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().set(key, kBool, [&](sqlite3_stmt* st, int i) { sqlite3_bind_int(st, i, value ? 1 : 0); });
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().set(key, kInt, [&](sqlite3_stmt* st, int i) { sqlite3_bind_int64(st, i, value); });
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().set(key, kFloat, [&](sqlite3_stmt* st, int i) { sqlite3_bind_double(st, i, value); });
+}
+
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().set(key, kDouble, [&](sqlite3_stmt* st, int i) { sqlite3_bind_double(st, i, value); });
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    // Stored as a blob so that any bytes, embedded zeros included, come back unchanged.
+    settings().set(key, kString, [&](sqlite3_stmt* st, int i) {
+        sqlite3_bind_blob(st, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    });
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    return settings().has(key);
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().remove(key);
+}
+
+void UserDefault::flush() {}
+
+std::string UserDefault::storePath() const { return settings().path(); }
+
+void UserDefault::closeForRestart() {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settings().close();
+}
+
+// ------------------------------------------------------------------------------------------
+// Credential store: a small file of key/value pairs (each Base64-encoded on its own line),
+// mode 0600, replaced whole through a temporary file, fsync and rename on every change.
+
+namespace {
+
+const char* kCredentialHeader = "sevenlane-credentials 1";
+
+class CredentialFile {
+public:
+    void close() {
+        loaded_ = false;
+        values_.clear();
+        path_.clear();
+    }
+
+    std::string path() const { return FileUtils::getInstance()->getWritablePath() + ".credentials"; }
+
+    void ensure() {
+        std::string want = path();
+        if (loaded_ && want == path_) return;
+        values_.clear();
+        path_ = want;
+        loaded_ = true;
+        int fd = ::open(want.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+        std::string text;
+        char buf[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof(buf));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            text.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        size_t pos = 0;
+        bool first = true;
+        while (pos < text.size()) {
+            size_t eol = text.find('\n', pos);
+            if (eol == std::string::npos) eol = text.size();
+            std::string line = text.substr(pos, eol - pos);
+            pos = eol + 1;
+            if (first) {
+                first = false;
+                if (line != kCredentialHeader) return;  // not our format: treat as empty
+                continue;
+            }
+            size_t sp = line.find(' ');
+            if (sp == std::string::npos) continue;
+            std::string key, value;
+            if (!crypto::base64Decode(line.substr(0, sp), key) || !crypto::base64Decode(line.substr(sp + 1), value))
+                continue;
+            values_[key] = value;
+        }
+    }
+
+    bool save() {
+        std::string text = std::string(kCredentialHeader) + "\n";
+        for (const auto& [k, v] : values_) text += crypto::base64Encode(k) + " " + crypto::base64Encode(v) + "\n";
+        std::string tmp = path_ + ".tmp";
+        ::unlink(tmp.c_str());
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return false;
+        ::fchmod(fd, 0600);  // whatever the umask
+        bool ok = true;
+        const char* p = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        if (ok && ::fsync(fd) != 0) ok = false;
+        if (::close(fd) != 0) ok = false;
+        if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
+        if (!ok) {
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        // Make the rename itself durable.
+        std::string dir = path_.substr(0, path_.rfind('/') + 1);
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
+    }
+
+    std::map<std::string, std::string> values_;
+
+private:
+    bool loaded_ = false;
+    std::string path_;
+};
+
+std::mutex& credentialMutex() {
+    static std::mutex m;
+    return m;
+}
+
+CredentialFile& credentials() {
+    static CredentialFile* f = new CredentialFile();
+    return *f;
+}
+
+}  // namespace
+
+CredentialStore* CredentialStore::getInstance() {
+    static CredentialStore* instance = new CredentialStore();
+    return instance;
+}
+
+std::string CredentialStore::get(const std::string& key) {
+    std::lock_guard<std::mutex> lock(credentialMutex());
+    credentials().ensure();
+    auto it = credentials().values_.find(key);
+    return it == credentials().values_.end() ? std::string() : it->second;
+}
+
+void CredentialStore::set(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(credentialMutex());
+    CredentialFile& f = credentials();
+    f.ensure();
+    auto it = f.values_.find(key);
+    bool had = it != f.values_.end();
+    std::string old = had ? it->second : std::string();
+    if (had && old == value) return;
+    f.values_[key] = value;
+    if (!f.save()) {
+        // A set that cannot be written leaves the old value.
+        if (had) f.values_[key] = old;
+        else f.values_.erase(key);
+    }
+}
+
+void CredentialStore::remove(const std::string& key) {
+    std::lock_guard<std::mutex> lock(credentialMutex());
+    CredentialFile& f = credentials();
+    f.ensure();
+    auto it = f.values_.find(key);
+    if (it == f.values_.end()) return;
+    std::string old = it->second;
+    f.values_.erase(it);
+    if (!f.save()) f.values_[key] = old;
+}
+
+bool CredentialStore::has(const std::string& key) {
+    std::lock_guard<std::mutex> lock(credentialMutex());
+    credentials().ensure();
+    return credentials().values_.count(key) > 0;
+}
+
+std::string CredentialStore::storePath() const { return credentials().path(); }
+
+void CredentialStore::migrateFromUserDefault(const std::string& key) {
+    UserDefault* plain = UserDefault::getInstance();
+    if (!plain->hasKey(key)) return;
+    std::string value = plain->getStringForKey(key);
+    if (!has(key)) {
+        set(key, value);
+        if (!has(key)) return;  // not written: keep the plain copy rather than lose it
+    }
+    plain->deleteValueForKey(key);
+}
+
+void CredentialStore::closeForRestart() {
+    std::lock_guard<std::mutex> lock(credentialMutex());
+    credentials().close();
+}
+
+}  // namespace engine

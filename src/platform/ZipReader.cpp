@@ -1,0 +1,186 @@
+#include "platform/ZipReader.h"
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+zip_t* Z(void* p) { return static_cast<zip_t*>(p); }
+const std::string kEmpty;
+}  // namespace
+
+ZipReader::ZipReader() = default;
+ZipReader::~ZipReader() { close(); }
+
+void ZipReader::close() {
+    if (zip_) zip_discard(Z(zip_));
+    zip_ = nullptr;
+    names_.clear();
+}
+
+bool ZipReader::openFromBuffer(std::string bytes) {
+    close();
+    error_.clear();
+    data_ = std::move(bytes);
+    if (data_.empty()) {
+        error_ = "empty archive data";
+        return false;
+    }
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(data_.data(), data_.size(), 0, &err);
+    if (!src) {
+        error_ = std::string("cannot read archive data: ") + zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return false;
+    }
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!za) {
+        error_ = std::string("not a readable zip archive: ") + zip_error_strerror(&err);
+        zip_error_fini(&err);
+        zip_source_free(src);
+        return false;
+    }
+    zip_error_fini(&err);
+    zip_ = za;
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n < 0) {
+        error_ = "archive has no readable directory";
+        close();
+        return false;
+    }
+    names_.reserve(static_cast<size_t>(n));
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name) {
+            error_ = "member " + std::to_string(i) + " has no readable name";
+            close();
+            return false;
+        }
+        names_.emplace_back(name);
+    }
+    return true;
+}
+
+std::unique_ptr<ZipReader> ZipReader::createWithBuffer(std::string bytes, std::string* error) {
+    auto reader = std::make_unique<ZipReader>();
+    if (!reader->openFromBuffer(std::move(bytes))) {
+        if (error) *error = reader->error();
+        return nullptr;
+    }
+    if (error) error->clear();
+    return reader;
+}
+
+bool ZipReader::isOpen() const { return zip_ != nullptr; }
+size_t ZipReader::memberCount() const { return names_.size(); }
+
+const std::string& ZipReader::memberName(size_t index) const { return index < names_.size() ? names_[index] : kEmpty; }
+
+bool ZipReader::isFolder(size_t index) const {
+    return index < names_.size() && !names_[index].empty() && names_[index].back() == '/';
+}
+
+int64_t ZipReader::memberSize(size_t index) const {
+    if (!zip_ || index >= names_.size()) return -1;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(Z(zip_), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return -1;
+    if (st.size > static_cast<zip_uint64_t>(INT64_MAX)) return -1;
+    return static_cast<int64_t>(st.size);
+}
+
+long ZipReader::indexOf(const std::string& name) const {
+    auto it = std::find(names_.begin(), names_.end(), name);
+    return it == names_.end() ? -1 : static_cast<long>(it - names_.begin());
+}
+
+bool ZipReader::readMember(size_t index, std::string& out) {
+    out.clear();
+    error_.clear();
+    if (!zip_) {
+        error_ = "no archive open";
+        return false;
+    }
+    if (index >= names_.size()) {
+        error_ = "no member " + std::to_string(index);
+        return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(Z(zip_), index, 0, &st) != 0) {
+        error_ = "cannot read the entry of " + names_[index] + ": " + zip_strerror(Z(zip_));
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        error_ = names_[index] + " is encrypted";
+        return false;
+    }
+    uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    if (declared > maxMemberSize_) {
+        error_ = names_[index] + " claims " + std::to_string(declared) + " bytes, above the limit";
+        return false;
+    }
+    zip_file_t* f = zip_fopen_index(Z(zip_), index, 0);
+    if (!f) {
+        error_ = "cannot open " + names_[index] + ": " + zip_strerror(Z(zip_));
+        return false;
+    }
+    std::string data;
+    data.reserve(static_cast<size_t>(std::min<uint64_t>(declared, 64ull << 20)));
+    char buf[65536];
+    bool ok = true;
+    // Read to the end: the CRC is checked when the member's data is exhausted.
+    for (;;) {
+        zip_int64_t n = zip_fread(f, buf, sizeof(buf));
+        if (n < 0) {
+            error_ = "cannot inflate " + names_[index] + ": " + zip_file_strerror(f);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > maxMemberSize_ || data.size() > declared) {
+            error_ = names_[index] + " inflates beyond its stated size";
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(f);
+    if (ok && data.size() != declared) {
+        error_ = names_[index] + " inflated to " + std::to_string(data.size()) + " of " + std::to_string(declared) +
+                 " bytes";
+        ok = false;
+    }
+    if (!ok) return false;
+    out = std::move(data);
+    return true;
+}
+
+bool ZipReader::readMember(const std::string& name, std::string& out) {
+    long i = indexOf(name);
+    if (i < 0) {
+        out.clear();
+        error_ = "no member named " + name;
+        return false;
+    }
+    return readMember(static_cast<size_t>(i), out);
+}
+
+bool ZipReader::isSafeMemberName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    size_t pos = 0;
+    while (pos <= name.size()) {
+        size_t end = name.find('/', pos);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(pos, end - pos, "..") == 0 && end - pos == 2) return false;
+        pos = end + 1;
+    }
+    return true;
+}
+
+}  // namespace engine

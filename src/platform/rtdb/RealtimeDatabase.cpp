@@ -1,0 +1,830 @@
+#include "platform/rtdb/RealtimeDatabase.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/FileUtils.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+
+namespace engine {
+
+// ----- values ----------------------------------------------------------------------------------
+
+DbValue toDbValue(const Value& v) {
+    switch (v.getType()) {
+        case Value::Type::NONE: return DbValue();
+        case Value::Type::INTEGER: return DbValue(static_cast<int64_t>(v.asInt()));
+        case Value::Type::FLOAT:
+        case Value::Type::DOUBLE: return DbValue(v.asDouble());
+        case Value::Type::BOOLEAN: return DbValue(v.asBool());
+        case Value::Type::STRING: return DbValue(v.asString());
+        case Value::Type::VECTOR: {
+            DbValue out = DbValue::array();
+            for (const auto& e : v.asValueVector()) out.push_back(toDbValue(e));
+            return out;
+        }
+        case Value::Type::MAP: {
+            DbValue out = DbValue::object();
+            for (const auto& [k, e] : v.asValueMap()) out[k] = toDbValue(e);
+            return out;
+        }
+    }
+    return DbValue();
+}
+
+Value fromDbValue(const DbValue& v) {
+    if (v.is_boolean()) return Value(v.get<bool>());
+    if (v.is_number_integer()) {
+        int64_t wide = v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
+        return Value(static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(wide))));
+    }
+    if (v.is_number_float()) return Value(v.get<double>());
+    if (v.is_string()) return Value(v.get<std::string>());
+    if (v.is_object()) {
+        ValueMap m;
+        for (auto it = v.begin(); it != v.end(); ++it) m[it.key()] = fromDbValue(it.value());
+        return Value(std::move(m));
+    }
+    if (v.is_array()) {
+        ValueVector list;
+        for (const auto& e : v) list.push_back(fromDbValue(e));
+        return Value(std::move(list));
+    }
+    return Value();
+}
+
+namespace {
+
+using Segments = std::vector<std::string>;
+
+Segments split(const std::string& path) {
+    Segments out;
+    std::string cur;
+    for (char c : path) {
+        if (c == '/') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+std::string join(const Segments& s, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count && i < s.size(); ++i) {
+        if (i) out += '/';
+        out += s[i];
+    }
+    return out;
+}
+
+std::string join(const Segments& s) { return join(s, s.size()); }
+
+bool validKey(const std::string& k) {
+    if (k.empty() || k.size() > 768) return false;
+    for (unsigned char c : k)
+        if (c == '.' || c == '#' || c == '$' || c == '[' || c == ']' || c == '/' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool validValue(const DbValue& v) {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (!validKey(it.key()) || !validValue(it.value())) return false;
+    } else if (v.is_array()) {
+        for (const auto& e : v)
+            if (!validValue(e)) return false;
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (d != d || d == 1.0 / 0.0 || d == -1.0 / 0.0) return false;
+    }
+    return !v.is_binary() && !v.is_discarded();
+}
+
+// Lists become objects keyed by index, null members vanish, empty objects are absent.
+DbValue normalize(const DbValue& v) {
+    if (v.is_array()) {
+        DbValue out = DbValue::object();
+        for (size_t i = 0; i < v.size(); ++i) {
+            DbValue e = normalize(v[i]);
+            if (!e.is_null()) out[std::to_string(i)] = std::move(e);
+        }
+        return out.empty() ? DbValue() : out;
+    }
+    if (v.is_object()) {
+        DbValue out = DbValue::object();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            DbValue e = normalize(it.value());
+            if (!e.is_null()) out[it.key()] = std::move(e);
+        }
+        return out.empty() ? DbValue() : out;
+    }
+    return v;
+}
+
+DbValue valueAt(const DbValue& tree, const Segments& segs) {
+    const DbValue* cur = &tree;
+    for (const auto& s : segs) {
+        if (!cur->is_object()) return DbValue();
+        auto it = cur->find(s);
+        if (it == cur->end()) return DbValue();
+        cur = &*it;
+    }
+    return *cur;
+}
+
+void setAt(DbValue& tree, const Segments& segs, const DbValue& value) {
+    if (segs.empty()) {
+        tree = value;
+        return;
+    }
+    if (value.is_null()) {
+        // Remove, then prune parents left empty.
+        std::vector<DbValue*> chain{&tree};
+        for (size_t i = 0; i + 1 < segs.size(); ++i) {
+            DbValue* cur = chain.back();
+            if (!cur->is_object()) return;
+            auto it = cur->find(segs[i]);
+            if (it == cur->end()) return;
+            chain.push_back(&*it);
+        }
+        DbValue* parent = chain.back();
+        if (!parent->is_object()) return;
+        parent->erase(segs.back());
+        for (size_t i = chain.size() - 1; i > 0; --i) {
+            if (chain[i]->is_object() && chain[i]->empty()) chain[i - 1]->erase(segs[i - 1]);
+        }
+        if (tree.is_object() && tree.empty()) tree = DbValue();
+        return;
+    }
+    DbValue* cur = &tree;
+    for (const auto& s : segs) {
+        if (!cur->is_object()) *cur = DbValue::object();
+        cur = &(*cur)[s];
+    }
+    *cur = value;
+}
+
+bool related(const Segments& a, const Segments& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Pushed keys: 8 characters of milliseconds, 12 of a counter seeded at random; the alphabet is in
+// byte order, so keys sort by time and, within one millisecond, by the counter.
+const char kPushChars[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+
+std::string nextPushKey() {
+    static std::mutex m;
+    static int64_t lastMs = -1;
+    static int digits[12];
+    std::lock_guard<std::mutex> lock(m);
+    int64_t now = static_cast<int64_t>(Clock::nowPrecise() * 1000.0);
+    if (now <= lastMs) {
+        now = lastMs;  // never backwards
+        int i = 11;
+        for (; i >= 0 && digits[i] == 63; --i) digits[i] = 0;
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            ++now;  // counter exhausted: move on a millisecond
+        }
+    } else {
+        static std::mt19937_64 rng{std::random_device{}()};
+        for (int& d : digits) d = static_cast<int>(rng() % 64);
+        digits[0] &= 31;  // headroom for the counter
+    }
+    lastMs = now;
+    char timePart[8];
+    int64_t t = now;
+    for (int i = 7; i >= 0; --i) {
+        timePart[i] = kPushChars[t % 64];
+        t /= 64;
+    }
+    std::string key(timePart, 8);
+    for (int d : digits) key += kPushChars[d];
+    return key;
+}
+
+}  // namespace
+
+// ----- snapshot --------------------------------------------------------------------------------
+
+DbSnapshot::DbSnapshot(std::string path, DbValue value) : path_(std::move(path)), value_(std::move(value)) {
+    auto segs = split(path_);
+    key_ = segs.empty() ? std::string() : segs.back();
+}
+
+DbSnapshot DbSnapshot::child(const std::string& relativePath) const {
+    auto segs = split(relativePath);
+    std::string p = path_.empty() ? join(segs) : path_ + "/" + join(segs);
+    return DbSnapshot(p, valueAt(value_, segs));
+}
+
+std::vector<DbSnapshot> DbSnapshot::children() const {
+    std::vector<DbSnapshot> out;
+    if (!value_.is_object()) return out;
+    for (auto it = value_.begin(); it != value_.end(); ++it)
+        out.emplace_back(path_.empty() ? it.key() : path_ + "/" + it.key(), it.value());
+    return out;
+}
+
+// ----- futures ---------------------------------------------------------------------------------
+
+struct DbFuture::State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    Status status = Status::Pending;
+    DbError error = DbError::None;
+    std::string message;
+    DbSnapshot result;
+    std::vector<std::function<void(const DbFuture&)>> callbacks;
+    std::weak_ptr<DbReference::Impl> db;
+};
+
+namespace {
+void completeFuture(const std::shared_ptr<DbFuture::State>& s, DbError error, std::string message,
+                    DbSnapshot result = DbSnapshot()) {
+    if (!s) return;
+    std::vector<std::function<void(const DbFuture&)>> cbs;
+    {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        if (s->status != DbFuture::Status::Pending) return;
+        s->status = DbFuture::Status::Complete;
+        s->error = error;
+        s->message = std::move(message);
+        s->result = std::move(result);
+        cbs.swap(s->callbacks);
+    }
+    s->cv.notify_all();
+    DbFuture f(s);
+    for (auto& cb : cbs) cb(f);
+}
+}  // namespace
+
+DbFuture::Status DbFuture::status() const {
+    if (!state_) return Status::Invalid;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->status;
+}
+
+DbError DbFuture::error() const {
+    if (!state_) return DbError::Unavailable;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->error;
+}
+
+std::string DbFuture::errorMessage() const {
+    if (!state_) return "invalid future";
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->message;
+}
+
+DbSnapshot DbFuture::result() const {
+    if (!state_) return {};
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->result;
+}
+
+void DbFuture::wait() const {
+    if (!state_) return;
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->cv.wait(lock, [&] { return state_->status != Status::Pending; });
+}
+
+// ----- the database ----------------------------------------------------------------------------
+
+struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
+    struct ChildEntry {
+        uint64_t id;
+        Segments path;
+        DbChildListener* listener;
+        bool ready;
+    };
+    struct ValueEntry {
+        uint64_t id;
+        Segments path;
+        DbValueListener* listener;
+        bool ready;
+    };
+
+    std::string appName;
+    std::recursive_mutex stateMutex;  // the tree and the listeners
+    DbValue tree;
+    bool persistence = false;
+    bool used = false;
+    std::string file;
+    std::vector<ChildEntry> childListeners;
+    std::vector<ValueEntry> valueListeners;
+    uint64_t nextListenerId = 1;
+
+    std::mutex queueMutex;
+    std::condition_variable queueCv;
+    std::condition_variable idleCv;
+    std::deque<std::function<void()>> queue;
+    bool running = false;
+    bool closing = false;
+    std::thread worker;
+    CallLog log;
+
+    void start() {
+        worker = std::thread([this] { loop(); });
+    }
+
+    bool enqueue(std::function<void()> fn) {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            if (closing) return false;
+            MainThread::beginWork();
+            queue.push_back(std::move(fn));
+        }
+        queueCv.notify_one();
+        return true;
+    }
+
+    void loop() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::unique_lock<std::mutex> lock(queueMutex);
+                queueCv.wait(lock, [&] { return !queue.empty() || closing; });
+                if (queue.empty()) break;
+                fn = std::move(queue.front());
+                queue.pop_front();
+                running = true;
+            }
+            {
+                std::lock_guard<std::recursive_mutex> state(stateMutex);
+                fn();
+            }
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                running = false;
+            }
+            MainThread::endWork();
+            idleCv.notify_all();
+        }
+        idleCv.notify_all();
+    }
+
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        idleCv.wait(lock, [&] { return queue.empty() && !running; });
+    }
+
+    bool isClosing() {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        return closing;
+    }
+
+    void shutdown() {
+        {
+            std::lock_guard<std::recursive_mutex> state(stateMutex);
+            childListeners.clear();
+            valueListeners.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            closing = true;
+        }
+        queueCv.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    // Worker thread, state lock held.
+    void persist() {
+        if (!persistence || file.empty()) return;
+        if (!FileUtils::getInstance()->writeStringToFile(tree.dump(), file))
+            engine::log("realtime database: cannot write %s", file.c_str());
+    }
+
+    void load() {
+        auto* fu = FileUtils::getInstance();
+        if (!fu->isFileExist(file)) return;
+        std::string text = fu->getStringFromFile(file);
+        DbValue parsed = DbValue::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !validValue(parsed)) {
+            // Keep the damaged file aside rather than overwrite it, and start empty.
+            engine::log("realtime database: %s is damaged; kept as .damaged", file.c_str());
+            fu->renameFile(file, file + ".damaged");
+            return;
+        }
+        tree = normalize(parsed);
+    }
+
+    // Applies writes (absolute path, value) and raises the listener events. Worker thread.
+    void applyWrites(const std::vector<std::pair<Segments, DbValue>>& writes) {
+        auto touches = [&](const Segments& p) {
+            for (const auto& w : writes)
+                if (related(w.first, p)) return true;
+            return false;
+        };
+        std::vector<std::pair<uint64_t, DbValue>> childBefore, valueBefore;
+        for (const auto& e : childListeners)
+            if (e.ready && touches(e.path)) childBefore.emplace_back(e.id, valueAt(tree, e.path));
+        for (const auto& e : valueListeners)
+            if (e.ready && touches(e.path)) valueBefore.emplace_back(e.id, valueAt(tree, e.path));
+
+        for (const auto& w : writes) setAt(tree, w.first, normalize(w.second));
+        persist();
+
+        for (const auto& [id, before] : childBefore) {
+            auto* e = findChild(id);
+            if (!e) continue;
+            Segments path = e->path;
+            DbValue after = valueAt(tree, path);
+            reportChildDiff(id, path, before, after);
+        }
+        for (const auto& [id, before] : valueBefore) {
+            auto* e = findValue(id);
+            if (!e) continue;
+            DbValue after = valueAt(tree, e->path);
+            if (after != before) e->listener->onValueChanged(DbSnapshot(join(e->path), after));
+        }
+    }
+
+    ChildEntry* findChild(uint64_t id) {
+        for (auto& e : childListeners)
+            if (e.id == id) return &e;
+        return nullptr;
+    }
+    ValueEntry* findValue(uint64_t id) {
+        for (auto& e : valueListeners)
+            if (e.id == id) return &e;
+        return nullptr;
+    }
+
+    void reportChildDiff(uint64_t id, const Segments& path, const DbValue& before, const DbValue& after) {
+        static const DbValue kEmpty = DbValue::object();
+        const DbValue& b = before.is_object() ? before : kEmpty;
+        const DbValue& a = after.is_object() ? after : kEmpty;
+        std::string base = join(path);
+        auto childPath = [&](const std::string& k) { return base.empty() ? k : base + "/" + k; };
+        for (auto it = b.begin(); it != b.end(); ++it) {
+            if (a.contains(it.key())) continue;
+            auto* e = findChild(id);
+            if (!e) return;
+            e->listener->onChildRemoved(DbSnapshot(childPath(it.key()), it.value()));
+        }
+        std::string prev;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto old = b.find(it.key());
+            auto* e = findChild(id);
+            if (!e) return;
+            if (old == b.end())
+                e->listener->onChildAdded(DbSnapshot(childPath(it.key()), it.value()), prev);
+            else if (*old != it.value())
+                e->listener->onChildChanged(DbSnapshot(childPath(it.key()), it.value()), prev);
+            prev = it.key();
+        }
+    }
+
+    // Queues a write; the future completes once it has been applied.
+    DbFuture write(const std::string& opName, std::vector<std::pair<Segments, DbValue>> writes, bool valid) {
+        auto state = std::make_shared<DbFuture::State>();
+        state->db = weak_from_this();
+        DbFuture f(state);
+        if (!valid) {
+            completeFuture(state, DbError::InvalidPath, "invalid path or value");
+            return f;
+        }
+        bool queued = enqueue([this, state, writes = std::move(writes)] {
+            applyWrites(writes);
+            completeFuture(state, DbError::None, "");
+        });
+        if (!queued) completeFuture(state, DbError::Unavailable, "database is closed");
+        (void)opName;
+        return f;
+    }
+};
+
+void DbFuture::onCompletion(std::function<void(const DbFuture&)> callback) const {
+    if (!state_ || !callback) return;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->status == Status::Pending) {
+            state_->callbacks.push_back(std::move(callback));
+            return;
+        }
+    }
+    // Already complete: the callback runs on the database thread (or, when the database is gone,
+    // on a short-lived thread of its own), never inside this call.
+    auto state = state_;
+    if (auto db = state->db.lock()) {
+        if (db->enqueue([callback, state] { callback(DbFuture(state)); })) return;
+    }
+    auto guard = std::make_shared<WorkGuard>();
+    std::thread([callback, state, guard] { callback(DbFuture(state)); }).detach();
+}
+
+// ----- apps and instances ----------------------------------------------------------------------
+
+namespace {
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::unique_ptr<DbApp>>& apps() {
+    static std::map<std::string, std::unique_ptr<DbApp>> a;
+    return a;
+}
+std::map<std::string, std::unique_ptr<RealtimeDatabase>>& databases() {
+    static std::map<std::string, std::unique_ptr<RealtimeDatabase>> d;
+    return d;
+}
+std::string fileNameFor(const std::string& appName) {
+    if (appName == DbApp::kDefaultName) return "rtdb_default.json";
+    std::string safe;
+    for (char c : appName) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return "rtdb_" + safe + ".json";
+}
+}  // namespace
+
+DbApp* DbApp::create(const std::string& name) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto& a = apps()[name];
+    if (!a) a.reset(new DbApp(name));
+    return a.get();
+}
+
+DbApp* DbApp::getInstance(const std::string& name) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto it = apps().find(name);
+    return it == apps().end() ? nullptr : it->second.get();
+}
+
+void DbApp::destroyAll() {
+    std::map<std::string, std::unique_ptr<RealtimeDatabase>> dbs;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        dbs.swap(databases());
+    }
+    dbs.clear();  // joins each database thread outside the registry lock
+    std::lock_guard<std::mutex> lock(registryMutex());
+    apps().clear();
+}
+
+RealtimeDatabase* RealtimeDatabase::getInstance(DbApp* app) {
+    if (!app) return nullptr;
+    std::lock_guard<std::mutex> lock(registryMutex());
+    auto& d = databases()[app->name()];
+    if (!d) d.reset(new RealtimeDatabase(app->name()));
+    return d.get();
+}
+
+void RealtimeDatabase::destroyInstance(DbApp* app) {
+    if (!app) return;
+    std::unique_ptr<RealtimeDatabase> doomed;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        auto it = databases().find(app->name());
+        if (it == databases().end()) return;
+        doomed = std::move(it->second);
+        databases().erase(it);
+    }
+}
+
+RealtimeDatabase::RealtimeDatabase(const std::string& appName) : impl_(std::make_shared<DbReference::Impl>()) {
+    impl_->appName = appName;
+    impl_->start();
+}
+
+RealtimeDatabase::~RealtimeDatabase() { impl_->shutdown(); }
+
+void RealtimeDatabase::setPersistenceEnabled(bool enabled) {
+    impl_->log.add("setPersistenceEnabled", {Value(enabled)});
+    std::lock_guard<std::recursive_mutex> state(impl_->stateMutex);
+    if (impl_->used) {
+        engine::log("realtime database: persistence must be set before first use; ignored");
+        return;
+    }
+    if (enabled == impl_->persistence) return;
+    impl_->persistence = enabled;
+    if (enabled) {
+        auto* fu = FileUtils::getInstance();
+        impl_->file = fu->getWritablePath() + fileNameFor(impl_->appName);
+        impl_->load();
+    }
+}
+
+bool RealtimeDatabase::isPersistenceEnabled() const {
+    std::lock_guard<std::recursive_mutex> state(impl_->stateMutex);
+    return impl_->persistence;
+}
+
+DbReference RealtimeDatabase::getReference() const { return getReference(""); }
+
+DbReference RealtimeDatabase::getReference(const std::string& path) const {
+    {
+        std::lock_guard<std::recursive_mutex> state(impl_->stateMutex);
+        impl_->used = true;
+    }
+    return DbReference(impl_, join(split(path)));
+}
+
+std::string RealtimeDatabase::persistenceFile() const {
+    std::lock_guard<std::recursive_mutex> state(impl_->stateMutex);
+    return impl_->persistence ? impl_->file : std::string();
+}
+
+void RealtimeDatabase::remoteSet(const std::string& path, const DbValue& value) {
+    impl_->log.add("remoteSet", {Value(path), Value(value.dump())});
+    auto segs = split(path);
+    bool valid = std::all_of(segs.begin(), segs.end(), validKey) && validValue(value);
+    impl_->write("remoteSet", {{segs, value}}, valid);
+}
+
+std::string RealtimeDatabase::remotePush(const std::string& path, const DbValue& value) {
+    std::string key = nextPushKey();
+    auto segs = split(path);
+    segs.push_back(key);
+    impl_->log.add("remotePush", {Value(path), Value(value.dump())}, Value(key));
+    bool valid = std::all_of(segs.begin(), segs.end(), validKey) && validValue(value);
+    impl_->write("remotePush", {{segs, value}}, valid);
+    return key;
+}
+
+void RealtimeDatabase::waitIdle() { impl_->waitIdle(); }
+
+CallLog& RealtimeDatabase::log() { return impl_->log; }
+
+// ----- references ------------------------------------------------------------------------------
+
+std::string DbReference::key() const {
+    auto segs = split(path_);
+    return segs.empty() ? std::string() : segs.back();
+}
+
+DbReference DbReference::child(const std::string& relativePath) const {
+    if (!db_) return {};
+    auto segs = split(path_);
+    for (auto& s : split(relativePath)) segs.push_back(s);
+    return DbReference(db_, join(segs));
+}
+
+DbReference DbReference::parent() const {
+    if (!db_) return {};
+    auto segs = split(path_);
+    if (!segs.empty()) segs.pop_back();
+    return DbReference(db_, join(segs));
+}
+
+DbReference DbReference::pushChild() const {
+    if (!db_) return {};
+    return child(nextPushKey());
+}
+
+DbFuture DbReference::setValue(const DbValue& value) const {
+    if (!db_) return DbFuture();
+    db_->log.add("setValue", {Value(path_), Value(value.dump())});
+    auto segs = split(path_);
+    bool valid = std::all_of(segs.begin(), segs.end(), validKey) && validValue(value);
+    return db_->write("setValue", {{segs, value}}, valid);
+}
+
+DbFuture DbReference::updateChildren(const DbValue& pathsToValues) const {
+    if (!db_) return DbFuture();
+    db_->log.add("updateChildren", {Value(path_), Value(pathsToValues.dump())});
+    auto base = split(path_);
+    bool valid = pathsToValues.is_object() && std::all_of(base.begin(), base.end(), validKey);
+    std::vector<std::pair<Segments, DbValue>> writes;
+    if (valid) {
+        for (auto it = pathsToValues.begin(); it != pathsToValues.end(); ++it) {
+            Segments segs = base;
+            for (auto& s : split(it.key())) segs.push_back(s);
+            if (!std::all_of(segs.begin(), segs.end(), validKey) || !validValue(it.value())) valid = false;
+            writes.emplace_back(std::move(segs), it.value());
+        }
+    }
+    return db_->write("updateChildren", std::move(writes), valid);
+}
+
+DbFuture DbReference::getValue() const {
+    if (!db_) return DbFuture();
+    db_->log.add("getValue", {Value(path_)});
+    auto state = std::make_shared<DbFuture::State>();
+    state->db = db_;
+    DbFuture f(state);
+    auto impl = db_.get();
+    auto segs = split(path_);
+    std::string path = path_;
+    if (!impl->enqueue([impl, state, segs, path] {
+            completeFuture(state, DbError::None, "", DbSnapshot(path, valueAt(impl->tree, segs)));
+        }))
+        completeFuture(state, DbError::Unavailable, "database is closed");
+    return f;
+}
+
+void DbReference::addChildListener(DbChildListener* listener) const {
+    if (!db_ || !listener) return;
+    db_->log.add("addChildListener", {Value(path_)});
+    auto* impl = db_.get();
+    uint64_t id;
+    {
+        std::lock_guard<std::recursive_mutex> state(impl->stateMutex);
+        id = impl->nextListenerId++;
+        impl->childListeners.push_back({id, split(path_), listener, false});
+    }
+    // The first report runs in order with the writes queued before it: every child present then,
+    // oldest key first; writes queued later are reported as they are applied.
+    impl->enqueue([impl, id] {
+        auto* e = impl->findChild(id);
+        if (!e) return;
+        e->ready = true;
+        Segments path = e->path;
+        impl->reportChildDiff(id, path, DbValue(), valueAt(impl->tree, path));
+    });
+}
+
+void DbReference::removeChildListener(DbChildListener* listener) const {
+    if (!db_) return;
+    db_->log.add("removeChildListener", {Value(path_)});
+    std::lock_guard<std::recursive_mutex> state(db_->stateMutex);
+    auto segs = split(path_);
+    auto& v = db_->childListeners;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [&](const auto& e) { return e.listener == listener && e.path == segs; }),
+            v.end());
+}
+
+void DbReference::removeAllChildListeners() const {
+    if (!db_) return;
+    db_->log.add("removeAllChildListeners", {Value(path_)});
+    std::lock_guard<std::recursive_mutex> state(db_->stateMutex);
+    auto segs = split(path_);
+    auto& v = db_->childListeners;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& e) { return e.path == segs; }), v.end());
+}
+
+void DbReference::addValueListener(DbValueListener* listener) const {
+    if (!db_ || !listener) return;
+    db_->log.add("addValueListener", {Value(path_)});
+    auto* impl = db_.get();
+    uint64_t id;
+    {
+        std::lock_guard<std::recursive_mutex> state(impl->stateMutex);
+        id = impl->nextListenerId++;
+        impl->valueListeners.push_back({id, split(path_), listener, false});
+    }
+    impl->enqueue([impl, id] {
+        auto* e = impl->findValue(id);
+        if (!e) return;
+        e->ready = true;
+        e->listener->onValueChanged(DbSnapshot(join(e->path), valueAt(impl->tree, e->path)));
+    });
+}
+
+void DbReference::removeValueListener(DbValueListener* listener) const {
+    if (!db_) return;
+    db_->log.add("removeValueListener", {Value(path_)});
+    std::lock_guard<std::recursive_mutex> state(db_->stateMutex);
+    auto segs = split(path_);
+    auto& v = db_->valueListeners;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [&](const auto& e) { return e.listener == listener && e.path == segs; }),
+            v.end());
+}
+
+void DbReference::removeAllValueListeners() const {
+    if (!db_) return;
+    db_->log.add("removeAllValueListeners", {Value(path_)});
+    std::lock_guard<std::recursive_mutex> state(db_->stateMutex);
+    auto segs = split(path_);
+    auto& v = db_->valueListeners;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& e) { return e.path == segs; }), v.end());
+}
+
+// ----- main-thread child listener --------------------------------------------------------------
+
+struct DbMainThreadChildListener::Shared {
+    Handler handler;
+    bool active = true;  // main thread only
+};
+
+DbMainThreadChildListener::DbMainThreadChildListener(Handler onAdded) : shared_(std::make_shared<Shared>()) {
+    shared_->handler = std::move(onAdded);
+}
+
+DbMainThreadChildListener::~DbMainThreadChildListener() { shared_->active = false; }
+
+void DbMainThreadChildListener::onChildAdded(const DbSnapshot& snapshot, const std::string& previousKey) {
+    auto shared = shared_;
+    MainThread::post([shared, snapshot, previousKey] {
+        if (shared->active && shared->handler) shared->handler(snapshot, previousKey);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+// The realtime database, headless: an app, its database, references by path, pushed children with
+// generated keys, writes, one-time reads, child and value listeners. There is no server: the tree
+// lives in this process and, with persistence switched on, in a file of the writable directory
+// ("rtdb_<app>.json", rewritten after every write through a temporary file), so what was written
+// is there again after a restart (destroyInstance, then getInstance).
+//
+// Threads. As with the phone SDK, the database works on a thread of its own: writes, reads and
+// listener registrations are queued there in call order; listener callbacks and future completions
+// run on that thread, never inside the call that caused them. Each queued operation counts as
+// background work (MainThread::beginWork) until it has run. Game code hands what it needs to the
+// main thread with MainThread::post; DbMainThreadChildListener does that for child-added events.
+//
+// Listeners. Adding a child listener reports every child already under the path, in key order,
+// then every later change; adding a value listener reports the current value, then every change.
+// Removing a listener waits for a callback in progress on the database thread, so a removed
+// listener is never called again and may be deleted right after the removal.
+//
+// Values are JSON values (nlohmann::json): objects, texts, 64-bit integers, doubles, booleans;
+// null deletes. Lists are stored as objects keyed "0", "1", ...; empty objects are absent. Keys
+// sort as text; pushed keys are 20 characters that sort in the order of pushing (made from the
+// engine clock in milliseconds and a counter, never going backwards within a process).
+//
+// Test hooks: remoteSet / remotePush write as "another member" of the team, thread-safe, from
+// whatever thread calls them; waitIdle blocks until every queued operation has run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/CallLog.h"
+#include "platform/Value.h"
+
+namespace engine {
+
+using DbValue = nlohmann::json;
+
+// Engine values to database values and back. Integers become 64-bit integers, floats doubles,
+// lists and maps objects. Back: a 64-bit integer keeps its low 32 bits, objects become maps.
+DbValue toDbValue(const Value& value);
+Value fromDbValue(const DbValue& value);
+
+enum class DbError { None = 0, InvalidPath, Unavailable };
+
+class DbApp {
+public:
+    static constexpr const char* kDefaultName = "[DEFAULT]";
+    // Creates the app of that name, or answers the existing one.
+    static DbApp* create(const std::string& name = kDefaultName);
+    // The app of that name; null before create.
+    static DbApp* getInstance(const std::string& name = kDefaultName);
+    const std::string& name() const { return name_; }
+    // Destroys every app and database (tests).
+    static void destroyAll();
+
+private:
+    explicit DbApp(std::string name) : name_(std::move(name)) {}
+    std::string name_;
+};
+
+class DbSnapshot {
+public:
+    DbSnapshot() = default;
+    DbSnapshot(std::string path, DbValue value);
+    const std::string& key() const { return key_; }
+    const std::string& path() const { return path_; }
+    const DbValue& value() const { return value_; }
+    bool exists() const { return !value_.is_null(); }
+    size_t childrenCount() const { return value_.is_object() ? value_.size() : 0; }
+    DbSnapshot child(const std::string& relativePath) const;
+    std::vector<DbSnapshot> children() const;  // in key order
+
+private:
+    std::string path_;
+    std::string key_;
+    DbValue value_;
+};
+
+class DbFuture {
+public:
+    enum class Status { Pending, Complete, Invalid };
+    struct State;
+
+    DbFuture() = default;
+    explicit DbFuture(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    Status status() const;
+    DbError error() const;
+    std::string errorMessage() const;
+    // The snapshot of a completed read (an empty snapshot otherwise).
+    DbSnapshot result() const;
+    // The callback runs on the database thread once the operation has completed; registered
+    // after completion, it is queued there (never run inside this call).
+    void onCompletion(std::function<void(const DbFuture&)> callback) const;
+    // Blocks until completed (tests; never on the main thread in game code).
+    void wait() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class DbChildListener {
+public:
+    virtual ~DbChildListener() = default;
+    virtual void onChildAdded(const DbSnapshot& snapshot, const std::string& previousKey) {}
+    virtual void onChildChanged(const DbSnapshot& snapshot, const std::string& previousKey) {}
+    virtual void onChildMoved(const DbSnapshot& snapshot, const std::string& previousKey) {}
+    virtual void onChildRemoved(const DbSnapshot& snapshot) {}
+    virtual void onCancelled(DbError error, const std::string& message) {}
+};
+
+class DbValueListener {
+public:
+    virtual ~DbValueListener() = default;
+    virtual void onValueChanged(const DbSnapshot& snapshot) {}
+    virtual void onCancelled(DbError error, const std::string& message) {}
+};
+
+class RealtimeDatabase;
+
+class DbReference {
+public:
+    DbReference() = default;
+    bool isValid() const { return static_cast<bool>(db_); }
+    // Path from the root ("" for the root), segments joined by "/".
+    const std::string& path() const { return path_; }
+    std::string key() const;  // last segment, "" for the root
+    // A path of one or more segments ("a/b"); empty segments are skipped.
+    DbReference child(const std::string& relativePath) const;
+    DbReference parent() const;
+    // A new child with a generated key (nothing is written yet).
+    DbReference pushChild() const;
+
+    DbFuture setValue(const DbValue& value) const;
+    DbFuture setValue(const Value& value) const { return setValue(toDbValue(value)); }
+    DbFuture removeValue() const { return setValue(DbValue()); }
+    // Writes each (relative path, value) pair in one step.
+    DbFuture updateChildren(const DbValue& pathsToValues) const;
+    DbFuture getValue() const;
+
+    void addChildListener(DbChildListener* listener) const;
+    void removeChildListener(DbChildListener* listener) const;
+    void removeAllChildListeners() const;
+    void addValueListener(DbValueListener* listener) const;
+    void removeValueListener(DbValueListener* listener) const;
+    void removeAllValueListeners() const;
+
+    struct Impl;
+
+private:
+    friend class RealtimeDatabase;
+    DbReference(std::shared_ptr<Impl> db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
+    std::shared_ptr<Impl> db_;
+    std::string path_;
+};
+
+class RealtimeDatabase {
+public:
+    // The database of the app, created on first use.
+    static RealtimeDatabase* getInstance(DbApp* app);
+    // Ends the app's database: pending operations are run (and persisted) first, listeners are
+    // dropped, the thread stops. References made before stay safe; their operations then fail
+    // with DbError::Unavailable.
+    static void destroyInstance(DbApp* app);
+
+    // Only before the first reference is taken (as with the phone SDK); later calls are ignored.
+    // Switching it on loads what the file holds.
+    void setPersistenceEnabled(bool enabled);
+    bool isPersistenceEnabled() const;
+    DbReference getReference() const;
+    DbReference getReference(const std::string& path) const;
+    std::string persistenceFile() const;
+
+    // Test hooks.
+    void remoteSet(const std::string& path, const DbValue& value);
+    std::string remotePush(const std::string& path, const DbValue& value);  // answers the key
+    void waitIdle();
+    CallLog& log();
+
+    ~RealtimeDatabase();
+
+private:
+    explicit RealtimeDatabase(const std::string& appName);
+    std::shared_ptr<DbReference::Impl> impl_;
+};
+
+// A child listener for game code: the database thread copies each added child and hands it to
+// the main thread, where `onAdded` runs. Deleting it (on the main thread, after removal from the
+// reference) drops copies still queued.
+class DbMainThreadChildListener : public DbChildListener {
+public:
+    using Handler = std::function<void(const DbSnapshot& snapshot, const std::string& previousKey)>;
+    explicit DbMainThreadChildListener(Handler onAdded);
+    ~DbMainThreadChildListener() override;
+    void onChildAdded(const DbSnapshot& snapshot, const std::string& previousKey) override;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace engine

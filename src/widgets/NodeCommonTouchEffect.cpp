@@ -1,0 +1,38 @@
+#include "widgets/NodeCommonTouchEffect.h"
+
+#include "framework/Base.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
+
+NodeCommonTouchEffect* NodeCommonTouchEffect::createWithParent(Base* owner) {
+    auto* node = new NodeCommonTouchEffect();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->ownerBase = owner;
+    node->setName("NodeCommonTouchEffect");
+    node->setContentSize(node->visibleSize);
+    node->autorelease();
+    return node;
+}
+
+void NodeCommonTouchEffect::onEnter() {
+    BaseNode::onEnter();
+    setListener();
+}
+
+void NodeCommonTouchEffect::setListener() {
+    if (listening_) return;
+    listening_ = true;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (ownerBase) ownerBase->touchEffect(touch->getLocation(), 20);
+        return true;
+    };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
+        if (ownerBase) ownerBase->touchEffect(touch->getLocation(), 4);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ContentWriter.h"
+#include "data/master/DataPair.h"
+#include "support/ContentFixture.h"
+
+namespace {
+
+using testsupport::ContentFixture;
+using testsupport::testKeyPair;
+
+const std::string& publicPem() { return testKeyPair().publicPem; }
+
+content::ContentWriter& writer() {
+    static content::ContentWriter w(testKeyPair().privatePem);
+    return w;
+}
+
+std::string toLower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+content::AesKey keyOf(const std::string& bytes) {
+    content::AesKey k{};
+    for (size_t i = 0; i < bytes.size() && i < k.size(); ++i) k[i] = static_cast<unsigned char>(bytes[i]);
+    return k;
+}
+
+TEST(DataPair, ToolPairsDecryptInEveryDigitCase) {
+    const std::string plain = R"([{"V":1},{"ID":1,"NAME":"テスト"}])";
+    content::PairOptions upper;
+    content::EncryptedPair pair = writer().encrypt(plain, upper);
+    ASSERT_FALSE(pair.keyBlock.empty());
+    ASSERT_EQ(pair.dataBlock.size() % 32, 0u);
+
+    content::PairOptions lower;
+    lower.upperCase = false;
+    lower.aesKey = content::randomAesKey();
+    content::EncryptedPair lowerPair = writer().encrypt(plain, lower);
+    ASSERT_EQ(lowerPair.dataBlock, toLower(lowerPair.dataBlock));
+
+    // Mixed case: every other digit of the upper-case form lowered.
+    std::string mixedKey = pair.keyBlock, mixedData = pair.dataBlock;
+    for (size_t i = 0; i < mixedKey.size(); i += 2) mixedKey[i] = static_cast<char>(std::tolower(mixedKey[i]));
+    for (size_t i = 1; i < mixedData.size(); i += 2) mixedData[i] = static_cast<char>(std::tolower(mixedData[i]));
+
+    for (const auto& [key, data] : {std::pair{pair.keyBlock, pair.dataBlock},
+                                    std::pair{lowerPair.keyBlock, lowerPair.dataBlock},
+                                    std::pair{mixedKey, mixedData}}) {
+        DataPairResult r = decryptDataPairWithPem(publicPem(), key, data);
+        ASSERT_TRUE(r.ok) << dataPairErrorText(r.error);
+        EXPECT_EQ(r.text, plain);
+    }
+}
+
+TEST(DataPair, HexDecodeAcceptsBothCasesAndRejectsBadDigits) {
+    std::string out;
+    ASSERT_TRUE(datapair::hexDecode("00ff7FaB", out));
+    EXPECT_EQ(out, std::string("\x00\xff\x7f\xab", 4));
+    ASSERT_TRUE(datapair::hexDecode("", out));
+    EXPECT_TRUE(out.empty());
+    for (const char* bad : {"0", "abc", "0g", "zz00", " 00", "00 ", "0x00"}) {
+        EXPECT_FALSE(datapair::hexDecode(bad, out)) << bad;
+    }
+}
+
+TEST(DataPair, AesKeyComesFromTheMessageUpToItsFirstZeroByte) {
+    std::string forty(40, 'k');
+    for (size_t i = 0; i < forty.size(); ++i) forty[i] = static_cast<char>('A' + i % 26);
+    std::string zeroAt20 = std::string(20, 'z') + '\0' + std::string(11, 'y');
+    std::string exact(32, 'x');
+
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string expectedKey;  // 32 bytes
+        size_t usable;
+    } cases[] = {
+        {"32 bytes", exact, exact, 32},
+        {"40 bytes", forty, forty.substr(0, 32), 32},
+        {"zero at 20", zeroAt20, std::string(20, 'z') + std::string(12, '\0'), 20},
+        {"short", "abc", std::string("abc") + std::string(29, '\0'), 3},
+    };
+    for (const auto& c : cases) {
+        size_t usable = 0;
+        datapair::AesKey key = datapair::aesKeyFromMessage(c.message, &usable);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.data()), key.size()), c.expectedKey) << c.name;
+        EXPECT_EQ(usable, c.usable) << c.name;
+
+        // End to end: data encrypted under the expected key decrypts through the key block.
+        content::PairOptions options;
+        options.keyMessage = c.message;
+        options.aesKey = keyOf(c.expectedKey);
+        content::EncryptedPair pair = writer().encrypt("payload", options);
+        DataPairResult r = decryptDataPairWithPem(publicPem(), pair.keyBlock, pair.dataBlock);
+        ASSERT_TRUE(r.ok) << c.name << ": " << dataPairErrorText(r.error);
+        EXPECT_EQ(r.text, "payload") << c.name;
+    }
+}
+
+TEST(DataPair, OneBlockOfFullPaddingIsAGoodEmptyText) {
+    content::EncryptedPair pair = writer().encrypt("");
+    ASSERT_EQ(pair.dataBlock.size(), 32u);
+    DataPairResult r = decryptDataPairWithPem(publicPem(), pair.keyBlock, pair.dataBlock);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.error, DataPairError::None);
+    EXPECT_EQ(r.text, "");
+}
+
+TEST(DataPair, PlainTextEndsAtItsFirstZeroByte) {
+    content::EncryptedPair pair = writer().encrypt(std::string("abc\0def", 7));
+    DataPairResult r = decryptDataPairWithPem(publicPem(), pair.keyBlock, pair.dataBlock);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "abc");
+}
+
+// One AES block whose last byte breaks PKCS #7: the first block of the encryption of 16 chosen
+// bytes (the second block, all padding, is dropped).
+std::string badlyPaddedBlock(const content::AesKey& key, const std::string& last16) {
+    std::string cipher = content::aesEncrypt(key, last16);
+    return content::hexEncode(cipher.substr(0, 16));
+}
+
+TEST(DataPair, DamagedPairsFailAndHandOnNoText) {
+    const content::EncryptedPair good = writer().encrypt(R"([{"V":1},{"ID":1}])");
+    content::PairOptions fixedKey;
+    fixedKey.aesKey = content::randomAesKey();
+    const content::EncryptedPair keyed = writer().encrypt("x", fixedKey);
+    const content::KeyPair other = content::generateKeyPair(2048);
+    const content::EncryptedPair foreign = content::ContentWriter(other.privatePem).encrypt("x");
+
+    content::PairOptions emptyMessage;
+    emptyMessage.keyMessage = std::string();
+    emptyMessage.aesKey = content::AesKey{};
+    content::PairOptions zeroFirst;
+    zeroFirst.keyMessage = std::string(1, '\0') + std::string(31, 'a');
+    zeroFirst.aesKey = content::AesKey{};
+
+    struct Case {
+        const char* name;
+        std::string key;
+        std::string data;
+        DataPairError expected;
+    } cases[] = {
+        {"key block odd digits", good.keyBlock.substr(1), good.dataBlock, DataPairError::KeyBlockHex},
+        {"key block non-hex", "G" + good.keyBlock.substr(1), good.dataBlock, DataPairError::KeyBlockHex},
+        {"key block short", good.keyBlock.substr(2), good.dataBlock, DataPairError::KeyBlockLength},
+        {"key block empty", "", good.dataBlock, DataPairError::KeyBlockLength},
+        {"key block of another key", foreign.keyBlock, good.dataBlock, DataPairError::KeyBlockDecrypt},
+        {"key block of zeros", std::string(good.keyBlock.size(), '0'), good.dataBlock, DataPairError::KeyBlockDecrypt},
+        {"key message empty", writer().encrypt("x", emptyMessage).keyBlock, good.dataBlock, DataPairError::NoAesKey},
+        {"key message starts with zero", writer().encrypt("x", zeroFirst).keyBlock, good.dataBlock,
+         DataPairError::NoAesKey},
+        {"data odd digits", good.keyBlock, good.dataBlock.substr(1), DataPairError::DataBlockHex},
+        {"data non-hex", good.keyBlock, good.dataBlock.substr(0, 10) + "x" + good.dataBlock.substr(11),
+         DataPairError::DataBlockHex},
+        {"data empty", good.keyBlock, "", DataPairError::DataBlockLength},
+        {"data not whole blocks", good.keyBlock, good.dataBlock.substr(2), DataPairError::DataBlockLength},
+        {"padding byte zero", keyed.keyBlock,
+         badlyPaddedBlock(*fixedKey.aesKey, std::string(15, 'a') + '\0'), DataPairError::DataBlockPadding},
+        {"padding byte above 16", keyed.keyBlock, badlyPaddedBlock(*fixedKey.aesKey, std::string(15, 'a') + '\x11'),
+         DataPairError::DataBlockPadding},
+        {"padding bytes unequal", keyed.keyBlock,
+         badlyPaddedBlock(*fixedKey.aesKey, std::string(13, 'a') + "\x03\x02\x03"), DataPairError::DataBlockPadding},
+    };
+    for (const auto& c : cases) {
+        DataPairResult r = decryptDataPairWithPem(publicPem(), c.key, c.data);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.error, c.expected) << c.name << ": " << dataPairErrorText(r.error);
+        EXPECT_TRUE(r.text.empty()) << c.name;
+    }
+}
+
+TEST(DataPair, KeyFileIsReadFromTheWritableResourceFolder) {
+    ContentFixture fixture(ContentFixture::Dirs::Fresh);
+    const content::EncryptedPair pair = fixture.encrypt("token-text");
+    EXPECT_EQ(datapair::publicKeyPath(), fixture.publicKeyPath());
+
+    EXPECT_EQ(decryptDataPair(pair.keyBlock, pair.dataBlock), "token-text");
+    EXPECT_TRUE(decryptDataPairChecked(pair.keyBlock, pair.dataBlock).ok);
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        DataPairError expected;
+    } cases[] = {
+        {"missing", [&] { fixture.removePublicKey(); }, DataPairError::KeyFileMissing},
+        {"empty", [&] { fixture.writePublicKeyText(""); }, DataPairError::KeyFileUnreadable},
+        {"not PEM", [&] { fixture.writePublicKeyText("hello\n"); }, DataPairError::KeyFileUnreadable},
+        {"truncated PEM", [&] { fixture.writePublicKeyText(publicPem().substr(0, publicPem().size() / 2)); },
+         DataPairError::KeyFileUnreadable},
+        {"private key instead", [&] { fixture.writePublicKeyText(testKeyPair().privatePem); },
+         DataPairError::KeyFileUnreadable},
+    };
+    for (const auto& c : cases) {
+        c.damage();
+        DataPairResult r = decryptDataPairChecked(pair.keyBlock, pair.dataBlock);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.error, c.expected) << c.name;
+        EXPECT_EQ(decryptDataPair(pair.keyBlock, pair.dataBlock), "") << c.name;
+        fixture.installPublicKey();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "data/master/DataMaster.h"
+
+namespace {
+
+using Type = RecordValue::Type;
+
+TEST(MasterParse, FirstElementIsSkippedOnlyWhenAsked) {
+    const char* text = R"([{"V":1},{"ID":2,"NAME":"a"},{}])";
+    RecordList skipped = DataMaster::parseJsonString(text, true);
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0].at("ID").getType(), Type::FLOAT);
+    EXPECT_EQ(skipped[0].at("ID").asFloat(), 2.0f);
+    EXPECT_EQ(skipped[0].at("NAME").getType(), Type::STRING);
+    EXPECT_EQ(skipped[0].at("NAME").asString(), "a");
+    EXPECT_TRUE(skipped[1].empty());
+
+    RecordList all = DataMaster::parseJsonString(std::string(text), false);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].at("V").asInt(), 1);
+}
+
+TEST(MasterParse, NonScalarAndNonStringValuesReadAsEmptyText) {
+    RecordList rows = DataMaster::parseJsonString(
+        R"([{"N":null,"T":true,"F":false,"A":[1,[2],{"X":3}],"O":{"Y":[4]},"S":"","K":"x"}])", false);
+    ASSERT_EQ(rows.size(), 1u);
+    const Record& r = rows[0];
+    ASSERT_EQ(r.size(), 7u) << "members inside arrays and objects are not columns";
+    for (const char* key : {"N", "T", "F", "A", "O", "S"}) {
+        EXPECT_EQ(r.at(key).getType(), Type::STRING) << key;
+        EXPECT_EQ(r.at(key).asString(), "") << key;
+        EXPECT_EQ(r.at(key).asInt(), 0) << key;
+    }
+    EXPECT_EQ(r.at("K").asString(), "x");
+}
+
+TEST(MasterParse, NumbersAreSinglePrecision) {
+    RecordList rows = DataMaster::parseJsonString(
+        R"([{"BIG":16777217,"NEG":-1.5,"FRAC":1.9,"HUGE":12345678901234567890,"EXP":2.5e3}])", false);
+    ASSERT_EQ(rows.size(), 1u);
+    const Record& r = rows[0];
+    EXPECT_EQ(r.at("BIG").asFloat(), 16777216.0f);
+    EXPECT_EQ(r.at("BIG").asInt(), 16777216);
+    EXPECT_EQ(r.at("NEG").asInt(), -1);
+    EXPECT_EQ(r.at("FRAC").asInt(), 1);
+    EXPECT_EQ(r.at("FRAC").asFloat(), 1.9f);
+    EXPECT_EQ(r.at("HUGE").getType(), Type::FLOAT);
+    EXPECT_EQ(r.at("EXP").asInt(), 2500);
+}
+
+TEST(MasterParse, RowShapes) {
+    // A repeated member keeps its later value; elements that are not objects give empty records.
+    RecordList rows = DataMaster::parseJsonString(R"([{"A":1,"A":"two"},3,"s",[{"B":1}],null])", false);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].size(), 1u);
+    EXPECT_EQ(rows[0].at("A").asString(), "two");
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(rows[i].empty()) << i;
+}
+
+TEST(MasterParse, TextWithoutRowsOrNotJsonGivesAnEmptyList) {
+    for (const char* text : {"", "   ", "5", "\"x\"", "[]", "[{\"V\":1}]", "[{\"ID\":1},", "[{\"ID\":1}] x",
+                             "{\"ID\":", "[{\"ID\":01}]", "[{ID:1}]"}) {
+        EXPECT_TRUE(DataMaster::parseJsonString(text, true).empty()) << text;
+    }
+    EXPECT_TRUE(DataMaster::parseJsonString(static_cast<const char*>(nullptr), true).empty());
+
+    std::string broken = R"([{"V":1},{"ID":1},{"ID":)";
+    RecordList out{Record{{"OLD", RecordValue(1)}}};
+    EXPECT_FALSE(DataMaster::parseJsonInPlace(broken, true, out));
+    EXPECT_TRUE(out.empty()) << "no partial table";
+}
+
+TEST(MasterParse, InPlaceParsingGivesTheSameRecords) {
+    std::string text = R"([{"V":1},{"ID":1,"NAME":"日本語\n\"q\"","X":[1,2]},{"ID":2.5}])";
+    RecordList copy = DataMaster::parseJsonString(text, true);
+    RecordList inPlace;
+    ASSERT_TRUE(DataMaster::parseJsonInPlace(text, true, inPlace));
+    EXPECT_EQ(inPlace, copy);
+    ASSERT_EQ(inPlace.size(), 2u);
+    EXPECT_EQ(inPlace[0].at("NAME").asString(), "日本語\n\"q\"");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "data/master/DataMaster.h"
+#include "support/ContentFixture.h"
+
+namespace {
+
+using Place = testsupport::ContentFixture::Place;
+using testsupport::ContentFixture;
+using nlohmann::json;
+
+class MasterStore : public ::testing::Test {
+protected:
+    ContentFixture content{ContentFixture::Dirs::Fresh};
+    DataMaster* master = DataMaster::getInstance();
+
+    std::string nameOf(const RecordList& rows, size_t i = 0) {
+        return rows.size() > i ? rows[i].at("NAME").asString() : std::string("<none>");
+    }
+};
+
+size_t countLines(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) n += line.find(needle) != std::string::npos;
+    return n;
+}
+
+TEST_F(MasterStore, ToolTablesDecryptAndParseInFileOrder) {
+    ASSERT_TRUE(content.writeTable("master_chara.json",
+                                   json::array({{{"ID", 3}, {"NAME", "c"}}, {{"ID", 1}, {"NAME", "a"}}})));
+    RecordList rows = master->getJson_v2("master_chara.json");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("ID").getType(), RecordValue::Type::FLOAT);
+    EXPECT_EQ(rows[0].at("ID").asInt(), 3);
+    EXPECT_EQ(nameOf(rows, 1), "a");
+}
+
+TEST_F(MasterStore, ATableIsReadFromDiskOnceUntilTheCacheIsCleared) {
+    content.writeTable("master_x.json", json::array({{{"NAME", "first"}}}));
+    EXPECT_EQ(nameOf(master->getJson_v2("master_x.json")), "first");
+    content.writeTable("master_x.json", json::array({{{"NAME", "second"}}}));
+    EXPECT_EQ(nameOf(master->getJson_v2("master_x.json")), "first");
+    content.removeTable("master_x.json");
+    EXPECT_EQ(nameOf(master->getJson_v2("master_x.json")), "first");
+
+    master->clearCache();
+    EXPECT_TRUE(master->getJson_v2("master_x.json").empty());
+    content.writeTable("master_x.json", json::array({{{"NAME", "third"}}}));
+    EXPECT_TRUE(master->getJson_v2("master_x.json").empty()) << "a missing name is not looked for again";
+    master->clearCache();
+    EXPECT_EQ(nameOf(master->getJson_v2("master_x.json")), "third");
+}
+
+TEST_F(MasterStore, TheDownloadedCopyWinsOverThePackagedOne) {
+    content.writeTable("master_x.json", json::array({{{"NAME", "packaged"}}}), Place::Packaged);
+    EXPECT_EQ(nameOf(master->getJson_v2("master_x.json")), "packaged");
+    content.writeTable("master_x.json", json::array({{{"NAME", "downloaded"}}}), Place::Downloaded);
+    master->clearCache();
+    EXPECT_EQ(nameOf(master->getJson_v2("master_x.json")), "downloaded");
+}
+
+TEST_F(MasterStore, TheKeyFileComesFromTheFolderOfTheDataFile) {
+    content.writeTable("master_x.json", json::array({{{"NAME", "packaged"}}}), Place::Packaged);
+    content.writeTable("master_x.json", json::array({{{"NAME", "downloaded"}}}), Place::Downloaded);
+    content.removeKeyFile("master_x.json", Place::Downloaded);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(master->getJson_v2("master_x.json").empty());
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log, "master_x.json"), 1u) << log;
+}
+
+TEST_F(MasterStore, ReturnedListsAreTheCallersOwnCopies) {
+    content.writeTable("master_x.json", json::array({{{"NAME", "a"}}, {{"NAME", "b"}}}));
+    RecordList first = master->getJson_v2("master_x.json");
+    first[0]["NAME"] = RecordValue("changed");
+    first[0]["EXTRA"] = RecordValue(1);
+    first.pop_back();
+    RecordList second = master->getJson_v2("master_x.json");
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(nameOf(second), "a");
+    EXPECT_EQ(second[0].count("EXTRA"), 0u);
+}
+
+// Every damaged table reads as empty, logs one line naming it, and stays remembered as missing
+// until the cache is cleared, even once the files are mended.
+TEST_F(MasterStore, DamagedTablesReadEmptyAreLoggedOnceAndRememberedUntilClearCache) {
+    const std::string name = "master_bad.json";
+    const std::string good = ContentFixture::tableText(json::array({{{"NAME", "mended"}}}));
+    const content::EncryptedPair pair = content.encrypt(good);
+    const std::string otherKey = content::ContentWriter(content::generateKeyPair(1024).privatePem).encrypt("x").keyBlock;
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"public key file missing", [&] { content.removePublicKey(); content.writeTableJson(name, good); }},
+        {"public key file unreadable", [&] { content.writePublicKeyText("-----BEGIN PUBLIC KEY-----\nAAAA\n"); content.writeTableJson(name, good); }},
+        {"key file missing", [&] { content.writeTableJson(name, good); content.removeKeyFile(name); }},
+        {"key block does not decrypt", [&] { content.writeRawPair(name, pair.dataBlock, std::string(pair.keyBlock.size(), 'F')); }},
+        {"key block of a key of another size", [&] { content.writeRawPair(name, pair.dataBlock, otherKey); }},
+        {"data block of wrong length", [&] { content.writeRawPair(name, pair.dataBlock.substr(0, pair.dataBlock.size() - 2), pair.keyBlock); }},
+        {"bad padding", [&] {
+             // The first block alone: its plain bytes, not padding, end it.
+             content.writeRawPair(name, pair.dataBlock.substr(0, 32), pair.keyBlock);
+         }},
+        {"odd digits", [&] { content.writeRawPair(name, pair.dataBlock + "A", pair.keyBlock); }},
+        {"non-hex digits", [&] { content.writeRawPair(name, "zz" + pair.dataBlock.substr(2), pair.keyBlock); }},
+        {"key block with a line break", [&] { content.writeRawPair(name, pair.dataBlock, pair.keyBlock + "\n"); }},
+        {"JSON that does not parse", [&] { content.writeTableJson(name, R"([{"V":1},{"NAME":"a")"); }},
+        {"empty data file", [&] { content.writeRawPair(name, "", pair.keyBlock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        master->clearCache();
+        content.installPublicKey();
+        content.removeTable(name);
+        c.damage();
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(master->getJson_v2(name).empty());
+        EXPECT_TRUE(master->getJson_v2(name).empty());
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(log, name), 1u) << log;
+        EXPECT_EQ(master->missingTables.count(name), 1u);
+
+        content.installPublicKey();
+        content.writeTableJson(name, good);
+        EXPECT_TRUE(master->getJson_v2(name).empty()) << "remembered until clearCache";
+        master->clearCache();
+        EXPECT_EQ(nameOf(master->getJson_v2(name)), "mended");
+    }
+}
+
+TEST_F(MasterStore, AMissingTableIsSilentAndEmpty) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(master->getJson_v2("master_none.json").empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(master->missingTables.count("master_none.json"), 1u);
+    EXPECT_EQ(master->tableCache.count("master_none.json"), 0u);
+}
+
+TEST_F(MasterStore, LocalJsonIsPlainSkipFirstAndNotCached) {
+    const std::string path = content.assetsDir() + "json/setting.json";
+    content::writeFile(path, R"([{"V":1},{"VERSION":"3"}])");
+    RecordList rows = master->getLocalJson("json/setting.json");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("VERSION").asInt(), 3);
+
+    content::writeFile(path, R"([{"V":1},{"VERSION":"4"}])");
+    EXPECT_EQ(master->getLocalJson("json/setting.json").at(0).at("VERSION").asInt(), 4);
+
+    content::writeFile(path, R"([{"V":1},{"VERSION":)");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(master->getLocalJson("json/setting.json").empty());
+    EXPECT_EQ(countLines(::testing::internal::GetCapturedStderr(), "setting.json"), 1u);
+    EXPECT_TRUE(master->getLocalJson("json/none.json").empty());
+}
+
+TEST_F(MasterStore, CharFromDataGivesTheWholeFileOrNull) {
+    content::writeFile(content.writableDir() + "note.txt", "line1\nline2");
+    char* text = master->getCharFromData("note.txt");
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "line1\nline2");
+    std::free(text);
+    EXPECT_EQ(master->getCharFromData("none.txt"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "support/Harness.h"
+#include "core_helpers.h"
+
+using namespace engine;
+using testsupport::step;
+using testsupport::tap;
+using testsupport::touchBegin;
+using testsupport::touchEnd;
+using testsupport::touchMove;
+
+namespace {
+
+class EventTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runScene(Scene::create());
+    }
+
+    // A 100x100 box at (x, y) (lower-left) with a one-by-one listener that records into `log`.
+    Node* box(Node* parent, float x, float y, int z, const std::string& name, bool claim, bool swallow) {
+        Node* n = Node::create();
+        n->setContentSize(Size(100, 100));
+        n->setPosition(Vec2(x, y));
+        n->setName(name);
+        parent->addChild(n, z);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, n, name, claim](Touch* t, Event*) {
+            Vec2 p = n->convertTouchToNodeSpace(t);
+            if (!Rect(0, 0, 100, 100).containsPoint(p)) return false;
+            log.push_back(name + ":began");
+            return claim;
+        };
+        l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
+        l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        n->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+        return n;
+    }
+
+    Scene* scene = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(EventTest, SwallowingFrontListenerBlocksTheNodeBehind) {
+    box(scene, 0, 0, 0, "back", true, true);
+    box(scene, 50, 50, 1, "front", true, true);
+    tap(75, 75);
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "front:ended"}));
+}
+
+TEST_F(EventTest, NonSwallowingListenerLetsTheTouchThrough) {
+    box(scene, 0, 0, 0, "back", true, true);
+    box(scene, 50, 50, 1, "front", true, false);
+    touchBegin(75, 75);
+    touchMove(80, 80);
+    touchEnd(80, 80);
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "back:began", "front:moved", "back:moved", "front:ended",
+                                             "back:ended"}));
+}
+
+TEST_F(EventTest, OrderFollowsDrawOrderAcrossTheTree) {
+    // Arrival order breaks ties of z; a child with negative z lies behind its parent.
+    Node* parent = box(scene, 0, 0, 0, "parent", false, false);
+    box(parent, 0, 0, -1, "under", false, false);
+    box(parent, 0, 0, 0, "child", false, false);
+    box(scene, 0, 0, 0, "later", false, false);
+    box(scene, 0, 0, -5, "floor", false, false);
+    tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"later:began", "child:began", "parent:began", "under:began", "floor:began"}));
+}
+
+TEST_F(EventTest, FixedPrioritiesComeBeforeAndAfterTheSceneGraph) {
+    box(scene, 0, 0, 0, "graph", false, false);
+    auto* d = Director::getInstance()->getEventDispatcher();
+    auto fixed = [&](const std::string& name, int priority) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this, name](Touch*, Event*) {
+            log.push_back(name);
+            return false;
+        };
+        d->addEventListenerWithFixedPriority(l, priority);
+        return l;
+    };
+    fixed("after2", 2);
+    fixed("before-1", -1);
+    fixed("after1", 1);
+    auto* first = fixed("before-9", -9);
+    tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"before-9", "before-1", "graph:began", "after1", "after2"}));
+
+    // A scene-graph listener keeps its place when asked for a priority; fixed ones move.
+    log.clear();
+    d->setPriority(first, 5);
+    tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"before-1", "graph:began", "after1", "after2", "before-9"}));
+}
+
+TEST_F(EventTest, NodeRemovedInsideItsOwnBeganHandlerIsNotCalledAgain) {
+    auto destroyed = coretest::flag();
+    auto* probe = coretest::ProbeNode::create(destroyed);
+    probe->setContentSize(Size(100, 100));
+    scene->addChild(probe);
+    int began = 0, ended = 0;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [&, probe](Touch*, Event*) {
+        ++began;
+        probe->removeFromParent();  // last reference goes; the node lives until the handler returns
+        probe->setPosition(Vec2(1, 1));
+        return true;
+    };
+    l->onTouchEnded = [&](Touch*, Event*) { ++ended; };
+    probe->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, probe);
+    box(scene, 0, 0, -1, "behind", true, false);
+    step(1);  // the pool lets go: only the scene graph holds the node now
+
+    touchBegin(10, 10);
+    EXPECT_TRUE(*destroyed);
+    touchEnd(10, 10);
+    tap(10, 10);
+    step(1);
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(ended, 0);
+    // The node behind was swallowed the first time, reached the second.
+    EXPECT_EQ(log, (std::vector<std::string>{"behind:began", "behind:ended"}));
+}
+
+TEST_F(EventTest, ListenerRemovedDuringDispatchIsSkippedAndListenersFollowTheirNode) {
+    Node* a = box(scene, 0, 0, 1, "a", false, false);
+    Node* b = box(scene, 0, 0, 0, "b", false, false);
+    auto* d = Director::getInstance()->getEventDispatcher();
+    auto* remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [&, b, d](Touch*, Event*) {
+        d->removeEventListenersForTarget(b);
+        return false;
+    };
+    d->addEventListenerWithFixedPriority(remover, -1);
+    tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began"}));
+
+    // A node that leaves the scene stops hearing touches; back in, it hears them again.
+    log.clear();
+    a->retain();
+    a->removeFromParentAndCleanup(false);
+    tap(10, 10);
+    EXPECT_TRUE(log.empty());
+    scene->addChild(a, 1);
+    a->release();
+    tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began"}));
+}
+
+TEST_F(EventTest, TouchLocationsAndAllAtOnceGetsWhatIsNotSwallowed) {
+    box(scene, 0, 0, 1, "swallower", true, true);
+    std::vector<Vec2> seen;
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesMoved = [&](const std::vector<Touch*>& touches, Event*) {
+        for (auto* t : touches) {
+            seen.push_back(t->getLocation());
+            seen.push_back(t->getPreviousLocation());
+            seen.push_back(t->getStartLocation());
+        }
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, scene);
+    touchBegin(500, 500, 3);
+    touchMove(510, 520, 3);
+    touchEnd(510, 520, 3);
+    touchBegin(50, 50, 4);  // swallowed
+    touchMove(60, 60, 4);
+    touchEnd(60, 60, 4);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], Vec2(510, 520));
+    EXPECT_EQ(seen[1], Vec2(500, 500));
+    EXPECT_EQ(seen[2], Vec2(500, 500));
+    EXPECT_EQ(Director::getInstance()->getEventDispatcher()->getActiveTouchCount(), 0u);
+}
+
+TEST_F(EventTest, CustomEventsByNameWithUserData) {
+    auto* d = Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> got;
+    auto* l = d->addCustomEventListener("board_notice", [&](EventCustom* e) {
+        got.push_back(e->getEventName() + "=" + *static_cast<std::string*>(e->getUserData()));
+    });
+    Node* n = Node::create();
+    scene->addChild(n);
+    auto* nodeListener = EventListenerCustom::create("board_notice", [&](EventCustom*) { got.push_back("node"); });
+    d->addEventListenerWithSceneGraphPriority(nodeListener, n);
+    d->addCustomEventListener("other", [&](EventCustom*) { got.push_back("other"); });
+
+    std::string text = "hello";
+    d->dispatchCustomEvent("board_notice", &text);
+    EXPECT_EQ(got, (std::vector<std::string>{"node", "board_notice=hello"}));
+
+    got.clear();
+    d->removeEventListener(l);
+    n->removeFromParent();  // destroyed: its listener goes with it
+    step(1);
+    d->dispatchCustomEvent("board_notice", &text);
+    EXPECT_TRUE(got.empty());
+    d->dispatchCustomEvent("other");
+    EXPECT_EQ(got, (std::vector<std::string>{"other"}));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "support/Harness.h"
+#include "core_helpers.h"
+
+using namespace engine;
+using testsupport::step;
+
+namespace {
+
+class SchedulerTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runScene(Scene::create());
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(SchedulerTest, IntervalRepeatAndDelayTable) {
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<int> frames;  // frames (1-based) with a call, within 40 frames
+    };
+    const Case cases[] = {
+        {"every frame", 0.0f, Node::REPEAT_FOREVER, 0.0f, {1, 2, 3, 4, 5}},  // first five checked
+        {"0.1 s forever", 0.1f, Node::REPEAT_FOREVER, 0.0f, {6, 12, 18, 24, 30, 36}},
+        {"once after 0.2 s", 0.0f, 0, 0.2f, {12}},
+        {"0.1 s, 2 repeats, 0.05 s delay", 0.1f, 2, 0.05f, {3, 9, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = Node::create();
+        scene->addChild(n);
+        std::vector<int> seen;
+        int frame = 0;
+        n->schedule([&](float) { seen.push_back(frame); }, c.interval, c.repeat, c.delay, "k");
+        for (frame = 1; frame <= 40; ++frame) step(1);
+        if (c.interval == 0.0f && c.repeat == Node::REPEAT_FOREVER) seen.resize(5);
+        EXPECT_EQ(seen, c.frames);
+        n->removeFromParent();
+    }
+}
+
+class Ticker : public Node {
+public:
+    static Ticker* create() {
+        auto* t = new Ticker();
+        t->autorelease();
+        return t;
+    }
+    void tick(float dt) { ticks.push_back(dt); }
+    void update(float dt) override { updates += dt > 0 ? 1 : 0; }
+    std::vector<float> ticks;
+    int updates = 0;
+};
+
+TEST_F(SchedulerTest, MemberFormUpdateAndPause) {
+    Ticker* t = Ticker::create();
+    scene->addChild(t);
+    t->schedule(&Ticker::tick, 0.5f);
+    t->scheduleUpdate();
+    EXPECT_TRUE(t->isScheduled(&Ticker::tick));
+    step(60);
+    EXPECT_EQ(t->ticks.size(), 2u);
+    EXPECT_FLOAT_EQ(t->ticks[0], 0.5f);
+    EXPECT_EQ(t->updates, 60);
+
+    t->pause();
+    step(60);
+    EXPECT_EQ(t->ticks.size(), 2u);
+    EXPECT_EQ(t->updates, 60);
+    t->resume();
+    t->unschedule(&Ticker::tick);
+    step(60);
+    EXPECT_EQ(t->ticks.size(), 2u);
+    EXPECT_EQ(t->updates, 120);
+    t->unscheduleUpdate();
+    step(1);
+    EXPECT_EQ(t->updates, 120);
+}
+
+TEST_F(SchedulerTest, NodeRemovedInsideItsOwnScheduledCallbackLivesUntilItReturns) {
+    auto destroyed = coretest::flag();
+    auto* probe = coretest::ProbeNode::create(destroyed);
+    scene->addChild(probe);
+    int calls = 0;
+    probe->schedule(
+        [&, probe](float) {
+            ++calls;
+            probe->removeFromParent();
+            EXPECT_FALSE(*destroyed);
+            probe->setTag(3);  // still a live object here
+        },
+        "bye");
+    step(3);
+    EXPECT_TRUE(*destroyed);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, ScheduledDuringATickStartsNextFrame) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    std::vector<int> log;
+    int frame = 0;
+    n->scheduleOnce([&](float) {
+        log.push_back(frame * 10 + 1);
+        n->schedule([&](float) { log.push_back(frame * 10 + 2); }, 0.0f, 0, 0.0f, "inner");
+    }, 0.0f, "outer");
+    for (frame = 1; frame <= 3; ++frame) step(1);
+    EXPECT_EQ(log, (std::vector<int>{11, 22}));
+}
+
+TEST_F(SchedulerTest, ThousandClosuresFromAWorkerRunInOrderAtTheNextFrame) {
+    std::vector<int> ran;
+    std::atomic<bool> insidePost{false};
+    std::atomic<int> ranDuringPost{0};
+    std::thread worker([&] {
+        WorkGuard guard;
+        for (int i = 0; i < 1000; ++i) {
+            insidePost = true;
+            Scheduler::performInMainThread([&, i] {
+                if (insidePost) ++ranDuringPost;
+                ran.push_back(i);
+            });
+            insidePost = false;
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    step(1);
+    ASSERT_EQ(ran.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(ran[i], i);
+    EXPECT_EQ(ranDuringPost, 0);
+
+    // Posted from the main thread during a frame: the next frame, not this one.
+    int later = 0;
+    scene->scheduleOnce([&](float) { Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { ++later; }); },
+                        0.0f, "post");
+    step(1);
+    EXPECT_EQ(later, 0);
+    step(1);
+    EXPECT_EQ(later, 1);
+}
+
+TEST_F(SchedulerTest, RunUntilWaitsForWorkInFlight) {
+    bool delivered = false;
+    MainThread::beginWork();  // counted before the thread starts, as a request would be
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        MainThread::post([&] { delivered = true; });
+        MainThread::endWork();
+    });
+    // A frame-time budget of 0 s: only the work in flight keeps the harness stepping.
+    EXPECT_TRUE(testsupport::runUntil([&] { return delivered; }, 0.0));
+    worker.join();
+    EXPECT_FALSE(testsupport::runUntil([] { return false; }, 0.1));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+#include "services_helpers.h"
+
+using engine::CredentialStore;
+using engine::UserDefault;
+
+namespace {
+
+UserDefault* ud() { return UserDefault::getInstance(); }
+CredentialStore* creds() { return CredentialStore::getInstance(); }
+
+void restart() {
+    UserDefault::closeForRestart();
+    CredentialStore::closeForRestart();
+}
+
+std::string plainStoreBytes() {
+    std::string path = ud()->storePath();
+    return servicestest::readFile(path) + servicestest::readFile(path + "-wal") +
+           servicestest::readFile(path + "-journal");
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    servicestest::TempHome home;
+};
+
+TEST_F(SettingsTest, MissingKeysReadAsZeroOrTheGivenDefault) {
+    EXPECT_FALSE(ud()->getBoolForKey("isTutorialEnd"));
+    EXPECT_EQ(ud()->getIntegerForKey("systemMode"), 0);
+    EXPECT_EQ(ud()->getFloatForKey("userVolumeBgm"), 0.0f);
+    EXPECT_EQ(ud()->getDoubleForKey("gmtoff"), 0.0);
+    EXPECT_EQ(ud()->getStringForKey("timeZone"), "");
+    EXPECT_EQ(ud()->getIntegerForKey("EVENT_SELECT_POS", -1), -1);
+    EXPECT_EQ(ud()->getStringForKey("x", "dflt"), "dflt");
+    EXPECT_FALSE(ud()->hasKey("systemMode"));
+    EXPECT_EQ(ud()->storePath(), home.path() + "UserDefault.sqlite");
+}
+
+TEST_F(SettingsTest, EveryTypeRoundTripsAcrossARestart) {
+    const std::string binary("a\0b\xff", 4);
+    ud()->setBoolForKey("b_true", true);
+    ud()->setBoolForKey("b_false", false);
+    for (int v : {0, 1, -1, INT_MAX, INT_MIN}) ud()->setIntegerForKey("i" + std::to_string(v), v);
+    for (float v : {0.1f, -0.5f, 0.8f, FLT_MAX, FLT_MIN}) ud()->setFloatForKey("f" + std::to_string(v), v);
+    for (double v : {3600.75, -0.5, 1e300, 0.1}) ud()->setDoubleForKey("d" + std::to_string(v), v);
+    ud()->setStringForKey("s_text", "+0900");
+    ud()->setStringForKey("s_ja", "タイムゾーンを\n(%s)に戻してください。");
+    ud()->setStringForKey("s_empty", "");
+    ud()->setStringForKey("s_bin", binary);
+    ud()->setStringForKey("s_quote", "it's \"quoted\"; DROP TABLE settings;--");
+    ud()->flush();
+    restart();
+
+    EXPECT_TRUE(ud()->getBoolForKey("b_true"));
+    EXPECT_FALSE(ud()->getBoolForKey("b_false", true));
+    EXPECT_TRUE(ud()->hasKey("b_false"));
+    for (int v : {0, 1, -1, INT_MAX, INT_MIN}) EXPECT_EQ(ud()->getIntegerForKey("i" + std::to_string(v), 99), v);
+    for (float v : {0.1f, -0.5f, 0.8f, FLT_MAX, FLT_MIN}) EXPECT_EQ(ud()->getFloatForKey("f" + std::to_string(v)), v);
+    for (double v : {3600.75, -0.5, 1e300, 0.1}) EXPECT_EQ(ud()->getDoubleForKey("d" + std::to_string(v)), v);
+    EXPECT_EQ(ud()->getStringForKey("s_text"), "+0900");
+    EXPECT_EQ(ud()->getStringForKey("s_ja"), "タイムゾーンを\n(%s)に戻してください。");
+    EXPECT_TRUE(ud()->hasKey("s_empty"));
+    EXPECT_EQ(ud()->getStringForKey("s_empty", "x"), "");
+    EXPECT_EQ(ud()->getStringForKey("s_bin"), binary);
+    EXPECT_EQ(ud()->getStringForKey("s_quote"), "it's \"quoted\"; DROP TABLE settings;--");
+}
+
+TEST_F(SettingsTest, OverwriteDeleteAndCrossTypeReads) {
+    ud()->setIntegerForKey("k", 5);
+    ud()->setIntegerForKey("k", 6);
+    EXPECT_EQ(ud()->getIntegerForKey("k"), 6);
+    ud()->setDoubleForKey("k", 3600.75);
+    EXPECT_EQ(ud()->getIntegerForKey("k"), 3600);  // a stored double read as int is cut toward zero
+    ud()->setDoubleForKey("k", -0.5);
+    EXPECT_EQ(ud()->getIntegerForKey("k"), 0);
+    ud()->setDoubleForKey("k", 1e300);
+    EXPECT_EQ(ud()->getIntegerForKey("k"), INT_MAX);
+    ud()->setStringForKey("k", "12abc");
+    EXPECT_EQ(ud()->getIntegerForKey("k"), 12);
+    ud()->setIntegerForKey("k", 2);
+    EXPECT_TRUE(ud()->getBoolForKey("k"));
+    EXPECT_EQ(ud()->getStringForKey("k"), "2");
+    ud()->deleteValueForKey("k");
+    EXPECT_FALSE(ud()->hasKey("k"));
+    ud()->deleteValueForKey("never-set");
+    restart();
+    EXPECT_FALSE(ud()->hasKey("k"));
+}
+
+TEST_F(SettingsTest, TheStoreFollowsTheWritablePath) {
+    ud()->setIntegerForKey("where", 1);
+    servicestest::TempHome other;
+    EXPECT_FALSE(ud()->hasKey("where"));
+    ud()->setIntegerForKey("where", 2);
+    engine::FileUtils::getInstance()->setWritablePath(home.path());
+    EXPECT_EQ(ud()->getIntegerForKey("where"), 1);
+    engine::FileUtils::getInstance()->setWritablePath(other.path());
+    EXPECT_EQ(ud()->getIntegerForKey("where"), 2);
+}
+
+TEST_F(SettingsTest, AChildKilledDuringABurstOfSetsLosesNoCompletedSet) {
+    ud()->setStringForKey("before", "kept");
+    // No connection may cross the fork.
+    restart();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        for (int i = 0; i < 200000; ++i) {
+            ud()->setIntegerForKey("burst_" + std::to_string(i), i * 7);
+            ud()->setStringForKey("burst_text", std::to_string(i));
+            // Report only after both sets returned.
+            if (::write(fds[1], &i, sizeof(i)) != sizeof(i)) break;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int last = -1, value = 0;
+    while (last < 150 && ::read(fds[0], &value, sizeof(value)) == sizeof(value)) last = value;
+    ::kill(child, SIGKILL);
+    // Reports written before the kill are still in the pipe.
+    while (::read(fds[0], &value, sizeof(value)) == sizeof(value)) last = value;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child finished before the kill";
+    ASSERT_GE(last, 150);
+
+    restart();
+    EXPECT_EQ(ud()->getStringForKey("before"), "kept");
+    for (int i = 0; i <= last; ++i) ASSERT_EQ(ud()->getIntegerForKey("burst_" + std::to_string(i), -1), i * 7) << i;
+    int text = std::stoi(ud()->getStringForKey("burst_text", "-1"));
+    EXPECT_GE(text, last);
+    EXPECT_LE(text, last + 1);
+    // The store is still writable.
+    ud()->setIntegerForKey("after", 1);
+    EXPECT_EQ(ud()->getIntegerForKey("after"), 1);
+}
+
+TEST_F(SettingsTest, CredentialsLiveApartInAFileOfMode0600) {
+    mode_t old = ::umask(0);  // even a permissive umask gives 0600
+    creds()->set("accessToken", "AT-7f3a9c");
+    creds()->set("secretToken", "ST-42b1e0");
+    ::umask(old);
+    EXPECT_EQ(creds()->storePath(), home.path() + ".credentials");
+    struct stat st {};
+    ASSERT_EQ(::stat(creds()->storePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    CredentialStore::closeForRestart();
+    EXPECT_EQ(creds()->get("accessToken"), "AT-7f3a9c");
+    EXPECT_EQ(creds()->get("secretToken"), "ST-42b1e0");
+    EXPECT_FALSE(ud()->hasKey("accessToken"));
+    ud()->setIntegerForKey("unrelated", 1);
+    EXPECT_EQ(plainStoreBytes().find("AT-7f3a9c"), std::string::npos);
+    // A replaced file keeps its mode; a loosened one is tightened on the next read.
+    creds()->set("accessToken", "AT-second");
+    ASSERT_EQ(::stat(creds()->storePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(creds()->storePath().c_str(), 0644);
+    CredentialStore::closeForRestart();
+    EXPECT_EQ(creds()->get("accessToken"), "AT-second");
+    ASSERT_EQ(::stat(creds()->storePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    creds()->remove("accessToken");
+    EXPECT_FALSE(creds()->has("accessToken"));
+    CredentialStore::closeForRestart();
+    EXPECT_FALSE(creds()->has("accessToken"));
+    EXPECT_EQ(creds()->get("secretToken"), "ST-42b1e0");
+    // No stray temporary file.
+    EXPECT_FALSE(std::filesystem::exists(creds()->storePath() + ".tmp"));
+}
+
+TEST_F(SettingsTest, TokensLeftInThePlainStoreAreMovedOnceAndLeaveNoTrace) {
+    // An earlier install kept the tokens in the plain settings.
+    ud()->setStringForKey("accessToken", "legacy-access-5d1c");
+    ud()->setStringForKey("secretToken", "legacy-secret-88ef");
+    ud()->setIntegerForKey("systemMode", 1);
+    restart();
+    creds()->migrateFromUserDefault("accessToken");
+    creds()->migrateFromUserDefault("secretToken");
+    EXPECT_EQ(creds()->get("accessToken"), "legacy-access-5d1c");
+    EXPECT_EQ(creds()->get("secretToken"), "legacy-secret-88ef");
+    EXPECT_FALSE(ud()->hasKey("accessToken"));
+    EXPECT_FALSE(ud()->hasKey("secretToken"));
+    EXPECT_EQ(ud()->getIntegerForKey("systemMode"), 1);
+    restart();
+    std::string plain = plainStoreBytes();
+    EXPECT_EQ(plain.find("legacy-access-5d1c"), std::string::npos);
+    EXPECT_EQ(plain.find("legacy-secret-88ef"), std::string::npos);
+    // Once moved, a stale plain copy never overrides the protected value; it is just removed.
+    ud()->setStringForKey("accessToken", "stale");
+    creds()->migrateFromUserDefault("accessToken");
+    EXPECT_EQ(creds()->get("accessToken"), "legacy-access-5d1c");
+    EXPECT_FALSE(ud()->hasKey("accessToken"));
+    // Nothing to move: nothing changes.
+    creds()->migrateFromUserDefault("secretToken");
+    EXPECT_EQ(creds()->get("secretToken"), "legacy-secret-88ef");
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <random>
+
+#include "platform/ZipReader.h"
+#include "services_helpers.h"
+
+using engine::ZipReader;
+
+namespace {
+
+struct Member {
+    std::string name;
+    std::string data;  // ignored for folders ("dir/")
+};
+
+// Builds an archive with libzip; stored (uncompressed) members when store is set.
+std::string makeZip(const std::vector<Member>& members, bool store = false) {
+    char path[] = "/tmp/sevenlane-zip-XXXXXX";
+    int fd = ::mkstemp(path);
+    ::close(fd);
+    int err = 0;
+    zip_t* za = zip_open(path, ZIP_TRUNCATE, &err);
+    EXPECT_NE(za, nullptr);
+    for (const auto& m : members) {
+        if (!m.name.empty() && m.name.back() == '/') {
+            zip_dir_add(za, m.name.substr(0, m.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8);
+            continue;
+        }
+        zip_source_t* src = zip_source_buffer(za, m.data.data(), m.data.size(), 0);
+        zip_int64_t idx = zip_file_add(za, m.name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(idx, 0);
+        if (store) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+    }
+    EXPECT_EQ(zip_close(za), 0);
+    std::string bytes = servicestest::readFile(path);
+    ::unlink(path);
+    return bytes;
+}
+
+std::vector<Member> sampleMembers() {
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\n";
+    return {{"json/", ""},
+            {"json/master_music.json", R"([{"ID":"ID"},{"ID":1}])"},
+            {"version.json", R"({"version":37})"},
+            {"bg/", ""},
+            {"bg/bg_home.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+            {"empty.txt", ""},
+            {"story/large.txt", big},
+            {"ライブ.txt", "日本語"}};
+}
+
+TEST(ZipReader, MembersComeOutInArchiveOrderWithTheirBytes) {
+    auto members = sampleMembers();
+    for (bool store : {false, true}) {
+        std::string error;
+        auto zip = ZipReader::createWithBuffer(makeZip(members, store), &error);
+        ASSERT_NE(zip, nullptr) << error;
+        ASSERT_EQ(zip->memberCount(), members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            EXPECT_EQ(zip->memberName(i), members[i].name);
+            bool folder = members[i].name.back() == '/';
+            EXPECT_EQ(zip->isFolder(i), folder);
+            if (folder) continue;
+            std::string out;
+            ASSERT_TRUE(zip->readMember(i, out)) << zip->error();
+            EXPECT_TRUE(out == members[i].data) << members[i].name;
+            EXPECT_EQ(zip->memberSize(i), static_cast<int64_t>(members[i].data.size()));
+        }
+        std::string byName;
+        EXPECT_TRUE(zip->readMember("version.json", byName));
+        EXPECT_EQ(byName, R"({"version":37})");
+        EXPECT_FALSE(zip->readMember("nope.json", byName));
+        EXPECT_FALSE(zip->readMember(members.size(), byName));
+        EXPECT_FALSE(zip->error().empty());
+    }
+}
+
+TEST(ZipReader, AnArchiveWithoutMembersOpens) {
+    auto zip = ZipReader::createWithBuffer(makeZip({}));
+    // libzip writes no file for an empty archive; an empty end record is still a valid archive.
+    std::string eocd("PK\x05\x06", 4);
+    eocd += std::string(18, '\0');
+    zip = ZipReader::createWithBuffer(eocd);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(zip->memberCount(), 0u);
+}
+
+TEST(ZipReader, TruncatedArchivesAreErrors) {
+    std::string bytes = makeZip(sampleMembers());
+    for (size_t keep : {size_t(0), size_t(3), size_t(30), bytes.size() / 2, bytes.size() - 30, bytes.size() - 1}) {
+        std::string error;
+        auto zip = ZipReader::createWithBuffer(bytes.substr(0, keep), &error);
+        EXPECT_EQ(zip, nullptr) << "kept " << keep << " of " << bytes.size();
+        EXPECT_FALSE(error.empty());
+    }
+    ZipReader reader;
+    EXPECT_FALSE(reader.openFromBuffer("not a zip at all"));
+    EXPECT_FALSE(reader.isOpen());
+    std::string out;
+    EXPECT_FALSE(reader.readMember(0, out));
+}
+
+TEST(ZipReader, AMemberWithABadCrcIsAnError) {
+    const std::string content = "the member's bytes, stored as they are so that one can be flipped";
+    for (bool store : {true, false}) {
+        std::string bytes = makeZip({{"a.txt", content}, {"b.txt", "intact"}}, store);
+        size_t at;
+        if (store) {
+            at = bytes.find(content);
+            ASSERT_NE(at, std::string::npos);
+            at += 10;
+        } else {
+            // The first member's data follows its local header: 30 bytes, the name, the extra field.
+            auto u16 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8; };
+            at = 30 + u16(26) + u16(28) + 4;
+        }
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+        auto zip = ZipReader::createWithBuffer(bytes);
+        ASSERT_NE(zip, nullptr);
+        std::string out = "stale";
+        EXPECT_FALSE(zip->readMember("a.txt", out)) << (store ? "stored" : "deflated");
+        EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(zip->error().empty());
+        EXPECT_TRUE(zip->readMember("b.txt", out));
+        EXPECT_EQ(out, "intact");
+    }
+}
+
+TEST(ZipReader, RandomlyDamagedArchivesNeverCrash) {
+    const std::string original = makeZip(sampleMembers());
+    const std::string stored = makeZip(sampleMembers(), true);
+    std::mt19937 rng(20240601);
+    int opened = 0, readOk = 0, readFailed = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = round % 2 ? original : stored;
+        switch (rng() % 4) {
+            case 0:  // flip a few bytes anywhere
+                for (int k = 0, n = 1 + rng() % 8; k < n; ++k) bytes[rng() % bytes.size()] ^= static_cast<char>(1 + rng() % 255);
+                break;
+            case 1:  // damage the central directory and end record
+                for (int k = 0, n = 1 + rng() % 4; k < n; ++k) {
+                    size_t tail = std::min<size_t>(bytes.size(), 400);
+                    bytes[bytes.size() - 1 - rng() % tail] = static_cast<char>(rng());
+                }
+                break;
+            case 2:  // cut somewhere
+                bytes.resize(rng() % bytes.size());
+                break;
+            default:  // overwrite a run with random bytes
+                for (size_t at = rng() % bytes.size(), k = 0; k < 64 && at + k < bytes.size(); ++k)
+                    bytes[at + k] = static_cast<char>(rng());
+        }
+        ZipReader zip;
+        if (!zip.openFromBuffer(bytes)) {
+            EXPECT_FALSE(zip.error().empty());
+            continue;
+        }
+        ++opened;
+        for (size_t i = 0; i < zip.memberCount(); ++i) {
+            std::string out;
+            if (zip.readMember(i, out)) ++readOk;
+            else ++readFailed;
+        }
+    }
+    // Both paths were exercised.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(readFailed, 0);
+    EXPECT_GT(readOk, 0);
+}
+
+TEST(ZipReader, SafeMemberNames) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {{"json/master_music.json", true}, {"bg/", true}, {"a..b/c", true}, {"../evil", false},
+                 {"json/../../evil", false},       {"/etc/passwd", false}, {"dir/..", false}, {"a\\b", false},
+                 {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(ZipReader::isSafeMemberName(c.name), c.safe) << c.name;
+}
+
+}  // namespace
