@@ -87,7 +87,8 @@ void EventDispatcher::addListener(EventListener* listener) {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->registered_ || !listener->checkAvailable()) return;
+    // Callbacks may be set after registration: a listener without them is simply not called.
+    if (!listener || !node || listener->registered_) return;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     listener->paused_ = node->isPausedNode() && node->isRunning();
@@ -95,7 +96,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
-    if (!listener || listener->registered_ || !listener->checkAvailable()) return;
+    if (!listener || listener->registered_) return;
     listener->node_ = nullptr;
     listener->fixedPriority_ = fixedPriority == 0 ? 1 : fixedPriority;
     listener->paused_ = false;

@@ -2,7 +2,9 @@
 // time at 60 fps while it executes commands (tap X Y, wait SECONDS, dump, quit) from a script file
 // or standard input. See platform/ScriptConsole.h for the commands and the dump format.
 //
-//   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders]
+//   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]
+//
+// The application delegate starts the game; --demo shows the engine's demonstration scene instead.
 //
 // --home (or SEVENLANE_HOME) sets the writable directory, --assets (or SEVENLANE_ASSETS) the root of
 // the packaged assets, --placeholders gives missing pictures an empty stand-in instead of null.
@@ -20,6 +22,7 @@
 #include "platform/Scene.h"
 #include "platform/ScriptConsole.h"
 #include "platform/Action.h"
+#include "app/AppDelegate.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ engine::Scene* createDemoScene() {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders]\n"
+                 "usage: sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]\n"
                  "commands (script or standard input): tap X Y | wait SECONDS | dump | quit\n");
 }
 
@@ -83,6 +86,7 @@ void usage() {
 int main(int argc, char** argv) {
     std::string home, assets, script;
     bool placeholders = false;
+    bool demo = false;
     if (const char* h = std::getenv("SEVENLANE_HOME")) home = h;
     if (const char* a = std::getenv("SEVENLANE_ASSETS")) assets = a;
     for (int i = 1; i < argc; ++i) {
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
         else if (arg == "--assets") value(assets);
         else if (arg == "--script") value(script);
         else if (arg == "--placeholders") placeholders = true;
+        else if (arg == "--demo") demo = true;
         else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -114,7 +119,14 @@ int main(int argc, char** argv) {
     engine::Config::setPlaceholderPictures(placeholders);
 
     auto* director = engine::Director::getInstance();
-    director->runWithScene(createDemoScene());
+    // The delegate lives as long as the process.
+    static AppDelegate* application = nullptr;
+    if (demo) {
+        director->runWithScene(createDemoScene());
+    } else {
+        application = new AppDelegate();
+        application->run();
+    }
 
     engine::ScriptConsole::Options options;
     options.realTime = true;

@@ -22,6 +22,10 @@
 #include "data/Record.h"
 #include "platform/Ref.h"
 
+namespace engine {
+class Sprite;
+}
+
 class DataMaster : public engine::Ref {
 public:
     static DataMaster* getInstance();
@@ -129,6 +133,162 @@ public:
     RecordList getFirstMembers();
     RecordList getUserRankData();
     Record getUserRankData(int rank);                      // first row with RANK
+
+    // ====================================================== cards: lotteries and drops
+    // (DataMasterCard.cpp) card lotteries "master_%s.json" (ID, PER, CHARA_ID),
+    // "master_chara_drop.json"
+
+    // Rows of the lottery table whose ID is the lottery id and whose PER is at least 1.
+    RecordList getCharasByTableId(int tableId, const std::string& tableName);
+    // The card row of one weighted draw over those rows; empty when nothing can be drawn.
+    Record getRareCharaByRarePer(int tableId, const std::string& tableName);
+    Record getCharaDropData(int id);                       // first row with ID
+
+    // ===================================================== stories, idols and groups
+    // (DataMasterStory.cpp) main, personal and event stories with their day-open campaigns,
+    // "master_group.json", "master_girl.json" and the small lookup tables
+
+    RecordList getMainStory();
+    Record getMainStory(int story, int stage);             // first row with STORY and STAGE
+    // The row after the first row with STORY and STAGE (file order); that row itself when it is
+    // the table's last; empty when none matches.
+    Record getNextMainStory(int story, int stage);
+    // The story's stages up to lastStage that the player has a status row for, each with STATUS
+    // (integer) set to the player's status.
+    RecordList getMainStoryList(int story, int lastStage);
+    RecordList getMainStoryDetail(int story, int stage);   // the stage's script table
+    // Chapters reached (STORY <= story, IS_ENABLE true) and the next one (IS_ENABLE false).
+    RecordList getChapterTitle(int story);
+
+    RecordList getPersonalStory();
+    Record getPersonalStory(int id);                       // first row with ID
+    Record getPersonalStory(int girlId, int stage);        // first row with GIRL and STAGE
+    RecordList getPersonalStoryList(int girlId);           // rows with GIRL
+    RecordList getPersonalStoryDetail(int girlId, int stage);
+    RecordList getPersonalChapterTitle();                  // the idols
+
+    RecordList getEventStory();
+    Record getEventStory(int id);                          // first row with ID
+    Record getEventStory(int eventId, int stage);          // first row with EVENT_ID and STAGE
+    RecordList getEventStoryList(int eventId);             // rows with EVENT_ID
+    RecordList getEventStoryDetail(int eventId, int stage);
+    // One record {EVENT_ID, STAGE_COUNT} (integers) per event, in the order of its first stage.
+    RecordList getEventStoryMain();
+
+    // Day-open campaigns open now for the player's rank; OPEN_ID of a campaign day, 0 when none.
+    RecordList getPersonalStoryDayOpen();
+    int getDayOpenDetailOpenId(int campaignId, int day);
+    RecordList getEventStoryDayOpen();
+    int getEventDayOpenDetailOpenId(int campaignId, int day);
+
+    RecordList getGroupList();
+    Record getGroupInfo(int groupId);                      // first row with ID
+    RecordList getGroupListOrdebyInitial();                // by PHONETIC, byte order
+    RecordList getGirlList();
+    RecordList getGirlList(int groupId);                   // rows with GROUP_ID
+    RecordList getGirlListOrdebyInitial();                 // by PHONETIC, byte order
+    Record getGirlInfo(int girlId);                        // first row with ID
+    std::string getGirlName(int girlId);                   // NAME; empty text when none
+
+    RecordList getDescriptionData();
+    Record getDescriptionData(int id);
+    RecordList getCardBonusList();
+    Record getCardBonus(int id);
+    RecordList getProfileData();
+    Record getProfileStand(int girlId);                    // first row with GIRL_ID
+    RecordList getStoryEmotions();
+    Record getL2dSettings(const std::string& name);        // always empty
+
+    // ======================================================== card growth and skills
+    // (DataMasterGrowth.cpp) "master_level.json", "master_give_exp.json", "master_luck.json",
+    // "master_evo_item.json", "master_skill%d.json", "master_captain_skill%d.json" and the
+    // built-in skill level-up coefficients. Rarity columns: 2 "_R", 3 "_SR", 4 "_UR", else "_N".
+
+    RecordList getLevel();
+    int getSaleByRare(int level, int rarity);              // SELL_*; 0 when no row
+    int getLessonCoinByRare(int level, int rarity);        // COIN_*; 0 when no row
+    int getNextExpByRare(int level, int rarity);           // EXP_*; 0 when no row
+    RecordList getGiveExp();
+    int getGiveExpByRare(int level, int rarity);           // GIVEEXP_*; 0 when no row
+    Record getLuckKeisu(int luck);                         // {GET_COIN: 1, GET_RARE: 1} when no row
+    Record getEvoItems(int pattern);                       // first row with PATTERN
+    Record getSkill(int table, int skillId, int level);    // {ID: -1} when no row
+    Record getCaptainSkill(int table, int skillId);        // by SKILL_ID; {ID: -1} when no row
+    // The captain skill's bonus percent for a CardStat (0 LIFE, 1 VOCAL, 2 PERFORM, 3 VISUAL) and
+    // a CardAttribute (1 CUTE, 2 COOL, 3 FINE); 0 when there is no such captain skill.
+    int getCaptainSkillUp(int table, int skillId, int stat, int attribute);
+    // value + ceil(value * percent / 100) in single precision, truncated to an int.
+    static int getUpParam(int value, float percent);
+    // Built-in coefficients by the trained card's rarity and the material's rarity (or the item's
+    // skill value 0 to 3); 0 for a rarity or value outside the tables.
+    static float getLvUpKeisuByRare(int trainedRarity, int materialRarity);
+    static int getLvUpKeisuByItem(int trainedRarity, int skillValue);
+
+    // ================================================== basic items and real presents
+    // (DataMasterItem.cpp) "master_main_item.json", "master_real_present.json"
+
+    RecordList getMainItem();
+    Record getMainItem(int id);                            // first row with ID
+    RecordList getRealPresent();
+    Record getRealPresent(int itemType, int itemId);       // first row with "ItemType", "ItemId"
+
+    // ============================================== items, item tables and reward icons
+    // (DataMasterItem.cpp) "master_sub_item.json", "master_sub_item_detail%d.json",
+    // "master_time_limit_item.json", "master_time_limit_item_detail%d.json", "master_plate.json"
+
+    RecordList getSubItemData();
+    RecordList getSubItemDataBySystemId(int system);       // rows with SYSTEM
+    Record getSubItemData(int id);                         // first row with ID
+    RecordList getSubItemDetails(int table);
+    Record getSubItemDetail(int table, int id);
+    RecordList getTimeLimitItemData();
+    Record getTimeLimitItemData(int id);
+    RecordList getTimeLimitItemDetails(int table);
+    Record getTimeLimitItemDetail(int table, int id);
+    RecordList getPlate();
+    Record getPlateItemData(int id);
+
+    // Icon file of a basic item (ItemType 0) by BasicItemId: a plain relative name.
+    static std::string getRewadIconFile(int basicItemId);
+    // {"itemFileName": full path, "scale": size / picture edge (float), "isFileExits": bool} of a
+    // reward's icon at the display edge size; fileName "", "0" or "0.0000000" means none.
+    Record getIconImagePath(int itemType, int itemId, float size, const std::string& fileName);
+    // A new autoreleased sprite of that icon (card frame as a child for cards), not yet added to a
+    // parent; "image/btn_dmy.png" when the picture is missing, never null.
+    engine::Sprite* getIconSprite(int itemType, int itemId, float size, const std::string& fileName);
+
+    // ================================================================= weighted draws
+    // (DataMasterDraw.cpp) Draws read engine::Random::arc4random only.
+
+    // The weighted-draw rule over PER: r := arc4random() mod the sum, the first row whose band
+    // holds r. Empty when the weights sum below 1 (no random number is taken then).
+    static Record drawByWeight(const RecordList& candidates);
+    // Rows of "master_%s.json" with ID equal to the table id and PER at least 1.
+    RecordList getItemsByTableId(int tableId, const std::string& tableName);
+    // The sub-item row drawn for a reward position (0-based row of
+    // "master_gain_level_itemtable.json") and Difficulty; empty outside the table.
+    Record getItemByTable(int position, int difficulty, const std::string& tableName);
+    Record getRandomSubItemByRarePer(int rarePercentage);
+    RecordList getIgnoreLiveRewardCharas();
+    Record getRandomCharaByRarePer(int rarePercentage);
+    Record getRandomCharaInTutorial();                     // card 9 to 16
+    Record getGachaResult(int gachaId, int mode);          // mode 1: the daily sheet
+    Record getGachaResultRareSet(int gachaId, int rarity);
+    Record getGachaResultRareSet(int gachaId, int rarityA, int rarityB);
+    Record getGachaResultSrSet(int gachaId);
+    Record getGachaResultUrSet(int gachaId);
+    Record getGachaResultNRSet(int gachaId);
+    Record getGachaResultFromCharaId(int gachaId, int charaId);
+
+    // ================================================================== gacha tables
+    // (DataMasterGacha.cpp) "master_gacha_main.json" and its sheets "master_%s.json"
+
+    RecordList getGachaData();
+    // true: the open regular gachas (ID 1 and above), last file row first; false: the ID 0 rows
+    // (the tutorial's), in file order.
+    RecordList getGachaData(bool open);
+    Record getGachaData(int id);                           // first row with ID
+    RecordList getGachaDetail(const std::string& sheetName);
 
 private:
     DataMaster();

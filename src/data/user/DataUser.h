@@ -373,6 +373,37 @@ public:
     // current file; records no settings. True when every step but step 1 succeeded.
     bool sqliteCreateNewPlayerTables(int now);
 
+    // --- userMainStoryStatus: main-story stage status (UserStory.cpp) ---
+    // The first row of the stage (story and stage numbers) with its six keys as text; a record
+    // holding only "STATUS" -1 (an integer) when there is none or the database cannot be read.
+    Record userMainStoryStatus_get(int storyId, int stageId);
+    // Adds one row ("ID", "STORY_ID", "STAGE_ID", "STATUS", "SYSTEM_FIRST_TIME",
+    // "SYSTEM_ACCESS_TIME"); the table has no key, so a second insert adds a second row.
+    void userMainStoryStatus_insert(Record row);
+
+    // --- Story progress: userMainStoryProgress, userMainStoryStatus (the rest),
+    //     userPersonalStoryStatus, userEventStoryStatus, userProgress (UserStory.cpp) ---
+    // The single-stage reads give {"STATUS": -1} (an integer) when the stage has no row.
+    Record userMainStoryProgress_get();                     // row-or-done
+    void userMainStoryProgress_update(Record row);
+    RecordList userMainStoryStatus_get();
+    void userMainStoryStatus_update(Record row);
+    Record userMainStoryStatus_get_unread();                // lowest story, then stage, of status 1
+    Record userPersonalStoryProgress_get(int girlId);       // "ID", "CURRENT_STAGE" (integers)
+    RecordList userPersonalStoryStatus_get();
+    RecordList userPersonalStoryStatus_get_opend(int girlId);
+    Record userPersonalStoryStatus_get(int girlId, int stageId);
+    void userPersonalStoryStatus_insert(Record row);
+    void userPersonalStoryStatus_update(Record row);
+    RecordList userEventStoryStatus_get();
+    Record userEventStoryStatus_get(int eventId, int stageId);
+    void userEventStoryStatus_insert(Record row);
+    void userEventStoryStatus_update(Record row);
+    // "STATUS", "IS_OPEND", "ENABLE_OPEN", "DAY_OPEN" of an event stage from its master row.
+    Record getEventStageStatus(Record stage, int eventId, int stageId);
+    RecordList userProgress_get();
+    void userProgress_update(Record row);
+
     // --- userChara: owned cards (UserChara.cpp) ---
     // Card records carry the 27 columns as text plus "TOTAL" (integer VOCAL + PERFORM + VISUAL);
     // the list reads also "_TARGET_INDEX" (integer position in the list).
@@ -434,6 +465,128 @@ public:
     // Test hook called at the restore's stages ("copied", "wiped", "table:<name>", "ready",
     // "replaced").
     static void setRestoreHookForTesting(std::function<void(const std::string& stage)> hook);
+
+    // --- Status cache, rank and experience (DataUserStatus.cpp) ---
+    // (setUserStatus, updateUserStatus and the userCandyStatus accessors are in section 2.)
+    // userRankExpNeed and userStaminaMax from the master row of userRank.
+    void setUserRankData();
+    // Adds rank experience and runs the rank-ups it reaches (each refills stamina by the new
+    // maximum when it is not above it); true when at least one rank-up happened. Members only.
+    bool addUserExp(int exp);
+
+    // --- userCandyLog: premium currency and its log (UserCandy.cpp) ---
+    // Spends paid first, then free; reports to analytics ("onTrackSpend") and logs the change.
+    void consumeCandy(int amount, const char* reason);
+    // Takes the amount from the paid balance only (when it is 1 or more) and logs it.
+    void consumePurchasedCandy(int amount);
+    // Moves free currency to the paid balance up to what the purchase records have bought.
+    void candyToFreeCandyForPurchase();
+    // One log entry from the saved balances and totals plus the change; push it before the save.
+    void userCandyLog_push(std::string event, std::string eventId, int paidChange, int freeChange);
+    void userCandyLog_insert(Record row);
+    RecordList userCandyLog_getRange(int offset, int limit);  // oldest first
+    void userCandyLog_delete(std::vector<int> ids);
+
+    // --- userPurchase: purchase records (UserPurchase.cpp) ---
+    RecordList userPurchase_get();                          // ascending ID
+    RecordList userPurchase_get(int campaignId, int subId); // ascending ID
+    Record userPurchase_getLatest(int campaignId, int subId);  // empty Record when none
+    void userPurchase_insert(Record row);
+    void userPurchase_deleteAll();
+    void userPurchase_deleteFromProductId(std::string productId);
+
+    // --- userGacha: gacha log (UserGachaLog.cpp) ---
+    void userGacha_insert(Record row);
+    RecordList userGacha_get();
+    RecordList userGachaSummary_get();                      // "GACHA_TYPE", summed "GACHA_COUNT"
+    Record userGacha_getCount(int gachaId);                 // summed "GACHA_COUNT"; empty when never drawn
+
+    // --- userMusic, userDailyMusic, userWeeklyMusic, userEventMusic: song records
+    //     (UserMusic.cpp) ---
+    // The period forms take a MusicPeriodType: 1 daily, 2 weekly, 3 event, any other userMusic.
+    RecordList userMusic_get();
+    Record userMusic_get(int musicId, int difficulty);      // row-or-done
+    RecordList userMusic_getIgnoreDifficulty(int musicId);
+    RecordList userMusic_get(int difficulty);
+    RecordList userMusic_getOpened();                       // "MUSIC_ID" of songs with a row below 5
+    RecordList userMusicPlaySummary_get();                  // "DIFFICULTY", summed "CELAR_COUNT"
+    void userMusic_insert(Record row);
+    void userMusic_update(Record row);
+    void userMusic_delete(Record row);                      // every difficulty of "MUSIC_ID"
+    RecordList userMusic_get_by_type(int type);
+    Record userMusic_get_by_type(int musicId, int difficulty, int type);  // row-or-done
+    void userMusic_insert_by_type(Record row, int type);
+    void userMusic_update_by_type(Record row, int type);
+    void userMusic_delete_by_type(int type);                // empties the daily, weekly or event table
+
+    // --- userMusicInfo, userGirlInfo, userGroupInfo: favourites (UserFavorite.cpp) ---
+    // Read one: row-or-done (both keys "(null)" without a row). Insert: insert or replace.
+    // Favourites: "FAVORITE" "1" and an id above "0" (as text).
+    RecordList userMusicInfo_get();
+    Record userMusicInfo_get(int musicId);
+    void userMusicInfo_insert(Record row);
+    void userMusicInfo_update(Record row);
+    RecordList userMusicInfo_get_is_favorite();
+    RecordList userGirlInfo_get();
+    Record userGirlInfo_get(int girlId);
+    void userGirlInfo_insert(Record row);
+    void userGirlInfo_update(Record row);
+    RecordList userGirlInfo_get_is_favorite();
+    RecordList userGroupInfo_get();
+    Record userGroupInfo_get(int groupId);
+    void userGroupInfo_insert(Record row);
+    void userGroupInfo_update(Record row);
+    RecordList userGroupInfo_get_is_favorite();
+
+    // --- userItem, userScoreEventItem, userTimeLimitItem: item records (UserItem.cpp) ---
+    RecordList userItem_get();
+    Record userItem_get(int itemId);                        // empty Record when never received
+    void userItem_update(Record row);                       // insert or replace on ITEM_ID
+    RecordList userScoreEventItem_get();
+    Record userScoreEventItem_get(int itemId);              // empty Record when never received
+    void userScoreEventItem_update(Record row);
+    RecordList userTimeLimitItem_get(int itemId);           // valid pieces, soonest expiry first
+    void userTimeLimitItem_update(Record row);              // insert or replace on ID
+    void userTimeLimitItem_insert(Record row);              // a new piece; the database gives ID
+
+    // --- userPresent: present box (UserPresent.cpp) ---
+    RecordList userPresent_get();                           // STATUS 0 or 1, newest first
+    RecordList userPresent_get_yet();                       // not received, and every real present
+    RecordList userPresent_get_real();                      // ITEM_TYPE 200, newest first
+    RecordList userPresent_get_received();                  // the 20 latest receipts
+    RecordList userPresent_get(std::string event, std::string eventId);  // ascending ID
+    void userPresent_insert(Record row);
+    void userPresent_update(Record row);                    // replaces the row with its "ID"
+    void userPresent_deleteAll();
+    void userPresent_deleteAllReceived();                   // STATUS 9 becomes 99
+
+    // --- userEventPlateItem, userPlateItem: name plates (UserPlate.cpp) ---
+    // The userPlateItem_get/insert forms work on userEventPlateItem.
+    RecordList userPlateItem_get();
+    Record userPlateItem_get(int eventId, int girlId, int plateId);  // empty Record when not owned
+    Record userPlateItem_getActive();                       // empty Record when none is in use
+    void userPlateItem_insert(Record row);
+    void userEventPlateItem_delete(int eventId, int girlId, int plateId);
+    void userEventPlateItem_setDisactive();
+    void userEventPlateItem_setActive(int id);
+    void userEventPlateItem_deleteAll();
+    void userPlateItem_deleteAll();                         // the older table userPlateItem
+
+    // --- Granting and consuming items (UserGrant.cpp) ---
+    void addItemByType(int type, int id, int count);        // grant time: now
+    void addItemByType(int type, int id, int count, int now);
+    void addItem(int id, int amount);                       // basic items; saves the status
+    void addSubItem(int id, int count);
+    void addScoreEventItem(int id, int count);
+    void consumeSubItem(int id, int count);
+    void consumeScoreEventItem(int id, int count);
+    void addTimeLimitItem(int id, int count, int timeLimit);
+    std::string getTimeLimitItemTimeLimit(int base, int id);  // "YYYY/MM/DD/ hh:mmまで使用可能"
+    void addClearCount(int musicId, int difficulty, int count);
+    void addPlateItem(int eventId, int girlId, int plateId, int rankNum, bool active);
+    void addPlateItem(int eventId, int girlId, int plateId, int rankNum);
+    void addPlateItem(int, int);                            // does nothing
+    void consumePlateItem(int, int);                        // does nothing
 
 protected:
     DataUser();

@@ -41,10 +41,11 @@ TEST_F(RunnerTest, ConsoleTapsWaitsAndDumps) {
               "  Node tag=9 name=\"\" pos=(300,0) size=(100,100) visible=true\n");
 }
 
+// The game starts by default; --demo shows the engine's demonstration scene.
 TEST_F(RunnerTest, BinaryPrintsTheDemonstrationTree) {
     std::string bin = std::string(SEVENLANE_BINARY_DIR) + "/sevenlane";
     std::string cmd = "printf 'dump\\nquit\\n' | " + bin + " --home " + writableDir() + " --assets " + assetsDir() +
-                      " --placeholders 2>&1";
+                      " --placeholders --demo 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string text;
