@@ -105,6 +105,13 @@ public:
     // The scheme rule above for one host of the build: a bare host gets "http://", "http://"
     // becomes "https://" when useSsl is 1, "https://" is kept.
     static std::string withApiScheme(const std::string& host, int useSsl);
+    // Hosts in place of the build's, for every environment, until cleared: the API and
+    // server-information host, the resource folder address (ending in "/") and the web base.
+    // An empty text keeps the build's value; the scheme rule above still applies. For local
+    // set-ups and the tests' loopback server.
+    static void setEnvHostsOverride(const std::string& apiHost, const std::string& resUrl,
+                                    const std::string& webHost);
+    static void clearEnvHostsOverride();
 
     // ============================================================ time and stamina
 

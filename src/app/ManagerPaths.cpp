@@ -46,7 +46,19 @@ Env environment() {
     }
 }
 
+// Run-time replacements of the build's hosts (Manager::setEnvHostsOverride).
+struct HostsOverride {
+    std::string api;
+    std::string res;
+    std::string web;
+};
+HostsOverride& hostsOverride() {
+    static HostsOverride hosts;
+    return hosts;
+}
+
 std::string apiHostSetting(Env env) {
+    if (!hostsOverride().api.empty()) return hostsOverride().api;
     switch (env) {
         case Env::Test: return buildconfig::kServerHostTest;
         case Env::Review: return buildconfig::kServerHostReview;
@@ -183,6 +195,7 @@ std::string Manager::getEnvMakerUrl(const std::string& path) {
 }
 
 std::string Manager::getEnvResUrl(const std::string& path) {
+    if (!hostsOverride().res.empty()) return hostsOverride().res + path;
     switch (environment()) {
         case Env::Test: return buildconfig::kResUrlTest + path;
         case Env::Review: return buildconfig::kResUrlReview + path;
@@ -191,7 +204,8 @@ std::string Manager::getEnvResUrl(const std::string& path) {
 }
 
 std::string Manager::getEnvStaticUrl(const std::string& path) {
-    std::string base;
+    std::string base = hostsOverride().web;
+    if (!base.empty()) return base + "/" + path;
     switch (environment()) {
         case Env::Test: base = buildconfig::kWebHostTest; break;
         case Env::Review: base = buildconfig::kWebHostReview; break;
@@ -201,5 +215,11 @@ std::string Manager::getEnvStaticUrl(const std::string& path) {
 }
 
 std::string Manager::getEnvCoreServerUrl() {
-    return withScheme(buildconfig::kServerHostProduction) + "/info/info_android.php";
+    return withScheme(apiHostSetting(Env::Production)) + "/info/info_android.php";
 }
+
+void Manager::setEnvHostsOverride(const std::string& apiHost, const std::string& resUrl, const std::string& webHost) {
+    hostsOverride() = HostsOverride{apiHost, resUrl, webHost};
+}
+
+void Manager::clearEnvHostsOverride() { hostsOverride() = HostsOverride{}; }

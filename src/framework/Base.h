@@ -165,6 +165,17 @@ public:
     void showAgreementPopup();
     void closeAgreementPopup();
 
+    // ---- card detail and profile pop-ups (BaseCharaDetail.cpp, BaseProfile.cpp) ----
+    // The card detail pop-up (tag 99999997) of "type" 25 ("userCharaId") or 26 ("masterCharaId");
+    // only after the tutorial (or from its step 6), for a non-zero id and while isPopupOpen is
+    // clear. It sets isPopupOpen and keeps the description in popupDescription.
+    void showCharaDetailPopup(Record description);
+    void closeCharaDetailPopup();
+    // Another player's profile (tag 99999970, panel 99999969) for a record with "userid",
+    // "userrank", "username", "lcharaid" and "lcharastatus"; nothing while isProfileOpen is set.
+    void showProfilePopup(Record profile);
+    void closeProfilePopup();
+
     // ---- shared building blocks of the overlays ----
     // The standard dimmed layer: colour (30, 30, 30) with the alpha, visible size, added with
     // z-order 999999999 and the tag; it swallows every touch that begins on the screen.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Action.h"
+#include "platform/Animation.h"
 #include "platform/ActionManager.h"
 #include "platform/Config.h"
 #include "platform/Director.h"
@@ -20,6 +21,7 @@
 #include "platform/Menu.h"
 #include "platform/Particle.h"
 #include "platform/PngHeader.h"
+#include "platform/RenderTexture.h"
 #include "platform/Scale9Sprite.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"

@@ -206,6 +206,11 @@ public:
     bool isScheduledUpdate() const;
     virtual void update(float dt);
 
+    // ---- drawing ----------------------------------------------------------------------------
+    // Draws nothing: while a render texture records (RenderTexture::begin .. end), the node and its
+    // visible descendants are recorded into it (body in RenderTexture.cpp).
+    virtual void visit();
+
     // Timed callbacks under a key. interval 0 calls every frame; repeat counts the calls after the
     // first (REPEAT_FOREVER for no end); delay postpones the first call.
     void schedule(const std::function<void(float)>& callback, const std::string& key);

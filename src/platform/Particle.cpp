@@ -80,6 +80,14 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary) {
     posVar_ = Vec2(number(dictionary, "sourcePositionVariancex"), number(dictionary, "sourcePositionVariancey"));
     int pt = int(number(dictionary, "positionType"));
     positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
+    angle_ = number(dictionary, "angle");
+    angleVar_ = number(dictionary, "angleVariance");
+    speed_ = number(dictionary, "speed");
+    speedVar_ = number(dictionary, "speedVariance");
+    tangentialAccel_ = number(dictionary, "tangentialAcceleration");
+    tangentialAccelVar_ = number(dictionary, "tangentialAccelVariance");
+    startSize_ = number(dictionary, "startParticleSize");
+    startSizeVar_ = number(dictionary, "startParticleSizeVariance");
     return true;
 }
 

@@ -70,6 +70,25 @@ public:
     const Vec2& getSourcePosition() const { return sourcePosition_; }
     void setPosVar(const Vec2& v) { posVar_ = v; }
     const Vec2& getPosVar() const { return posVar_; }
+    // Emission figures as the emitter file gives them ("angle", "angleVariance", "speed",
+    // "speedVariance", "tangentialAcceleration", "tangentialAccelVariance", "startParticleSize",
+    // "startParticleSizeVariance"); kept and recorded only.
+    float getAngle() const { return angle_; }
+    void setAngle(float v) { angle_ = v; }
+    float getAngleVar() const { return angleVar_; }
+    void setAngleVar(float v) { angleVar_ = v; }
+    float getSpeed() const { return speed_; }
+    void setSpeed(float v) { speed_ = v; }
+    float getSpeedVar() const { return speedVar_; }
+    void setSpeedVar(float v) { speedVar_ = v; }
+    float getTangentialAccel() const { return tangentialAccel_; }
+    void setTangentialAccel(float v) { tangentialAccel_ = v; }
+    float getTangentialAccelVar() const { return tangentialAccelVar_; }
+    void setTangentialAccelVar(float v) { tangentialAccelVar_ = v; }
+    float getStartSize() const { return startSize_; }
+    void setStartSize(float v) { startSize_ = v; }
+    float getStartSizeVar() const { return startSizeVar_; }
+    void setStartSizeVar(float v) { startSizeVar_ = v; }
 
     const std::string& getFileName() const { return fileName_; }
     // The emitter file's dictionary as read.
@@ -95,6 +114,14 @@ protected:
     Mode mode_ = Mode::GRAVITY;
     Vec2 sourcePosition_;
     Vec2 posVar_;
+    float angle_ = 0.0f;
+    float angleVar_ = 0.0f;
+    float speed_ = 0.0f;
+    float speedVar_ = 0.0f;
+    float tangentialAccel_ = 0.0f;
+    float tangentialAccelVar_ = 0.0f;
+    float startSize_ = 0.0f;
+    float startSizeVar_ = 0.0f;
 };
 
 class ParticleSystemQuad : public ParticleSystem {

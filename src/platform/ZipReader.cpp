@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -81,6 +83,15 @@ const std::string& ZipReader::memberName(size_t index) const { return index < na
 
 bool ZipReader::isFolder(size_t index) const {
     return index < names_.size() && !names_[index].empty() && names_[index].back() == '/';
+}
+
+bool ZipReader::isSymlink(size_t index) const {
+    if (!zip_ || index >= names_.size()) return false;
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(Z(zip_), index, 0, &opsys, &attributes) != 0) return false;
+    if (opsys != ZIP_OPSYS_UNIX) return false;
+    return ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
 int64_t ZipReader::memberSize(size_t index) const {

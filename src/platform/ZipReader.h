@@ -31,6 +31,8 @@ public:
     const std::vector<std::string>& memberNames() const { return names_; }
     const std::string& memberName(size_t index) const;
     bool isFolder(size_t index) const;
+    // Whether the member is stored as a symbolic link (Unix file type in its external attributes).
+    bool isSymlink(size_t index) const;
     // Uncompressed size as the archive states it; -1 when unknown or out of range.
     int64_t memberSize(size_t index) const;
     // Index of a member by stored name; -1 when absent.

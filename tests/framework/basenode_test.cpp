@@ -83,18 +83,19 @@ TEST_F(BaseNodeTest, EmptySlideDeliversItsEventAfterTwoTenthsOfASecond) {
 }
 
 TEST_F(BaseNodeTest, TheFourMovesAreRelative) {
-    struct {
-        void (BaseNode::*move)(engine::Node*);
-        float dx;
-    } cases[] = {{&BaseNode::moveInLeft, 1136}, {&BaseNode::moveInRight, -1136},
-                 {&BaseNode::moveOutLeft, -1136}, {&BaseNode::moveOutRight, 1136}};
-    for (auto c : cases) {
+    const float dx[] = {1136, -1136, -1136, 1136};  // in left, in right, out left, out right
+    for (int i = 0; i < 4; ++i) {
         engine::Node* node = engine::Node::create();
         node->setPosition(100, 50);
         panel->addChild(node);
-        (panel->*c.move)(node);
+        switch (i) {
+            case 0: panel->moveInLeft(node); break;
+            case 1: panel->moveInRight(node); break;
+            case 2: panel->moveOutLeft(node); break;
+            default: panel->moveOutRight(node); break;
+        }
         step(12);
-        EXPECT_FLOAT_EQ(node->getPositionX(), 100 + c.dx);
+        EXPECT_FLOAT_EQ(node->getPositionX(), 100 + dx[i]);
         EXPECT_FLOAT_EQ(node->getPositionY(), 50);
     }
     panel->moveInLeft(nullptr);
@@ -140,6 +141,8 @@ TEST_F(BaseNodeTest, PanelHomeButtonGoesHomeWithoutAnyEvent) {
     panel->showHomeBtnOnNode();
     ASSERT_NE(panel->getChildByTag(BaseNode::kHomeButtonTag), nullptr);
     EXPECT_EQ(panel->getChildByTag(BaseNode::kHomeButtonTag)->getLocalZOrder(), 3);
+    engine::RefPtr<TestPanel> keepPanel(panel);  // read after its scene has gone
+    engine::RefPtr<Base> keepLayer(layer);
     tap(1136 - 100, 640 - 44);
     EXPECT_EQ(playedPaths().front(), "sound/se/se_btn_positive.mp3");
     step(1);

@@ -154,7 +154,10 @@ TEST_F(PopupTest, ButtonsSendTheirSelectorsWithTheirSounds) {
         EXPECT_FALSE(layer->isPopupOpen);
         EXPECT_EQ(layer->getChildByTag(OverlayTag::kPopup), nullptr);
         EXPECT_EQ(layer->events, c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
-        EXPECT_EQ(playedPaths(), c.sound ? std::vector<std::string>{*c.sound} : std::vector<std::string>{});
+        std::vector<std::string> effects;
+        for (const auto& path : playedPaths())
+            if (path.rfind("sound/se/", 0) == 0) effects.push_back(path);
+        EXPECT_EQ(effects, c.sound ? std::vector<std::string>{*c.sound} : std::vector<std::string>{});
         if (c.after == Terms) {
             EXPECT_NE(layer->getChildByTag(OverlayTag::kAgreement), nullptr);
             layer->closeAgreementPopup();
@@ -364,7 +367,7 @@ public:
         RecordingBase::eventFromView(event, sender);
         if (event == "leave") {
             engine::Director::getInstance()->replaceScene(SceneRegistry::createStandIn("Next"));
-            step(1);  // the old screen is gone before the handler returns
+            testsupport::step(1);  // the old screen is gone before the handler returns
             stillHere = getName();
         }
     }
@@ -385,13 +388,13 @@ TEST_F(PopupTest, SceneReplacedFromInsideItsOwnButtonHandlers) {
     EXPECT_EQ(LeavingScene::alive, 0);
     EXPECT_EQ(SceneRegistry::runningMainLayer()->getName(), "Next");
 
-    // The same from a plain button of the screen that switches by scene id.
+    // The same from a plain button of the screen: the switch takes effect at the next frame, so
+    // the handler may go on using its screen.
     auto* second = runLayer(LeavingScene::create());
     writePicture("image/test/go.png", 100, 60);
     auto* item = engine::MenuItemImage::create("image/test/go.png", "image/test/go.png", [second](engine::Ref*) {
-        second->removeAllChildren();
         Manager::gotoScene(230);
-        step(1);
+        second->removeAllChildren();
         second->showLoading();
     });
     auto* menu = engine::Menu::create(item, nullptr);

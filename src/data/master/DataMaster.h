@@ -290,6 +290,234 @@ public:
     Record getGachaData(int id);                           // first row with ID
     RecordList getGachaDetail(const std::string& sheetName);
 
+    // ========================================================= shop tables (product rows)
+    // (DataMasterPlayer1.cpp) "master_jewel.json"
+
+    Record getPurchaseDetail(const std::string& productId);  // first row with PRODUCT_ID (text)
+
+    // ============================================================ point-event item table
+    // (DataMasterPlayer1.cpp) "master_score_event_item.json"
+
+    RecordList getScoreEventItemData();
+    Record getScoreEventItemData(int id);                  // first row with ID
+
+    // ============================================================ songs and selectable songs
+    // (DataMasterMusic.cpp) "master_music.json", the title lists "master_title.json" (or the
+    // packaged plain "json/master_tutorial_title.json"), "master_title_daily.json" and the event
+    // title lists of the point-event section. A can-select row is a title row with IS_NEAREST
+    // false and PLAY_COUNT (integer) of the player's record of (ID, LEVEL).
+
+    Record getMusic(int id);                               // first row with ID
+    RecordList getAllMusicTitle();                         // the free-live title list
+    RecordList getAllMusicTitleDaily();
+    RecordList getScoreEventTitle(int eventId);            // rows with EVENT_ID
+    RecordList getTeamScoreEventTitle(int eventId);        // rows with EVENT_ID
+    Record getMusicTitle(int id, int level);               // first row with ID and LEVEL
+    Record getMusicTitleDaily(int id, int level);
+    Record getMusicTitleScoreEvent(int eventId, int id, int level);
+    Record getMusicTitleTeamScoreEvent(int eventId, int id, int level);
+    // Free-live songs the player can choose (never the check-play song 9999 after the tutorial).
+    RecordList getMusicTitleCanSelect(bool favoritesOnly);
+    // The three below list their rows with OPEN_RANK 0 and write a zero song record for every
+    // listed song and difficulty the player has none of.
+    RecordList getMusicTitleDailyCanSelect();              // open today or in their period
+    RecordList getMusicTitleScoreEventCanSelect(int eventId);
+    RecordList getMusicTitleTeamScoreEventCanSelect(int eventId);
+    // Time left of a daily title row: "%d時間 %02d分" / "%02d分" on an open weekday, otherwise to
+    // its END: "%d日 %d時間 %02d分", "%d時間 %02d分" or "%d分".
+    std::string getDailyMusicLeftTime(const Record& row);
+
+    // ====================================================================== live reward tables
+    // (DataMasterReward.cpp) Position tables are read at a 0-based row and a Difficulty column
+    // (a position outside the table reads 0); event gain tables by ID and a ScoreRank column;
+    // threshold tables from their last row up.
+
+    float getMusicCoin(int position, int difficulty);
+    float getMusicItemDropPer(int position, int difficulty);
+    int getMusicItemNum(int position, int difficulty);
+    int getMusicCharaNum(int position, int difficulty);
+    float getMusicRarePer(int position, int difficulty);
+    int getCheerReward(int position, int difficulty);
+    int getMusicFriendPoint(int isFriend);                 // FRIEND (flag 1) or OTHERS of row 0
+    int getScoreEventItemNum(int rank, int id);
+    int getScoreEventPointNum(int rank, int id);
+    int getExchangeEventPointNum(int rank, int id);
+    int getMusicShinmitsu(int combo);
+    int getMusicCheerRewardScore(int score);
+    int getMusicCheerRewardScore(int score, int difficulty);
+    RecordList getMusicCheerRewardRare();
+    float getMusicCheerRewardRare(int cardStatus, int rarity);  // 1.0 when no row
+
+    // =================================================================== special songs
+    // (DataMasterSpecial.cpp) "master_special_music_bonus.json",
+    // "master_ignore_special_music.json" and the player's picks (userDailySpecialData).
+
+    RecordList getSpecialMusicBonusAll();
+    RecordList getSpecialMusicBonus();                     // daily rows (PACK_TYPE_ID 0)
+    RecordList getSpecialMusicBonusEx();                   // pack rows (PACK_TYPE_ID 1 or more)
+    Record getSpecialMusicBonus(int id);
+    Record getSpecialMusicBonusFromType(int type);
+    RecordList getSpecialMusicBonusFromPackTypeId(int packType);  // always empty
+    RecordList getIgnoreSpecialMusic();
+    // The special songs of now, every difficulty of each, with SPECIAL_TYPE and ICON; draws and
+    // stores the day's picks (engine::Random srand/rand) when none of them is stored.
+    RecordList getMusicTitleDailyMissionCanSelect();
+
+    // ================================================================ shop and purchase limits
+    // (DataMasterShop.cpp) "master_jewel_shop.json", "master_jewel.json",
+    // "master_campaign_banner.json", "master_campaign_detail.json" and the pack tables.
+
+    RecordList getPurchaseList();
+    // getPurchaseDetail: the product-rows section.
+    RecordList getPackGiftItem();                          // always empty
+    RecordList getPackGiftItem(int id);                    // always empty
+    RecordList getCampaignBanner();
+    Record getCampaignBanner(int campaignId);
+    RecordList getCampaignDetail(int campaignId);
+    RecordList getCampaignDetailFromProductId(const std::string& productId);
+    // Weekly offers (PURCHASE_TYPE 2): once per week, Monday 00:00 to Monday 00:00; other offers:
+    // fewer purchases than "PURCHASE_ COUNT" (0 unlimited in a pack campaign).
+    bool canPurchase(int campaignId, int subId);
+    RecordList getCampaignDetailCanPurchaseonly(int campaignId);
+    // Banners with something buyable, inside their LIMIT_HOUR window or their period; a banner
+    // that passes both stands once.
+    RecordList getCampaignBannersForShop();
+    Record getCampaignBannerForShop();
+    RecordList getPackExMusic();
+    RecordList getPackExMusic(int packType);
+    RecordList getPackExMusicType(int type);               // "master_exmusic_type_%i.json"
+    RecordList getPackExDropType(int type);                // "master_exdrop_type_%i.json"
+
+    // ============================================= missions, panel missions, invitation rewards
+    // (DataMasterMission.cpp)
+
+    Record getMissionData(int id);
+    Record getRewardData(int id);
+    RecordList getDailyMissionData();
+    RecordList getWeeklyMissionData();
+    RecordList getNormalMissionData();
+    RecordList getEventMissionMasterData();
+    Record getOpenEventMissionData();                      // first period containing today
+    RecordList getEventMissionData();
+    RecordList getEventMissionData(int periodId);          // rows with EVENT_ID
+    RecordList getPanelMission();
+    RecordList getOpeningPanelMission();                   // at most the first unfinished panel
+    RecordList getPanelMissionDetail(int panelId);         // "master_panel_detail_%d.json"
+    // The open panel's row with "PANEL_MISSION_ID" and "NEW_CLEAR_COUNT"; both 0 when none.
+    Record getPanelMissionSummary();
+    // Whether a goal of panel 1 (missions 1 to 9) is met now; false for anything else.
+    bool panelMissionCheck(int panelId, int missionId);
+    RecordList getFriendInviteRewardData(int table);       // "master_reward_friend_detail_%d.json"
+    Record getFriendInviteReward(int table, int id);
+    // The friend summary rows ("USER_ID", "FRIEND_ID", "STATUS") the game-server client last
+    // received; panel mission 6 reads them. The client keeps this copy current.
+    RecordList friendSummary;
+
+    // ================================================ login bonuses, patches, story settings
+    // (DataMasterLogin.cpp)
+
+    Record getLoginBonus(int day);                         // first row with DAY
+    Record getNextLoginBonus(int day);                     // first row with DAY >= day
+    RecordList getContinueLoginBonus();
+    Record getContinueLoginBonus(int streak);              // the cycle day the streak falls on
+    RecordList getLoginEvents();
+    RecordList getLoginEventDetail(int campaignId);        // "master_login_event_detail_%d.json"
+    RecordList getPatch();
+    RecordList getPatchDetail(const std::string& detail);  // "master_%s.json"; a plain name only
+    void checkPatch();                                     // records every unrecorded patch
+    Record getCommentSettings(const std::string& name);    // by NAME, else the last row
+    Record getCommentSettings2(const std::string& modelName);
+
+    // ============================================================ cheer ranking events
+    // (DataMasterCheer.cpp) "master_ranking_event.json" and the tables its rows name.
+
+    RecordList getRankingEventInfo();
+    Record getRankingEventInfo(int id);
+    // Past events in file order, then current and future ones in file order, with OPEN -1 / 0 /
+    // 1 and, on the last row, PAST_NUM, FEAT_NUM, CUR_NUM; rows with CLOSE not 0 never listed.
+    RecordList getRankingEventInfoByDate();
+    RecordList getRankingEventPickup();
+    RecordList getRankingEventPickup(int id);
+    std::vector<int> getRankingEventPickup4Girl(int girlId);
+    RecordList getRankingEventStageType();
+    RecordList getRankingEventStageType(int id);
+    RecordList getRankingEventIdolReward();
+    Record getRankingEventIdolReward(int id);
+    RecordList getRankingEventIdoluserReward();
+    RecordList getRankingEventIdoluserReward(int id);
+    RecordList getRankingEventTotaluserReward();
+    RecordList getRankingEventTotaluserReward(int id);
+    RecordList getRankingEventPointuserReward();
+    RecordList getRankingEventPointuserReward(int id);
+
+    // ================================================= daily boost events and time tables
+    // (DataMasterBoost.cpp) "master_event_daily.json", "master_time_table.json". The player's
+    // group is the number in the last four characters of USER_ID.
+
+    RecordList getDailyEventData();
+    RecordList getDailyEventTimeTable();
+    RecordList getDailyEventTimeTable(int baseId);
+    RecordList getAllDailyEventDataByUserId();
+    // Active now, at most one per DailyEventType group, in PRIORITY order; time-table rows carry
+    // the running window (START_DAY 0).
+    RecordList getEnableDailyEventDataByUserId();
+    RecordList getEnableDailyEventDataByUserIdAndMusicId(int musicId, int musicType);
+    // The next window later today (START_DAY 0) or tomorrow's first (START_DAY 1); empty if none.
+    Record getNextDailyTimeTableEventDataByUserId();
+
+    // ====================================================================== point events
+    // (DataMasterPointEvent.cpp) score, exchange and team score events.
+
+    RecordList getScoreEvent();
+    Record getScoreEvent(int eventId);                     // first row with EVENT_ID
+    RecordList getScoreEventTitle();
+    // getScoreEventItemData: the point-event item section.
+    RecordList getScoreEventRewardPersonal(int id);
+    RecordList getScoreEventRewardPointRank(int id);
+    RecordList getScoreEventRewardScoreRank(int id);
+    RecordList getScoreEventRewardSum(int id);
+    RecordList getScoreEventRewardMain(int id);
+    RecordList getExchangeEvent();
+    Record getExchangeEvent(int eventId);
+    RecordList getExchangeEventRewardMain(int id);
+    RecordList getExchangeEventRewardPersonal(int id);
+    RecordList getRuleData(int id);
+    RecordList getTeamScoreEvent();
+    Record getTeamScoreEvent(int eventId);
+    RecordList getTeamScoreEventTeam(int eventId);
+    RecordList getTeamScoreEventTitle();
+    RecordList getTeamScoreEventRewardPersonal(int id);
+    RecordList getTeamScoreEventRewardAllPointRank(int id);
+    RecordList getTeamScoreEventRewardAllPointRankWithRank(int id);
+    RecordList getTeamScoreEventRewardPointRank(int id);
+    // The rows of the id at the team rank, else at the next rank up to the table's last
+    // TEAM_RANK_NUM that has rows; empty when none.
+    RecordList getTeamScoreEventRewardPointRankWithRank(int id, int teamRank);
+    RecordList getTeamScoreEventRewardScoreRank(int id);
+    RecordList getTeamScoreEventRewardMain(int id);
+
+    // ======================================================================= coop events
+    // (DataMasterCoop.cpp)
+
+    RecordList getCoopEventData();
+    Record getCoopEventData(int id);
+    RecordList getCoopCategory();
+    Record getCoopCategory(int id);
+    RecordList getCoopEventPersonalReward();
+    RecordList getCoopEventPersonalReward(int id);
+    RecordList getCoopEventTeamReward();
+    RecordList getCoopEventTeamReward(int id);
+    RecordList getCoopSystemMessage();
+    std::string getCoopSystemMessage(int id, int subId);
+    RecordList getCoopFixedMessage();
+    RecordList getCoopFixedMessage(int type);
+    std::string getCoopFixedMessage(int type, int subId);
+    RecordList getCoopStamina();
+    Record getCoopStamina(int id);
+    RecordList getCoopStaminaCoin();
+    // COIN of the row with COUNT, else of the last row; 0 for an empty table.
+    int getCoopStaminaCoin(int count);
+
 private:
     DataMaster();
 

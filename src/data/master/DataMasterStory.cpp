@@ -15,7 +15,12 @@ using namespace masterquery;
 
 namespace {
 
-RecordList scriptTable(const Record& stage) { return DataMaster::getInstance()->getJson_v2("master_" + textOf(stage, "STORY_CSV") + ".json"); }
+// The script table a stage row names; none for a stage that does not exist.
+RecordList scriptTable(const Record& stage) {
+    const std::string name = textOf(stage, "STORY_CSV");
+    if (name.empty()) return RecordList();
+    return DataMaster::getInstance()->getJson_v2("master_" + name + ".json");
+}
 
 // Local time of a campaign's date (and, withTime, its hour and minute), daylight saving off.
 time_t campaignTime(const Record& row, const std::string& prefix, bool withTime) {

@@ -588,6 +588,37 @@ public:
     void addPlateItem(int, int);                            // does nothing
     void consumePlateItem(int, int);                        // does nothing
 
+    // --- userMissionHistory, userMissionSubInfo, userPanelMissionHistory: mission records
+    //     (UserMission.cpp) ---
+    // One-row reads take the row form (the last matching row; an empty Record when none).
+    // MissionKind ("TYPE"): 0 daily, 1 weekly, 2 normal, 3 event.
+    RecordList userMissionHistory_get();
+    Record userMissionHistory_get(int type, int eventId, int missionId);  // at most one row read
+    void userMissionHistory_insert(Record row);
+    void userMissionHistory_update(Record row);             // every row of the record's identity
+    void userMissionHistory_delete(int type, int eventId);
+    Record userMissionSubInfo_get();
+    void userMissionSubInfo_update(Record row);             // the single row; "ID" kept
+    // Creates the row ("STATUS" "0") when there is none and returns it; never empty.
+    Record userPanelMissionHistory_get(int panelId, int missionId);
+    void userPanelMissionHistory_insert(Record row);
+    void userPanelMissionHistory_update(Record row);
+
+    // --- userDailySpecialData: daily and weekly special-song picks (UserDailySpecial.cpp) ---
+    // Reads in ascending text order of "SPECIAL_ID"; SPECIAL_ID up to 1000 is a daily slot,
+    // above 1000 a weekly one.
+    RecordList userDailySpecialData_get();
+    RecordList userDailySpecialData_getNew();               // "PLAY" equal to "STATUS"
+    RecordList userDailySpecialData_getEnabled();           // "PLAY" not "1"
+    void userDailySpecialData_insert(Record row);           // a slot that has a row keeps it
+    void userDailySpecialData_update(Record row);           // by SPECIAL_ID and MUSIC_ID
+    void userDailySpecialData_delete();                     // the daily rows
+    void userDailySpecialData_deleteWeekly();               // the weekly rows
+
+    // --- Record sorting (UserSort.cpp) ---
+    // A stable sort by the as-int value of key (a record without it counts as 0).
+    RecordList sortData(RecordList records, std::string key, bool ascending);
+
 protected:
     DataUser();
 

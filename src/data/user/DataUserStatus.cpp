@@ -1,7 +1,15 @@
+// The status row of userInfo, the status cache that mirrors it in the working state, the
+// running totals of the premium currency (userCandyStatus), and rank and experience.
+#include <string>
+#include <vector>
+
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "data/user/UserRows.h"
 
 using userdb::UserDb;
+using userrows::intOf;
 
 namespace {
 
@@ -14,49 +22,60 @@ const std::vector<std::string> kUserInfoColumns = {
     "LAST_LOGIN_DAY", "LOGIN_CONTINUE_COUNT", "LOGIN_CONTINUE_COUNT_MAX",
 };
 
-int intOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : it->second.asInt();
+const char* const kSelectUserInfo =
+    "SELECT ID,USER_ID,USER_DEVICE_ID,USER_NAME,USER_RANK,USER_RANK_EXP,USER_STAMINA,USER_COIN,"
+    "USER_COIN_MAX,USER_COIN_TOTAL,USER_FREE_CANDY,USER_CANDY,USER_TICKET,USER_TICKET_USE_COUNT,"
+    "USER_FRIEND_POINT,USER_STORY_POINT,USER_CHEER,USER_CHEER_MAX,USER_CHEER_TOTAL,USER_CARD_MAX,"
+    "USER_FRIEND_MAX,PLATE_ID,COMMENT,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME,SYSTEM_STAMINA_UP_TIME,"
+    "LAST_LOGIN_TIME,LAST_LOGIN_DAY,LOGIN_CONTINUE_COUNT,LOGIN_CONTINUE_COUNT_MAX FROM userInfo "
+    "WHERE ID != ? LIMIT 1";
+
+const char* const kUpdateUserInfo =
+    "UPDATE userInfo SET ID = ? ,USER_ID = ? ,USER_DEVICE_ID = ? ,USER_NAME = ? ,USER_RANK = ? "
+    ",USER_RANK_EXP = ? ,USER_STAMINA = ? ,USER_COIN = ? ,USER_COIN_MAX = ? ,USER_COIN_TOTAL = ? "
+    ",USER_FREE_CANDY = ? ,USER_CANDY = ? ,USER_TICKET = ? ,USER_TICKET_USE_COUNT = ? "
+    ",USER_FRIEND_POINT = ? ,USER_STORY_POINT = ? ,USER_CHEER = ? ,USER_CHEER_MAX = ? "
+    ",USER_CHEER_TOTAL = ? ,USER_CARD_MAX = ? ,USER_FRIEND_MAX = ? ,PLATE_ID = ? ,COMMENT = ? "
+    ",SYSTEM_FIRST_TIME = ? ,SYSTEM_ACCESS_TIME = ? ,SYSTEM_STAMINA_UP_TIME = ? ,LAST_LOGIN_TIME = ? "
+    ",LAST_LOGIN_DAY = ? ,LOGIN_CONTINUE_COUNT = ? ,LOGIN_CONTINUE_COUNT_MAX = ? WHERE ID = ?";
+
+const char* const kSelectCandyStatus =
+    "SELECT TOTAL_CANDY,USED_CANDY,TOTAL_CANDY_F,USED_CANDY_F  FROM userCandyStatus WHERE '1' = ? "
+    "LIMIT 1";
+
+const char* const kUpdateCandyStatus =
+    "UPDATE userCandyStatus SET TOTAL_CANDY = ?,USED_CANDY = ?,TOTAL_CANDY_F = ?,USED_CANDY_F = ?  ; ";
+
+// The thirty columns in order, then the row's "ID" once more for the condition.
+userdb::Params userInfoParams(const Record& row) {
+    userdb::Params params = UserDb::params(row, kUserInfoColumns);
+    params.push_back(UserDb::params(row, {"ID"}).front());
+    return params;
+}
+
+userdb::Params candyStatusParams(const Record& row) {
+    return UserDb::params(row, {"TOTAL_CANDY", "USED_CANDY", "TOTAL_CANDY_F", "USED_CANDY_F"});
+}
+
+// Books the net change of one balance since the last save into its total or used column.
+void book(Record& totals, int saved, int member, const char* totalKey, const char* usedKey) {
+    if (saved < member) {
+        totals[totalKey] = intOf(totals, totalKey) + (member - saved);
+    } else if (saved > member) {
+        totals[usedKey] = intOf(totals, usedKey) + (saved - member);
+    }
 }
 
 }  // namespace
 
-Record DataUser::userInfo_get() {
-    return UserDb::readRowOrDone(
-        "SELECT ID,USER_ID,USER_DEVICE_ID,USER_NAME,USER_RANK,USER_RANK_EXP,USER_STAMINA,USER_COIN,"
-        "USER_COIN_MAX,USER_COIN_TOTAL,USER_FREE_CANDY,USER_CANDY,USER_TICKET,USER_TICKET_USE_COUNT,"
-        "USER_FRIEND_POINT,USER_STORY_POINT,USER_CHEER,USER_CHEER_MAX,USER_CHEER_TOTAL,USER_CARD_MAX,"
-        "USER_FRIEND_MAX,PLATE_ID,COMMENT,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME,SYSTEM_STAMINA_UP_TIME,"
-        "LAST_LOGIN_TIME,LAST_LOGIN_DAY,LOGIN_CONTINUE_COUNT,LOGIN_CONTINUE_COUNT_MAX FROM userInfo "
-        "WHERE ID != ? LIMIT 1",
-        {"0"});
-}
+Record DataUser::userInfo_get() { return UserDb::readRowOrDone(kSelectUserInfo, {"0"}); }
 
-void DataUser::userInfo_update(Record row) {
-    userdb::Params params = UserDb::params(row, kUserInfoColumns);
-    params.push_back(UserDb::params(row, {"ID"}).front());
-    UserDb::write(
-        "UPDATE userInfo SET ID = ? ,USER_ID = ? ,USER_DEVICE_ID = ? ,USER_NAME = ? ,USER_RANK = ? "
-        ",USER_RANK_EXP = ? ,USER_STAMINA = ? ,USER_COIN = ? ,USER_COIN_MAX = ? ,USER_COIN_TOTAL = ? "
-        ",USER_FREE_CANDY = ? ,USER_CANDY = ? ,USER_TICKET = ? ,USER_TICKET_USE_COUNT = ? "
-        ",USER_FRIEND_POINT = ? ,USER_STORY_POINT = ? ,USER_CHEER = ? ,USER_CHEER_MAX = ? "
-        ",USER_CHEER_TOTAL = ? ,USER_CARD_MAX = ? ,USER_FRIEND_MAX = ? ,PLATE_ID = ? ,COMMENT = ? "
-        ",SYSTEM_FIRST_TIME = ? ,SYSTEM_ACCESS_TIME = ? ,SYSTEM_STAMINA_UP_TIME = ? ,LAST_LOGIN_TIME = ? "
-        ",LAST_LOGIN_DAY = ? ,LOGIN_CONTINUE_COUNT = ? ,LOGIN_CONTINUE_COUNT_MAX = ? WHERE ID = ?",
-        params);
-}
+void DataUser::userInfo_update(Record row) { UserDb::write(kUpdateUserInfo, userInfoParams(row)); }
 
-Record DataUser::userCandyStatus_get() {
-    return UserDb::readRow(
-        "SELECT TOTAL_CANDY,USED_CANDY,TOTAL_CANDY_F,USED_CANDY_F  FROM userCandyStatus WHERE '1' = ? "
-        "LIMIT 1",
-        {"1"});
-}
+Record DataUser::userCandyStatus_get() { return UserDb::readRow(kSelectCandyStatus, {"1"}); }
 
 void DataUser::userCandyStatus_update(Record row) {
-    UserDb::write(
-        "UPDATE userCandyStatus SET TOTAL_CANDY = ?,USED_CANDY = ?,TOTAL_CANDY_F = ?,USED_CANDY_F = ?  ; ",
-        UserDb::params(row, {"TOTAL_CANDY", "USED_CANDY", "TOTAL_CANDY_F", "USED_CANDY_F"}));
+    UserDb::write(kUpdateCandyStatus, candyStatusParams(row));
 }
 
 void DataUser::setUserStatus() {
@@ -75,28 +94,32 @@ void DataUser::setUserStatus() {
     userTicket = intOf(row, "USER_TICKET");
 }
 
+// The booking and the status row go in together or not at all: both writes run in one
+// transaction on one connection. Were the booking kept while the status write failed, the saved
+// balances would stay old and the next save would book the same difference a second time; were
+// the status kept without its booking, the totals would never learn of the change.
 void DataUser::updateUserStatus() {
-    Record row = userInfo_get();
-    // Without the status row there is nothing to write into (and an update of a row that is not
-    // there would change nothing anyway).
-    if (row.empty()) return;
+    UserDb::Connection db;
+    if (!db.ok()) return;
+    if (!db.write("BEGIN IMMEDIATE")) return;
 
-    int savedCandy = intOf(row, "USER_CANDY");
-    int savedFreeCandy = intOf(row, "USER_FREE_CANDY");
+    Record row = db.readRowOrDone(kSelectUserInfo, {"0"});
+    // Without the status row there is nothing to write into (an update of a row that is not
+    // there would change nothing anyway).
+    if (row.empty() || row["ID"].asString() == "(null)") {
+        db.write("ROLLBACK");
+        return;
+    }
+
+    bool ok = true;
+    const int savedCandy = intOf(row, "USER_CANDY");
+    const int savedFreeCandy = intOf(row, "USER_FREE_CANDY");
     if (savedCandy != userCandy || savedFreeCandy != userFreeCandy) {
-        Record totals = userCandyStatus_get();
+        Record totals = db.readRow(kSelectCandyStatus, {"1"});
         if (!totals.empty()) {
-            if (savedCandy < userCandy) {
-                totals["TOTAL_CANDY"] = intOf(totals, "TOTAL_CANDY") + (userCandy - savedCandy);
-            } else if (savedCandy > userCandy) {
-                totals["USED_CANDY"] = intOf(totals, "USED_CANDY") + (savedCandy - userCandy);
-            }
-            if (savedFreeCandy < userFreeCandy) {
-                totals["TOTAL_CANDY_F"] = intOf(totals, "TOTAL_CANDY_F") + (userFreeCandy - savedFreeCandy);
-            } else if (savedFreeCandy > userFreeCandy) {
-                totals["USED_CANDY_F"] = intOf(totals, "USED_CANDY_F") + (savedFreeCandy - userFreeCandy);
-            }
-            userCandyStatus_update(totals);
+            book(totals, savedCandy, userCandy, "TOTAL_CANDY", "USED_CANDY");
+            book(totals, savedFreeCandy, userFreeCandy, "TOTAL_CANDY_F", "USED_CANDY_F");
+            ok = db.write(kUpdateCandyStatus, candyStatusParams(totals));
         }
     }
 
@@ -111,5 +134,38 @@ void DataUser::updateUserStatus() {
     row["USER_STORY_POINT"] = userStoryPoint;
     row["USER_CHEER"] = userCheer;
     row["USER_TICKET"] = userTicket;
-    userInfo_update(row);
+    ok = ok && db.write(kUpdateUserInfo, userInfoParams(row));
+
+    if (!ok || !db.write("COMMIT")) db.write("ROLLBACK");
+}
+
+void DataUser::setUserRankData() {
+    Record row = DataMaster::getInstance()->getUserRankData(userRank);
+    userRankExpNeed = intOf(row, "EXP");
+    userStaminaMax = intOf(row, "STAMINA");
+}
+
+bool DataUser::addUserExp(int exp) {
+    if (exp < 0) return false;
+    DataMaster* master = DataMaster::getInstance();
+    userRankExp = userrows::addClamped(userRankExp, exp);
+    bool rankedUp = false;
+    while (userRankExp >= userRankExpNeed) {
+        if (master->getUserRankData(userRank + 1).empty()) {
+            // The top rank: the bar stays full.
+            userRankExp = userRankExpNeed;
+            break;
+        }
+        const int need = userRankExpNeed;
+        userRank += 1;
+        setUserRankData();
+        if (userStamina <= userStaminaMax) userStamina += userStaminaMax;
+        userRankExp -= need;
+        rankedUp = true;
+        if (master->getUserRankData(userRank + 1).empty()) {
+            userRankExp = userRankExpNeed;
+            break;
+        }
+    }
+    return rankedUp;
 }

@@ -28,9 +28,15 @@ static_assert(isRawKeyText(buildconfig::kDatabaseKey),
               "SEVENLANE_DB_KEY must be x' followed by 64 hex digits and a closing apostrophe");
 constexpr int kKeyLength = 67;
 
+std::function<bool(const std::string&)>& statementHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
 // Prepares one statement and binds its parameters; null when the SQL does not prepare.
 sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& params) {
     sqlite3_stmt* stmt = nullptr;
+    if (statementHook() && !statementHook()(sql)) return nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return nullptr;
@@ -216,6 +222,10 @@ Params UserDb::params(const Record& row, const std::vector<std::string>& keys) {
 }
 
 const std::vector<std::string>& UserDb::schemaTables() { return kSchemaTables; }
+
+void UserDb::setStatementHookForTesting(std::function<bool(const std::string& sql)> hook) {
+    statementHook() = std::move(hook);
+}
 
 bool UserDb::isSchemaTable(const std::string& name) {
     static const std::unordered_set<std::string> names(kSchemaTables.begin(), kSchemaTables.end());

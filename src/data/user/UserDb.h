@@ -23,6 +23,7 @@
 // and restore) uses UserDb::Connection, which offers the same forms on its own handle.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -106,6 +107,11 @@ public:
     // before they are put into SQL text.
     static const std::vector<std::string>& schemaTables();
     static bool isSchemaTable(const std::string& name);
+
+    // Test hook: called with the SQL text of every statement before it is prepared; answering
+    // false makes that statement fail as if the database had refused it (reads give their empty
+    // result, writes false). Null (the default) lets every statement run.
+    static void setStatementHookForTesting(std::function<bool(const std::string& sql)> hook);
 
     // One keyed connection held across several statements; closed by the destructor. Each call
     // prepares, binds, steps and finalizes one statement on this handle.

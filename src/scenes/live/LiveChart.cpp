@@ -1,0 +1,401 @@
+#include "scenes/live/LiveChart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* const kLaneColumns[] = {"START_X", "START_Y", "PERFECT_X", "PERFECT_Y", "BUTTON_CENTER_X",
+                                    "BUTTON_CENTER_Y"};
+
+bool has(const Record& row, const std::string& key) { return row.find(key) != row.end(); }
+
+std::string buttonColumn(int lane) {
+    char name[16];
+    std::snprintf(name, sizeof name, "BUTTON%d", lane + 1);
+    return name;
+}
+
+bool isLongCode(int c) {
+    return c == 2 || c == 8 || c == 9 || c == 10 || c == 11 || c == 21 || c == 44 || c == 49;
+}
+bool isSingleCode(int c) { return c == 1 || c == 12 || c == 13 || c == 20 || c == 40; }
+bool isSwipeStart(int c) { return c == 4 || c == 6; }
+bool isSwipeContinuation(int c) { return c == 5 || c == 7 || c == 14 || c == 15; }
+bool isMultiCode(int c) { return c == 3 || c == 30 || c == 41; }
+
+int singleSubtype(int c) {
+    switch (c) {
+        case 13: return 1;
+        case 12: return 2;
+        case 20: return 3;
+        case 40: return 4;
+        default: return 0;
+    }
+}
+
+int tailKindOf(int c) {
+    switch (c) {
+        case 8:
+        case 9: return 2;
+        case 10: return 4;
+        case 11: return 3;
+        case 21: return 5;
+        default: return 1;
+    }
+}
+
+}  // namespace
+
+std::string LiveChart::validate(const RecordList& chart, const RecordList& lanes) {
+    if (lanes.size() < size_t(kLanes)) return "lane table has fewer than 7 rows";
+    for (int lane = 0; lane < kLanes; ++lane)
+        for (const char* column : kLaneColumns)
+            if (!has(lanes[size_t(lane)], column))
+                return "lane row " + std::to_string(lane) + " has no " + column;
+    for (size_t r = 0; r < chart.size(); ++r) {
+        const Record& row = chart[r];
+        if (!has(row, "BAR") || !has(row, "BEAT")) return "chart row " + std::to_string(r) + " has no BAR or BEAT";
+        for (int lane = 0; lane < kLanes; ++lane)
+            if (!has(row, buttonColumn(lane)))
+                return "chart row " + std::to_string(r) + " has no " + buttonColumn(lane);
+    }
+    return {};
+}
+
+std::vector<LiveChart::Row> LiveChart::readRows(const RecordList& chart, const LiveChartTiming& timing) {
+    std::vector<Row> rows;
+    rows.reserve(chart.size());
+    for (const Record& rec : chart) {
+        Row row;
+        row.tick = rec.at("BAR").asInt() * 48 + rec.at("BEAT").asInt();
+        row.hit = float(row.tick) * timing.tickSeconds + timing.timingOffset;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const RecordValue& cell = rec.at(buttonColumn(lane));
+            bool empty = cell.isNull() ||
+                         (cell.getType() == RecordValue::Type::STRING && cell.asString().empty());
+            row.code[lane] = empty ? kEmpty : cell.asInt();
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Panel* LiveChart::make() {
+    store.push_back(std::make_unique<Panel>());
+    Panel* p = store.back().get();
+    p->init();
+    return p;
+}
+
+void LiveChart::placeOnLane(Panel* p, int lane) const {
+    const LanePoint& lp = lanes_[lane];
+    p->startX = lp.startX;
+    p->startY = lp.startY;
+    p->hitX = lp.hitX;
+    p->hitY = lp.hitY;
+    float dx = lp.hitX - lp.startX, dy = lp.hitY - lp.startY;
+    p->distance = std::sqrt(dx * dx + dy * dy);
+    p->angle = std::atan2(dy, dx);
+}
+
+void LiveChart::clear() {
+    noteList.clear();
+    trailList.clear();
+    activeNotes.clear();
+    activeTrail.clear();
+    endMarkerList.clear();
+    store.clear();
+    noteCount = 0;
+    trailPieceSize = {};
+    diagonalPieceSize = {};
+}
+
+void LiveChart::build(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing,
+                      const Lottery& lottery) {
+    clear();
+    timing_ = timing;
+    lottery_ = lottery;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const Record& row = lanes[size_t(lane)];
+        lanes_[lane].startX = float(row.at("START_X").asInt());
+        lanes_[lane].startY = float(row.at("START_Y").asInt());
+        lanes_[lane].hitX = float(row.at("PERFECT_X").asInt());
+        lanes_[lane].hitY = timing.visibleHeight - float(row.at("PERFECT_Y").asInt());
+    }
+    std::vector<Row> rows = readRows(chart, timing);
+    passLongAndSingles(rows);
+    passSwipes(rows);
+    passMultiTaps(rows);
+    activeNotes = sortNodes(noteList);
+    activeTrail = sortNodes(trailList);
+}
+
+void LiveChart::passLongAndSingles(std::vector<Row>& rows) {
+    const float travel = timing_.travelTime;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        bool runOpen = false;
+        float opacity = 0.0f;
+        int headIndex = -1;
+        float lastAppear = 0.0f, lastHit = 0.0f;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int code = rows[r].code[lane];
+            const float hit = rows[r].hit;
+            if (code == kEmpty) {
+                opacity = 0.0f;
+                runOpen = false;
+            } else if (code == -1) {
+                Panel* marker = make();
+                marker->kind = PanelKind::kEndMarker;
+                marker->hitTime = hit + 3.0f;
+                endMarkerList.push_back(marker);
+            } else if (isSingleCode(code)) {
+                Panel* p = make();
+                p->kind = PanelKind::kSingle;
+                p->subtype = singleSubtype(code);
+                p->lane = lane;
+                p->hitTime = hit;
+                p->appearTime = hit - travel;
+                placeOnLane(p, lane);
+                p->noteId = kNoteIdBase + int(noteList.size());
+                p->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
+                p->autoSwipeWindow = timing_.autoSwipeWindow;
+                noteList.push_back(p);
+                ++noteCount;
+                runOpen = false;
+            } else if (isLongCode(code) && !runOpen) {
+                Panel* p = make();
+                p->kind = PanelKind::kLong;
+                p->lane = lane;
+                p->fast = code == 44 || code == 49;
+                int mapped = code == 44 ? 2 : code == 49 ? 9 : code;
+                p->headKind = (mapped == 8 || mapped == 9) ? 2 : 0;
+                p->tailState = 2;
+                p->holdJoin = 0;
+                p->swipeJoin = (r > 0 && isSwipeStart(rows[r - 1].code[lane])) ? 1 : 0;
+                p->hitTime = hit;
+                p->appearTime = hit - travel;
+                placeOnLane(p, lane);
+                p->noteId = kNoteIdBase + int(noteList.size());
+                p->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
+                p->autoSwipeWindow = timing_.autoSwipeWindow;
+                headIndex = int(noteList.size());
+                noteList.push_back(p);
+                ++noteCount;
+                runOpen = true;
+                lastAppear = p->appearTime;
+                lastHit = p->hitTime;
+            } else if (isLongCode(code)) {
+                Panel* head = noteList[size_t(headIndex)];
+                head->endHitTime = hit;
+                head->endAppearTime = hit - travel;
+                head->tailState = 0;
+                head->tailKind = tailKindOf(code);
+                bool last;
+                if (r + 1 < rows.size()) {
+                    int next = rows[r + 1].code[lane];
+                    last = next == kEmpty;
+                    if (last)
+                        ++noteCount;
+                    else if (isSwipeStart(next))
+                        head->holdJoin = 1;
+                } else {
+                    last = true;
+                }
+                addLocus(lane, lastAppear, lastHit, opacity, last, headIndex, head->fast);
+                lastAppear = head->endAppearTime;
+                lastHit = head->endHitTime;
+            }
+        }
+    }
+}
+
+void LiveChart::passSwipes(std::vector<Row>& rows) {
+    const float travel = timing_.travelTime;
+    auto rowHasMulti = [&](const Row& row) {
+        for (int l = 0; l < kLanes; ++l)
+            if (isMultiCode(row.code[l])) return true;
+        return false;
+    };
+    auto piece = [&](size_t r, int lane) {
+        Panel* p = make();
+        p->kind = PanelKind::kSwipe;
+        p->lane = lane;
+        p->hitTime = rows[r].hit;
+        p->appearTime = rows[r].hit - travel;
+        placeOnLane(p, lane);
+        p->noteId = kNoteIdBase + int(noteList.size());
+        p->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
+        p->autoSwipeWindow = timing_.autoSwipeWindow;
+        return p;
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const int code = rows[r].code[lane];
+            if (!isSwipeStart(code)) continue;
+            rows[r].code[lane] = kEmpty;
+            Panel* head = piece(r, lane);
+            head->counted = true;
+            head->nextChainIndex = -1;
+            head->chainHead = nullptr;
+            head->arrow = code == 4 ? 0 : 1;
+            head->holdJoin = (r > 0 && rows[r - 1].code[lane] == 2) ? 1 : 0;
+            head->multiInRow = rowHasMulti(rows[r]) ? 1 : 0;
+            noteList.push_back(head);
+            ++noteCount;
+
+            int current = lane;
+            float lastAppear = head->appearTime, lastHit = head->hitTime;
+            int lastTick = rows[r].tick;
+            int chainIndex = 0;
+            for (size_t r2 = r + 1; r2 < rows.size(); ++r2) {
+                for (int l2 = 0; l2 < kLanes; ++l2) {
+                    const int c2 = rows[r2].code[l2];
+                    const bool adjacent = std::abs(l2 - current) == 1;
+                    const bool continuation = isSwipeContinuation(c2);
+                    if (!adjacent || !(continuation || isSwipeStart(c2))) continue;
+                    rows[r2].code[l2] = kEmpty;
+                    Panel* p = piece(r2, l2);
+                    if (continuation) {
+                        p->counted = c2 == 14 || c2 == 15;
+                        p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
+                        p->multiInRow = 0;
+                    } else {
+                        p->counted = true;
+                        p->arrow = c2 == 4 ? 0 : 1;
+                        p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
+                    }
+                    p->chainIndex = chainIndex;
+                    p->chainHead = head;
+                    head->chain.push_back(p);
+                    int index = int(noteList.size());
+                    noteList.push_back(p);
+                    if (!continuation) ++noteCount;
+                    float unused = 0.0f;
+                    addLocus2(current, l2, rows[r2].tick - lastTick, lastAppear, lastHit, unused, false, index);
+                    ++chainIndex;
+                    current = l2;
+                    lastAppear = p->appearTime;
+                    lastHit = p->hitTime;
+                    lastTick = rows[r2].tick;
+                    if (!continuation) break;  // the rest of the row is skipped
+                }
+            }
+        }
+    }
+}
+
+void LiveChart::passMultiTaps(std::vector<Row>& rows) {
+    const float travel = timing_.travelTime;
+    int counter = int(noteList.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Panel* multi = nullptr;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const int code = rows[r].code[lane];
+            if (!isMultiCode(code)) continue;
+            if (!multi) {
+                multi = make();
+                multi->kind = code;
+                multi->subtype = code == 41 ? 4 : code == 30 ? 3 : 0;
+                multi->multiDone = false;
+                multi->hitTime = rows[r].hit;
+                multi->appearTime = rows[r].hit - travel;
+                multi->startX = lanes_[lane].startX;
+                multi->startY = lanes_[lane].startY;
+                multi->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
+                multi->autoSwipeWindow = timing_.autoSwipeWindow;
+                noteList.push_back(multi);
+            }
+            Panel::PanelInfo info;
+            const LanePoint& lp = lanes_[lane];
+            info.lane = lane;
+            info.state = 0;
+            info.startX = lp.startX;
+            info.startY = lp.startY;
+            info.hitX = lp.hitX;
+            info.hitY = lp.hitY;
+            info.noteId = kNoteIdBase + counter++;
+            float dx = lp.hitX - lp.startX, dy = lp.hitY - lp.startY;
+            info.distance = std::sqrt(dx * dx + dy * dy);
+            info.angle = std::atan2(dy, dx);
+            info.judge = -1;
+            multi->subNotes.push_back(info);
+            ++noteCount;
+        }
+    }
+}
+
+void LiveChart::addLocus(int lane, float appear, float hit, float& opacity, bool last, int parentIndex,
+                         bool fast) {
+    const LanePoint& lp = lanes_[lane];
+    float dx = lp.hitX - lp.startX, dy = lp.hitY - lp.startY;
+    float length = std::sqrt(dx * dx + dy * dy);
+    float angle = std::atan2(dy, dx);
+    float pxPerTick = length / (timing_.travelTime / timing_.tickSeconds);
+    int n = int(std::ceil(pxPerTick / 10.0f));
+    trailPieceSize = {134.0f, n > 0 ? pxPerTick / float(n) : 0.0f};
+    for (int i = 0; i < n; ++i) {
+        Panel* p = make();
+        p->kind = PanelKind::kTrail;
+        p->lane = lane;
+        p->fast = fast;
+        p->diagonal = 0;
+        p->state = 0;
+        float step = float(i) * (timing_.tickSeconds / float(n));
+        p->appearTime = appear + step;
+        p->hitTime = hit + step;
+        p->startX = lp.startX;
+        p->startY = lp.startY;
+        p->hitX = lp.hitX;
+        p->hitY = lp.hitY;
+        p->distance = length;
+        p->angle = angle;
+        p->noteId = kNoteIdBase + int(trailList.size());
+        p->parentIndex = parentIndex;
+        p->opacity = opacity;
+        trailList.push_back(p);
+        opacity = last ? std::max(0.0f, opacity - 26.0f) : std::min(178.0f, opacity + 26.0f);
+    }
+}
+
+void LiveChart::addLocus2(int fromLane, int toLane, int ticks, float appear, float hit, float& /*opacity*/,
+                          bool /*last*/, int parentIndex) {
+    const LanePoint& a = lanes_[fromLane];
+    const LanePoint& b = lanes_[toLane];
+    float hx = b.hitX - a.hitX, hy = b.hitY - a.hitY;
+    float sx = b.startX - a.startX, sy = b.startY - a.startY;
+    float d1 = std::sqrt(hx * hx + hy * hy), a1 = std::atan2(hy, hx);
+    float d2 = std::sqrt(sx * sx + sy * sy), a2 = std::atan2(sy, sx);
+    diagonalPieceSize = {d1 / 30.0f, 67.0f};
+    for (int i = 0; i < 30; ++i) {
+        Panel* p = make();
+        p->lane = fromLane;
+        p->kind = PanelKind::kTrail;
+        p->diagonal = 1;
+        p->state = 0;
+        float step = float(i) * float(ticks) * (timing_.tickSeconds / 30.0f);
+        p->appearTime = appear + step;
+        p->hitTime = hit + step;
+        float k1 = float(i + 1) * (d1 / 30.0f), k2 = float(i + 1) * (d2 / 30.0f);
+        p->hitX = a.hitX + k1 * std::cos(a1);
+        p->hitY = a.hitY + k1 * std::sin(a1);
+        p->startX = a.startX + k2 * std::cos(a2);
+        p->startY = a.startY + k2 * std::sin(a2);
+        float dx = p->hitX - p->startX, dy = p->hitY - p->startY;
+        p->distance = std::sqrt(dx * dx + dy * dy);
+        p->angle = std::atan2(dy, dx);
+        p->noteId = kNoteIdBase + int(trailList.size());
+        p->parentIndex = parentIndex;
+        p->opacity = 178.0f;
+        trailList.push_back(p);
+    }
+}
+
+std::vector<Panel*> LiveChart::sortNodes(std::vector<Panel*> nodes) {
+    std::vector<Panel*> sorted;
+    sorted.swap(nodes);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Panel* a, const Panel* b) { return a->appearTime > b->appearTime; });
+    return sorted;
+}

@@ -1,0 +1,41 @@
+#include "widgets/WidgetPictures.h"
+
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+
+using namespace engine;
+
+namespace widgetpictures {
+
+Sprite* pictureOrEmpty(const std::string& path) {
+    Sprite* sprite = path.empty() ? nullptr : Sprite::create(path);
+    return sprite ? sprite : Sprite::create();
+}
+
+bool exists(const std::string& path) {
+    if (path.empty()) return false;
+    Texture2D* texture = TextureCache::getInstance()->addImage(path);
+    return texture && texture->getPixelsWide() > 0;
+}
+
+bool loadInto(Sprite* sprite, const std::string& path, float width) {
+    if (!sprite) return false;
+    Texture2D* texture = path.empty() ? nullptr : TextureCache::getInstance()->addImage(path);
+    if (!texture || texture->getPixelsWide() <= 0) {
+        sprite->setTexture(static_cast<Texture2D*>(nullptr));
+        sprite->setTextureRect(Rect::ZERO);
+        return false;
+    }
+    sprite->setTexture(texture);
+    sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    sprite->setScale(width / static_cast<float>(texture->getPixelsWide()));
+    return true;
+}
+
+void fitWidth(Node* node, float width) {
+    if (!node) return;
+    float w = node->getContentSize().width;
+    if (w > 0.0f) node->setScale(width / w);
+}
+
+}  // namespace widgetpictures

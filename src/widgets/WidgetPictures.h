@@ -1,0 +1,24 @@
+// Picture helpers shared by the widgets. A picture that cannot be loaded is an empty sprite of no
+// size (never a null node), so it takes no touches and callers never test for null.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace widgetpictures {
+
+// The sprite of a picture file, or an empty sprite when the file is missing.
+engine::Sprite* pictureOrEmpty(const std::string& path);
+// Whether a picture file can be used (found and of positive width).
+bool exists(const std::string& path);
+// Gives the sprite the whole texture of the file through the texture cache, scaled to the width;
+// answers false and leaves the sprite empty (no texture, no size) when the file is missing.
+bool loadInto(engine::Sprite* sprite, const std::string& path, float width);
+// Scales the node so that its content width becomes the width (no change for a width of 0).
+void fitWidth(engine::Node* node, float width);
+
+}  // namespace widgetpictures
