@@ -176,6 +176,14 @@ public:
     void showProfilePopup(Record profile);
     void closeProfilePopup();
 
+    // ---- large card picture and profile member change (PopupLargeCard.cpp) ----
+    // The card's large illustration turned to landscape over the whole screen (no tag); a tap
+    // closes it once its 0.3 s fade-in has ended (largeCardReady). Outside the modal rule.
+    void showCharaLargePopup(int masterCharaId, int status);
+    // "Should this card become the profile member?" (tag 99999961) for "name", "masterCharaId"
+    // and "status"; either button only closes it. Outside the modal rule.
+    void showProfileMemberChangePopup(Record description);
+
     // ---- shared building blocks of the overlays ----
     // The standard dimmed layer: colour (30, 30, 30) with the alpha, visible size, added with
     // z-order 999999999 and the tag; it swallows every touch that begins on the screen.

@@ -31,15 +31,6 @@ std::string formatInt(const char* fmt, int value) {
     return buf;
 }
 
-// The icon of a basic item, once the master data answers it.
-template <class M>
-std::string rewardIconFile(M* master, int id) {
-    if constexpr (requires { master->getRewadIconFile(id); })
-        return master->getRewadIconFile(id);
-    else
-        return "";
-}
-
 // Hides the letter at position i of the label (made invisible and given an empty rectangle).
 void hideLetter(Label* label, int i) {
     if (Sprite* letter = label->getLetter(i)) {
@@ -172,7 +163,7 @@ void Base::buildPopupContent(int type, Node* content) {
         float aw = amount->getContentSize().width;
         amount->setPosition(centreX - aw / 2 + 15, amountY);
         frame->addChild(amount);
-        if (Sprite* icon = Sprite::create(rewardIconFile(DataMaster::getInstance(), number("rewardId")))) {
+        if (Sprite* icon = Sprite::create(DataMaster::getRewadIconFile(number("rewardId")))) {
             icon->setPosition(centreX - aw / 2 - 15, iconY);
             frame->addChild(icon);
         }

@@ -4,21 +4,21 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 
-NodeCommonTouchEffect* NodeCommonTouchEffect::createWithParent(Base* owner) {
+NodeCommonTouchEffect* NodeCommonTouchEffect::createWithParent(Base* scene) {
     auto* node = new NodeCommonTouchEffect();
     if (!node->init()) {
         delete node;
         return nullptr;
     }
-    node->ownerBase = owner;
+    node->ownerBase = scene;
     node->setName("NodeCommonTouchEffect");
-    node->setContentSize(node->visibleSize);
     node->autorelease();
     return node;
 }
 
 void NodeCommonTouchEffect::onEnter() {
     BaseNode::onEnter();
+    getSize();
     setListener();
 }
 

@@ -42,11 +42,13 @@ time_t PlayerDbTest::jst(int year, int month, int day, int hour, int minute, int
     return engine::Clock::makeTime(tm);
 }
 
-void PlayerDbTest::writeMasterTables(const std::vector<int>& firstMembers) {
+namespace testsupport {
+
+bool writeNewPlayerMasterTables(ContentFixture& content, const std::vector<int>& firstMembers) {
     using nlohmann::json;
     json ranks = json::array();
     for (int r = 1; r <= 5; ++r) ranks.push_back({{"RANK", r}, {"EXP", 10 * r}, {"STAMINA", 20 + r * 5}});
-    ASSERT_TRUE(content_->writeTable("master_user_rank.json", ranks));
+    if (!content.writeTable("master_user_rank.json", ranks)) return false;
 
     json rare = json::array({
         {{"RARE", 1}, {"LEVEL_MAX", 30}, {"EVO_LEVEL_MAX", 40}, {"MAX_LUCK", 10}, {"CALC", 1.0}},
@@ -54,7 +56,7 @@ void PlayerDbTest::writeMasterTables(const std::vector<int>& firstMembers) {
         {{"RARE", 3}, {"LEVEL_MAX", 60}, {"EVO_LEVEL_MAX", 70}, {"MAX_LUCK", 30}, {"CALC", 2.0}},
         {{"RARE", 4}, {"LEVEL_MAX", 80}, {"EVO_LEVEL_MAX", 90}, {"MAX_LUCK", 40}, {"CALC", 3.0}},
     });
-    ASSERT_TRUE(content_->writeTable("master_rare.json", rare));
+    if (!content.writeTable("master_rare.json", rare)) return false;
 
     json cards = json::array();
     for (int i = 1; i <= 12; ++i) {
@@ -86,12 +88,19 @@ void PlayerDbTest::writeMasterTables(const std::vector<int>& firstMembers) {
                          {"EVO_LOVE_PERFORM_UP", 1},
                          {"EVO_LOVE_VISUAL_UP", 1}});
     }
-    ASSERT_TRUE(content_->writeTable("master_chara.json", cards));
+    if (!content.writeTable("master_chara.json", cards)) return false;
 
     json members = json::array();
     for (int id : firstMembers) members.push_back({{"CHARA_ID", id}});
-    ASSERT_TRUE(content_->writeTable("master_first_members.json", members));
+    if (!content.writeTable("master_first_members.json", members)) return false;
     DataMaster::getInstance()->clearCache();
+    return true;
+}
+
+}  // namespace testsupport
+
+void PlayerDbTest::writeMasterTables(const std::vector<int>& firstMembers) {
+    ASSERT_TRUE(testsupport::writeNewPlayerMasterTables(*content_, firstMembers));
 }
 
 void PlayerDbTest::buildNewPlayer(time_t now) {

@@ -14,6 +14,14 @@
 #include "data/user/DataUser.h"
 #include "support/ContentFixture.h"
 
+namespace testsupport {
+// The master tables of a new player into the content fixture: ranks 1 to 5, rarities 1 to 4, the
+// cards 1001 to 1012 (TYPE 1 + i % 3, RARE 1 + i % 4 for card 1000 + i) and the first members.
+// False when a table cannot be written.
+bool writeNewPlayerMasterTables(ContentFixture& content,
+                                const std::vector<int>& firstMembers = {1001, 1002, 1003, 1004, 1005, 1006, 1007});
+}  // namespace testsupport
+
 class PlayerDbTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -70,6 +70,9 @@ public:
     std::unordered_map<std::string, RecordList> tableCache;
     // File names found nowhere or unreadable; the lists are always empty (the map is a set).
     std::unordered_map<std::string, RecordList> missingTables;
+    // The names the live scene's clean-up uses for the two.
+    std::unordered_map<std::string, RecordList>& memJsons = tableCache;
+    std::unordered_map<std::string, RecordList>& nonJsons = missingTables;
 
     // ============================================================================ period rule
     // (DataMasterEvent.cpp) Rows valid for a limited time carry START_YEAR .. START_MINUTE and
@@ -127,6 +130,9 @@ public:
     RecordList getRareData();
     Record getRareData(int rarity);                        // row number rarity (1-based); empty outside
     int getMaxLevelByRare(int rarity, int evolved);        // LEVEL_MAX, or EVO_LEVEL_MAX when evolved
+    // The same for a player's card: its "RARE", evolved when its "STATUS" is not 0
+    // (DataMasterPlayer3.cpp).
+    int getMaxLevelByRareForUser(Record card);
     // A new card record (no ID); empty for a card id without a row.
     Record getInitialCharaData(int id, int status, int level, int skillLevel);
     Record getInitialCharaData(int id, int kind);          // kind 0, 2 or 101 to 106

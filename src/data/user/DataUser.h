@@ -615,9 +615,129 @@ public:
     void userDailySpecialData_delete();                     // the daily rows
     void userDailySpecialData_deleteWeekly();               // the weekly rows
 
+    // --- userGuestHistory: guests played with since the last new day (UserGuest.cpp) ---
+    RecordList userGuestHistory_get();                      // every row, in insertion order
+    void userGuestHistory_insert(Record row);               // FRIEND_ID, SYSTEM_FIRST_TIME, SYSTEM_ACCESS_TIME
+
     // --- Record sorting (UserSort.cpp) ---
     // A stable sort by the as-int value of key (a record without it counts as 0).
     RecordList sortData(RecordList records, std::string key, bool ascending);
+    // The guest order before a live: best friends ("FRIEND_TYPE" 1) first as given, then the
+    // others by "LEADER_CHARA_TOTAL", largest first; for a song attribute 1 to 3 (any non-zero)
+    // grouped by "TYPE" (3: 3,1,2; 2: 2,1,3; else 1,2,3), other "TYPE"s left out.
+    RecordList customSortData(RecordList guests, int musicType);
+
+    // --- Event reward grants into the present box (UserEventReward.cpp) ---
+    // Personal rewards of the thresholds fromPoint < POINT <= toPoint (ITEM_* kept as the master's
+    // text, floats with seven decimals); final rewards by kind 0 (point total), 1 and 2 (ranks),
+    // ITEM_* as integers. The team form's kind 1 reads the rows of the player's team rank.
+    void addScoreEventItemReward(int event, int fromPoint, int toPoint);
+    void addTeamScoreEventItemReward(int event, int fromPoint, int toPoint);
+    void addScoreEventReward(int event, int kind, int value);
+    void addTeamScoreEventReward(int event, int teamRank, int kind, int value);
+
+    // --- Affection sharing and team totals (UserAffection.cpp) ---
+    // Gains per position of the current team (selectedPartyId), one point at a time in turn,
+    // never past a card's affection maximum; empty or unowned positions take nothing. Writes
+    // nothing.
+    std::vector<int> changeLovePointArray(int points, int memberCount);
+    // "TOTAL_LIFE", "TOTAL_VOCAL", "TOTAL_PERFORM", "TOTAL_VISUAL", "TOTAL_LUCK" and the four
+    // "_BASE" sums (integers) of the team's members and the guest's leader card.
+    Record getPartyInfo(int partyId, int musicType, float attributeBonus, int skillId, int skillSubId,
+                        int guestSkillId, int guestSkillSubId, Record guest);
+
+    // --- Card growth (UserCardGrowth.cpp) ---
+    // Adds experience to the card record in place up to its effective level cap; writes "LEVEL",
+    // "LEVEL_EXP", "VOCAL", "PERFORM", "VISUAL", "MAX_LV" and "NEED_EXP" (integers). Does not
+    // store the card. A card at or above the cap keeps its level and stats.
+    void calcLvUp(Record& card, Record master, int exp);
+    // Experience still needed to reach the effective cap (0 or below at the cap).
+    int getMaxLvNeedExp(Record card, Record master);
+    // userCharaList := every owned card.
+    void setJoinUserCharaData();
+    // Within 8 days (691200 s, end included) of the database's creation.
+    bool isBeginerItemDrop();
+
+    // --- One-off data repairs (UserRepair.cpp) ---
+    void checkFullComboCountByMaxCombo();
+    void checkCardLimitOver();                   // USER_CARD_MAX above 990 becomes 990
+    // Removes cards 150, 151 and those of the faulty draw period (teams refilled from cards
+    // still owned), fixes one idol number and the PERFORM of evolved cards; resumes at the
+    // stored position "savedChechedIndex1". Always true.
+    bool checkCardData1();
+    bool checkCardData2();                       // card 188: GIRL_NO 2 becomes 8. Always true.
+
+    // --- userCheerPoint: cheer points (UserCheer.cpp) ---
+    // One-row reads give an empty Record when no row matches; rows with EVENT_ID "0" are never
+    // returned by the row queries.
+    Record userCheerPoint_getFromId(int id);
+    Record userCheerPoint_get(int eventId, int girlId);
+    RecordList userCheerPoint_get(int eventId);                      // GIRL_ID ascending as text
+    RecordList userCheerPoint_getSummary(std::vector<int> eventIds); // "EVENT_ID", "TOTAL_POINT"
+    RecordList userCheerPoint_getRange(int offset, int count);       // ascending ID
+    void userCheerPoint_insert(Record row);
+    void userCheerPoint_update(Record row);                          // by "ID"
+
+    // --- userRankingEventHistory, userRankingEventPointReward: ranking-event records
+    //     (UserRankingEvent.cpp) ---
+    // Writes of a record whose "EVENT_ID" reads as 0 do nothing.
+    RecordList userRankingEventHistory_getNoEnd();
+    RecordList userRankingEventHistory_getEnd();
+    // The event's row; created (integer values, STATUS 0) when missing. Empty for an id below 1.
+    Record userRankingEventHistory_get(int eventId);
+    void userRankingEventHistory_insert(Record row);
+    void userRankingEventHistory_update(Record row);
+    void userRankingEventHistory_deleteAll();
+    RecordList userRankingEventPointReward_get(int eventId);         // POINT ascending as integers
+    void userRankingEventPointReward_insert(Record row);
+    void userRankingEventPointReward_update(Record row);             // by EVENT_ID and POINT
+    void userRankingEventPointReward_deleteAll();
+
+    // --- userCoopEventHistory, userCoopEventBattleHistory, userCoopEventBattleReward,
+    //     userCoopEventPointReward: coop-event records (UserCoop.cpp) ---
+    // One-row reads: the last matching row; empty Record when none. Writes of a record whose
+    // "EVENT_ID" reads as 0 do nothing. Rooms compare as integers.
+    Record userCoopEventHistory_get(int eventId);
+    void userCoopEventHistory_insert(Record row);
+    void userCoopEventHistory_update(Record row);
+    void userCoopEventHistory_deleteAll();
+    RecordList userCoopEventBattleHistory_get(int eventId);
+    Record userCoopEventBattleHistory_get(int eventId, int roomId);
+    Record userCoopEventBattleHistory_getLatestEntry(int eventId);   // STATUS 1 or 2, highest room
+    // STATUS 3 or 9, highest room first, at most limit rows (a negative limit: all).
+    RecordList userCoopEventBattleHistory_getFinish(int eventId, int limit);
+    void userCoopEventBattleHistory_insert(Record row);
+    void userCoopEventBattleHistory_update(Record row);
+    void userCoopEventBattleHistory_deleteAll();
+    Record userCoopEventBattleReward_get(int eventId, int roomId);
+    void userCoopEventBattleReward_insert(Record row);
+    void userCoopEventBattleReward_deleteAll();
+    RecordList userCoopEventPointReward_get(int eventId, int roomId); // POINT ascending as integers
+    void userCoopEventPointReward_insert(Record row);
+    void userCoopEventPointReward_update(Record row);
+    void userCoopEventPointReward_deleteAll();
+
+    // --- userFriend: friend cache (UserFriendCache.cpp) ---
+    RecordList userFriend_get();                 // in the order the rows were last written
+    void userFriend_update(Record row);          // insert or replace on FRIEND_ID
+
+    // --- userExchangeEventHistory, userPersonalProfileProgress (UserProfile.cpp) ---
+    // The lookups create the row they do not find (integer values) and return it; never empty.
+    Record userExchangeEventHistory_get(int eventId, int subId);
+    void userExchangeEventHistory_insert(Record row);
+    void userExchangeEventHistory_update(Record row);    // EXCHANGE_COUNT, SYSTEM_ACCESS_TIME
+    Record userPersonalProfileProgress_get(int girlId, int frameId);
+    void userPersonalProfileProgress_insert(Record row);
+    void userPersonalProfileProgress_update(Record row); // PROGRESS
+
+    // --- userLogData: counters log and the store-review prompt (UserCounters.cpp) ---
+    void userLogData_insert(Record row);
+    Record userLogData_get(int id);              // empty Record when there is no row
+    void userLogData_update(Record row);
+    // Whether to show the store-review pop-up now (creates row "1" when it is missing).
+    bool toShowStoreReviewPop();
+    void setReviewSuspend();                     // ask again in 14 days
+    void setReviewNeverShow();                   // never ask again
 
 protected:
     DataUser();

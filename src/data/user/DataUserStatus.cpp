@@ -70,11 +70,17 @@ void book(Record& totals, int saved, int member, const char* totalKey, const cha
 
 Record DataUser::userInfo_get() { return UserDb::readRowOrDone(kSelectUserInfo, {"0"}); }
 
-void DataUser::userInfo_update(Record row) { UserDb::write(kUpdateUserInfo, userInfoParams(row)); }
+// A record that lacks one of the thirty columns is not written: the update sets every column,
+// and a missing key would blank it.
+void DataUser::userInfo_update(Record row) {
+    if (!userrows::hasKeys(row, kUserInfoColumns)) return;
+    UserDb::write(kUpdateUserInfo, userInfoParams(row));
+}
 
 Record DataUser::userCandyStatus_get() { return UserDb::readRow(kSelectCandyStatus, {"1"}); }
 
 void DataUser::userCandyStatus_update(Record row) {
+    if (!userrows::hasKeys(row, {"TOTAL_CANDY", "USED_CANDY", "TOTAL_CANDY_F", "USED_CANDY_F"})) return;
     UserDb::write(kUpdateCandyStatus, candyStatusParams(row));
 }
 

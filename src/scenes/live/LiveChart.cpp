@@ -12,7 +12,7 @@ const char* const kLaneColumns[] = {"START_X", "START_Y", "PERFECT_X", "PERFECT_
 bool has(const Record& row, const std::string& key) { return row.find(key) != row.end(); }
 
 std::string buttonColumn(int lane) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "BUTTON%d", lane + 1);
     return name;
 }

@@ -59,11 +59,11 @@ TEST_F(LegacyNetworkTest, RequestsBuildTheirPathsAndAnswerTheirSlots) {
     std::vector<std::string> paths;
     for (const auto& r : server.requests()) {
         EXPECT_EQ(r.method, "GET");
-        paths.push_back(r.path + (r.query.empty() ? "" : "?" + r.query));
+        paths.push_back(r.path + (r.query.empty() ? "" : " query " + r.query));
     }
     EXPECT_EQ(paths, (std::vector<std::string>{
                          "/b/", "/b/", "/b/file.bin", "/b/1/NONAME/2/a b/c/d/3/4/5", "/b/key1",
-                         "/b/key2/6/名前/7/x/y/8/9/10", "/b/", "/b/CODE?x=1", "/b/CODE2"}));
+                         "/b/key2/6/名前/7/x/y/8/9/10", "/b/", "/b/CODE?x=1", "/b/CODE2"}));  // a code cannot start a query
     EXPECT_EQ(HttpClient::getInstance()->getTimeoutForConnect(), 3);
     EXPECT_EQ(HttpClient::getInstance()->getTimeoutForRead(), 30);
 }

@@ -36,7 +36,7 @@ LiveChartTiming timing(float bpm = 120.0f, int timingSetting = 0) {
     LiveChartTiming t;
     t.tickSeconds = LiveSetupRules::tickSecondsFor(bpm);
     t.timingOffset = LiveSetupRules::timingOffsetFor(timingSetting);
-    t.travelTime = 1.0f;
+    t.travelTime = 0.25f;  // 6 ticks: 60 px per tick, 6 pieces
     t.visibleHeight = 640.0f;
     t.autoSwipeWindow = 0.08f;
     return t;
@@ -65,9 +65,8 @@ TEST(LiveChartCases, LongRunsSwipeChainsAndMultiTaps) {
         int notes, noteCount, trailPieces;
     };
     const int T = 12;  // one beat of ticks
-    // With 120 BPM and a travel of 1 s over 360 px: 60 px per tick, 6 pieces per tick.
-    std::vector<Case> cases = {
-        {"2,2,2 then empty", {rowAt(0, 2, "2"), rowAt(T, 2, "2"), rowAt(2 * T, 2, "2"), rowAt(3 * T, 2, "1")}, 2, 3, 12},
+        std::vector<Case> cases = {
+        {"2,2,2 then empty", {rowAt(0, 2, "2"), rowAt(T, 2, "2"), rowAt(2 * T, 2, "2"), rowAt(3 * T, 5, "1")}, 2, 3, 12},
         {"run ends on the last row", {rowAt(0, 1, "2"), rowAt(T, 1, "2")}, 1, 1, 6},
         {"single long cell", {rowAt(0, 1, "2"), rowAt(T, 0, "1")}, 2, 2, 0},
         {"swipe 4, 5, 15", {rowAt(0, 3, "4"), rowAt(T, 4, "5"), rowAt(2 * T, 5, "15")}, 3, 1, 60},
@@ -89,13 +88,13 @@ TEST(LiveChartCases, LongRunsSwipeChainsAndMultiTaps) {
 TEST(LiveChartCases, HoldFieldsAndTrailOpacity) {
     const int T = 12;
     Built b;
-    build(b, {rowAt(0, 2, "2"), rowAt(T, 2, "2"), rowAt(2 * T, 2, "10"), rowAt(3 * T, 0, "1")});
+    build(b, {rowAt(0, 2, "2"), rowAt(T, 2, "2"), rowAt(2 * T, 2, "10"), rowAt(3 * T, 5, "1")});
     Panel* head = b.chart.noteList[0];
     EXPECT_EQ(head->kind, PanelKind::kLong);
     EXPECT_EQ(head->tailState, 0);
     EXPECT_EQ(head->tailKind, 4);  // the last cell's code 10
     EXPECT_FLOAT_EQ(head->endHitTime, float(2 * T) * (60.0f / 120.0f / 12.0f));
-    EXPECT_FLOAT_EQ(head->endAppearTime, head->endHitTime - 1.0f);
+    EXPECT_FLOAT_EQ(head->endAppearTime, head->endHitTime - 0.25f);
     // The first tick rises from 0 by 26 to 130 over its six pieces; the last tick falls from 156.
     std::vector<float> opacities;
     for (Panel* p : b.chart.trailList) opacities.push_back(p->opacity);
@@ -112,7 +111,7 @@ TEST(LiveChartCases, HoldFieldsAndTrailOpacity) {
     EXPECT_EQ(last.chart.noteList[0]->tailState, 0);
 
     Built single;
-    build(single, {rowAt(0, 1, "49"), rowAt(T, 0, "1")});
+    build(single, {rowAt(0, 1, "49"), rowAt(T, 5, "1")});
     EXPECT_EQ(single.chart.noteList[0]->tailState, 2);
     EXPECT_TRUE(single.chart.noteList[0]->fast);
     EXPECT_EQ(single.chart.noteList[0]->headKind, 2);
@@ -123,7 +122,7 @@ TEST(LiveChartCases, OpacityRisesTo178AndNeverBelowZero) {
     Built b;
     RecordList rows;
     for (int i = 0; i < 5; ++i) rows.push_back(rowAt(i * T, 0, "2"));
-    rows.push_back(rowAt(5 * T, 1, "1"));
+    rows.push_back(rowAt(5 * T, 0, "1"));
     build(b, rows);  // four ticks of 6 pieces; the run ends on a non-empty row: no fade-out
     float maxSeen = 0;
     for (Panel* p : b.chart.trailList) maxSeen = std::max(maxSeen, p->opacity);
@@ -183,7 +182,7 @@ TEST(LiveChartTimes, HitAndAppearInSinglePrecision) {
     build(early, rows, timing(150.0f, 5));
     float tick = 60.0f / 150.0f / 12.0f;
     EXPECT_EQ(plain.chart.noteList[0]->hitTime, float(3 * 48 + 7) * tick + 0.0f);
-    EXPECT_EQ(plain.chart.noteList[0]->appearTime, plain.chart.noteList[0]->hitTime - 1.0f);
+    EXPECT_EQ(plain.chart.noteList[0]->appearTime, plain.chart.noteList[0]->hitTime - 0.25f);
     EXPECT_NEAR(plain.chart.noteList[0]->hitTime - early.chart.noteList[0]->hitTime, 0.2f, 1e-6);
 }
 

@@ -1,0 +1,223 @@
+// DataServer: the object, the request frame, the standard completion, alerts and events.
+#include "net/DataServer.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "app/AppData.h"
+#include "app/BuildConfig.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
+#include "framework/Base.h"
+#include "platform/Action.h"
+#include "platform/MainThread.h"
+#include "platform/network/Downloader.h"
+#include "platform/network/HttpClient.h"
+
+using engine::network::Downloader;
+using engine::network::DownloadTask;
+using engine::network::HttpClient;
+using engine::network::HttpRequest;
+using engine::network::HttpResponse;
+
+namespace {
+DataServer* gInstance = nullptr;
+constexpr size_t kFormatBound = 104857600;  // bodies stay below 100 MiB
+}  // namespace
+
+// ===================================================================================== the object
+
+DataServer* DataServer::getInstance() {
+    if (!gInstance) {
+        gInstance = new DataServer();
+        gInstance->initialize();
+    }
+    return gInstance;
+}
+
+DataServer::DataServer() = default;
+DataServer::~DataServer() = default;
+
+void DataServer::initialize() {
+    progressValue = 0;
+    downloader = std::make_shared<Downloader>();
+    downloader->onTaskError = [this](const DownloadTask& task, int code, int internal, const std::string& text) {
+        onError(task, code, internal, text);
+    };
+    downloader->onTaskProgress = [this](const DownloadTask& task, int64_t, int64_t received, int64_t expected) {
+        onProgress(static_cast<double>(expected), static_cast<double>(received), task.requestURL, task.identifier);
+    };
+    downloader->onFileTaskSuccess = [this](const DownloadTask& task) {
+        onSuccess(task.requestURL, task.storagePath, task.identifier);
+    };
+}
+
+void DataServer::resetForTesting() {
+    regCheckName.clear();
+    downloadParams.clear();
+    pendingRequestKind = 0;
+    infoRankingShowInfo.clear();
+    localServerInfo.clear();
+    progressValue = 0;
+    oneTimeUrlEndpoint.clear();
+    downloadRetryCount = 0;
+    oneTimeUrlRetryCount = 0;
+    getResTutorialSizeParams.clear();
+    savedResTutorialSize = 0;
+    getResVersionSizeParams.clear();
+    savedResVersionSize = 0;
+    getResAllSizeParams.clear();
+    savedResAllSize = 0;
+    getResMusicSizeParams.clear();
+    savedResMusicSize = 0;
+    replayedRequestKind = 0;
+    plusSignRetryCount = 0;
+    emptyFileRetryCount = 0;
+}
+
+std::string DataServer::format(const char* fmt, ...) {
+    if (!fmt) return "";
+    va_list args;
+    va_start(args, fmt);
+    va_list measure;
+    va_copy(measure, args);
+    int needed = std::vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    std::string out;
+    if (needed > 0) {
+        size_t length = std::min(static_cast<size_t>(needed), kFormatBound - 1);
+        try {
+            std::string buffer(static_cast<size_t>(needed) + 1, '\0');
+            std::vsnprintf(buffer.data(), buffer.size(), fmt, args);
+            buffer.resize(length);
+            out = std::move(buffer);
+        } catch (const std::bad_alloc&) {
+            out.clear();
+        }
+    }
+    va_end(args);
+    return out;
+}
+
+// ===================================================================================== request frame
+
+std::string DataServer::authorizationHeader() {
+    // The token is read at this moment from the credential store; it is never logged.
+    return std::string("AuthorizationOAuth: oauth_consumer_key=\"") + buildconfig::kApiConsumerKey +
+           "\",oauth_token=\"" + AppData::getString("accessToken") + "\"";
+}
+
+void DataServer::sendPost(const std::string& url, const std::string& body, Handler handler, bool authorized,
+                          int loadingMode) {
+    auto request = std::make_shared<HttpRequest>();
+    request->setRequestType(HttpRequest::Type::POST);
+    request->setResponseCallback([this, handler](HttpClient* client, HttpResponse* response) {
+        (this->*handler)(client, response);
+    });
+    request->setUrl(url);
+    if (authorized) request->setHeaders({authorizationHeader()});
+    request->setRequestData(body);
+    HttpClient::getInstance()->send(std::move(request));
+    if (loadingMode >= 0) showLoading(loadingMode);
+}
+
+void DataServer::sendGet(const std::string& url, Handler handler, int loadingMode) {
+    auto request = std::make_shared<HttpRequest>();
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setResponseCallback([this, handler](HttpClient* client, HttpResponse* response) {
+        (this->*handler)(client, response);
+    });
+    request->setUrl(url);
+    HttpClient::getInstance()->send(std::move(request));
+    if (loadingMode >= 0) showLoading(loadingMode);
+}
+
+bool DataServer::checkTransport(HttpResponse* response, Sender retry, std::string& body) {
+    if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
+        showNetworkAlert(retry);
+        return false;
+    }
+    body = Manager::trim(response->getResponseDataString());
+    if (body.empty()) {
+        showNetworkAlert(retry);
+        return false;
+    }
+    return true;
+}
+
+bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry, Reply& reply) {
+    closeLoading();
+    pendingRequestKind = 0;
+    // Was this the request that the last token renewal sent again?
+    bool afterRenewal = kind > 0 && replayedRequestKind == kind;
+    if (afterRenewal) replayedRequestKind = 0;
+
+    if (!checkTransport(response, retry, reply.body)) return false;
+    reply.parsed = true;
+    std::string error;
+    reply.json = json11::Json::parse(reply.body, error);
+    reply.status = reply.json["status"].string_value();
+    if (kind > 0 && reply.status == "NG_TOKEN") {
+        if (afterRenewal) {
+            // The fresh token was refused as well: no further cycle, the player decides.
+            showErrorAlert(retry, reply.status);
+        } else {
+            onStaleToken(kind, retry);
+        }
+        return false;
+    }
+    return true;
+}
+
+void DataServer::onStaleToken(int kind, Sender) {
+    pendingRequestKind = kind;
+    requestToken();
+}
+
+void DataServer::finishCompletion(const Reply& reply, Sender retry) { showErrorAlert(retry, reply.status); }
+
+// ===================================================================================== screen
+
+Base* DataServer::runningBase() { return SceneRegistry::runningMainLayer(); }
+
+void DataServer::showLoading(int mode) {
+    if (Base* base = runningBase()) base->showLoading(mode);
+}
+
+void DataServer::closeLoading(bool silent) {
+    if (Base* base = runningBase()) base->closeLoading(silent);
+}
+
+void DataServer::showNetworkAlert(Sender retry) {
+    if (Base* base = runningBase())
+        base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkError);
+}
+
+void DataServer::showErrorAlert(Sender retry, const std::string& text) {
+    if (Base* base = runningBase())
+        base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkErrorWithText, text);
+}
+
+void DataServer::showInvalidInputPopup() {
+    Base* base = runningBase();
+    if (!base) return;
+    Record description;
+    description["type"] = 0;
+    description["title"] = "入力エラー";
+    description["message"] = "無効な文字が入力されています。";
+    description["positiveSelector"] = "";
+    base->showPopup(description);
+}
+
+void DataServer::sendEvent(const std::string& name) {
+    if (Base* base = runningBase()) base->eventFromView(name, nullptr);
+}
+
+void DataServer::runLater(std::function<void()> fn) {
+    if (Base* base = runningBase()) {
+        base->runAction(engine::Sequence::create(engine::DelayTime::create(0.0f), engine::CallFunc::create(fn)));
+    } else {
+        engine::MainThread::post(std::move(fn));
+    }
+}

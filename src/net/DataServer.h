@@ -1,0 +1,269 @@
+// DataServer: the one object through which every screen talks to the game server.
+//
+// For each endpoint it has a sender, which builds one HTTP request and hands it to the engine's
+// HTTP client, and a completion handler, which runs on the main thread with the response, keeps
+// what the reply carries, writes the player data where the endpoint says so and tells the running
+// scene's main layer (Base) by an event name. Every public form with arguments first copies them
+// into a member and then calls its form without arguments, which reads only members, the player
+// data and the stored settings: so the network-error alert's retry and the token replay can send
+// any request again without its caller.
+//
+// Source files, by area:
+//   DataServer.cpp          the object, the request frame, the standard completion, alerts, events
+//   DataServerToken.cpp     registration, name check, token request, request kinds and the replay
+//   DataServerAccount.cpp   user information, leader card and login reports
+//   DataServerInfo.cpp      server information and the static web files
+//   DataServerDownload.cpp  resource downloads (one-time URL, file task, unpacking)
+//   DataServerResSize.cpp   resource sizes
+// Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
+// and their kinds to the replay table of DataServerToken.cpp.
+//
+// Safe forms kept throughout: the consumer key and every host are build settings; the access
+// token is read from the credential store and never logged; each request renews its token at
+// most once in a row; a data pair that does not decrypt is a failure; every retry of a download
+// is bounded; zip members never land outside their target folder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Record.h"
+#include "platform/Json11.h"
+#include "platform/Ref.h"
+
+class Base;
+
+namespace engine::network {
+class Downloader;
+class HttpClient;
+class HttpResponse;
+struct DownloadTask;
+}  // namespace engine::network
+
+// The number of a replayable request (the sender that the token replay runs again).
+namespace RequestKind {
+inline constexpr int kNone = 0;
+inline constexpr int kPostUserInfo = 1;
+inline constexpr int kPostPartyInfo = 2;
+inline constexpr int kPostLoginInfo = 3;
+inline constexpr int kChartMakerTool = 46;  // recorded by the chart-maker tool; re-runs nothing
+inline constexpr int kGetResTutorialSize = 53;
+inline constexpr int kGetResVersionSize = 54;
+inline constexpr int kGetResAllSize = 55;
+inline constexpr int kGetResMusicSize = 56;
+inline constexpr int kFirst = 1;
+inline constexpr int kLast = 61;
+}  // namespace RequestKind
+
+class DataServer : public engine::Ref {
+public:
+    using Handler = void (DataServer::*)(engine::network::HttpClient*, engine::network::HttpResponse*);
+    using Sender = void (DataServer::*)();
+
+    // The one instance: made on the first call, which then runs initialize(); never released.
+    static DataServer* getInstance();
+    ~DataServer() override;
+
+    // ---- the file downloader's callbacks (virtual, in this order) ----
+    virtual void onError(const engine::network::DownloadTask& task, int errorCode, int internalErrorCode,
+                         const std::string& errorText);
+    // total: bytes expected; downloaded: bytes received in all.
+    virtual void onProgress(double total, double downloaded, const std::string& url, const std::string& identifier);
+    virtual void onSuccess(const std::string& url, const std::string& storagePath, const std::string& identifier);
+
+    // Progress 0, and the file downloader with its three callbacks bound.
+    void initialize();
+
+    // printf into a new text sized to the result; at most 104857599 bytes (a longer text is cut),
+    // the empty text when the storage cannot be had.
+    static std::string format(const char* fmt, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 1, 2)))
+#endif
+        ;
+
+    // ================================================================ registration and token
+    // "/user/reg/": the pair in the reply becomes USER_ID; event "onGetServerUserIdComplete".
+    void getServerUserId();
+    void onGetServerUserIdComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/regcheck/" for the candidate name; event "onCheckUserRegComplete", "12112" the
+    // invalid-input pop-up.
+    void checkUserRegWithName(const std::string& name);
+    void checkUserReg();
+    void onCheckUserRegComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/token/get/": both tokens to the credential store; event "onGetRequestTokenComplere"; then
+    // the request recorded in pendingRequestKind is sent again.
+    void requestToken();
+    void onGetRequestTokenComplere(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The sender of a request kind (null for 0, 46, kinds outside 1..61 and kinds not built).
+    static Sender senderOfKind(int kind);
+
+    // ================================================================ account reports
+    // "/user/update2/" (kind 1): event "onPostUserInfoComplete"; "12302" the invalid-input pop-up.
+    void postUserInfo();
+    void onPostUserInfoComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/party/" (kind 2): the leader card; event "onPostPartyInfoComplete".
+    void postPartyInfo();
+    void onPostPartyInfoComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/login/" (kind 3): event "onPostLoginInfoComplete".
+    void postLoginInfo();
+    void onPostLoginInfoComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The request bodies, as the senders write them.
+    std::string userInfoBody();
+    std::string partyInfoBody();
+    std::string loginInfoBody();
+
+    // ================================================================ server information, web files
+    // POST of the stored "timeZone" to the information page; the handler keeps the members one
+    // level below the top and calls the running layer's checkServerInfo (no event).
+    void getServerInfo();
+    void onGetServerInfoComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getLocalServerInfo() const { return localServerInfo; }
+    // "/web_ver.txt" into "server_%s_version"; event "onGetInfoWebVersionComplete".
+    void getInfoWebVersion();
+    void onGetInfoWebVersionComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/ranking_show.php" into infoRankingShowInfo; event "onGetInfoRankingShowComplete".
+    void getInfoRankingShow();
+    void onGetInfoRankingShowComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    RecordList getInfoRankingShowInfo() const { return infoRankingShowInfo; }
+    // "/tweet.txt" into "TWEET_TEXT"; event "onGetTweetTextComplete".
+    void getTweetText();
+    void onGetTweetTextComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/tweet.png" into Manager::getPathTweetImage; event "onGetTweetImageComplete".
+    void getTweetImage();
+    void onGetTweetImageComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+
+    // ================================================================ resource downloads
+    // Each fills downloadParams and starts the download; a name holding "/", "\" or ".." (or a
+    // folder with a ".." part) starts nothing. Packs of the resource-pack sequence return to the
+    // running layer's getServerResources; single downloads send "onRequestResourceComplete".
+    void requestTutorialZip();
+    void requestZip(const std::string& name, int version);
+    void requestMusic(const std::string& name);
+    void requestStory(const std::string& name);
+    void requestImage(const std::string& name, const std::string& folder);
+    // Start of every download: counters and progress 0, folders made, then getOneTimeUrl.
+    void setOneTimeUrlData();
+    // The one-time URL request; also the retry of every download alert.
+    void getOneTimeUrl();
+    void onGetOneTimeUrlComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    int getProgressValue() const { return progressValue; }
+    Record getDownloadParams() const { return downloadParams; }
+
+    // ================================================================ resource sizes
+    // Each keeps "SIZE" of the size file (0 for any reply that is not "OK") and sends its event:
+    // "onGetResTutorialSizeComplete", "onGetResVersionSizeComplete", "onGetResAllSizeComplete",
+    // "onGetResMusicSizeComplete".
+    void getResTutorialSize(Record params);  // the record is kept but not read
+    void getResTutorialSize();
+    void onGetResTutorialSizeComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void getResVersionSize(Record params);  // "TO_VERSION", "FROM_VERSION"
+    void getResVersionSize();
+    void onGetResVersionSizeComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void getResAllSize(Record params);  // "VERSION"
+    void getResAllSize();
+    void onGetResAllSizeComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void getResMusicSize(Record params);  // "ID"
+    void getResMusicSize();
+    void onGetResMusicSizeComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    int getSavedResTutorialSize() const { return savedResTutorialSize; }
+    int getSavedResVersionSize() const { return savedResVersionSize; }
+    int getSavedResAllSize() const { return savedResAllSize; }
+    int getSavedResMusicSize() const { return savedResMusicSize; }
+
+    // ================================================================ bounds of the retry loops
+    static constexpr int kMaxDownloadRestarts = 5;     // file task restarted with the same address
+    static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
+    static constexpr int kMaxPlusSignReasks = 5;       // fresh addresses for one holding "%2B"
+    static constexpr int kMaxEmptyFileRedownloads = 2; // whole-file downloads after an empty member
+
+    // Puts every member back to its start value (tests; the downloader and its binding stay).
+    void resetForTesting();
+
+    // ================================================================ members, in declaration order
+    std::string regCheckName;
+    Record downloadParams;
+    int pendingRequestKind = 0;
+    // (friend, present-code, ranking and score-report members of later endpoint families go here)
+    RecordList infoRankingShowInfo;
+    Record localServerInfo;
+    int progressValue = 0;
+    std::string oneTimeUrlEndpoint;
+    int downloadRetryCount = 0;
+    int oneTimeUrlRetryCount = 0;
+    std::shared_ptr<engine::network::Downloader> downloader;
+    Record getResTutorialSizeParams;
+    int savedResTutorialSize = 0;
+    Record getResVersionSizeParams;
+    int savedResVersionSize = 0;
+    Record getResAllSizeParams;
+    int savedResAllSize = 0;
+    Record getResMusicSizeParams;
+    int savedResMusicSize = 0;
+    // The kind that the last token renewal sent again; a second "NG_TOKEN" for it ends in the alert.
+    int replayedRequestKind = 0;
+    // Fresh addresses asked for because the address held "%2B", in the current download.
+    int plusSignRetryCount = 0;
+    // Whole-file downloads after an empty member or file, in the current download.
+    int emptyFileRetryCount = 0;
+
+private:
+    DataServer();
+
+    // ---------------------------------------------------------------- request frame
+    // A reply as the standard completion reads it.
+    struct Reply {
+        bool parsed = false;  // the body was non-empty and reached the JSON reader
+        std::string body;     // trimmed
+        json11::Json json;
+        std::string status;
+    };
+    // POST of the body to the URL; authorized adds the one header line. loadingMode: the mode of
+    // the loading overlay shown after sending, or -1 for none.
+    void sendPost(const std::string& url, const std::string& body, Handler handler, bool authorized,
+                  int loadingMode = 0);
+    void sendGet(const std::string& url, Handler handler, int loadingMode = 0);
+    // "AuthorizationOAuth: oauth_consumer_key=\"K\",oauth_token=\"T\"".
+    static std::string authorizationHeader();
+    // Steps 1 to 8 of the standard completion: overlay closed, pendingRequestKind 0, transport,
+    // HTTP and empty-body failures (alert 31), JSON and status read, "NG_TOKEN" for kind > 0 (the
+    // token cycle, bounded). True when the status is for the handler ("OK", endpoint codes and the
+    // rest, which finishCompletion turns into alert 32).
+    bool beginCompletion(engine::network::HttpResponse* response, int kind, Sender retry, Reply& reply);
+    // Transport, HTTP status and emptiness checks only: true with the trimmed body, or alert 31.
+    bool checkTransport(engine::network::HttpResponse* response, Sender retry, std::string& body);
+    // A status the handler does not list: alert 32 with it.
+    void finishCompletion(const Reply& reply, Sender retry);
+    // The "NG_TOKEN" branch: one renewal per request in a row, then alert 32 "NG_TOKEN".
+    void onStaleToken(int kind, Sender retry);
+
+    // ---------------------------------------------------------------- screen
+    static Base* runningBase();
+    void showLoading(int mode);
+    void closeLoading(bool silent = false);
+    void showNetworkAlert(Sender retry);                           // code 31
+    void showErrorAlert(Sender retry, const std::string& text);    // code 32 with the text
+    void showInvalidInputPopup();
+    void sendEvent(const std::string& name);
+    // A zero-second delay and the call, as an action on the running main layer: the call runs on a
+    // following frame, never inside the callback that schedules it.
+    void runLater(std::function<void()> fn);
+
+    // ---------------------------------------------------------------- downloads
+    void startDownloadTask();
+    bool resetDownload(bool oneFile, bool zipFile, const std::string& uri, const std::string& fileName,
+                       const std::string& file, const std::string& saveDir, bool clearMasterCache);
+    // Unpacks the archive at the storage path. False when it could not be opened (the alert is up).
+    void unpackZip(const std::string& storagePath);
+    void storeSingleFile(const std::string& storagePath);
+    void failDownload();          // overlay closed silently, pendingRequestKind 0, alert 31
+    void redownloadEmptyFile();   // bounded whole-file download after an empty member or file
+    void finishDownload(bool oneFile);
+
+    // ---------------------------------------------------------------- sizes
+    void onResSizeComplete(engine::network::HttpResponse* response, int kind, Sender retry, int& kept,
+                           const char* event);
+    void sendResSize(const std::string& path, Handler handler);
+};

@@ -1,0 +1,139 @@
+// DataServer: registration, name check, token request, the request kinds and the token replay.
+//
+// An authorized request answered "NG_TOKEN" records its kind in pendingRequestKind and asks for a
+// fresh token; the token completion sends the recorded request again. One renewal per request in
+// a row: when the request sent again is refused with "NG_TOKEN" once more, it ends in the error
+// alert (whose button sends it again) instead of another cycle.
+#include "app/AppData.h"
+#include "app/BuildConfig.h"
+#include "app/Manager.h"
+#include "data/master/DataPair.h"
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "net/ServerText.h"
+#include "platform/network/HttpClient.h"
+
+using engine::network::HttpClient;
+using engine::network::HttpResponse;
+using servertext::JsonBody;
+
+namespace {
+// The alert text of a reply whose encrypted pair does not decrypt.
+constexpr const char* kUndecryptable = "NG_DECRYPT";
+
+// The plain text of a pair, or nothing when it does not decrypt or decrypts to nothing.
+bool decryptRequired(const json11::Json& reply, const char* keyMember, const char* dataMember, std::string& out) {
+    DataPairResult result = decryptDataPairChecked(reply[keyMember].string_value(), reply[dataMember].string_value());
+    if (!result.ok || result.text.empty()) return false;
+    out = std::move(result.text);
+    return true;
+}
+}  // namespace
+
+// ===================================================================================== kinds
+
+DataServer::Sender DataServer::senderOfKind(int kind) {
+    switch (kind) {
+        case RequestKind::kPostUserInfo: return &DataServer::postUserInfo;
+        case RequestKind::kPostPartyInfo: return &DataServer::postPartyInfo;
+        case RequestKind::kPostLoginInfo: return &DataServer::postLoginInfo;
+        case RequestKind::kGetResTutorialSize: return static_cast<Sender>(&DataServer::getResTutorialSize);
+        case RequestKind::kGetResVersionSize: return static_cast<Sender>(&DataServer::getResVersionSize);
+        case RequestKind::kGetResAllSize: return static_cast<Sender>(&DataServer::getResAllSize);
+        case RequestKind::kGetResMusicSize: return static_cast<Sender>(&DataServer::getResMusicSize);
+        // Later endpoint families add their kinds here (4 to 45, 47 to 52, 57 to 61).
+        default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
+    }
+}
+
+// ===================================================================================== registration
+
+void DataServer::getServerUserId() {
+    Record info = DataUser::getInstance()->userInfo_get();
+    std::string body = JsonBody()
+                           .text("key", buildconfig::kApiConsumerKey)
+                           .text("username", servertext::textField(info, "USER_NAME"))
+                           .quoted("userrank", servertext::intField(info, "USER_RANK"))
+                           .str();
+    sendPost(Manager::getEnvApiUrl("/user/reg/"), body, &DataServer::onGetServerUserIdComplete, false);
+}
+
+void DataServer::onGetServerUserIdComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = &DataServer::getServerUserId;
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+
+    std::string userId;
+    if (!decryptRequired(reply.json, "key", "uid", userId)) return showErrorAlert(retry, kUndecryptable);
+    DataUser* user = DataUser::getInstance();
+    Record info = user->userInfo_get();
+    info["USER_ID"] = userId;
+    user->userInfo_update(info);
+    sendEvent("onGetServerUserIdComplete");
+}
+
+// ===================================================================================== name check
+
+void DataServer::checkUserRegWithName(const std::string& name) {
+    regCheckName = name;
+    checkUserReg();
+}
+
+void DataServer::checkUserReg() {
+    std::string body = JsonBody()
+                           .text("key", buildconfig::kApiConsumerKey)
+                           .text("username", regCheckName)
+                           .quoted("userrank", 1)
+                           .str();
+    sendPost(Manager::getEnvApiUrl("/user/regcheck/"), body, &DataServer::onCheckUserRegComplete, false);
+}
+
+void DataServer::onCheckUserRegComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = &DataServer::checkUserReg;
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
+    if (reply.status == "OK") return sendEvent("onCheckUserRegComplete");
+    if (reply.status == "12112") return showInvalidInputPopup();
+    finishCompletion(reply, retry);
+}
+
+// ===================================================================================== token
+
+void DataServer::requestToken() {
+    Record info = DataUser::getInstance()->userInfo_get();
+    std::string body = JsonBody()
+                           .text("key", buildconfig::kApiConsumerKey)
+                           .text("userid", servertext::textField(info, "USER_ID"))
+                           .str();
+    sendPost(Manager::getEnvApiUrl("/token/get/"), body, &DataServer::onGetRequestTokenComplere, false);
+}
+
+void DataServer::onGetRequestTokenComplere(HttpClient*, HttpResponse* response) {
+    // The standard completion without its second step: the recorded kind stays for the replay,
+    // also across a failed attempt repeated from the alert.
+    Sender retry = &DataServer::requestToken;
+    closeLoading();
+    std::string body;
+    if (!checkTransport(response, retry, body)) return;
+    std::string error;
+    json11::Json json = json11::Json::parse(body, error);
+    std::string status = json["status"].string_value();
+    if (status != "OK") return showErrorAlert(retry, status);
+
+    std::string accessToken;
+    std::string secretToken;
+    if (!decryptRequired(json, "token_key", "token", accessToken) ||
+        !decryptRequired(json, "secret_token_key", "secret_token", secretToken))
+        return showErrorAlert(retry, kUndecryptable);
+    // Both keys live in the credential store (AppData routes them there).
+    AppData::setString("accessToken", accessToken);
+    AppData::setString("secretToken", secretToken);
+    sendEvent("onGetRequestTokenComplere");
+
+    int kind = pendingRequestKind;
+    if (Sender sender = senderOfKind(kind)) {
+        replayedRequestKind = kind;
+        (this->*sender)();
+    }
+}

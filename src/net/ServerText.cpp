@@ -1,0 +1,75 @@
+#include "net/ServerText.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace servertext {
+
+std::string jsonString(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void JsonBody::key(const std::string& name) {
+    out_ += out_.empty() ? "{" : ",";
+    out_ += jsonString(name);
+    out_ += ':';
+}
+
+JsonBody& JsonBody::text(const std::string& name, const std::string& value) {
+    key(name);
+    out_ += jsonString(value);
+    return *this;
+}
+
+JsonBody& JsonBody::quoted(const std::string& name, long long value) {
+    key(name);
+    out_ += '"' + std::to_string(value) + '"';
+    return *this;
+}
+
+JsonBody& JsonBody::number(const std::string& name, long long value) {
+    key(name);
+    out_ += std::to_string(value);
+    return *this;
+}
+
+std::string JsonBody::str() const { return out_.empty() ? "{}" : out_ + "}"; }
+
+RecordValue field(const Record& record, const std::string& key) {
+    auto it = record.find(key);
+    return it == record.end() ? RecordValue() : it->second;
+}
+
+int intField(const Record& record, const std::string& key) { return field(record, key).asInt(); }
+
+std::string textField(const Record& record, const std::string& key) {
+    auto it = record.find(key);
+    return it == record.end() ? std::string() : it->second.asString();
+}
+
+int atoiText(const std::string& text) { return std::atoi(text.c_str()); }
+
+}  // namespace servertext

@@ -1,0 +1,42 @@
+// Small text helpers of the game-server client: request bodies written from fixed key orders and
+// field reads from records.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Record.h"
+
+namespace servertext {
+
+// A JSON string literal of the text, with the characters JSON requires escaped (quote, backslash,
+// control characters); other bytes, UTF-8 included, pass unchanged.
+std::string jsonString(const std::string& text);
+
+// One JSON object written in the order of the calls, without blanks.
+class JsonBody {
+public:
+    // "key":"text"
+    JsonBody& text(const std::string& key, const std::string& value);
+    // "key":"123" (a quoted number)
+    JsonBody& quoted(const std::string& key, long long value);
+    // "key":123
+    JsonBody& number(const std::string& key, long long value);
+    std::string str() const;
+
+private:
+    void key(const std::string& name);
+    std::string out_;
+};
+
+// The value under the key; a null value when absent.
+RecordValue field(const Record& record, const std::string& key);
+// The value as an integer / text; 0 / "" when absent.
+int intField(const Record& record, const std::string& key);
+std::string textField(const Record& record, const std::string& key);
+
+// C atoi: leading white space, an optional sign, digits up to the first other character.
+int atoiText(const std::string& text);
+
+}  // namespace servertext

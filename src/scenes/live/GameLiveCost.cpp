@@ -1,0 +1,60 @@
+// GameLiveScene: what a live costs when its song really starts, the daily special play and the
+// guest history.
+#include "app/Manager.h"
+#include "data/user/DataUser.h"
+#include "platform/Clock.h"
+#include "scenes/live/GameLiveScene.h"
+
+namespace {
+int intOf(const Record& row, const char* key) {
+    auto it = row.find(key);
+    return it == row.end() ? 0 : it->second.asInt();
+}
+}  // namespace
+
+void GameLiveScene::guestHistoryCheck() {
+    DataUser* user = DataUser::getInstance();
+    if (!user->isTutorialEnd) return;
+    const Record& guest = user->selectedGuestData;
+    if (intOf(guest, "GUEST_STATUS") != 1) return;
+    auto id = guest.find("USER_ID");
+    const std::string now = std::to_string((long long)engine::Clock::now());
+    user->userGuestHistory_insert({{"FRIEND_ID", id == guest.end() ? std::string() : id->second.asString()},
+                                   {"SYSTEM_FIRST_TIME", now},
+                                   {"SYSTEM_ACCESS_TIME", now}});
+}
+
+void GameLiveScene::consumeStamina() {
+    DataUser* user = DataUser::getInstance();
+    if (user->isCheckPlay) return;
+    Manager::updateUserStamina();
+    int cost = intOf(musicRecord, "STAMINA");
+    if (user->scoreEventStaminaKeisu > 1.0f) cost = int(float(cost) * user->scoreEventStaminaKeisu);
+    if (user->liveType == 9) return;
+    if (user->liveType == 2) {
+        int count = intOf(musicRecord, "USE_ITEM_NUM");
+        if (user->scoreEventItemKeisu > 1.0f) count = int(float(count) * user->scoreEventItemKeisu);
+        user->consumeScoreEventItem(intOf(musicRecord, "USE_ITEM_ID"), count);
+        return;
+    }
+    if (user->selectedSpecialMusicKind < 1) user->userStamina -= cost;
+    if (user->userStamina < 0) user->userStamina = 0;
+    user->updateUserStatus();
+}
+
+void GameLiveScene::onDailySpecialPlayFlag(int flag) {
+    DataUser* user = DataUser::getInstance();
+    if (user->isCheckPlay || flag != 1 || user->selectedSpecialMusicKind < 1) return;
+    const std::string now = std::to_string((long long)engine::Clock::now());
+    for (Record row : user->userDailySpecialData_get()) {
+        if (intOf(row, "MUSIC_ID") != user->selectedMusicId) continue;
+        int play = intOf(row, "PLAY");
+        if (play == 0)
+            play = 1;
+        else if (play != 999)
+            play -= 1;
+        row["PLAY"] = std::to_string(play);
+        row["SYSTEM_ACCESS_TIME"] = now;
+        user->userDailySpecialData_update(row);
+    }
+}

@@ -1,0 +1,53 @@
+// The widget tests' fixture: the application frame with a running recording scene, a new player's
+// real encrypted database built from generated master tables (tutorial ended), an owner panel
+// that records what the widgets report, and helpers for pictures and held touches.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/user/DataUser.h"
+#include "framework/BaseNode.h"
+#include "support/ContentFixture.h"
+#include "support/FrameFixture.h"
+
+namespace widgettest {
+
+// A panel that records the events its widgets send.
+class RecordingPanel : public BaseNode {
+public:
+    static RecordingPanel* create();
+    void eventFromView(const std::string& event, engine::Ref* sender) override;
+    int count(const std::string& event) const;
+    std::vector<std::string> events;
+    std::vector<engine::Ref*> senders;
+};
+
+class WidgetTest : public testsupport::FrameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    DataUser* du() { return DataUser::getInstance(); }
+
+    // Pictures: downloaded ones under the writable "resource/" (what Manager's tutorial rule gives
+    // once the tutorial has ended), packaged ones in the assets.
+    void writeDownloaded(const std::string& name, int width, int height);
+    void writePackaged(const std::string& name, int width, int height);
+    // Icon, frame background and frame front of a master card at the given width.
+    void writeCardIconPictures(int charaId, int width);
+
+    // Sounds played so far, by file ("sound/se/se_btn_positive.mp3").
+    int soundCount(const std::string& effect) const;
+    // Rows of the currency log.
+    RecordList candyLog();
+    // Runs until the overlay of the tag is gone (closing pop-ups shrink for 0.1 s).
+    void closeCharaDetail();
+
+    std::unique_ptr<testsupport::ContentFixture> content;
+    testsupport::RecordingBase* layer = nullptr;
+    RecordingPanel* owner = nullptr;
+};
+
+}  // namespace widgettest

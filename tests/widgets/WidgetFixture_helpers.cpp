@@ -1,0 +1,84 @@
+#include "WidgetFixture.h"
+
+#include "data/master/DataMaster.h"
+#include "data/user/UserDb.h"
+#include "platform/Clock.h"
+#include "support/PlayerDbFixture.h"
+#include "support/TinyPng.h"
+
+namespace widgettest {
+
+RecordingPanel* RecordingPanel::create() {
+    auto* panel = new RecordingPanel();
+    if (!panel->init()) {
+        delete panel;
+        return nullptr;
+    }
+    panel->autorelease();
+    return panel;
+}
+
+void RecordingPanel::eventFromView(const std::string& event, engine::Ref* sender) {
+    events.push_back(event);
+    senders.push_back(sender);
+}
+
+int RecordingPanel::count(const std::string& event) const {
+    int n = 0;
+    for (const auto& e : events) n += e == event;
+    return n;
+}
+
+void WidgetTest::SetUp() {
+    FrameTest::SetUp();
+    content = std::make_unique<testsupport::ContentFixture>(testsupport::ContentFixture::Dirs::Current);
+    ASSERT_TRUE(testsupport::writeNewPlayerMasterTables(*content));
+    ASSERT_TRUE(du()->sqliteCreateNewPlayerTables(static_cast<int>(engine::Clock::now())));
+    du()->setUserStatus();
+    du()->setUserRankData();
+    du()->isTutorialEnd = true;
+    du()->tutorialStep = -1;
+    layer = runRecordingScene();
+    owner = RecordingPanel::create();
+    layer->addChild(owner);
+}
+
+void WidgetTest::TearDown() {
+    layer = nullptr;
+    owner = nullptr;
+    FrameTest::TearDown();
+    content.reset();
+    DataMaster::getInstance()->clearCache();
+}
+
+void WidgetTest::writeDownloaded(const std::string& name, int width, int height) {
+    ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/" + name, width, height));
+}
+
+void WidgetTest::writePackaged(const std::string& name, int width, int height) { writePicture(name, width, height); }
+
+void WidgetTest::writeCardIconPictures(int charaId, int width) {
+    Record master = DataMaster::getInstance()->getCharaData(charaId);
+    int type = master["TYPE"].asInt(), rare = master["RARE"].asInt();
+    writeDownloaded("image/chara/icon/icon_chara" + std::to_string(charaId) + "_1.png", width, width);
+    std::string frame = "image/chara/icon_frame/icon" + std::to_string(type) + "_rare" + std::to_string(rare);
+    writePackaged(frame + "_bg.png", width, width);
+    writePackaged(frame + "_front.png", width, width);
+}
+
+int WidgetTest::soundCount(const std::string& effect) const {
+    int n = 0;
+    for (const auto& path : playedPaths()) n += path == "sound/se/" + effect + ".mp3";
+    return n;
+}
+
+RecordList WidgetTest::candyLog() {
+    return userdb::UserDb::readRows("SELECT EVENT, EVENT_ID, CANDY, CHANGE_CANDY, CANDY_F, CHANGE_CANDY_F FROM userCandyLog");
+}
+
+void WidgetTest::closeCharaDetail() {
+    layer->closeCharaDetailPopup();
+    step(10);
+}
+
+}  // namespace widgettest
