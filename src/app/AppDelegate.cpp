@@ -54,7 +54,7 @@ void AppDelegate::runLaunchStep(LaunchStep step) {
     engine::Director* director = engine::Director::getInstance();
     switch (step) {
         case LaunchStep::AudioContext: setUpCri(true); break;
-        case LaunchStep::StoreBridge: storeHandler_ = new StoreHandler(); break;
+        case LaunchStep::StoreBridge: storeHandler_ = std::make_unique<StoreHandler>(); break;
         case LaunchStep::StoreInit: engine::StorePlugin::init(); break;
         case LaunchStep::PushInit:
             engine::PushService::initialize(buildconfig::kPushAppId, buildconfig::kPushCredentialKey, 2);

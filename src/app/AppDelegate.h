@@ -58,7 +58,7 @@ public:
     void onCallIncoming();
     void onBatteryLevel(float level);
 
-    StoreHandler* getStoreHandler() const { return storeHandler_; }
+    StoreHandler* getStoreHandler() const { return storeHandler_.get(); }
     engine::SoundLibraryContext* getSoundLibraryContext() const { return soundContext_.get(); }
 
 protected:
@@ -67,6 +67,6 @@ protected:
 private:
     void sendToRunningScene(const std::string& event);
 
-    StoreHandler* storeHandler_ = nullptr;  // kept for the life of the process
+    std::unique_ptr<StoreHandler> storeHandler_;  // kept for the delegate's life
     std::unique_ptr<engine::SoundLibraryContext> soundContext_;
 };

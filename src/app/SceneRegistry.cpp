@@ -6,6 +6,7 @@
 #include "framework/Base.h"
 #include "platform/Director.h"
 #include "platform/Transition.h"
+#include "scenes/live/GameLiveScene.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const std::vector<std::pair<std::string, Factory>>& table() {
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", standIn("GameLiveSelectScene")},
-        {"GameLiveScene", standIn("GameLiveScene")},
+        {"GameLiveScene", &GameLiveScene::createScene},
         {"GameLiveResultScene", standIn("GameLiveResultScene")},
         {"GameGachaTopScene", standIn("GameGachaTopScene")},
         {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},

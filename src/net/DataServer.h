@@ -49,6 +49,13 @@ inline constexpr int kPostUserInfo = 1;
 inline constexpr int kPostPartyInfo = 2;
 inline constexpr int kPostLoginInfo = 3;
 inline constexpr int kChartMakerTool = 46;  // recorded by the chart-maker tool; re-runs nothing
+inline constexpr int kPostScore = 17;
+inline constexpr int kMigrateUserMusic = 18;
+inline constexpr int kPostScoreEventData = 23;
+inline constexpr int kPostExchangeEventData = 27;
+inline constexpr int kPostTeamScoreEventData = 33;
+inline constexpr int kPostUserProfile = 38;
+inline constexpr int kPostCoopEventSend = 59;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
 inline constexpr int kGetResAllSize = 55;
@@ -173,6 +180,49 @@ public:
     int getSavedResAllSize() const { return savedResAllSize; }
     int getSavedResMusicSize() const { return savedResMusicSize; }
 
+    // ================================================================ reports after a live
+    // (DataServerLiveReports.cpp) Each public form with a record copies it into its params member
+    // and calls the no-argument form, which the alert's retry and the token replay call again.
+    // "/music/send/" (kind 17): event "onPostScoreComplete".
+    void postScore(Record params);
+    void postScore();
+    void onPostScoreComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/music/migrate/" (kind 18): one difficulty of song records; on "OK" the stored step moves on.
+    // Always ends in "onMigrateUserMusicComplete" (no alert), but for a stale token.
+    void migrateUserMusic();
+    void onMigrateUserMusicComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/profupdate/" (kind 38): event "onPostUserProfileComplete".
+    void postUserProfile();
+    void onPostUserProfileComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/scoreevent/score/" (kind 23): keeps "totaleventpoint", "highscore"; event
+    // "onPostScoreEventDataComplete".
+    void postScoreEventData(Record params);
+    void postScoreEventData();
+    void onPostScoreEventDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getScoreEventData() const { return scoreEventData; }
+    // "/exchangeevent/point/" (kind 27): keeps "eventpoint"; events by "exchagestatus".
+    void postExchangeEventData(Record params);
+    void postExchangeEventData();
+    void onPostExchangeEventDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getExchangeEventData() const { return exchangeEventData; }
+    // "/teamscoreevent/score/" (kind 33): keeps "totaleventpoint", "highscore", "teamid"; event
+    // "onPostTeamScoreEventDataComplete".
+    void postTeamScoreEventData(Record params);
+    void postTeamScoreEventData();
+    void onPostTeamScoreEventDataComplete(engine::network::HttpClient* client,
+                                          engine::network::HttpResponse* response);
+    Record getTeamScoreEventData() const { return teamScoreEventData; }
+    // "/coop/send/" (kind 59): keeps the score map; "onPostCoopEventSendComplete" or
+    // "onPostCoopEventSendFaild".
+    void postCoopEventSend(Record params);
+    void postCoopEventSend();
+    void onPostCoopEventSendComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getPostCoopEventSendData() const { return postCoopEventSendData; }
+    std::string scoreBody();
+    std::string migrateBody();
+    std::string userProfileBody();
+    std::string coopEventSendBody();
+
     // ================================================================ bounds of the retry loops
     static constexpr int kMaxDownloadRestarts = 5;     // file task restarted with the same address
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
@@ -187,6 +237,15 @@ public:
     Record downloadParams;
     int pendingRequestKind = 0;
     // (friend, present-code, ranking and score-report members of later endpoint families go here)
+    Record postScoreParams;
+    Record postScoreEventDataParams;
+    Record scoreEventData;
+    Record postExchangeEventDataParams;
+    Record exchangeEventData;
+    Record postTeamScoreEventDataParams;
+    Record teamScoreEventData;
+    Record postCoopEventSendParams;
+    Record postCoopEventSendData;
     RecordList infoRankingShowInfo;
     Record localServerInfo;
     int progressValue = 0;

@@ -113,7 +113,7 @@ TEST_F(TapTest, HeldPressesByButton) {
 }
 
 TEST_F(TapTest, CardButtonPressTable) {
-    enum class End { Lift, Cancel, MoveAwayAndBack };
+    enum class End { Lift, Cancel, MoveAwayAndBack, LiftJustOutside };
     struct {
         const char* name;
         bool enabled;
@@ -127,6 +127,7 @@ TEST_F(TapTest, CardButtonPressTable) {
         {"held far longer", true, 90, End::Lift, 0, 1, true},
         {"11 points away and back", true, 3, End::MoveAwayAndBack, 0, 0, false},
         {"cancel at 10", true, 10, End::Cancel, 1, 0, false},
+        {"lifted 6 points away, outside", true, 12, End::LiftJustOutside, 0, 0, false},
         {"disabled, short", false, 5, End::Lift, 0, 0, false},
         {"disabled, long", false, 18, End::Lift, 0, 1, true},
     };
@@ -135,17 +136,23 @@ TEST_F(TapTest, CardButtonPressTable) {
         Rig rig = make("card", {300, 300});
         auto* card = static_cast<NodeCommonCharaButton*>(rig.button);
         if (!c.enabled) card->setDisable(0);
-        touchBegin(300, 300);
+        // The icon covers x 251 to 349.
+        float x = c.end == End::LiftJustOutside ? 253 : 300;
+        touchBegin(x, 300);
         EXPECT_GT(card->getNumberOfRunningActions(), 0);  // the press effect, disabled or not
         if (c.end == End::MoveAwayAndBack) {
             touchMove(311, 300);
             touchMove(300, 300);
         }
+        if (c.end == End::LiftJustOutside) {
+            x = 247;
+            touchMove(x, 300);
+        }
         step(c.frames);
         if (c.end == End::Cancel)
-            touchCancel(300, 300);
+            touchCancel(x, 300);
         else
-            touchEnd(300, 300);
+            touchEnd(x, 300);
         EXPECT_EQ(owner->count("onCommonCharaTap"), c.taps);
         if (c.taps) {
             EXPECT_EQ(owner->senders.back(), card);

@@ -21,6 +21,7 @@
 #include "platform/Ref.h"
 
 struct sqlite3;
+class Base;
 namespace json11 {
 class Json;
 }
@@ -618,6 +619,98 @@ public:
     // --- userGuestHistory: guests played with since the last new day (UserGuest.cpp) ---
     RecordList userGuestHistory_get();                      // every row, in insertion order
     void userGuestHistory_insert(Record row);               // FRIEND_ID, SYSTEM_FIRST_TIME, SYSTEM_ACCESS_TIME
+    void userGuestHistory_delete();                         // every row
+
+    // --- userFriendInvite, userBestFriend: invitation bookings and best friends
+    //     (UserFriendInvite.cpp) ---
+    // One-row reads: the last matching row; an empty Record when none. User ids compare as text.
+    RecordList userFriendInvite_get(int eventId);           // the campaign's rows, storage order
+    Record userFriendInvite_get_friend(std::string friendId);  // any campaign
+    void userFriendInvite_insert(Record row);
+    RecordList userBestFriend_get();
+    void userBestFriend_insert(Record row);
+    void userBestFriend_delete(std::string friendId);       // every row of that friend
+    // At the end of a live: books the guest (selectedGuestData) for the invitation campaign and
+    // puts its reward into the present box (rank 10 or more, campaign on, a friend registered at
+    // most 259200 s ago, at most eight friends). A guest record without the keys or with a short
+    // date books nothing.
+    void friendInviteCheck();
+
+    // --- userScoreEventHistory, userTeamScoreEventHistory: point-event history
+    //     (UserScoreEventHistory.cpp) ---
+    // The lookups create the row they do not find (integer values, counters 0) and return it;
+    // never empty. Insert is a plain insert; update inserts or replaces the whole row.
+    Record userScoreEventHistory_get(int eventId);
+    void userScoreEventHistory_insert(Record row);
+    void userScoreEventHistory_update(Record row);
+    Record userTeamScoreEventHistory_get(int eventId);
+    void userTeamScoreEventHistory_insert(Record row);
+    void userTeamScoreEventHistory_update(Record row);
+
+    // --- userLoginEvent, userPersonalStoryLogin, userEventStoryLogin: campaign login-day
+    //     counters (UserLoginEvent.cpp) ---
+    // The lookups create the row they do not find ("LAST_LOGIN_DAY" 0; 1 for event stories,
+    // integer values) and return it; never empty. Update sets all four columns on the row of the
+    // record's "ID".
+    Record userLoginEvent_get(int id);
+    void userLoginEvent_insert(Record row);
+    void userLoginEvent_update(Record row);
+    Record userPersonalStoryLogin_get(int id);
+    void userPersonalStoryLogin_insert(Record row);
+    void userPersonalStoryLogin_update(Record row);
+    Record userEventStoryLogin_get(int id);
+    void userEventStoryLogin_insert(Record row);
+    void userEventStoryLogin_update(Record row);
+
+    // --- Gacha draw on the device (UserGacha.cpp) ---
+    // Prices the draw of selectedGachaId / gachaDrawKind and shows the confirmation, shortage or
+    // friend-point pop-up on the scene (none for prices not in diamonds or friend points).
+    void canGachaCheck(Base* scene);
+    // Draws, writes the cards, gives the bonus present, charges and logs; returns the log row
+    // ("GACHA_ID", "GACHA_TYPE", "GACHA_COUNT", "USE_ITEM_TYPE", "USE_ITEM_COUNT", times). In
+    // preview only the first result is drawn and returned; nothing is written or charged. Preset
+    // results are taken in order in place of the lottery.
+    Record doGacha(int gachaId);
+    Record doGacha(int gachaId, bool preview);
+    Record doGacha(int gachaId, bool preview, RecordList presetCards);
+    int canGacha1LimitPurchasedGacha(int gachaId, int limit);  // draws still allowed
+    bool canDailyPurchasedGacha(int gachaId);  // not drawn since today's 00:00 local time
+    int getFriendGachaCanCount(int price);     // 0 for a price of 0 or less
+
+    // --- List gacha (UserListGacha.cpp) ---
+    // Draws like doGacha with the select-idol rule, charging, logging and giving nothing; in
+    // preview every result is returned and nothing is written.
+    RecordList doGachaList(int gachaId);
+    RecordList doGachaList(int gachaId, bool preview);
+    RecordList doGachaList(int gachaId, bool preview, RecordList presetCards);
+
+    // --- Login check at the start of play (UserLoginCheck.cpp) ---
+    // The once-a-day work on the first check of a calendar day (and at the tutorial's end):
+    // "is_new", "is_login", "is_continue_login", "DAY" and the bonuses given.
+    Record loginCheck();
+
+    // --- Daily event and story checks (UserDailyCheck.cpp) ---
+    void weeklyMissonLoginCheck();
+    void eventMissonLoginCheck();
+    void personalStoryLoginCheck();
+    // "is_new", "is_login", "is_continue_login" (false), "DAY" and on a new day the join reward
+    // ("JOIN_ITEM_TITLE", "JOIN_ITEM_TYPE", "JOIN_ITEM_ID", "JOIN_ITEM_NUM"), granted at once.
+    Record scoreEventLoginCheck(int eventId);
+    Record teamScoreEventLoginCheck(int eventId);
+    void eventStoryOpenCheck();
+
+    // --- Login-stamp events (UserLoginStamp.cpp) ---
+    // The first open login event with an "ID" above afterId; empty when none.
+    Record getOpenLoginEvent(int afterId);
+    // Counts one more day for that event and gives that day's rows as presents: "START_ID",
+    // "DAY" (0 when nothing was given), "EVENT_ID", "TITLE".
+    Record loginEventCheck(int afterId);
+
+    // --- Story rewards (UserStoryReward.cpp) ---
+    // Pays a cleared stage's reward (status 2) once and marks it 3; false when nothing was paid.
+    bool toReceiveStoryPresent(int storyId, int stageId);
+    bool toReceivePersonalStoryPresent(int girlId, int stageId);
+    bool toReceiveEventStoryPresent(int eventId, int stageId);
 
     // --- Record sorting (UserSort.cpp) ---
     // A stable sort by the as-int value of key (a record without it counts as 0).

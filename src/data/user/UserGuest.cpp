@@ -1,4 +1,7 @@
-// The guest history: the guests the player has played a live with since the last new day.
+// Guest history: the guests taken into a live since the last new day (userGuestHistory). The live
+// adds each guest it was played with; the login check empties the list on a new day.
+#include <string>
+
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
@@ -14,3 +17,5 @@ void DataUser::userGuestHistory_insert(Record row) {
     UserDb::write("INSERT INTO userGuestHistory (FRIEND_ID,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME) VALUES (?,?,?)",
                   UserDb::params(row, {"FRIEND_ID", "SYSTEM_FIRST_TIME", "SYSTEM_ACCESS_TIME"}));
 }
+
+void DataUser::userGuestHistory_delete() { UserDb::write("DELETE FROM userGuestHistory"); }

@@ -1,0 +1,281 @@
+// DataServer: the reports a live sends after its end (score, song-record migration, profile, the
+// point-event and coop reports). Every body is built when it is sent, from its params member.
+#include <cstdio>
+
+#include "app/AppData.h"
+#include "app/Manager.h"
+#include "data/user/DataUser.h"
+#include "framework/Base.h"
+#include "net/DataServer.h"
+#include "net/ServerText.h"
+#include "platform/network/HttpClient.h"
+
+using engine::network::HttpClient;
+using engine::network::HttpResponse;
+using servertext::intField;
+using servertext::JsonBody;
+using servertext::textField;
+
+namespace {
+double doubleField(const Record& record, const std::string& key) {
+    auto it = record.find(key);
+    return it == record.end() ? 0.0 : it->second.asDouble();
+}
+int replyInt(const json11::Json& json, const char* key) { return json[key].int_value(); }
+double replyDouble(const json11::Json& json, const char* key) { return json[key].number_value(); }
+}  // namespace
+
+// ===================================================================================== bodies
+
+std::string DataServer::scoreBody() {
+    const Record& p = postScoreParams;
+    return JsonBody()
+        .quoted("eventid", intField(p, "EVENT_ID"))
+        .quoted("musicid", intField(p, "MUSIC_ID"))
+        .quoted("difficulty", intField(p, "DIFFICULTY"))
+        .quoted("highscore", intField(p, "HIGHSCORE"))
+        .quoted("clearcount", intField(p, "CLEAR_COUNT"))
+        .quoted("first", intField(p, "FIRST"))
+        .quoted("autoplay", AppData::getInt("AUTOPLAY_SWITCH"))
+        .quoted("os", 2)
+        .str();
+}
+
+std::string DataServer::migrateBody() {
+    const int n = AppData::getInt("SAVED_MIGRATE_DIFFICULTY");
+    std::string body = "{\"migrate\": [";
+    bool first = true;
+    for (const Record& row : DataUser::getInstance()->userMusic_get(n + 1)) {
+        const int high = intField(row, "HIGH_SCORE"), clears = intField(row, "CELAR_COUNT");
+        if (high == 0 && clears == 0) continue;
+        if (!first) body += ",";
+        first = false;
+        body += format("{\"ei\":\"%d\",\"mi\":\"%d\",\"dc\":\"%d\",\"hs\":\"%d\",\"cc\":\"%d\"}", 0,
+                       intField(row, "MUSIC_ID"), intField(row, "DIFFICULTY"), high, clears);
+    }
+    return body + "]}";
+}
+
+std::string DataServer::userProfileBody() {
+    DataUser* user = DataUser::getInstance();
+    int clear[5] = {}, fullCombo[5] = {}, play[5] = {};
+    for (const Record& row : user->userMusic_get()) {
+        const int d = intField(row, "DIFFICULTY");
+        if (d < 1 || d > 5) continue;
+        if (intField(row, "CELAR_COUNT") > 0) ++clear[d - 1];
+        if (intField(row, "FULL_COMBO_COUNT") > 0) ++fullCombo[d - 1];
+        play[d - 1] += intField(row, "CELAR_COUNT");
+    }
+    static const char* const names[5] = {"easy", "normal", "hard", "expert", "mother"};
+    JsonBody body;
+    body.text("comment", textField(user->userInfo_get(), "COMMENT"));
+    for (int d = 0; d < 5; ++d) body.quoted(std::string("clearcount") + names[d], clear[d]);
+    for (int d = 0; d < 5; ++d) body.quoted(std::string("fullcombo") + names[d], fullCombo[d]);
+    for (int d = 0; d < 5; ++d) body.quoted(std::string("playcount") + names[d], play[d]);
+    return body.str();
+}
+
+std::string DataServer::coopEventSendBody() {
+    const Record& p = postCoopEventSendParams;
+    DataUser* user = DataUser::getInstance();
+    std::string body = format("{\"eventid\":\"%d\", \"stamina\":\"%d\"", intField(p, "EVENT_ID"), user->userStamina);
+    for (int d = 1; d <= 3; ++d) {
+        std::string key = "CATEGORY_SCORE_" + std::to_string(d);
+        body += format(", \"category_score_%d\": \"%0.f\"", d, doubleField(p, key));
+    }
+    // The player's leader card: the first team whose PRIORITY is 1, its first member.
+    Record card;
+    for (const Record& team : user->userParty_get())
+        if (intField(team, "PRIORITY") == 1) {
+            card = user->userChara_get(intField(team, "CHARA_ID_1"));
+            break;
+        }
+    body += format(", \"lcharaid\":\"%d\", \"lcharalv\":\"%d\", \"lcharavocal\":\"%d\", \"lcharaperform\":\"%d\", "
+                   "\"lcharavisual\":\"%d\", \"lcharastatus\":\"%d\"",
+                   intField(card, "CHARA_ID"), intField(card, "LEVEL"), intField(card, "VOCAL"),
+                   intField(card, "PERFORM"), intField(card, "VISUAL"), intField(card, "STATUS"));
+    return body + "}";
+}
+
+// ===================================================================================== senders
+
+void DataServer::postScore(Record params) {
+    postScoreParams = std::move(params);
+    postScore();
+}
+void DataServer::postScore() {
+    sendPost(Manager::getEnvApiUrl("/music/send/"), scoreBody(), &DataServer::onPostScoreComplete, true);
+}
+
+void DataServer::migrateUserMusic() {
+    sendPost(Manager::getEnvApiUrl("/music/migrate/"), migrateBody(), &DataServer::onMigrateUserMusicComplete, true);
+}
+
+void DataServer::postUserProfile() {
+    sendPost(Manager::getEnvApiUrl("/user/profupdate/"), userProfileBody(), &DataServer::onPostUserProfileComplete,
+             true);
+}
+
+void DataServer::postScoreEventData(Record params) {
+    postScoreEventDataParams = std::move(params);
+    postScoreEventData();
+}
+void DataServer::postScoreEventData() {
+    const Record& p = postScoreEventDataParams;
+    std::string body = JsonBody()
+                           .quoted("eventid", intField(p, "EVENT_ID"))
+                           .number("eventpoint", intField(p, "EVENT_POINT"))
+                           .number("score", intField(p, "SCORE"))
+                           .str();
+    sendPost(Manager::getEnvApiUrl("/scoreevent/score/"), body, &DataServer::onPostScoreEventDataComplete, true);
+}
+
+void DataServer::postExchangeEventData(Record params) {
+    postExchangeEventDataParams = std::move(params);
+    postExchangeEventData();
+}
+void DataServer::postExchangeEventData() {
+    const Record& p = postExchangeEventDataParams;
+    std::string body =
+        JsonBody().quoted("eventid", intField(p, "EVENT_ID")).number("eventpoint", intField(p, "EVENT_POINT")).str();
+    sendPost(Manager::getEnvApiUrl("/exchangeevent/point/"), body, &DataServer::onPostExchangeEventDataComplete, true);
+}
+
+void DataServer::postTeamScoreEventData(Record params) {
+    postTeamScoreEventDataParams = std::move(params);
+    postTeamScoreEventData();
+}
+void DataServer::postTeamScoreEventData() {
+    const Record& p = postTeamScoreEventDataParams;
+    std::string body = JsonBody()
+                           .quoted("eventid", intField(p, "EVENT_ID"))
+                           .number("eventpoint", intField(p, "EVENT_POINT"))
+                           .number("score", intField(p, "SCORE"))
+                           .number("teamid", intField(p, "TEAM_ID"))
+                           .str();
+    sendPost(Manager::getEnvApiUrl("/teamscoreevent/score/"), body, &DataServer::onPostTeamScoreEventDataComplete,
+             true);
+}
+
+void DataServer::postCoopEventSend(Record params) {
+    postCoopEventSendParams = std::move(params);
+    postCoopEventSend();
+}
+void DataServer::postCoopEventSend() {
+    sendPost(Manager::getEnvApiUrl("/coop/send/"), coopEventSendBody(), &DataServer::onPostCoopEventSendComplete,
+             true);
+}
+
+// ===================================================================================== handlers
+
+void DataServer::onPostScoreComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = static_cast<Sender>(&DataServer::postScore);
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kPostScore, retry, reply)) return;
+    if (reply.status == "OK") return sendEvent("onPostScoreComplete");
+    finishCompletion(reply, retry);
+}
+
+void DataServer::onMigrateUserMusicComplete(HttpClient*, HttpResponse* response) {
+    // Never an alert: whatever fails, the live's chain goes on and the next live sends the step.
+    closeLoading();
+    pendingRequestKind = 0;
+    std::string body;
+    if (response && response->isSucceed() && response->getResponseCode() == 200)
+        body = Manager::trim(response->getResponseDataString());
+    if (!body.empty()) {
+        std::string error;
+        json11::Json json = json11::Json::parse(body, error);
+        const std::string status = json["status"].string_value();
+        if (status == "NG_TOKEN") return onStaleToken(RequestKind::kMigrateUserMusic, &DataServer::migrateUserMusic);
+        if (status == "OK") {
+            const int m = AppData::getInt("SAVED_MIGRATE_DIFFICULTY");
+            AppData::setInt("SAVED_MIGRATE_DIFFICULTY", m + 1);
+            if (m >= 4) AppData::setBool("SAVED_MIGRATE_USER_MUSIC_IS_END", true);
+        }
+    }
+    sendEvent("onMigrateUserMusicComplete");
+}
+
+void DataServer::onPostUserProfileComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = &DataServer::postUserProfile;
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kPostUserProfile, retry, reply)) return;
+    if (reply.status == "OK") return sendEvent("onPostUserProfileComplete");
+    if (reply.status == "12502") return showInvalidInputPopup();
+    finishCompletion(reply, retry);
+}
+
+void DataServer::onPostScoreEventDataComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = static_cast<Sender>(&DataServer::postScoreEventData);
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kPostScoreEventData, retry, reply)) return;
+    scoreEventData.clear();
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    scoreEventData["totaleventpoint"] = replyInt(reply.json, "totaleventpoint");
+    scoreEventData["highscore"] = replyInt(reply.json, "highscore");
+    sendEvent("onPostScoreEventDataComplete");
+}
+
+void DataServer::onPostExchangeEventDataComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = static_cast<Sender>(&DataServer::postExchangeEventData);
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kPostExchangeEventData, retry, reply)) return;
+    exchangeEventData.clear();
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    const int code = replyInt(reply.json, "exchagestatus");
+    if (code == 400 || code == 401) {
+        if (Base* base = runningBase()) {
+            Record popup;
+            popup["type"] = 0;
+            popup["title"] = std::string("エラー");
+            popup["message"] = format("不正な操作です。\n(%d)", code);
+            popup["positiveSelector"] = std::string();
+            base->showPopup(popup);
+        }
+        return;
+    }
+    exchangeEventData["eventpoint"] = replyInt(reply.json, "eventpoint");
+    if (code == 201 || code == 202) return sendEvent("onPostExchangeEventDataComplete20x");
+    if (code == 300) return sendEvent("onPostExchangeEventDataComplete300");
+    if (code == 301) return sendEvent("onPostExchangeEventDataComplete301");
+    sendEvent("onPostExchangeEventDataComplete");
+}
+
+void DataServer::onPostTeamScoreEventDataComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = static_cast<Sender>(&DataServer::postTeamScoreEventData);
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kPostTeamScoreEventData, retry, reply)) return;
+    teamScoreEventData.clear();
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    teamScoreEventData["totaleventpoint"] = replyInt(reply.json, "totaleventpoint");
+    teamScoreEventData["highscore"] = replyInt(reply.json, "highscore");
+    teamScoreEventData["teamid"] = replyInt(reply.json, "teamid");
+    sendEvent("onPostTeamScoreEventDataComplete");
+}
+
+void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = static_cast<Sender>(&DataServer::postCoopEventSend);
+    Reply reply;
+    if (!beginCompletion(response, RequestKind::kPostCoopEventSend, retry, reply)) return;
+    postCoopEventSendData.clear();
+    const std::string& s = reply.status;
+    if (s == "OK" || s == "INFO_NOT_ENTRY") {
+        Record& d = postCoopEventSendData;
+        d["ENTRY"] = s == "INFO_NOT_ENTRY" ? 0 : 1;
+        d["cooproom_id"] = replyInt(reply.json, "cid");
+        d["team_id"] = replyInt(reply.json, "tid");
+        d["started"] = replyInt(reply.json, "started");
+        d["startdate"] = replyInt(reply.json, "startdate");
+        d["finished"] = replyInt(reply.json, "finished");
+        for (int c = 1; c <= 3; ++c) {
+            d["category_score_" + std::to_string(c)] = replyDouble(reply.json, ("cs" + std::to_string(c)).c_str());
+            d["category_score_" + std::to_string(c) + "t"] =
+                replyDouble(reply.json, ("cs" + std::to_string(c) + "t").c_str());
+        }
+        return sendEvent("onPostCoopEventSendComplete");
+    }
+    if (s == "NG_GET_VERSION" || s == "NG_NO_VERSION" || s == "NG_NO_EVENT" || s == "NG_DB_ERROR" || s == "NG_NO_ROOM")
+        return sendEvent("onPostCoopEventSendFaild");
+    finishCompletion(reply, retry);
+}

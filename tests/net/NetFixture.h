@@ -1,0 +1,69 @@
+// The game-server client against a real loopback server: the frame test fixture plus a
+// GameServer that every host of the build points at, the test public key, a new player's database
+// and the client put back to its start state.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Record.h"
+#include "net/DataServer.h"
+#include "support/ContentFixture.h"
+#include "support/FrameFixture.h"
+#include "support/GameServer.h"
+
+namespace nettest {
+
+// Paths on the loopback server.
+inline constexpr const char* kApi = "/api/v1";
+inline constexpr const char* kOneTimeUrl = "/api/v1/resource/dl";
+inline constexpr const char* kInfoPage = "/info/info_android.php";
+
+struct ZipMember {
+    std::string name;  // "dir/" for a folder
+    std::string data;
+    bool symlink = false;  // stored as a link whose target is data
+};
+// An archive built with libzip; stored (uncompressed) members when store is set.
+std::string makeZip(const std::vector<ZipMember>& members, bool store = false);
+
+// Every label text under the node, depth first.
+std::vector<std::string> textsUnder(const engine::Node* node);
+bool contains(const std::vector<std::string>& texts, const std::string& text);
+int count(const std::vector<std::string>& items, const std::string& item);
+
+class NetTest : public testsupport::FrameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    DataServer* ds() const { return DataServer::getInstance(); }
+    std::string apiPath(const std::string& path) const { return std::string(kApi) + path; }
+
+    // Runs frames until the event has reached the layer (count times in all).
+    bool waitEvent(const std::string& event, int times = 1);
+    // Runs frames until the network-error alert is up.
+    bool waitAlert();
+    // The alert's message ("" when no alert is up).
+    std::string alertMessage() const;
+    // Taps the alert's OK button once its pop-in has run.
+    void tapAlertOk();
+    // Runs frames until nothing is in flight any more.
+    void settle();
+
+    // A reply object holding encrypted pairs: {"status":"OK", key: ..., data: ...} for each.
+    std::string pairReply(const std::vector<std::tuple<std::string, std::string, std::string>>& pairs) const;
+
+    // The player's status row with some columns replaced.
+    void setUserInfo(const Record& values);
+
+    // The stored "timeZone" and the zone check's memory, as a device in Japan has them.
+    std::string resourceDir() const { return writableDir() + "resource/"; }
+
+    testsupport::GameServer server;
+    std::unique_ptr<testsupport::ContentFixture> content;
+    testsupport::RecordingBase* layer = nullptr;
+};
+
+}  // namespace nettest

@@ -1,0 +1,261 @@
+// Resource downloads end to end: one-time URL, file task, unpacking into "resource/", the pack
+// sequence of a first install, crafted archives, unopenable archives, the bounds of every retry
+// loop, and the large card picture after a single file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "NetFixture.h"
+#include "app/AppData.h"
+#include "data/user/DataUser.h"
+#include "framework/Base.h"
+#include "platform/FileUtils.h"
+#include "platform/Clock.h"
+#include "platform/Label.h"
+#include "support/TinyPng.h"
+
+namespace {
+
+using namespace nettest;
+using testsupport::ScriptedReply;
+
+const char* kPacks[] = {"1_bg",    "1_card160", "1_card640", "1_effect", "1_icon",   "1_stand", "1_movie",
+                        "1_sound", "1_ssbp",    "1_json01",  "1_json02", "1_json03", "1_pkg"};
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string readFile(const std::string& path) { return engine::FileUtils::getInstance()->getDataFromFile(path); }
+
+class DownloadTest : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        // The one-time URL request answers with the file's path under "/files/" (plus a suffix).
+        std::string base = server.url("/files/");
+        server.onRequest(kOneTimeUrl, [this, base](const testsupport::ReceivedRequest& r) {
+            auto body = nlohmann::json::parse(r.body, nullptr, false);
+            std::string zip = body.is_object() ? body.value("zip", "") : "";
+            return ScriptedReply::json(nlohmann::json{{"message", "OK"}, {"uri", base + zip + uriSuffix}}.dump());
+        });
+    }
+    // Server information that passes every check (production, clock and zone right).
+    static Record passingInfo(int resVersion) {
+        return {{"now_review", 0},       {"currenttime", static_cast<int>(engine::Clock::now())},
+                {"version_app_ver", 12}, {"version_res_ver", resVersion},
+                {"status", 0}};
+    }
+    std::vector<std::string> askedZips() const {
+        std::vector<std::string> out;
+        for (const auto& r : server.requestsTo(kOneTimeUrl))
+            out.push_back(nlohmann::json::parse(r.body, nullptr, false).value("zip", ""));
+        return out;
+    }
+    std::string uriSuffix;
+};
+
+TEST_F(DownloadTest, RequestZipAsksForTheAddressUnpacksAndStepsTheSequence) {
+    server.serveFile("/files/36/1_bg.zip",
+                     makeZip({{"bg/", ""}, {"bg/home.png", "PNGDATA"}, {"version.json", R"([{"version":36}])"}}));
+    AppData::setInt("toGetServerResVersion", 36);
+    ds()->localServerInfo = passingInfo(36);
+    ds()->requestZip("1_bg", 36);
+    EXPECT_NE(layer->getChildByTag(OverlayTag::kLoading), nullptr);  // the download overlay
+    ASSERT_TRUE(waitEvent("endCheckServerInfo"));
+
+    auto oneTime = server.lastRequest(kOneTimeUrl);
+    EXPECT_EQ(oneTime.body, R"({"os":"android","zip":"36/1_bg.zip"})");
+    EXPECT_FALSE(oneTime.hasHeader("AuthorizationOAuth"));
+    EXPECT_FALSE(oneTime.hasHeader("Content-Type"));
+    EXPECT_EQ(ds()->getDownloadParams()["cachePath"].asString(), resourceDir() + "tmp_1_bg.zip");
+    EXPECT_FALSE(exists(resourceDir() + "tmp_1_bg.zip"));
+    EXPECT_EQ(readFile(resourceDir() + "bg/home.png"), "PNGDATA");
+    EXPECT_EQ(layer->downloadStep, 1);
+    EXPECT_EQ(ds()->getProgressValue(), 100);
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+TEST_F(DownloadTest, FirstInstallWalksTheThirteenPacksWithTheCounter) {
+    AppData::setInt("RES_DL_FLAG_OFF", 1);
+    AppData::setString("timeZone", "+0900");
+    nlohmann::json info = {{"now_review", 0}, {"currenttime", static_cast<int>(engine::Clock::now())},
+                           {"version_app_ver", 12}, {"version_res_ver", 5}, {"status", 0}, {"res_dl_confirm", 1}};
+    server.replyJson(kInfoPage, nlohmann::json{{"info", info}}.dump());
+    for (const char* pack : kPacks) {
+        // Only the last pack raises the local resource version.
+        std::string version = std::string(pack) == "1_pkg" ? R"([{"version":5}])" : R"([{"version":0}])";
+        server.serveFile(std::string("/files/5/") + pack + ".zip",
+                         makeZip({{"packs/", ""}, {std::string("packs/") + pack + ".txt", pack}, {"version.json", version}}));
+    }
+
+    std::vector<std::string> counters;
+    layer->getServerInfo();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (layer->progressLabel) {
+                std::string text = layer->progressLabel->getString();
+                auto open = text.find('(');
+                if (open != std::string::npos) {
+                    std::string counter = text.substr(open);
+                    if (counters.empty() || counters.back() != counter) counters.push_back(counter);
+                }
+            }
+            return count(layer->events, "endCheckServerInfo") > 0;
+        },
+        30.0));
+    settle();
+    stepSeconds(0.5);
+
+    EXPECT_EQ(count(layer->events, "endCheckServerInfo"), 1);
+    EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
+    std::vector<std::string> expectedZips, expectedCounters;
+    for (int i = 0; i < 13; ++i) {
+        expectedZips.push_back(std::string("5/") + kPacks[i] + ".zip");
+        expectedCounters.push_back("(" + std::to_string(i + 1) + "/13)");
+        EXPECT_EQ(readFile(resourceDir() + "packs/" + kPacks[i] + ".txt"), kPacks[i]);
+    }
+    EXPECT_EQ(askedZips(), expectedZips);
+    EXPECT_EQ(counters, expectedCounters);
+    EXPECT_EQ(DataUser::getInstance()->resourceDownloadCount, 0);
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+TEST_F(DownloadTest, CraftedMembersNeverLandOutsideTheResourceFolder) {
+    std::string outside = testsupport::makeTempDir("sevenlane-outside");
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(resourceDir()));
+    ASSERT_EQ(::symlink(outside.c_str(), (resourceDir() + "escape").c_str()), 0);
+    server.serveFile("/files/music/music9999/1/1.zip",
+                     makeZip({{"../evil", "x"},
+                              {"/abs/x", "x"},
+                              {"a/../../x", "x"},
+                              {"link", outside, true},
+                              {"escape/x.txt", "x"},
+                              {"ok/", ""},
+                              {"ok/file.txt", "fine"},
+                              {"ok/empty.txt", ""},
+                              {"nofolder/y.txt", "y"}}));
+    ds()->requestMusic("music9999");
+    ASSERT_TRUE(waitEvent("onRequestResourceComplete"));
+
+    EXPECT_FALSE(exists(writableDir() + "evil"));
+    EXPECT_FALSE(exists(writableDir() + "x"));
+    EXPECT_FALSE(exists("/abs/x"));
+    EXPECT_FALSE(exists(resourceDir() + "link"));
+    EXPECT_FALSE(exists(outside + "x.txt"));
+    EXPECT_FALSE(exists(resourceDir() + "nofolder"));
+    EXPECT_EQ(readFile(resourceDir() + "ok/file.txt"), "fine");
+    EXPECT_TRUE(exists(resourceDir() + "ok/empty.txt"));  // an empty member is an empty file
+    EXPECT_FALSE(exists(resourceDir() + "tmp_music9999.zip"));
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+    testsupport::removeTree(outside);
+}
+
+TEST_F(DownloadTest, UnopenableArchiveShowsTheAlertAndLeavesTheResources) {
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(resourceDir() + "music/"));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile("old", resourceDir() + "music/keep.txt"));
+    auto before = engine::FileUtils::getInstance()->listFiles(resourceDir() + "music/");
+    server.serveFile("/files/music/music9999/1/1.zip", "PK\x03\x04 this is no archive");
+    ds()->requestMusic("music9999");
+    ASSERT_TRUE(waitAlert());
+    EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。");
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+    EXPECT_EQ(engine::FileUtils::getInstance()->listFiles(resourceDir() + "music/"), before);
+    EXPECT_EQ(readFile(resourceDir() + "music/keep.txt"), "old");
+    EXPECT_TRUE(layer->events.empty());
+    EXPECT_EQ(ds()->pendingRequestKind, 0);
+}
+
+TEST_F(DownloadTest, EveryRetryLoopIsBounded) {
+    const std::string file = "/files/music/music9999/1/1.zip";
+    std::string damaged = makeZip({{"a.txt", std::string(200, 'A')}}, true);
+    damaged[damaged.find(std::string(50, 'A'))] = 'B';  // the stored data no longer matches its CRC
+    struct Case {
+        const char* what;
+        std::string suffix;        // added to the one-time address
+        std::function<void()> serve;
+        size_t oneTimeRequests;    // before the alert
+        size_t fileRequests;
+    } cases[] = {
+        {"plus sign", "?sig=a%2Bb", [] {}, 6, 0},
+        {"download errors", "", [] {}, 6, 11},  // 404: five restarts, five fresh addresses, then the alert
+        {"damaged member", "", [&] { server.serveFile(file, damaged); }, 1, 3},
+    };
+    for (auto& c : cases) {
+        server.clearLog();
+        server.remove(file);
+        uriSuffix = c.suffix;
+        c.serve();
+        ds()->requestMusic("music9999");
+        ASSERT_TRUE(waitAlert()) << c.what;
+        settle();
+        EXPECT_EQ(server.requestCount(kOneTimeUrl), c.oneTimeRequests) << c.what;
+        EXPECT_EQ(server.requestCount(file), c.fileRequests) << c.what;
+        EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。") << c.what;
+        EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr) << c.what;
+        layer->closeAlertPopup();
+    }
+    // A lower-case "%2b" is an address like any other; the alert's button asks for a new one.
+    server.clearLog();
+    uriSuffix = "?sig=a%2bb";
+    server.serveFile(file, makeZip({{"music/", ""}, {"music/a.txt", "a"}}));
+    ds()->requestMusic("music9999");
+    ASSERT_TRUE(waitEvent("onRequestResourceComplete"));
+    EXPECT_EQ(server.requestCount(kOneTimeUrl), 1u);
+}
+
+TEST_F(DownloadTest, NamesThatAreNotPlainStartNothing) {
+    ds()->requestZip("../x", 1);
+    ds()->requestZip("a/b", 1);
+    ds()->requestMusic("a\\b");
+    ds()->requestStory("..");
+    ds()->requestImage("c", "../up");
+    ds()->requestImage("c", "/abs/");
+    settle();
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+// ------------------------------------------------------------------------------------ large card
+
+engine::Node* largeCardOverlay(Base* layer) {
+    for (engine::Node* c : layer->getChildren())
+        if (c->getTag() == engine::Node::INVALID_TAG && c->getLocalZOrder() == OverlayTag::kOverlayZOrder) return c;
+    return nullptr;
+}
+
+TEST_F(DownloadTest, SingleFileOpensTheLargeCardWhenAnActionIsPending) {
+    server.serveFile("/files/image/chara/large/chara101_2.png", testsupport::tinyPngBytes(8, 4));
+    for (int pending : {0, 1}) {
+        layer->pendingAction = pending;
+        layer->popupDescription["saved_masterCharaId"] = 101;
+        layer->popupDescription["saved_status"] = 1;
+        ds()->requestImage("chara101_2", "image/chara/large");
+        ASSERT_TRUE(waitEvent("onRequestResourceComplete", pending + 1));
+        EXPECT_EQ(readFile(resourceDir() + "image/chara/large/chara101_2.png"), testsupport::tinyPngBytes(8, 4));
+        EXPECT_FALSE(exists(resourceDir() + "tmp_chara101_2.png"));
+        EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+        EXPECT_EQ(largeCardOverlay(layer) != nullptr, pending == 1);
+    }
+    engine::Node* overlay = largeCardOverlay(layer);
+    ASSERT_NE(overlay, nullptr);
+    bool rotatedPicture = false;
+    for (engine::Node* inner : overlay->getChildren())
+        for (engine::Node* picture : inner->getChildren()) rotatedPicture |= picture->getRotation() == -90;
+    EXPECT_TRUE(rotatedPicture);
+    EXPECT_FALSE(layer->isPopupOpen);
+
+    tap(100, 100);  // still fading in
+    EXPECT_NE(largeCardOverlay(layer), nullptr);
+    EXPECT_TRUE(playedPaths().empty());
+    stepSeconds(0.35);
+    tap(100, 100);
+    EXPECT_EQ(largeCardOverlay(layer), nullptr);
+    EXPECT_EQ(playedPaths(), std::vector<std::string>{"sound/se/se_btn_negative.mp3"});
+}
+
+}  // namespace
