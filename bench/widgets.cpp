@@ -159,7 +159,7 @@ void BM_ButtonUpdatesPerFrame(benchmark::State& state) {
     }
     double perFrameUs = seconds / static_cast<double>(frames) * 1e6;
     state.counters["us_per_frame"] = perFrameUs;
-    state.counters["us_per_button"] = perFrameUs / kButtons;
+    state.counters["ns_per_button"] = perFrameUs * 1000.0 / kButtons;
     state.SetLabel("500 card buttons (20 cycling their strips), update() of each per frame");
     Director::getInstance()->reset();
 }

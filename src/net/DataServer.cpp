@@ -159,7 +159,7 @@ bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry,
     reply.json = json11::Json::parse(reply.body, error);
     reply.status = reply.json["status"].string_value();
     if (kind > 0 && reply.status == "NG_TOKEN") {
-        if (false) {
+        if (afterRenewal) {
             // The fresh token was refused as well: no further cycle, the player decides.
             showErrorAlert(retry, reply.status);
         } else {

@@ -235,7 +235,7 @@ void DataServer::unpackZip(const std::string& storagePath) {
     const std::string saveDir = textField(downloadParams, "save_dir");
     for (size_t i = 0; i < archive.memberCount(); ++i) {
         const std::string& name = archive.memberName(i);
-        if (!engine::ZipReader::isSafeMemberName(name) || archive.isSymlink(i)) {
+        if (!engine::ZipReader::isSafeMemberName(name) || archive.isSymlink(i) || !staysBelow(saveDir, name)) {
             engine::log("resource download: member skipped: %s", name.c_str());
             continue;
         }

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <atomic>
 
+#include "platform/PosixFile.h"
+
 namespace engine {
 
 namespace {
@@ -306,17 +308,7 @@ std::string FileUtils::getDataFromFile(const std::string& path) const {
         return "";
     }
     if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof(buf));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out.clear();
-            break;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
+    if (!posixfile::readAll(fd, out)) out.clear();
     ::close(fd);
     return out;
 }
@@ -336,24 +328,7 @@ bool FileUtils::writeDataToFile(const std::string& data, const std::string& path
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::fchmod(fd, mode);
-    const char* p = data.data();
-    size_t left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    return posixfile::replaceWithTemp(fd, tmp, data, target);
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {

@@ -14,6 +14,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/FileUtils.h"
+#include "platform/PosixFile.h"
 #include "platform/Value.h"
 
 namespace engine {
@@ -269,13 +270,7 @@ public:
         struct stat st {};
         if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
         std::string text;
-        char buf[4096];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof(buf));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            text.append(buf, static_cast<size_t>(n));
-        }
+        posixfile::readAll(fd, text);  // a read error leaves what was read before it
         ::close(fd);
         size_t pos = 0;
         bool first = true;
@@ -306,26 +301,7 @@ public:
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) return false;
         ::fchmod(fd, 0600);  // whatever the umask
-        bool ok = true;
-        const char* p = text.data();
-        size_t left = text.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        if (ok && ::fsync(fd) != 0) ok = false;
-        if (::close(fd) != 0) ok = false;
-        if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
-        if (!ok) {
-            ::unlink(tmp.c_str());
-            return false;
-        }
+        if (!posixfile::replaceWithTemp(fd, tmp, text, path_)) return false;
         // Make the rename itself durable.
         std::string dir = path_.substr(0, path_.rfind('/') + 1);
         int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -3,6 +3,7 @@
 #include "data/user/UserDb.h"
 
 #include "AppFixture.h"
+#include "support/TimeHelpers.h"
 
 namespace {
 
@@ -18,27 +19,10 @@ protected:
         engine::Clock::setZone("JST-9");
         AppFixture::TearDown();
     }
-    static time_t jst(int y, int mo, int d, int h, int mi, int s) {
-        std::tm tm{};
-        tm.tm_year = y - 1900;
-        tm.tm_mon = mo - 1;
-        tm.tm_mday = d;
-        tm.tm_hour = h;
-        tm.tm_min = mi;
-        tm.tm_sec = s;
-        tm.tm_isdst = 0;
-        return engine::Clock::makeTime(tm);
-    }
+    static time_t jst(int y, int mo, int d, int h, int mi, int s) { return testsupport::localAt(y, mo, d, h, mi, s); }
     // The status row as the first schema step leaves it, with the given stamina.
     static void createStatusRow(int stamina) {
-        ASSERT_TRUE(UserDb::schemaStep(
-            "CREATE TABLE userInfo (ID TEXT PRIMARY KEY, USER_ID TEXT, USER_DEVICE_ID TEXT, USER_NAME TEXT, "
-            "USER_RANK TEXT, USER_RANK_EXP TEXT, USER_STAMINA TEXT, USER_COIN TEXT, USER_COIN_MAX TEXT, "
-            "USER_COIN_TOTAL TEXT, USER_FREE_CANDY TEXT, USER_CANDY TEXT, USER_TICKET TEXT, "
-            "USER_TICKET_USE_COUNT TEXT, USER_FRIEND_POINT TEXT, USER_STORY_POINT TEXT, USER_CHEER TEXT, "
-            "USER_CHEER_MAX TEXT, USER_CHEER_TOTAL TEXT, USER_CARD_MAX TEXT, USER_FRIEND_MAX TEXT, PLATE_ID TEXT, "
-            "COMMENT TEXT, SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT, SYSTEM_STAMINA_UP_TIME TEXT, "
-            "LAST_LOGIN_TIME TEXT, LAST_LOGIN_DAY TEXT, LOGIN_CONTINUE_COUNT TEXT, LOGIN_CONTINUE_COUNT_MAX TEXT)"));
+        ASSERT_TRUE(UserDb::schemaStep(testsupport::kUserInfoTableSql));
         ASSERT_TRUE(UserDb::write(
             "INSERT INTO userInfo VALUES (?,'','','Player','1','0',?,'10000','10000','10000','0','0','0','0','0','0',"
             "'4567','4567','4567','40','0','0','c','1','1','1','1','0','0','0')",

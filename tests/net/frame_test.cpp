@@ -5,8 +5,10 @@
 #include "NetFixture.h"
 #include "app/AppData.h"
 #include "app/BuildConfig.h"
+#include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "net/ServerText.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 
@@ -181,6 +183,26 @@ TEST_F(ClientFrameTest, NameCheckCodeShowsTheInvalidInputPopUpAndNoEvent) {
     EXPECT_TRUE(contains(texts, "入力エラー"));
     EXPECT_TRUE(contains(texts, "無効な文字が入力されています。"));
     EXPECT_TRUE(layer->events.empty());
+}
+
+TEST(ServerText, BodiesAreValidJsonWhateverTheTextHolds) {
+    EXPECT_EQ(DataServer::format(R"({"data":%s,"os":"%i"})", "{\"db\":{}}", 2), R"({"data":{"db":{}},"os":"2"})");
+    EXPECT_EQ(servertext::jsonString("a\"b\\c\n\t\x01ち"), R"("a\"b\\c\n\t\u0001ち")");
+    EXPECT_EQ(servertext::JsonBody().text("k", "v").quoted("n", -3).number("m", 12).str(), R"({"k":"v","n":"-3","m":12})");
+}
+
+TEST_F(ClientFrameTest, ServerSwitchMayTurnTlsOnButNeverOff) {
+    DataUser* user = DataUser::getInstance();
+    Manager::setEnvHostsOverride("https://api.example", "", "");
+    user->serverUseSsl = 0;
+    EXPECT_EQ(Manager::getEnvApiUrl("/user/party/"), "https://api.example/api/v1/user/party/");
+    EXPECT_EQ(Manager::getEnvOneTimeUrl(), "https://api.example/api/v1/resource/dl");
+    Manager::setEnvHostsOverride("http://api.example", "", "");
+    user->serverUseSsl = 1;
+    EXPECT_EQ(Manager::getEnvApiUrl("/user/party/"), "https://api.example/api/v1/user/party/");
+    EXPECT_EQ(Manager::getEnvOneTimeUrl(), "https://api.example/api/v1/resource/dl");
+    user->serverUseSsl = 0;
+    EXPECT_EQ(Manager::getEnvApiUrl("/x/"), "http://api.example/api/v1/x/");
 }
 
 // ------------------------------------------------------------------------------------ token replay

@@ -6,6 +6,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/UserDefault.h"
+#include "support/TimeHelpers.h"
 
 using userdb::UserDb;
 
@@ -31,15 +32,7 @@ void PlayerDbTest::TearDown() {
 }
 
 time_t PlayerDbTest::jst(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = 0;
-    return engine::Clock::makeTime(tm);
+    return testsupport::localAt(year, month, day, hour, minute, second);
 }
 
 namespace testsupport {

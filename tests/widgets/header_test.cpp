@@ -167,6 +167,33 @@ TEST_F(HeaderTest, NegativeBalancesOnTheRealDatabase) {
     }
 }
 
+TEST_F(HeaderTest, EachFrameRecoversThenClampsThenShows) {
+    const double now = static_cast<double>(engine::Clock::now());
+    for (bool mainHeader : {true, false}) {
+        SCOPED_TRACE(mainHeader);
+        du()->userStamina = 10;
+        du()->userStaminaMax = 20;
+        du()->userStaminaUpTime = now - 725;  // two points due, 5 s into the next
+        du()->userCandy = -5;
+        du()->userFreeCandy = 10;
+        if (mainHeader) {
+            auto* header = NodeCommonHeader::createWithParent(layer);
+            EXPECT_EQ(header->staminaLabel->getString(), "12");
+            EXPECT_EQ(header->recoveryLabel->getString(), "あと05:55");
+            EXPECT_EQ(header->diamondLabel->getString(), "10");  // never the negative sum
+            EXPECT_EQ(du()->userInfo_get().at("USER_STAMINA").asString(), "12");
+        } else {
+            auto* header = NodeCommonHeader2::createWithParent(layer);
+            layer->addChild(header);
+            step(1);
+            EXPECT_EQ(header->diamondLabel->getString(), "10");
+            EXPECT_EQ(du()->userStamina, 10);  // no recovery in the compact header
+            EXPECT_DOUBLE_EQ(du()->userStaminaUpTime, now - 725);
+            header->removeFromParent();
+        }
+    }
+}
+
 TEST_F(HeaderTest, NothingNegativeWritesNothing) {
     for (bool mainHeader : {true, false}) {
         SCOPED_TRACE(mainHeader);

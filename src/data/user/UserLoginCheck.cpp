@@ -28,7 +28,6 @@ std::string textOf(const Record& row, const char* key) {
     return it == row.end() ? std::string() : it->second.asString();
 }
 
-
 void track(const char* command, const char* text) { NativeLauncher::nativeLaunch(command, text, "", "", 0, 0, 0); }
 
 // A bonus row of the master data as a present of the given event.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/MainThread.h"
+#include "platform/PosixFile.h"
 #include "platform/network/CurlGlobal.h"
 
 namespace engine::network {
@@ -84,17 +85,9 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
         curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
         t->expected = len > 0 ? static_cast<int64_t>(len) : 0;
     }
-    const char* p = data;
-    size_t left = n;
-    while (left > 0) {
-        ssize_t w = ::write(t->fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            t->writeErrno = w < 0 ? errno : EIO;
-            return 0;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
+    if (!posixfile::writeAll(t->fd, data, n)) {
+        t->writeErrno = errno;
+        return 0;
     }
     t->received += static_cast<int64_t>(n);
     if (t->received - t->reported >= kProgressStep) postProgress(t);

@@ -6,38 +6,16 @@
 #include "data/master/DataMaster.h"
 #include "platform/Clock.h"
 #include "support/ContentFixture.h"
+#include "support/RowHelpers.h"
+#include "support/TimeHelpers.h"
 
 namespace {
 
 using testsupport::ContentFixture;
 using nlohmann::json;
 using engine::Clock;
-
-time_t localAt(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = 0;
-    return Clock::makeTime(tm);
-}
-
-json period(json row, int sy, int smo, int sd, int sh, int smi, int ey, int emo, int ed, int eh, int emi) {
-    row["START_YEAR"] = sy;
-    row["START_MONTH"] = smo;
-    row["START_DAY"] = sd;
-    row["START_HOUR"] = sh;
-    row["START_MINUTE"] = smi;
-    row["END_YEAR"] = ey;
-    row["END_MONTH"] = emo;
-    row["END_DAY"] = ed;
-    row["END_HOUR"] = eh;
-    row["END_MINUTE"] = emi;
-    return row;
-}
+using testsupport::localAt;
+using testsupport::period;
 
 std::vector<int> ids(const RecordList& rows) {
     std::vector<int> out;

@@ -1,43 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <zip.h>
 
 #include <random>
 
 #include "platform/ZipReader.h"
 #include "services_helpers.h"
+#include "support/ZipBuilder.h"
 
 using engine::ZipReader;
 
 namespace {
 
-struct Member {
-    std::string name;
-    std::string data;  // ignored for folders ("dir/")
-};
+using Member = testsupport::ZipMember;
 
-// Builds an archive with libzip; stored (uncompressed) members when store is set.
+// Member names marked as UTF-8.
 std::string makeZip(const std::vector<Member>& members, bool store = false) {
-    char path[] = "/tmp/sevenlane-zip-XXXXXX";
-    int fd = ::mkstemp(path);
-    ::close(fd);
-    int err = 0;
-    zip_t* za = zip_open(path, ZIP_TRUNCATE, &err);
-    EXPECT_NE(za, nullptr);
-    for (const auto& m : members) {
-        if (!m.name.empty() && m.name.back() == '/') {
-            zip_dir_add(za, m.name.substr(0, m.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t* src = zip_source_buffer(za, m.data.data(), m.data.size(), 0);
-        zip_int64_t idx = zip_file_add(za, m.name.c_str(), src, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(idx, 0);
-        if (store) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-    }
-    EXPECT_EQ(zip_close(za), 0);
-    std::string bytes = servicestest::readFile(path);
-    ::unlink(path);
-    return bytes;
+    return testsupport::makeZip(members, store, testsupport::ZipNames::Utf8);
 }
 
 std::vector<Member> sampleMembers() {

@@ -236,3 +236,22 @@ TEST(LiveChartSort, EqualsTheSelectionSortOnManyTies) {
     }
     EXPECT_EQ(LiveChart::sortNodes(items), selectionSort(items));
 }
+
+TEST(LiveChartOwnership, EveryPanelIsOwnedOnceAndOutlivesTheActiveLists) {
+    const int T = 12;
+    Built b;
+    build(b, {rowAt(0, 2, "2"), rowAt(T, 2, "2"), rowAt(2 * T, 2, "2"), rowAt(3 * T, 5, "1"), rowAt(4 * T, 3, "4"),
+              rowAt(5 * T, 4, "5"), rowAt(6 * T, 0, "-1")});
+    LiveChart& c = b.chart;
+    EXPECT_EQ(c.store.size(), c.noteList.size() + c.trailList.size() + c.endMarkerList.size());
+    // The frame loop takes a finished hold out of the active list; its trail still reads it.
+    Panel* hold = c.noteList[0];
+    c.activeNotes.erase(std::find(c.activeNotes.begin(), c.activeNotes.end(), hold));
+    hold->state = 3;
+    for (Panel* piece : c.trailList)
+        if (piece->diagonal == 0) EXPECT_EQ(c.noteList[size_t(piece->parentIndex)]->state, 3);
+    c.clear();
+    EXPECT_TRUE(c.store.empty());
+    EXPECT_TRUE(c.noteList.empty());
+    EXPECT_EQ(c.noteCount, 0);
+}

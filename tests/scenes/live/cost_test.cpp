@@ -98,7 +98,9 @@ TEST_F(LiveCostTest, DailySpecialPlaysCountDown) {
     live->onDailySpecialPlayFlag(1);
     EXPECT_EQ(plays(), (std::vector<int>{2, 1, 999, 3}));  // the other song's row stays
     for (const Record& r : user->userDailySpecialData_get())
-        if (r.at("MUSIC_ID").asInt() == 1) EXPECT_EQ(r.at("SYSTEM_ACCESS_TIME").asInt(), int(engine::Clock::now()));
+        if (r.at("MUSIC_ID").asInt() == 1) {
+            EXPECT_EQ(r.at("SYSTEM_ACCESS_TIME").asInt(), int(engine::Clock::now()));
+        }
     user->selectedSpecialMusicKind = 0;
     live->onDailySpecialPlayFlag(1);
     EXPECT_EQ(plays(), (std::vector<int>{2, 1, 999, 3}));

@@ -245,10 +245,18 @@ TEST_F(LiveTest, AudioResyncFollowsThePlaybackUntilItPlays) {
     EXPECT_GE(frames, 3);
 }
 
-TEST_F(LiveTest, ExitGameLeavesForLiveSelect) {
-    startLive();
+TEST_F(LiveTest, ExitGameLeavesForLiveSelectAndTheChartLeavesTheCache) {
+    GameLiveScene* live = startLive();
+    ASSERT_TRUE(runUntil([&] { return live->isChartReady; }));
+    DataMaster* master = DataMaster::getInstance();
+    EXPECT_EQ(master->memJsons.count("master_music1_4.json"), 1u);
+    master->nonJsons["master_music1_4.json"] = {};
     GameLiveScene::exitGame();
     EXPECT_EQ(DataUser::getInstance()->currentSceneId, 10);
+    step(2);  // the live scene is replaced and destroyed
+    EXPECT_EQ(master->memJsons.count("master_music1_4.json"), 0u);
+    EXPECT_EQ(master->nonJsons.count("master_music1_4.json"), 0u);
+    EXPECT_EQ(master->memJsons.count("master_buttons.json"), 1u);
 }
 
 // ---- refusals -------------------------------------------------------------------------------

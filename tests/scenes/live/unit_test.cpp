@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "LiveFixture.h"
+#include "app/AppData.h"
 #include "data/master/DataMaster.h"
+#include "platform/Clock.h"
 #include "data/user/DataUser.h"
 #include "platform/Label.h"
 #include "platform/Particle.h"
@@ -93,7 +95,7 @@ TEST_F(LiveUnitTest, LifeKeisuRatesAndSkills) {
     DataUser* user = DataUser::getInstance();
     for (int slot = 1; slot <= 7; ++slot) {
         SCOPED_TRACE(slot);
-        Record card = user->userChara_get(slot);
+        Record card = user->userChara_get(live->partyRecord["CHARA_ID_" + std::to_string(slot)].asInt());
         Record master = DataMaster::getInstance()->getCharaData(card["CHARA_ID"].asInt());
         const CharaSkill* s = live->charaSkills[size_t(slot - 1)];
         EXPECT_EQ(s->skillKind, master["SKILL_ID"].asInt());
@@ -120,7 +122,9 @@ TEST_F(LiveUnitTest, CutInCardsAreScaledTo320) {
     writePicture("image/chara/card_frame640/card_shadow.png", 640, 900);
     GameLiveScene* live = unit(1, 0);
     for (const engine::Node* card : live->cutInCards)
-        if (card->getContentSize().width > 0) EXPECT_FLOAT_EQ(card->getContentSize().width * card->getScale(), 320.0f);
+        if (card->getContentSize().width > 0) {
+            EXPECT_FLOAT_EQ(card->getContentSize().width * card->getScale(), 320.0f);
+        }
 }
 
 // ---- the screen ----------------------------------------------------------------------------

@@ -15,10 +15,15 @@
 #include "platform/UserDefault.h"
 #include "support/ContentFixture.h"
 #include "support/Harness.h"
+#include "support/RowHelpers.h"
+#include "support/TimeHelpers.h"
 
 namespace rulestest {
 
 using nlohmann::json;
+using testsupport::column;
+using testsupport::intAt;
+using testsupport::textAt;
 
 class RulesTest : public ::testing::Test {
 protected:
@@ -42,25 +47,7 @@ protected:
     void table(const std::string& name, const json& rows) { ASSERT_TRUE(content.writeTable(name, rows)) << name; }
 
     static time_t jst(int year, int month, int day, int hour, int minute, int second = 0) {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_sec = second;
-        tm.tm_isdst = 0;
-        return engine::Clock::makeTime(tm);
-    }
-
-    static std::vector<int> column(const RecordList& rows, const std::string& key) {
-        std::vector<int> out;
-        for (const Record& r : rows) out.push_back(r.count(key) ? r.at(key).asInt() : -999);
-        return out;
-    }
-    static int intAt(const Record& r, const std::string& key) { return r.count(key) ? r.at(key).asInt() : -999; }
-    static std::string textAt(const Record& r, const std::string& key) {
-        return r.count(key) ? r.at(key).asString() : "<missing>";
+        return testsupport::localAt(year, month, day, hour, minute, second);
     }
 
     testsupport::ContentFixture content{testsupport::ContentFixture::Dirs::Fresh};

@@ -13,10 +13,15 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "support/PlayerDbFixture.h"
+#include "support/RowHelpers.h"
 
 namespace rules2test {
 
 using nlohmann::json;
+using testsupport::column;
+using testsupport::intAt;
+using testsupport::period;
+using testsupport::textAt;
 
 class Rules2Test : public PlayerDbTest {
 protected:
@@ -39,32 +44,11 @@ protected:
     }
     void at(time_t t) { engine::Clock::pin(t); }
 
-    // The ten period fields of a row.
-    static json period(json row, int sy, int smo, int sd, int sh, int smi, int ey, int emo, int ed, int eh, int emi) {
-        const char* keys[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE"};
-        const int start[] = {sy, smo, sd, sh, smi};
-        const int end[] = {ey, emo, ed, eh, emi};
-        for (int i = 0; i < 5; ++i) {
-            row[std::string("START_") + keys[i]] = start[i];
-            row[std::string("END_") + keys[i]] = end[i];
-        }
-        return row;
-    }
     // A row with all seven OPEN_ weekday columns 0 but the named one.
     static json openOn(json row, const std::string& day) {
         for (const char* d : {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}) row[std::string("OPEN_") + d] = 0;
         if (!day.empty()) row["OPEN_" + day] = 1;
         return row;
-    }
-
-    static std::vector<int> column(const RecordList& rows, const std::string& key) {
-        std::vector<int> out;
-        for (const Record& r : rows) out.push_back(r.count(key) ? r.at(key).asInt() : -999);
-        return out;
-    }
-    static int intAt(const Record& r, const std::string& key) { return r.count(key) ? r.at(key).asInt() : -999; }
-    static std::string textAt(const Record& r, const std::string& key) {
-        return r.count(key) ? r.at(key).asString() : "<missing>";
     }
 
     // A song record of the player's song table.
