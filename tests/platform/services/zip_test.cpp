@@ -13,7 +13,7 @@ namespace {
 using Member = testsupport::ZipMember;
 
 // Member names marked as UTF-8.
-std::string makeZip(const std::vector<Member>& members, bool store = false) {
+std::string utf8Zip(const std::vector<Member>& members, bool store = false) {
     return testsupport::makeZip(members, store, testsupport::ZipNames::Utf8);
 }
 
@@ -34,7 +34,7 @@ TEST(ZipReader, MembersComeOutInArchiveOrderWithTheirBytes) {
     auto members = sampleMembers();
     for (bool store : {false, true}) {
         std::string error;
-        auto zip = ZipReader::createWithBuffer(makeZip(members, store), &error);
+        auto zip = ZipReader::createWithBuffer(utf8Zip(members, store), &error);
         ASSERT_NE(zip, nullptr) << error;
         ASSERT_EQ(zip->memberCount(), members.size());
         for (size_t i = 0; i < members.size(); ++i) {
@@ -57,7 +57,7 @@ TEST(ZipReader, MembersComeOutInArchiveOrderWithTheirBytes) {
 }
 
 TEST(ZipReader, AnArchiveWithoutMembersOpens) {
-    auto zip = ZipReader::createWithBuffer(makeZip({}));
+    auto zip = ZipReader::createWithBuffer(utf8Zip({}));
     // libzip writes no file for an empty archive; an empty end record is still a valid archive.
     std::string eocd("PK\x05\x06", 4);
     eocd += std::string(18, '\0');
@@ -67,7 +67,7 @@ TEST(ZipReader, AnArchiveWithoutMembersOpens) {
 }
 
 TEST(ZipReader, TruncatedArchivesAreErrors) {
-    std::string bytes = makeZip(sampleMembers());
+    std::string bytes = utf8Zip(sampleMembers());
     for (size_t keep : {size_t(0), size_t(3), size_t(30), bytes.size() / 2, bytes.size() - 30, bytes.size() - 1}) {
         std::string error;
         auto zip = ZipReader::createWithBuffer(bytes.substr(0, keep), &error);
@@ -84,7 +84,7 @@ TEST(ZipReader, TruncatedArchivesAreErrors) {
 TEST(ZipReader, AMemberWithABadCrcIsAnError) {
     const std::string content = "the member's bytes, stored as they are so that one can be flipped";
     for (bool store : {true, false}) {
-        std::string bytes = makeZip({{"a.txt", content}, {"b.txt", "intact"}}, store);
+        std::string bytes = utf8Zip({{"a.txt", content}, {"b.txt", "intact"}}, store);
         size_t at;
         if (store) {
             at = bytes.find(content);
@@ -108,8 +108,8 @@ TEST(ZipReader, AMemberWithABadCrcIsAnError) {
 }
 
 TEST(ZipReader, RandomlyDamagedArchivesNeverCrash) {
-    const std::string original = makeZip(sampleMembers());
-    const std::string stored = makeZip(sampleMembers(), true);
+    const std::string original = utf8Zip(sampleMembers());
+    const std::string stored = utf8Zip(sampleMembers(), true);
     std::mt19937 rng(20240601);
     int opened = 0, readOk = 0, readFailed = 0;
     for (int round = 0; round < 400; ++round) {

@@ -141,8 +141,8 @@ TEST(LiveMotion, JudgedCountRisesPerNoteAndMultiTapLane) {
     Rig rig;
     // A single, a hold (with its end), a two-lane multi-tap and a head with one piece, all on
     // screen by 1.4 s.
-    rig.build({row(24, {"1", "2", "", "", "", "", ""}), row(30, {"", "", "3", "3", "", "", ""}), cell(33, 5, "4"),
-               cell(36, 1, "2"), cell(40, 6, "5")});
+    rig.build({row(24, {"1", "2", "", "", "", "", ""}), cell(27, 1, "2"), row(30, {"", "", "3", "3", "", "", ""}),
+               cell(33, 5, "4"), cell(40, 6, "5")});
     rig.startPlaying();
     rig.screen.audioRuns = false;
     rig.screen.audioMs = 1400;

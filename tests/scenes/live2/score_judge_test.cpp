@@ -40,7 +40,7 @@ TEST(LiveSetJudge, LifeGuardsUpgradesAndFailure) {
         rig.build({cell(240, 0, "1")});
         rig.play.liveState = LiveState::Playing;
         rig.play.score.life = c.life;
-        rig.play.score.combo = 10;
+        rig.play.score.combo = rig.play.score.maxCombo = 10;
         c.skills(rig.party);
         const int applied = rig.play.setJudge(c.judge, c.count, c.damage);
         EXPECT_EQ(rig.play.score.life, c.lifeAfter);
@@ -79,6 +79,7 @@ TEST(LiveSetJudge, ComboRateScoreRoundingAndOutOfRange) {
     EXPECT_EQ(s.score, std::ceil(1.0f * ((1.0f * 10.01f) * 1.1f)));
     // Each judgement is raised to a whole number: 10.01 adds 11, 10.0 adds 10.
     s.comboTable.clear();
+    s.comboRate = 1.0f;
     s.score = 0.0f;
     s.noteBaseScore = 10.01f;
     rig.play.checkScore(0);
@@ -193,7 +194,7 @@ TEST(LiveChecks, HoldReleasedEarlyIsBadWhenItsEndAppears) {
     Rig rig;
     // A hold from 10.0 s to 13.0 s in lane 1.
     rig.build({cell(240, 1, "2"), cell(312, 1, "2"), cell(320, 0, "1")});
-    Panel* hold = rig.chart.noteList[0];
+    Panel* hold = rig.chart.noteList[1];  // lane 0's single is built first
     ASSERT_EQ(hold->kind, PanelKind::kLong);
     rig.press(1);
     rig.play.judge.checkLongTapPanel(hold, 10.0f);
@@ -228,7 +229,7 @@ TEST(LiveChecks, HoldIntoSwipeReleasedWithinGoodIsACountZeroBad) {
     EXPECT_EQ(rig.play.score.judgeCount[3], 0);  // counted nowhere
     EXPECT_EQ(rig.play.score.life, life - 1);
     EXPECT_EQ(rig.play.score.combo, 0);
-    EXPECT_EQ(rig.screen.count("se "), 1);  // the head's sound only
+    EXPECT_EQ(rig.screen.count("se "), 1) << testing::PrintToString(rig.screen.log);  // the head's sound only
 }
 
 TEST(LiveChecks, MultiTapCountsPerLaneScoresOnceWithTheWorst) {
@@ -309,7 +310,9 @@ TEST(LiveChecks, SoundRotationsParticlesAndSwitches) {
     rig.screen.log.clear();
     for (int j : {0, 1, 2, 3}) {
         rig.play.showPartcle(3, j);
-        if (j < 3) EXPECT_EQ(rig.screen.lastRate, float(50.0 * (j == 0 ? 1.0 : j == 1 ? 0.4 : 0.1)));
+        if (j < 3) {
+            EXPECT_EQ(rig.screen.lastRate, float(50.0 * (j == 0 ? 1.0 : j == 1 ? 0.4 : 0.1)));
+        }
     }
     EXPECT_EQ(rig.screen.count("particle 0"), 3);  // lane 3 is slot 0
     rig.play.config.isLiveSeDisable = true;
