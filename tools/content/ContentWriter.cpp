@@ -10,23 +10,16 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/OpenSslHandles.h"
+
 namespace content {
 
 namespace {
 
-struct PkeyFree {
-    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
-};
-struct PkeyCtxFree {
-    void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
-};
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
-};
-struct BioFree {
-    void operator()(BIO* p) const { BIO_free(p); }
-};
-using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+using engine::openssl::BioFree;
+using engine::openssl::CipherCtxFree;
+using engine::openssl::PkeyCtxFree;
+using engine::openssl::Pkey;
 
 std::string bioText(BIO* bio) {
     char* data = nullptr;

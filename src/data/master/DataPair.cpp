@@ -9,21 +9,14 @@
 #include <memory>
 
 #include "platform/FileUtils.h"
+#include "platform/OpenSslHandles.h"
 
 namespace {
 
-struct PkeyFree {
-    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
-};
-struct PkeyCtxFree {
-    void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
-};
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
-};
-struct BioFree {
-    void operator()(BIO* p) const { BIO_free(p); }
-};
+using engine::openssl::BioFree;
+using engine::openssl::CipherCtxFree;
+using engine::openssl::PkeyCtxFree;
+using engine::openssl::PkeyFree;
 
 // -1 for characters that are not hexadecimal digits.
 struct HexTable {

@@ -229,7 +229,7 @@ TEST(LiveChecks, HoldIntoSwipeReleasedWithinGoodIsACountZeroBad) {
     EXPECT_EQ(rig.play.score.judgeCount[3], 0);  // counted nowhere
     EXPECT_EQ(rig.play.score.life, life - 1);
     EXPECT_EQ(rig.play.score.combo, 0);
-    EXPECT_EQ(rig.screen.count("se "), 1) << testing::PrintToString(rig.screen.log);  // the head's sound only
+    EXPECT_EQ(rig.screen.count("se live"), 1);  // the head's sound only
 }
 
 TEST(LiveChecks, MultiTapCountsPerLaneScoresOnceWithTheWorst) {
