@@ -42,15 +42,7 @@ Label* orPlain(Label* label) { return label ? label : Label::create(); }
 
 Scene* Base::createScene() { return SceneRegistry::wrap(Base::create()); }
 
-Base* Base::create() {
-    auto* layer = new Base();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+Base* Base::create() { return engine::createWithInit<Base>(); }
 
 Base::Base() = default;
 

@@ -15,15 +15,7 @@ const char* badgePicture(bool disabled) {
 }
 }  // namespace
 
-BaseNode* BaseNode::create() {
-    auto* node = new BaseNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+BaseNode* BaseNode::create() { return engine::createWithInit<BaseNode>(); }
 
 BaseNode::BaseNode() = default;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,18 @@ void EngineTest::TearDown() {
     engine::Random::reset();
     engine::Config::setPlaceholderPictures(false);
     removeTree(rootDir_);
+}
+
+int EngineTest::runRunnerDump(const std::string& extraArgs, std::string& output) const {
+    std::string bin = std::string(SEVENLANE_BINARY_DIR) + "/sevenlane";
+    std::string cmd = "printf 'dump\\nquit\\n' | " + bin + " --home " + writableDir() + " --assets " + assetsDir() +
+                      (extraArgs.empty() ? "" : " " + extraArgs) + " 2>&1";
+    output.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    return pclose(p);
 }
 
 engine::Scene* EngineTest::runScene(engine::Scene* scene) {

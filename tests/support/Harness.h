@@ -73,6 +73,11 @@ protected:
     }
     void tap(float x, float y, int id = 0) { testsupport::tap(x, y, id); }
 
+    // Runs the runner binary over this test's writable and assets directories, with extraArgs
+    // after them, and types "dump" and "quit" into its console. output receives all it printed
+    // (both streams). Answers the exit status as pclose gives it, -1 when it could not start.
+    int runRunnerDump(const std::string& extraArgs, std::string& output) const;
+
 private:
     std::string rootDir_;
     std::string writableDir_;

@@ -40,7 +40,11 @@ GameLiveScene::GameLiveScene() {
     engine::Director::getInstance()->purgeCachedData();
 }
 
-bool GameLiveScene::init() { return Base::init(); }
+bool GameLiveScene::init() {
+    if (!Base::init()) return false;
+    setName("GameLiveScene");
+    return true;
+}
 
 std::string GameLiveScene::chartFileName() {
     DataUser* user = DataUser::getInstance();

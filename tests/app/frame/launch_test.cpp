@@ -202,15 +202,10 @@ TEST_F(LaunchTest, NoticesReachTheRunningScreen) {
 namespace {
 
 TEST_F(LaunchTest, RunnerStartsTheApplication) {
-    std::string bin = std::string(SEVENLANE_BINARY_DIR) + "/sevenlane";
-    std::string cmd = "printf 'dump\\nquit\\n' | " + bin + " --home " + writableDir() + " --assets " + assetsDir() +
-                      " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string text;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << text;
+    int status = runRunnerDump("", text);
+    ASSERT_NE(status, -1) << "the runner did not start";
+    EXPECT_EQ(status, 0) << text;
     EXPECT_EQ(text.rfind("Scene tag=-1", 0), 0u) << text;
     EXPECT_NE(text.find("\n  Base tag=-1 name=\"SplashScene\""), std::string::npos) << text;
     EXPECT_NE(text.find("NodeCommonTouchEffect tag=55555555"), std::string::npos) << text;

@@ -43,15 +43,9 @@ TEST_F(RunnerTest, ConsoleTapsWaitsAndDumps) {
 
 // The game starts by default; --demo shows the engine's demonstration scene.
 TEST_F(RunnerTest, BinaryPrintsTheDemonstrationTree) {
-    std::string bin = std::string(SEVENLANE_BINARY_DIR) + "/sevenlane";
-    std::string cmd = "printf 'dump\\nquit\\n' | " + bin + " --home " + writableDir() + " --assets " + assetsDir() +
-                      " --placeholders --demo 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string text;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-    int status = pclose(p);
+    int status = runRunnerDump("--placeholders --demo", text);
+    ASSERT_NE(status, -1) << "the runner did not start";
     EXPECT_EQ(status, 0) << text;
     EXPECT_EQ(text.rfind("Scene tag=-1", 0), 0u) << text;
     EXPECT_NE(text.find("  LayerColor tag=1"), std::string::npos) << text;
