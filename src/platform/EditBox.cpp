@@ -7,13 +7,9 @@
 namespace engine::ui {
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* normalSprite, Scale9Sprite*, Scale9Sprite*) {
-    auto* box = new EditBox();
-    if (box->initWithSizeAndBackgroundSprite(size, normalSprite)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return createInitialized<EditBox>([&](EditBox* box) {
+        return box->initWithSizeAndBackgroundSprite(size, normalSprite);
+    });
 }
 
 EditBox* EditBox::create(const Size& size, const std::string& normalImage, TextureResType) {

@@ -21,13 +21,7 @@ Label::Label() = default;
 Label::~Label() = default;
 
 Label* Label::create() {
-    auto* l = new Label();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createWithInit<Label>();
 }
 
 bool Label::init() {

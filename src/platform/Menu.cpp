@@ -11,13 +11,7 @@ namespace engine {
 MenuItem* MenuItem::create() { return create(ccMenuCallback()); }
 
 MenuItem* MenuItem::create(const ccMenuCallback& callback) {
-    auto* item = new MenuItem();
-    if (item->initWithCallback(callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createInitialized<MenuItem>([&](MenuItem* item) { return item->initWithCallback(callback); });
 }
 
 bool MenuItem::init() { return initWithCallback(ccMenuCallback()); }
@@ -68,13 +62,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const ccMen
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const ccMenuCallback& callback) {
-    auto* item = new MenuItemSprite();
-    if (item->initWithNormalSprite(normal, selected, disabled, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createInitialized<MenuItemSprite>([&](MenuItemSprite* item) {
+        return item->initWithNormalSprite(normal, selected, disabled, callback);
+    });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
@@ -173,13 +163,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, const ccMenuCallback& callback) {
-    auto* item = new MenuItemImage();
-    if (item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createInitialized<MenuItemImage>([&](MenuItemImage* item) {
+        return item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback);
+    });
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
@@ -206,13 +192,7 @@ void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame) { setDisabledImag
 MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, ccMenuCallback()); }
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const ccMenuCallback& callback) {
-    auto* item = new MenuItemLabel();
-    if (item->initWithLabel(label, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createInitialized<MenuItemLabel>([&](MenuItemLabel* item) { return item->initWithLabel(label, callback); });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const ccMenuCallback& callback) {
@@ -275,13 +255,7 @@ Menu* Menu::createWithItem(MenuItem* item) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return createInitialized<Menu>([&](Menu* menu) { return menu->initWithArray(items); });
 }
 
 Menu::~Menu() = default;

@@ -16,25 +16,14 @@ float number(const ValueMap& d, const char* key, float fallback = 0.0f) {
     return it == d.end() ? fallback : it->second.asFloat();
 }
 
-template <class T>
-T* make(const std::function<bool(T*)>& initFn) {
-    auto* p = new T();
-    if (initFn(p)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
-}
-
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    return make<ParticleSystem>([&](ParticleSystem* p) { return p->initWithFile(plistFile); });
+    return createInitialized<ParticleSystem>([&](ParticleSystem* p) { return p->initWithFile(plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int n) {
-    return make<ParticleSystem>([&](ParticleSystem* p) { return p->initWithTotalParticles(n); });
+    return createInitialized<ParticleSystem>([&](ParticleSystem* p) { return p->initWithTotalParticles(n); });
 }
 
 bool ParticleSystem::init() { return initWithTotalParticles(150); }
@@ -138,19 +127,21 @@ std::string ParticleSystem::getDumpText() const {
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create() {
-    return make<ParticleSystemQuad>([](ParticleSystemQuad* p) { return p->init(); });
+    return createInitialized<ParticleSystemQuad>([](ParticleSystemQuad* p) { return p->init(); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    return make<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithFile(plistFile); });
+    return createInitialized<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithFile(plistFile); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& dictionary) {
-    return make<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithDictionary(dictionary); });
+    return createInitialized<ParticleSystemQuad>([&](ParticleSystemQuad* p) {
+        return p->initWithDictionary(dictionary);
+    });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int n) {
-    return make<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithTotalParticles(n); });
+    return createInitialized<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithTotalParticles(n); });
 }
 
 }  // namespace engine

@@ -129,6 +129,19 @@ T* createWithInit(Args&&... args) {
     return nullptr;
 }
 
+// The same pattern for the other initialisers: initialize(object) answers whether it succeeded,
+// as in createInitialized<Sprite>([&](Sprite* s) { return s->initWithFile(name); }).
+template <class T, class Initialize>
+T* createInitialized(Initialize&& initialize) {
+    T* object = new T();
+    if (initialize(object)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 }  // namespace engine
 
 // Declares `static T* create()` running `init()` in the engine's pattern.

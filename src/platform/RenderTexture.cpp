@@ -27,13 +27,9 @@ void Node::visit() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (rt->initWithWidthAndHeight(width, height)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return createInitialized<RenderTexture>([&](RenderTexture* rt) {
+        return rt->initWithWidthAndHeight(width, height);
+    });
 }
 
 RenderTexture::~RenderTexture() {

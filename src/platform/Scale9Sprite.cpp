@@ -5,13 +5,7 @@
 namespace engine::ui {
 
 Scale9Sprite* Scale9Sprite::create() {
-    auto* s = new Scale9Sprite();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWithInit<Scale9Sprite>();
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
@@ -21,13 +15,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file) {
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    auto* s = new Scale9Sprite();
-    if (s->initWithFile(file, rect, capInsets)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createInitialized<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {

@@ -22,13 +22,7 @@ bool movesY(ScrollView::Direction d) {
 // ---- ScrollView --------------------------------------------------------------------------------
 
 ScrollView* ScrollView::create() {
-    auto* v = new ScrollView();
-    if (v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return createWithInit<ScrollView>();
 }
 
 bool ScrollView::init() {
@@ -294,13 +288,7 @@ std::string ScrollView::getDumpText() const {
 // ---- PageView ----------------------------------------------------------------------------------
 
 PageView* PageView::create() {
-    auto* v = new PageView();
-    if (v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
+    return createWithInit<PageView>();
 }
 
 bool PageView::init() {

@@ -5,13 +5,7 @@
 namespace engine::ui {
 
 WebView* WebView::create() {
-    auto* w = new WebView();
-    if (w->init()) {
-        w->autorelease();
-        return w;
-    }
-    delete w;
-    return nullptr;
+    return createWithInit<WebView>();
 }
 
 WebView::~WebView() {

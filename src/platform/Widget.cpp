@@ -11,13 +11,7 @@ Widget::Widget() = default;
 Widget::~Widget() = default;
 
 Widget* Widget::create() {
-    auto* w = new Widget();
-    if (w->init()) {
-        w->autorelease();
-        return w;
-    }
-    delete w;
-    return nullptr;
+    return createWithInit<Widget>();
 }
 
 bool Widget::init() {
@@ -111,13 +105,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
 // ---- Layout ------------------------------------------------------------------------------------
 
 Layout* Layout::create() {
-    auto* l = new Layout();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createWithInit<Layout>();
 }
 
 bool Layout::init() {
