@@ -177,6 +177,15 @@ void DataServer::onStaleToken(int kind, Sender) {
 
 void DataServer::finishCompletion(const Reply& reply, Sender retry) { showErrorAlert(retry, reply.status); }
 
+void DataServer::completeWithEvent(HttpResponse* response, int kind, Sender retry, const char* event,
+                                   const char* invalidInputCode) {
+    Reply reply;
+    if (!beginCompletion(response, kind, retry, reply)) return;
+    if (reply.status == "OK") return sendEvent(event);
+    if (invalidInputCode && reply.status == invalidInputCode) return showInvalidInputPopup();
+    finishCompletion(reply, retry);
+}
+
 // ===================================================================================== screen
 
 Base* DataServer::runningBase() { return SceneRegistry::runningMainLayer(); }

@@ -95,26 +95,14 @@ void DataServer::postLoginInfo() {
 // ===================================================================================== handlers
 
 void DataServer::onPostUserInfoComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = &DataServer::postUserInfo;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostUserInfo, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent("onPostUserInfoComplete");
-    if (reply.status == "12302") return showInvalidInputPopup();
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kPostUserInfo, &DataServer::postUserInfo,
+                      "onPostUserInfoComplete", "12302");
 }
 
 void DataServer::onPostPartyInfoComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = &DataServer::postPartyInfo;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostPartyInfo, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent("onPostPartyInfoComplete");
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kPostPartyInfo, &DataServer::postPartyInfo, "onPostPartyInfoComplete");
 }
 
 void DataServer::onPostLoginInfoComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = &DataServer::postLoginInfo;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostLoginInfo, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent("onPostLoginInfoComplete");
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kPostLoginInfo, &DataServer::postLoginInfo, "onPostLoginInfoComplete");
 }

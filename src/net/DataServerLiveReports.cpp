@@ -169,11 +169,8 @@ void DataServer::postCoopEventSend() {
 // ===================================================================================== handlers
 
 void DataServer::onPostScoreComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = static_cast<Sender>(&DataServer::postScore);
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostScore, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent("onPostScoreComplete");
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kPostScore, static_cast<Sender>(&DataServer::postScore),
+                      "onPostScoreComplete");
 }
 
 void DataServer::onMigrateUserMusicComplete(HttpClient*, HttpResponse* response) {
@@ -198,12 +195,8 @@ void DataServer::onMigrateUserMusicComplete(HttpClient*, HttpResponse* response)
 }
 
 void DataServer::onPostUserProfileComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = &DataServer::postUserProfile;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostUserProfile, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent("onPostUserProfileComplete");
-    if (reply.status == "12502") return showInvalidInputPopup();
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kPostUserProfile, &DataServer::postUserProfile,
+                      "onPostUserProfileComplete", "12502");
 }
 
 void DataServer::onPostScoreEventDataComplete(HttpClient*, HttpResponse* response) {

@@ -1,7 +1,5 @@
 // DataServer: resource sizes. Each request reads a small JSON file ("status", "SIZE") beside the
 // downloadable files on the resource server, with the authorization header line and no body.
-#include <cstdio>
-
 #include "app/Manager.h"
 #include "net/DataServer.h"
 #include "net/ServerText.h"
@@ -10,19 +8,6 @@
 using engine::network::HttpClient;
 using engine::network::HttpResponse;
 using servertext::intField;
-
-namespace {
-std::string printfPath(const char* fmt, int a) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, fmt, a);
-    return buffer;
-}
-std::string printfPath(const char* fmt, int a, int b) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, fmt, a, b);
-    return buffer;
-}
-}  // namespace
 
 void DataServer::sendResSize(const std::string& path, Handler handler) {
     sendPost(Manager::getEnvResUrl(path), "", handler, true);
@@ -63,8 +48,8 @@ void DataServer::getResVersionSize(Record params) {
 }
 
 void DataServer::getResVersionSize() {
-    sendResSize(printfPath("%d/%d.json", intField(getResVersionSizeParams, "TO_VERSION"),
-                           intField(getResVersionSizeParams, "FROM_VERSION")),
+    sendResSize(format("%d/%d.json", intField(getResVersionSizeParams, "TO_VERSION"),
+                       intField(getResVersionSizeParams, "FROM_VERSION")),
                 &DataServer::onGetResVersionSizeComplete);
 }
 
@@ -81,7 +66,7 @@ void DataServer::getResAllSize(Record params) {
 }
 
 void DataServer::getResAllSize() {
-    sendResSize(printfPath("%d/all.json", intField(getResAllSizeParams, "VERSION")),
+    sendResSize(format("%d/all.json", intField(getResAllSizeParams, "VERSION")),
                 &DataServer::onGetResAllSizeComplete);
 }
 
@@ -98,7 +83,7 @@ void DataServer::getResMusicSize(Record params) {
 }
 
 void DataServer::getResMusicSize() {
-    sendResSize(printfPath("music/music%d/1/1.json", intField(getResMusicSizeParams, "ID")),
+    sendResSize(format("music/music%d/1/1.json", intField(getResMusicSizeParams, "ID")),
                 &DataServer::onGetResMusicSizeComplete);
 }
 

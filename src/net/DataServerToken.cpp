@@ -97,12 +97,7 @@ void DataServer::checkUserReg() {
 }
 
 void DataServer::onCheckUserRegComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = &DataServer::checkUserReg;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent("onCheckUserRegComplete");
-    if (reply.status == "12112") return showInvalidInputPopup();
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kNone, &DataServer::checkUserReg, "onCheckUserRegComplete", "12112");
 }
 
 // ===================================================================================== token

@@ -1,34 +1,15 @@
 #include "net/ServerText.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/Json11.h"
 
 namespace servertext {
 
 std::string jsonString(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 2);
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
+    json11::dumpString(text, out);
     return out;
 }
 

@@ -91,4 +91,8 @@ private:
     std::shared_ptr<JsonValue> ptr_;
 };
 
+// Appends the text as a JSON string literal: quote, backslash and control characters escaped
+// (\b \f \n \r \t, others as \u00XX); every other byte, UTF-8 and '/' included, unchanged.
+void dumpString(const std::string& text, std::string& out);
+
 }  // namespace json11

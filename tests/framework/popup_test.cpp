@@ -303,9 +303,11 @@ TEST_F(PopupTest, LongCharacterLineShrinksTo300) {
     Record d = description(42);
     d["charainfo"] = "とても長いキャラクターの紹介文がここに入ります";
     open(d);
-    for (auto* l : popupLabels())
-        if (l->getString() == d["charainfo"].asString())
+    for (auto* l : popupLabels()) {
+        if (l->getString() == d["charainfo"].asString()) {
             EXPECT_NEAR(l->getContentSize().width * l->getScale(), 300, 1e-3);
+        }
+    }
 }
 
 TEST_F(PopupTest, TypesWithoutContentOnlyBlockUntilClosed) {

@@ -12,6 +12,7 @@
 #include "support/ContentFixture.h"
 #include "support/FrameFixture.h"
 #include "support/GameServer.h"
+#include "support/ZipBuilder.h"
 
 namespace nettest {
 
@@ -20,13 +21,8 @@ inline constexpr const char* kApi = "/api/v1";
 inline constexpr const char* kOneTimeUrl = "/api/v1/resource/dl";
 inline constexpr const char* kInfoPage = "/info/info_android.php";
 
-struct ZipMember {
-    std::string name;  // "dir/" for a folder
-    std::string data;
-    bool symlink = false;  // stored as a link whose target is data
-};
-// An archive built with libzip; stored (uncompressed) members when store is set.
-std::string makeZip(const std::vector<ZipMember>& members, bool store = false);
+// Archives for the download tests: makeZip(members, store).
+using testsupport::makeZip;
 
 // Every label text under the node, depth first.
 std::vector<std::string> textsUnder(const engine::Node* node);

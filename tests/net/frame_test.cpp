@@ -171,7 +171,9 @@ TEST_F(ClientFrameTest, TokensGoToTheCredentialStoreOnly) {
     for (const std::string& file : engine::FileUtils::getInstance()->listFiles(writableDir())) {
         if (file.back() == '/') continue;
         std::string bytes = engine::FileUtils::getInstance()->getDataFromFile(file);
-        if (bytes.find(access) != std::string::npos) EXPECT_NE(file.find("cred"), std::string::npos) << file;
+        if (bytes.find(access) != std::string::npos) {
+            EXPECT_NE(file.find("cred"), std::string::npos) << file;
+        }
     }
 }
 

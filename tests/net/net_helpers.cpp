@@ -1,10 +1,4 @@
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zip.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,35 +12,6 @@
 #include "support/Harness.h"
 
 namespace nettest {
-
-std::string makeZip(const std::vector<ZipMember>& members, bool store) {
-    char path[] = "/tmp/sevenlane-netzip-XXXXXX";
-    int fd = ::mkstemp(path);
-    ::close(fd);
-    int err = 0;
-    zip_t* za = zip_open(path, ZIP_TRUNCATE, &err);
-    EXPECT_NE(za, nullptr);
-    for (const auto& m : members) {
-        if (!m.name.empty() && m.name.back() == '/') {
-            zip_dir_add(za, m.name.substr(0, m.name.size() - 1).c_str(), ZIP_FL_ENC_RAW);
-            continue;
-        }
-        zip_source_t* src = zip_source_buffer(za, m.data.data(), m.data.size(), 0);
-        zip_int64_t idx = zip_file_add(za, m.name.c_str(), src, ZIP_FL_ENC_RAW);
-        EXPECT_GE(idx, 0) << m.name;
-        if (idx < 0) continue;
-        if (store) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-        if (m.symlink)
-            zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-    }
-    EXPECT_EQ(zip_close(za), 0);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    ::unlink(path);
-    return bytes.str();
-}
 
 namespace {
 void collect(const engine::Node* node, std::vector<std::string>& out) {
