@@ -165,6 +165,16 @@ public:
     void showAgreementPopup();
     void closeAgreementPopup();
 
+    // ---- diamond shortage and the chart-check tool's pop-up (BaseMakerPopup.cpp) ----
+    // "ダイヤ不足" (tag 99999986, modal): no sends "onToBuyNo"; yes opens the diamond shop and
+    // sends "onToBuyYes". Neither button plays a sound.
+    void showToBuyPopup();
+    void closeToBuyPopup();
+    // The reduced data-driven pop-up of the chart-check tool: the same open flag, description,
+    // dimming layer (tag 99999999), pop-in and closePopup; only "type" 1 has content (the
+    // "message" in white on the dimmed scene, no at -120 and yes at +140, both at y 200).
+    void showPopupMaker(Record description);
+
     // ---- card detail and profile pop-ups (BaseCharaDetail.cpp, BaseProfile.cpp) ----
     // The card detail pop-up (tag 99999997) of "type" 25 ("userCharaId") or 26 ("masterCharaId");
     // only after the tutorial (or from its step 6), for a non-zero id and while isPopupOpen is

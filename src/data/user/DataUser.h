@@ -134,6 +134,9 @@ public:
     bool isCheckPlay = false;
     int checkPlayReturnMusicId = 0;
     int checkPlayReturnDifficulty = 0;
+    // Set when a chart-check live is left for the tool's sheet list; the title, entered with it
+    // set, clears it and opens the list of the stored "selectedMaker".
+    bool isBackToMakerList = false;
     bool isCoopEventLive = false;
     int coopEventBattleEndTime = 0;
     int guestListUseCount = 0;

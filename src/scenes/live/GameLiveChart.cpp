@@ -63,6 +63,7 @@ void GameLiveScene::setUpNode() {
     if (noteCount < 1) return refuseLive("the chart has no counted note");
 
     noteBaseScore = (totalVocal + totalPerform + totalVisual) * scoreCoefficient / float(noteCount);
+    bindPlay(lanes);
     isChartReady = true;
 }
 

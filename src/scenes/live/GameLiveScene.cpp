@@ -121,14 +121,30 @@ void GameLiveScene::setListener() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
-// The lane handling of the touches comes with the play frame.
+namespace {
+std::vector<LivePlay::TouchPoint> touchPoints(const std::vector<engine::Touch*>& touches) {
+    std::vector<LivePlay::TouchPoint> points;
+    points.reserve(touches.size());
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 p = touch->getLocation();
+        points.push_back({touch->getID(), p.x, p.y});
+    }
+    return points;
+}
+}  // namespace
+
+// The lane tables (LiveInput through LivePlay).
 void GameLiveScene::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
     for (engine::Touch* touch : touches) lastTouchPosition = touch->getLocation();
+    play.onTouchesBegan(touchPoints(touches));
 }
 void GameLiveScene::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
     for (engine::Touch* touch : touches) lastTouchPosition = touch->getLocation();
+    play.onTouchesMoved(touchPoints(touches));
 }
-void GameLiveScene::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
+void GameLiveScene::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    play.onTouchesEnded(touchPoints(touches));
+}
 void GameLiveScene::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     onTouchesEnded(touches, event);
 }
@@ -142,9 +158,19 @@ void GameLiveScene::update(float dt) {
         case LiveState::Prepare: prepareUpdate(); break;
         case LiveState::Reporting: reportingUpdate(); break;
         case LiveState::AudioResync: audioResyncUpdate(); break;
-        // The start, failure, full-combo and clear sequences and the playing frame come with the
-        // play issue; Waiting and unknown values do nothing.
-        case LiveState::Playing: updateLabels(); break;
+        case LiveState::StartAnimation:
+        case LiveState::FailedAnimation:
+        case LiveState::FullComboAnimation:
+        case LiveState::ClearAnimation:
+            syncPlayConfig();
+            play.update(dt);
+            break;
+        case LiveState::Playing:
+            syncPlayConfig();
+            processingUpdate(dt);
+            updateLabels();
+            break;
+        // Waiting and unknown values do nothing.
         default: break;
     }
 }
@@ -254,19 +280,13 @@ void GameLiveScene::reportingUpdate() {
 // ============================================================================ pause and exits
 
 void GameLiveScene::onPause() {
-    if (liveState != LiveState::Playing) return;
-    clockSyncFrame = 0;
-    liveState = LiveState::Waiting;
-    resumeState = LiveState::Playing;
-    CRIUtil::getInstance()->pauseAudioByCueId(musicPlaybackId);
-    showPausePopup();
+    syncPlayConfig();
+    play.onPause();
 }
 
-void GameLiveScene::menu1Callback(engine::Ref* sender) {
-    if (liveState != LiveState::Playing) return;
-    CRIUtil::getInstance()->playAudioByNameSe("se_btn_game_stop", 5);
-    btnEffect(dynamic_cast<engine::Node*>(sender));
-    onPause();
+void GameLiveScene::menu1Callback(engine::Ref*) {
+    syncPlayConfig();
+    play.menu1Callback();
 }
 
 void GameLiveScene::exitGame() {
@@ -278,22 +298,8 @@ void GameLiveScene::exitGame() {
 }
 
 void GameLiveScene::showPausePopup() {
-    DataUser* user = DataUser::getInstance();
-    Record popup;
-    popup["title"] = std::string("一時停止");
-    if (user->isCheckPlay) {
-        popup["type"] = 14;
-        popup["message"] = std::string("確認演奏をやめますか？");
-        popup["negativeSelector"] = std::string("onExitFromCheckPlay");
-    } else {
-        popup["type"] = user->isTutorialEnd ? 12 : 13;
-        auto title = musicRecord.find("TITLE");
-        popup["message"] = (title == musicRecord.end() ? std::string() : title->second.asString()) + "\n" +
-                           Manager::getDifficultyString(user->selectedDifficulty);
-        popup["negativeSelector"] = std::string("onConfirmFromPause");
-    }
-    popup["positiveSelector"] = std::string("onResume");
-    showPopup(popup);
+    syncPlayConfig();
+    play.showPausePopup();
 }
 
 // ============================================================================ refusals
@@ -338,8 +344,21 @@ void GameLiveScene::eventFromView(const std::string& event, engine::Ref* sender)
     } else if (event == "exitGame") {
         exitGame();
     } else if (event == "onResume") {
-        stateFrame = 0;
-        liveState = LiveState::StartAnimation;
+        play.onResumeEvent();
+    } else if (event == "onConfirmFromPause") {
+        playSe("se_btn_negative", 1);
+        showConfirmPopup(0);
+    } else if (event == "onPasue") {
+        playSe("se_btn_negative", 1);
+        showPausePopup();
+    } else if (event == "onConfirmFromContinue" || event == "onToBuyNo") {
+        playSe("se_btn_negative", 1);
+        showConfirmPopup(1);
+    } else if (event == "onContinuePop") {
+        playSe("se_btn_negative", 1);
+        showContinuePopup();
+    } else if (event == "onClosePurchasePopup") {
+        showContinuePopup();
     } else if (event == "onPostUserInfoComplete") {
         postUserInfoPending = false;
         liveState = LiveState::Reporting;

@@ -11,16 +11,21 @@
 //   GameLiveCost.cpp         guestHistoryCheck, consumeStamina, onDailySpecialPlayFlag
 //   GameLiveScreen.cpp       setUpUi, updateLabels, the LiveScreen displays, autoplay switch
 //   GameLiveChart.cpp        setUpNode, addLocus, addLocus2, sortNodes, lotNodeJudge
+//   GameLivePlay.cpp         the playing frame, touches, judgement, skills, sequences, cut-in and
+//                            pop-ups: the scene's side of LivePlay (the play rules) and of
+//                            LivePlayScreen
 #pragma once
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Record.h"
 #include "framework/Base.h"
 #include "platform/Geometry.h"
 #include "scenes/live/LiveChart.h"
+#include "scenes/live/LivePlay.h"
 #include "scenes/live/LiveRules.h"
 #include "scenes/live/LiveSkill.h"
 #include "scenes/live/Panel.h"
@@ -38,7 +43,7 @@ class Texture2D;
 class Touch;
 }  // namespace engine
 
-class GameLiveScene : public Base, public LiveScreen {
+class GameLiveScene : public Base, public LivePlayScreen {
 public:
     // Tags of the scene's children.
     static constexpr int kCoverTag = 601;
@@ -89,14 +94,14 @@ public:
 
     // ---- audio (GameLiveAudio.cpp) ----
     void loadAudio();
-    void startMusic();
+    void startMusic() override;
     void reloadSound();
-    void onResume();
+    void onResume() override;
 
     // ---- cost (GameLiveCost.cpp) ----
-    void guestHistoryCheck();
-    void consumeStamina();
-    void onDailySpecialPlayFlag(int flag);
+    void guestHistoryCheck() override;
+    void consumeStamina() override;
+    void onDailySpecialPlayFlag(int flag) override;
 
     // ---- screen (GameLiveScreen.cpp) ----
     void setUpUi();
@@ -106,6 +111,83 @@ public:
     void showCombo(int combo) override;
     void showScore(int score, int band, float gaugeWidth) override;
     void showLife(int life, float ratio, bool low) override;
+
+    // ---- play (GameLivePlay.cpp) ----
+    void processingUpdate(float dt);
+    void startAnimationUpdate();
+    void failedAnimationUpdate();
+    void fullComboAnimationUpdate();
+    void clearAnimationUpdate();
+    void showClearPartcle();
+    void checkSinglePanel(Panel* note, float now);
+    void checkLongTapPanel(Panel* note, float now);
+    void checkMultiTapPanel(Panel* note, float now);
+    void checkSwipePanel(Panel* note, float now);
+    void checkLocus(Panel* piece, float now);
+    int setJudge(int judge, int count, int damage);
+    int setJudge(int judge);
+    int setJudge(int judge, int count);
+    void checkScore(int judge);
+    void showSkillEffect(int member, int lane, int index, int rarity);
+    void showPartcle(int lane, int judge);
+    void showPartcle(const engine::Vec2& point, int value);
+    void showLongTapPartcle(int lane);
+    void stopLongTapPartcle(int lane);
+    void playTapSound(int judge);
+    void playSwipSound(int value);
+    void playStickSound();
+    bool isInBtnRect(int lane, const engine::Vec2& point) const;
+    static double inQuad(double t, double duration, double to, double from);
+    // The hit effect on a note sprite.
+    void removeAction(engine::Node* noteSprite);
+    void showConfirmPopup(int fromContinue);
+    void showContinuePopup();
+    void showTutorialEndConfirmPop();
+    void showCheckPlayEndConfirmPop();
+    void onPauseAndResume();
+    // Stops the audio, then FullComboAnimation or ClearAnimation ("isFullCombo"); the gains come
+    // with the end of the live.
+    void endGame(int) override;
+    // The working state the play reads, copied at the start of every frame.
+    void syncPlayConfig();
+    // Hands the built chart, the windows and the unit's values to the play rules.
+    void bindPlay(const RecordList& lanes);
+
+    // ---- LivePlayScreen (GameLivePlay.cpp) ----
+    int audioState() override;
+    int64_t audioTimeMs() override;
+    void pauseSong() override;
+    void playSe(const std::string& cue, int priority) override;
+    void playSimpleSe(const std::string& name) override;
+    void useBoostItem(int itemId) override;
+    void showSongLabels() override;
+    void showFirstStartNodes() override;
+    void openPopup(const Record& description) override;
+    void grantContinueItem() override;
+    void sendEventLater(float seconds, const std::string& event) override;
+    void pausePressEffect() override;
+    void createNoteSprite(int tag, int picture, bool visible) override;
+    void placeNoteSprite(int tag, float x, float y, float scale) override;
+    void removeNoteSprite(int tag) override;
+    void noteHitEffect(int tag) override;
+    void createTrailSprite(int tag, bool diagonal, int opacity, float rotation) override;
+    void placeTrailSprite(int tag, bool diagonal, float x, float y, float width, float height) override;
+    void removeTrailSprite(int tag, bool diagonal) override;
+    void showJudgePicture(int judge) override;
+    void hideJudgePictures() override;
+    void showTouchParticle(int slot, float emissionRate) override;
+    void showLongTapParticle(int slot) override;
+    void stopLongTapParticle(int slot) override;
+    void showSkillIcon(int member, bool visible) override;
+    void showSkillIndicator(int index, bool visible) override;
+    void showCutIn(int member, bool left, const std::vector<CutInPiece>& pieces, std::function<void()> done) override;
+    void runStartCaption(bool firstStart, std::function<void()> done) override;
+    void setAutoLabel(int lane, bool on, const std::vector<std::string>& texts) override;
+    void runFailedCaption(std::function<void()> done) override;
+    void runFullComboCaption(const std::array<float, 3>& starPeriods, std::function<void()> done) override;
+    void runClearCaption(const std::array<float, 3>& starPeriods, std::function<void()> done) override;
+    void showClearParticles() override;
+    void applyAutoplay(bool on) override;
 
     // ---- notes (GameLiveChart.cpp) ----
     void setUpNode();
@@ -119,17 +201,19 @@ public:
     LiveChart chart;
     LiveLabels labels;
     LiveAutoplayLottery autoplay;
+    // The play rules; the play members below are references into it.
+    LivePlay play{this};
 
     // ===================================================================== state machine
-    int liveState = LiveState::Latency;
-    int resumeState = -1;
-    int stateFrame = 0;
-    int clockSyncFrame = 0;
+    int& liveState = play.liveState;
+    int& resumeState = play.resumeState;
+    int& stateFrame = play.stateFrame;
+    int& clockSyncFrame = play.clock.clockSyncFrame;
     bool isFadeInDone = false;
     bool isChartReady = false;
     bool canStart = true;
     int liveStartTime = 0;
-    bool isFirstStart = true;
+    bool& isFirstStart = play.isFirstStart;
     float coopTimerAccumulator = 1.0f;
     bool isLeaving = false;
     // Frames spent in Latency without a ready estimate.
@@ -171,63 +255,63 @@ public:
     float missionScoreA = 0.0f;
     float missionScoreB = 0.0f;
     float missionScoreC = 0.0f;
-    bool isAutoplay = false;
+    bool& isAutoplay = play.isAutoplay;
     engine::LayerColor* autoplayBlockLayer = nullptr;  // child while autoplay is on
-    bool isSkillCutInOff = false;
-    bool isSkillCutInOff2 = false;
+    bool& isSkillCutInOff = play.cutIn.isSkillCutInOff;
+    bool& isSkillCutInOff2 = play.cutIn.isSkillCutInOff2;
     int makerBpm = 0;
 
     // ===================================================================== play values
-    float musicTime = 0.0f;
+    float& musicTime = play.clock.musicTime;
     int musicPlaybackId = -999;
-    int musicStartWait = -1;
-    int musicWaitFrames = 0;
-    bool musicEnded = false;
-    int combo = 0;
-    int maxCombo = 0;
+    int& musicStartWait = play.clock.musicStartWait;
+    int& musicWaitFrames = play.clock.musicWaitFrames;
+    bool& musicEnded = play.clock.musicEnded;
+    int& combo = play.score.combo;
+    int& maxCombo = play.score.maxCombo;
     int& noteCount = chart.noteCount;
-    float noteBaseScore = 0.0f;
-    float score = 0.0f;
-    std::array<int, 5> judgeCount = {};
-    int life = 0;
-    int lifeMax = 0;
-    float totalVocal = 0.0f;
-    float totalPerform = 0.0f;
-    float totalVisual = 0.0f;
+    float& noteBaseScore = play.score.noteBaseScore;
+    float& score = play.score.score;
+    std::array<int, 5>& judgeCount = play.score.judgeCount;
+    int& life = play.score.life;
+    int& lifeMax = play.score.lifeMax;
+    float& totalVocal = play.totalVocal;
+    float& totalPerform = play.totalPerform;
+    float& totalVisual = play.totalVisual;
     int totalLuck = 0;
-    int judgedCount = 0;
-    int skillVoiceCooldown = 0;
-    int judgeShowFrames = 0;
-    std::array<int, 5> skillIndicatorFrames = {};
+    int& judgedCount = play.judgedCount;
+    int& skillVoiceCooldown = play.skillVoiceCooldown;
+    int& judgeShowFrames = play.score.judgeShowFrames;
+    std::array<int, 5>& skillIndicatorFrames = play.skillIndicatorFrames;
     int& shownCombo = labels.shownCombo;
     float& shownScore = labels.shownScore;
     int& shownLife = labels.shownLife;
     int& bestScoreRank = labels.bestScoreRank;
-    int tapSoundIndex = 0;
-    int tapSoundFrame = 0;
-    int stickSoundVariant = 0;
-    int clearParticleStep = 0;
+    int& tapSoundIndex = play.tapSoundIndex;
+    int& tapSoundFrame = play.tapSoundFrame;
+    int& stickSoundVariant = play.stickSoundVariant;
+    int& clearParticleStep = play.clearParticleStep;
 
     // Per-lane touch tables (lane 0..6).
-    std::array<int, 7> laneTapState = {};
-    std::array<int, 7> laneFlickState = {};
-    std::array<int, 7> laneAnyFlick = {};
-    std::array<int, 7> laneFastMove = {};
-    std::array<int, 7> laneJudged = {};
-    std::array<int, 7> laneHoldTouchId = {};
-    std::array<int, 7> laneFlickTouchId = {};
-    std::array<float, 7> laneFlickStartX = {};
-    std::array<float, 7> laneFlickStartY = {};
+    std::array<int, 7>& laneTapState = play.input.tapState;
+    std::array<int, 7>& laneFlickState = play.input.flickState;
+    std::array<int, 7>& laneAnyFlick = play.input.anyFlick;
+    std::array<int, 7>& laneFastMove = play.input.fastMove;
+    std::array<int, 7>& laneJudged = play.input.judged;
+    std::array<int, 7>& laneHoldTouchId = play.input.holdFinger;
+    std::array<int, 7>& laneFlickTouchId = play.input.flickFinger;
+    std::array<float, 7>& laneFlickStartX = play.input.flickStartX;
+    std::array<float, 7>& laneFlickStartY = play.input.flickStartY;
     engine::Vec2 lastTouchPosition;
 
     // ===================================================================== unit stats and skills
     RecordList musicKeisuTable;
-    float scoreCoefficient = 1.0f;
-    RecordList comboTable;
-    float comboRate = 1.0f;
-    std::array<float, 5> judgeRate = {};
+    float& scoreCoefficient = play.scoreCoefficient;
+    RecordList& comboTable = play.score.comboTable;
+    float& comboRate = play.score.comboRate;
+    std::array<float, 5>& judgeRate = play.score.judgeRate;
     PartySkill* partySkill = nullptr;           // owned
-    std::vector<CharaSkill*> charaSkills;       // owned, one per filled slot in slot order
+    std::vector<CharaSkill*>& charaSkills = play.charaSkills;  // owned, one per filled slot in slot order
     std::vector<engine::Sprite*> skillIconSprites;
     std::vector<engine::Node*> cutInCards;
     std::vector<engine::Sprite*> skillNameSprites;
@@ -266,18 +350,23 @@ public:
     std::array<engine::Rect, 7> laneRects = {};     // by lane
     std::vector<engine::RenderTexture*> laneTextures;  // by slot
     std::vector<engine::Sprite*> laneSprites;       // by slot: frame background, card picture
-    std::vector<int> skipIntroLanes;
+    std::vector<int>& skipIntroLanes = play.skipIntroLanes;
     std::array<engine::Label*, 7> laneAutoLabels = {};  // by lane
     std::vector<engine::ParticleSystemQuad*> longTapParticles;  // by slot
     std::vector<engine::ParticleSystemQuad*> touchParticles;    // by slot
-    float touchParticleBase = 0.0f;
+    float& touchParticleBase = play.touchParticleBase;
     engine::RenderTexture* pauseTexture = nullptr;
-    engine::Rect pauseRect;
-    engine::Rect autoplayRect;
+    engine::Rect& pauseRect = play.pauseRect;
+    engine::Rect& autoplayRect = play.autoplayRect;
     std::array<engine::Sprite*, 5> judgeSprites = {};
     std::array<engine::Sprite*, 5> skillIndicators = {};
     engine::Label* songInfoLabel = nullptr;
     engine::Label* coopTimerLabel = nullptr;
+
+    // Note sprites (in noteBatch) and trail sprites (in their batches) by tag.
+    std::unordered_map<int, engine::Sprite*> noteSprites;
+    std::unordered_map<int, engine::Sprite*> trailSprites;
+    std::unordered_map<int, engine::Sprite*> diagonalTrailSprites;
 
 private:
     // The chart file name of the selected song and difficulty.
@@ -285,4 +374,8 @@ private:
     // Whether a listed node is still one of this layer's children.
     bool isOwnChild(const engine::Node* node) const;
     void buildLaneButton(int slot, int lane, const Record& laneRow);
+    // The failure, clear and full-combo overlay: the visible size, cascading opacity, centred.
+    engine::Node* makeOverlay(int tag);
+    void addStars(engine::Node* caption, const char* kind, const std::array<engine::Vec2, 3>& places,
+                  const std::array<float, 3>& periods);
 };

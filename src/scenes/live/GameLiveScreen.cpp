@@ -375,51 +375,8 @@ void GameLiveScene::showLife(int value, float ratio, bool low) {
 
 // ============================================================================ autoplay switch
 
-void GameLiveScene::onChangeAutoplay(engine::Ref*) {
-    if (liveState == LiveState::Playing) onChangeAutoplayDo(true);
-}
+void GameLiveScene::onChangeAutoplay(engine::Ref*) { play.onChangeAutoplay(); }
 
-void GameLiveScene::onChangeAutoplayDo(bool toggle) {
-    auto* button = dynamic_cast<engine::Sprite*>(getChildByTag(kAutoplayButtonTag));
-    if (toggle) isAutoplay = !isAutoplay;
-    if (!isAutoplay) {
-        if (autoplayBlockLayer) autoplayBlockLayer->removeFromParent();
-        autoplayBlockLayer = nullptr;
-        if (button) {
-            button->setTexture("image/live/btn_auto_off.png");
-            button->stopAllActions();
-        }
-        for (engine::Label* label : laneAutoLabels)
-            if (label) {
-                label->stopAllActions();
-                label->setVisible(false);
-            }
-    } else {
-        DataUser::getInstance()->isAutoPlay = true;
-        if (autoplayBlockLayer) autoplayBlockLayer->removeFromParent();
-        autoplayBlockLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), visibleSize.width,
-                                                        visibleSize.height);
-        addChild(autoplayBlockLayer, 10, kAutoplayBlockTag);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-            engine::Vec2 p = touch->getLocation();
-            if (pauseRect.containsPoint(p))
-                menu1Callback(getChildByTag(kAutoplayButtonTag));
-            else if (autoplayRect.containsPoint(p))
-                onChangeAutoplay(nullptr);
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            listener, autoplayBlockLayer);
-        if (button) {
-            button->setTexture("image/live/btn_auto_on.png");
-            button->stopAllActions();
-            button->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::EaseInOut::create(engine::ScaleTo::create(0.7f, 1.1f), 2.0f),
-                engine::EaseInOut::create(engine::ScaleTo::create(0.7f, 1.0f), 2.0f))));
-        }
-    }
-    AppData::setInt("AUTOPLAY_SWITCH", isAutoplay ? 1 : 0);
-    // A switch during play then pauses and resumes the live (onPauseAndResume, with the play frame).
-}
+// The switch itself is LivePlay's; the nodes, DataUser::isAutoPlay and the stored setting are
+// applyAutoplay's (GameLivePlay.cpp).
+void GameLiveScene::onChangeAutoplayDo(bool toggle) { play.onChangeAutoplayDo(toggle); }

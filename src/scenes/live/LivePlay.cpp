@@ -85,7 +85,7 @@ void LivePlay::processingUpdate(float dt) {
     input.endOfFrame();
     // 9. Skill durations.
     for (CharaSkill* skill : charaSkills)
-        if (skill) LiveSkillRules::useSkill(*skill, dt);
+        if (skill) skill->useSkill(dt);
 }
 
 void LivePlay::walkNotes() {
@@ -174,7 +174,7 @@ void LivePlay::skillStep(float dt) {
         CharaSkill* skill = charaSkills[i];
         if (!skill) continue;
         const int lane = i < laneOrder.size() ? laneOrder[i] : -1;
-        if (LiveSkillRules::checkSkillCondition(*skill, dt, score.combo, score.judgeCount[0], judgedCount)) {
+        if (skill->checkSkillCondition(dt, score.combo, score.judgeCount[0], judgedCount)) {
             auto inGroup = std::find(skipIntroLanes.begin(), skipIntroLanes.end(), lane);
             const bool shown = inGroup != skipIntroLanes.end();
             if (shown) showSkillEffect(int(i), lane, int(inGroup - skipIntroLanes.begin()), skill->rarity);

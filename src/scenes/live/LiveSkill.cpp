@@ -1,6 +1,7 @@
 #include "scenes/live/LiveSkill.h"
 
 #include "data/master/DataMaster.h"
+#include "scenes/live/LiveSkillRules.h"
 
 void CharaSkill::init(int skillId, int subId, int level, int chara, int status) {
     skillKind = skillId;
@@ -31,3 +32,11 @@ void CharaSkill::init(int skillId, int subId, int level, int chara, int status) 
     else
         skillKind = 0;
 }
+
+bool CharaSkill::checkSkillCondition(float dt, int combo, int perfectCount, int noteCount) {
+    return LiveSkillRules::checkSkillCondition(*this, dt, combo, perfectCount, noteCount);
+}
+
+void CharaSkill::initSkill() { LiveSkillRules::initSkill(*this); }
+
+void CharaSkill::useSkill(float dt) { LiveSkillRules::useSkill(*this, dt); }

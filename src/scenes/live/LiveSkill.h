@@ -13,6 +13,11 @@ public:
     // Stores the five values and reads the skill row; a missing row or one without a usable
     // condition leaves the skill as kind 0 (never fires).
     void init(int skillId, int skillSubId, int skillLevel, int charaId, int cardStatus);
+    // The frame's trigger test (a roll on every call; true when the skill fires now), the start
+    // of a fired skill's duration and its count-down (LiveSkillRules).
+    bool checkSkillCondition(float dt, int combo, int perfectCount, int noteCount);
+    void initSkill();
+    void useSkill(float dt);
     bool isSkillEnable() const { return active; }
 
     int skillKind = 0;

@@ -185,3 +185,36 @@ TEST_F(LiveWholeTest, FinishedHoldsKeepTheirTrailsParentAlive) {
         EXPECT_EQ(rig.screen.endGameCalls, 1);
     }
 }
+
+// CharaSkill::init on skill tables written by the content tool: no row gives kind 0, kind 8 stops
+// before its condition, and the condition is time, else combo, else PERFECT count, else note count.
+TEST_F(LiveWholeTest, SkillInitReadsTheSkillRow) {
+    testsupport::ContentFixture content(testsupport::ContentFixture::Dirs::Current);
+    auto table = [&content](int kind, const json& conditions) {
+        json row = {{"ID", 3}, {"LEVEL", 2}, {"PERCENTAGE", 40}};
+        row.update(conditions);
+        ASSERT_TRUE(content.writeTable("master_skill" + std::to_string(kind) + ".json", json::array({row})));
+    };
+    table(1, {{"CONDITION_TIME", 10}, {"CONDITION_COMBO", 30}});
+    table(2, {{"CONDITION_TIME", 0}, {"CONDITION_COMBO", 30}, {"CONDITION_PERFECT", 5}});
+    table(3, {{"CONDITION_PERFECT", 5}, {"CONDITION_NODE_COUNT", 9}});
+    table(4, {{"CONDITION_NODE_COUNT", 9}});
+    table(5, {{"CONDITION_TIME", 0}});
+    table(8, {{"CONDITION_TIME", 10}});
+    DataMaster::getInstance()->clearCache();
+    struct Case {
+        int kind, subId, level;
+        int skillKind, conditionKind, percentage;
+    } cases[] = {{1, 3, 2, 1, 0, 40}, {2, 3, 2, 2, 1, 40}, {3, 3, 2, 3, 2, 40}, {4, 3, 2, 4, 3, 40},
+                 {5, 3, 2, 0, 0, 40}, {6, 3, 2, 0, 0, 0},  {1, 3, 9, 0, 0, 0},  {8, 3, 2, 8, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.level);
+        CharaSkill skill;
+        skill.init(c.kind, c.subId, c.level, 501, 1);
+        EXPECT_EQ(skill.skillKind, c.skillKind);
+        EXPECT_EQ(skill.conditionKind, c.conditionKind);
+        EXPECT_EQ(skill.percentage, c.percentage);
+        EXPECT_EQ(skill.charaId, 501);
+        EXPECT_EQ(skill.cardStatus, 1);
+    }
+}

@@ -1,0 +1,51 @@
+#include "scenes/coop/FirebaseDatabaseController.h"
+
+#include <memory>
+
+#include "platform/MainThread.h"
+
+FirebaseDatabaseController* FirebaseDatabaseController::getInstance() {
+    static FirebaseDatabaseController* instance = new FirebaseDatabaseController();
+    return instance;
+}
+
+engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& columns) {
+    engine::DbValue value = engine::DbValue::object();
+    for (const Record& column : columns) {
+        auto key = column.find("key");
+        auto type = column.find("type");
+        if (key == column.end() || type == column.end()) continue;
+        static const RecordValue kNone;
+        auto it = column.find("val");
+        const RecordValue& val = it == column.end() ? kNone : it->second;
+        const std::string name = key->second.asString();
+        switch (type->second.asInt()) {
+            case 0: value[name] = static_cast<int64_t>(val.asInt()); break;
+            case 3: value[name] = val.asString(); break;
+            case 2: value[name] = val.asBool(); break;
+            case 1: value[name] = val.asDouble(); break;
+            default: break;
+        }
+    }
+    return value;
+}
+
+void FirebaseDatabaseController::postMessage(std::string first, std::string second, RecordList columns,
+                                             std::function<void(bool)> done) {
+    auto deliver = [done](bool ok) {
+        if (done) engine::MainThread::post([done, ok]() { done(ok); });
+    };
+    engine::DbApp* app = engine::DbApp::getInstance();
+    if (!app) {
+        deliver(false);
+        return;
+    }
+    engine::DbReference node =
+        engine::RealtimeDatabase::getInstance(app)->getReference().child(first).child(second).pushChild();
+    // Counted as work in flight until the completion is on the main thread's queue.
+    engine::MainThread::beginWork();
+    node.setValue(messageValue(columns)).onCompletion([deliver](const engine::DbFuture& future) {
+        deliver(future.status() == engine::DbFuture::Status::Complete && future.error() == engine::DbError::None);
+        engine::MainThread::endWork();
+    });
+}

@@ -1,0 +1,461 @@
+#include "scenes/live/LiveReports.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "app/AppData.h"
+#include "app/Manager.h"
+#include "data/master/DataMaster.h"
+#include "data/master/MasterQuery.h"
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "scenes/live/LiveRules.h"
+
+using masterquery::floatOf;
+using masterquery::intOf;
+using masterquery::textOf;
+
+namespace {
+double doubleOf(const Record& row, const std::string& key) { return masterquery::cell(row, key).asDouble(); }
+
+Record field(const char* key, int type, RecordValue value) {
+    Record f;
+    f["key"] = std::string(key);
+    f["type"] = type;
+    f["val"] = std::move(value);
+    return f;
+}
+}  // namespace
+
+LiveReports::LiveReports() : alive_(std::make_shared<bool>(true)) {}
+
+LiveReports::~LiveReports() { *alive_ = false; }
+
+void LiveReports::bind(LiveEventScreen* screen, Flow flow, LiveReportFlags* flags) {
+    screen_ = screen;
+    flow_ = flow;
+    flags_ = flags ? flags : &ownFlags_;
+    bpmInput.bind(screen, flow);
+}
+
+void LiveReports::setState(int s) {
+    if (flow_.liveState) *flow_.liveState = s;
+}
+
+void LiveReports::stopAudioAndGo(int scene) {
+    screen_->stopAudio();
+    screen_->gotoScene(scene);
+}
+
+void LiveReports::continueLive(bool paid) {
+    DataUser* user = DataUser::getInstance();
+    screen_->playSe("se_btn_positive", 1);
+    if (paid && user->userCandy + user->userFreeCandy < kContinueCandy) {
+        screen_->openToBuyPopup();
+        return;
+    }
+    screen_->removeFailureOverlay();
+    if (paid) user->consumeCandy(kContinueCandy, "continue");
+    if (flow_.life && flow_.lifeMax) *flow_.life = *flow_.lifeMax;
+    screen_->updateLabels();
+    setState(LiveState::StartAnimation);
+    if (flow_.resumeState) *flow_.resumeState = LiveState::Playing;
+    if (flow_.stateFrame) *flow_.stateFrame = 0;
+}
+
+bool LiveReports::eventFromView(const std::string& name) {
+    DataUser* user = DataUser::getInstance();
+    LiveReportFlags& f = *flags_;
+    // ---- sounds of the diamond shop ----
+    if (name == "onPlayPositiveSound") {
+        screen_->playSe("se_btn_positive", 1);
+    } else if (name == "onPlayNegativeSound") {
+        screen_->playSe("se_btn_negative", 1);
+    // ---- life cycle ----
+    } else if (name == "applicationDidEnterBackground") {
+        screen_->onPause();
+    } else if (name == "applicationWillEnterForeground") {
+        // A paused live stays paused until the player answers the pause pop-up.
+    // ---- pause and give-up ----
+    } else if (name == "onResume") {
+        screen_->playSe("se_btn_positive", 1);
+        if (flow_.stateFrame) *flow_.stateFrame = 0;
+        setState(LiveState::StartAnimation);
+    } else if (name == "onConfirmFromPause") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->showConfirmPopup(0);
+    } else if (name == "onPasue") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->showPausePopup();
+    } else if (name == "exitGame") {
+        screen_->playSimpleSe("se_btn_positive");
+        screen_->exitToLiveSelect();
+    // ---- continue ----
+    } else if (name == "onContinue") {
+        continueLive(true);
+    } else if (name == "onContinueIntutorail") {
+        continueLive(false);
+    } else if (name == "onConfirmFromContinue") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->showConfirmPopup(1);
+    } else if (name == "onContinuePop") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->showContinuePopup();
+    } else if (name == "onToBuyYes") {
+        screen_->playSe("se_btn_positive", 1);
+    } else if (name == "onToBuyNo") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->showConfirmPopup(1);
+    } else if (name == "onClosePurchasePopup") {
+        screen_->showContinuePopup();
+    // ---- tutorial, check play, load error ----
+    } else if (name == "onEndTutorial") {
+        screen_->playSimpleSe("se_btn_positive");
+        stopAudioAndGo(3);
+    } else if (name == "onRetryTutorial") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->gotoScene(20);
+    } else if (name == "onEndCheckPlay") {
+        screen_->playSimpleSe("se_btn_positive");
+        stopAudioAndGo(234);
+    } else if (name == "onRetryCheckPlay") {
+        screen_->playSe("se_btn_negative", 1);
+        screen_->gotoScene(20);
+    } else if (name == "onExitFromCheckPlay") {
+        screen_->playSimpleSe("se_btn_negative");
+        screen_->stopAudio();
+        user->selectedMusicId = user->checkPlayReturnMusicId;
+        user->selectedDifficulty = user->checkPlayReturnDifficulty;
+        screen_->gotoScene(234);
+    } else if (name == "onMusicLoadError") {
+        screen_->gotoScene(20);
+    // ---- the chart-check tool's pause pop-ups (their yes button has played its sound) ----
+    } else if (name == "onReplayFromCheckPlay") {
+        stopAudioAndGo(20);
+    } else if (name == "onBackFromCheckPlay") {
+        screen_->stopAudio();
+        user->isBackToMakerList = true;
+        screen_->gotoScene(1);
+    } else if (name == "onCloseBpmInput") {
+        bpmInput.onCloseBpmInput();
+    // ---- report completions ----
+    } else if (name == "onPostUserInfoComplete") {
+        f.postUserInfoPending = false;
+        setState(LiveState::Reporting);
+    } else if (name == "onPostScoreComplete") {
+        f.postScorePending = false;
+        setState(LiveState::Reporting);
+    } else if (name == "onPostPartyInfoComplete") {
+        f.postPartyInfoPending = false;
+        setState(LiveState::Reporting);
+    } else if (name == "onPostScoreEventDataComplete") {
+        eventPointStep(false);
+        setState(LiveState::Reporting);
+    } else if (name == "onPostExchangeEventDataComplete" || name == "onPostExchangeEventDataComplete300" ||
+               name == "onPostExchangeEventDataComplete301") {
+        exchangeStep(false);
+        setState(LiveState::Reporting);
+    } else if (name == "onPostExchangeEventDataComplete20x") {
+        exchangeStep(true);
+        setState(LiveState::Reporting);
+    } else if (name == "onPostTeamScoreEventDataComplete") {
+        eventPointStep(true);
+        setState(LiveState::Reporting);
+    } else if (name == "onPostUserProfileComplete") {
+        f.postUserProfilePending = false;
+        setState(LiveState::Reporting);
+    } else if (name == "onMigrateUserMusicComplete") {
+        f.migrateUserMusicPending = false;
+        setState(LiveState::Reporting);
+    } else if (name == "onPostCoopEventSendComplete") {
+        coopStep();
+    } else if (name == "onPostCoopEventSendFaild") {
+        user->coopEventSentStatus = 0;
+        user->coopEventResultPending = false;
+        user->coopEventId = 0;
+        f.postCoopEventPending = false;
+        setState(LiveState::Reporting);
+    } else if (name == "onPostCoopEventMessageComplete") {
+        setState(LiveState::Reporting);
+    } else if (name.empty()) {
+        answerRefusal();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ============================================================================ report steps
+
+void LiveReports::eventPointStep(bool team) {
+    DataUser* user = DataUser::getInstance();
+    LiveReportFlags& f = *flags_;
+    const Record& post = team ? f.teamScoreEventPostRecord : f.scoreEventPostRecord;
+    if (team)
+        f.postTeamScoreEventPending = false;
+    else
+        f.postScoreEventPending = false;
+    DataServer* server = DataServer::getInstance();
+    const int sent = intOf(post, "EVENT_POINT");
+    const int total = intOf(team ? server->getTeamScoreEventData() : server->getScoreEventData(), "totaleventpoint");
+    const int before = total - sent;
+    const int eventId = user->liveEventDetailId;
+    Record history = team ? user->userTeamScoreEventHistory_get(eventId) : user->userScoreEventHistory_get(eventId);
+    const int known = intOf(history, "TEMP_TOTAL_EVENT_POINT");
+    if (before < known) {
+        // The device counted these points already: nothing is granted twice.
+        user->liveResult["startTotalEventPoint"] = total;
+        user->liveResult["goalTotalEventPoint"] = total;
+    } else {
+        if (team)
+            user->addTeamScoreEventItemReward(eventId, before, total);
+        else
+            user->addScoreEventItemReward(eventId, before, total);
+        user->liveResult["startTotalEventPoint"] = before;
+        user->liveResult["goalTotalEventPoint"] = total;
+    }
+    history["TEMP_TOTAL_EVENT_POINT"] = total;
+    history["SYSTEM_ACCESS_TIME"] = int(engine::Clock::now());
+    if (team)
+        user->userTeamScoreEventHistory_update(history);
+    else
+        user->userScoreEventHistory_update(history);
+}
+
+void LiveReports::exchangeStep(bool serverTotalOnly) {
+    DataUser* user = DataUser::getInstance();
+    flags_->postExchangeEventPending = false;
+    const int total = intOf(DataServer::getInstance()->getExchangeEventData(), "eventpoint");
+    user->liveResult["toShowExchangeEventGain"] = true;
+    user->liveResult["startTotalEventPoint"] =
+        serverTotalOnly ? total : total - intOf(flags_->exchangeEventPostRecord, "EVENT_POINT");
+    user->liveResult["goalTotalEventPoint"] = total;
+}
+
+bool LiveReports::answerRefusal() {
+    if (state() != LiveState::Waiting) return false;
+    LiveReportFlags& f = *flags_;
+    // The report out is the first one flagged, in the chain's order.
+    const std::array<bool, 9> pending = {f.postUserInfoPending,     f.postScorePending,
+                                         f.postPartyInfoPending,    f.postScoreEventPending,
+                                         f.postExchangeEventPending, f.postTeamScoreEventPending,
+                                         f.postUserProfilePending,  f.migrateUserMusicPending,
+                                         f.postCoopEventPending};
+    switch (LiveStateRules::nextReport(pending)) {
+        case LiveStateRules::Report::UserInfo: f.postUserInfoPending = false; break;
+        // No exchange step: the refused report left no exchange data and no gain is shown.
+        case LiveStateRules::Report::ExchangeEvent: f.postExchangeEventPending = false; break;
+        case LiveStateRules::Report::UserProfile: f.postUserProfilePending = false; break;
+        default: return false;
+    }
+    setState(LiveState::Reporting);
+    return true;
+}
+
+void LiveReports::updateBattleHistory(const Record& reply) {
+    DataUser* user = DataUser::getInstance();
+    const int eventId = user->liveEventDetailId;
+    const int room = intOf(reply, "cooproom_id");
+    Record row = user->userCoopEventBattleHistory_get(eventId, room);
+    if (row.empty()) {
+        row["EVENT_ID"] = eventId;
+        row["COOPROOM_ID"] = room;
+        row["START_TIME"] = std::string("0");
+        row["STATUS"] = 1;
+        row["STAMINA_COIN_CNT"] = 0;
+        row["CATEGORY_1_GET"] = 0.0;
+        row["CATEGORY_2_GET"] = 0.0;
+        row["CATEGORY_3_GET"] = 0.0;
+        row["SYSTEM_FIRST_TIME"] = int(engine::Clock::now());
+        user->userCoopEventBattleHistory_insert(row);
+    }
+    if (intOf(row, "STATUS") == 1 && intOf(reply, "started") == 1) {
+        row["STATUS"] = 2;
+        row["START_TIME"] = intOf(reply, "startdate");
+        user->userCoopEventBattleHistory_update(row);
+    }
+}
+
+void LiveReports::coopStep() {
+    DataUser* user = DataUser::getInstance();
+    flags_->postCoopEventPending = false;
+    user->coopEventId = flags_->coopEventId;
+    const Record reply = DataServer::getInstance()->getPostCoopEventSendData();
+    const int entry = intOf(reply, "ENTRY");
+    const int started = intOf(reply, "started");
+    const int finished = intOf(reply, "finished");
+    if (entry == 1 && started == 1 && finished == 0) {
+        user->coopEventSentStatus = 1;
+        user->coopEventResultPending = true;
+        updateBattleHistory(reply);
+        char key[48];
+        std::snprintf(key, sizeof key, "%d_%d", intOf(reply, "cooproom_id"), intOf(reply, "team_id"));
+        screen_->openLoadingOverlay();
+        std::weak_ptr<bool> alive = alive_;
+        LiveEventScreen* screen = screen_;
+        screen_->postBoardMessage("message_board", key, coopMessageFields(reply), [this, alive, screen](bool) {
+            // Whatever the write reports, the chain goes on half a second later.
+            auto token = alive.lock();
+            if (!token || !*token) return;
+            screen->runAfter(kCoopMessageDelay, [this, alive, screen]() {
+                auto t = alive.lock();
+                if (!t || !*t) return;
+                screen->closeLoadingOverlay();
+                eventFromView("onPostCoopEventMessageComplete");
+            });
+        });
+        return;  // the chain waits for the message
+    }
+    if (entry == 1 && started == 1 && finished == 1) {
+        updateBattleHistory(reply);
+        user->coopEventSentStatus = 2;
+        user->coopEventResultPending = true;
+    } else {
+        user->coopEventSentStatus = 0;
+        user->coopEventResultPending = false;
+        user->coopEventId = 0;
+    }
+    setState(LiveState::Reporting);
+}
+
+// ============================================================================ coop team message
+
+std::string LiveReports::coopMessageText(const Record& reply) const {
+    DataUser* user = DataUser::getInstance();
+    DataMaster* master = DataMaster::getInstance();
+    const std::string name = textOf(user->userInfo_get(), "USER_NAME");
+    std::string text = fillMessage(master->getCoopFixedMessage(3, 11),
+                                   {name, songTitle, Manager::getDifficultyString(user->selectedDifficulty)});
+    text += "\n";
+    const Record event = master->getCoopEventData(flags_->coopEventId);
+    for (int d = 1; d <= 3; ++d) {
+        const Record category = master->getCoopCategory(intOf(event, "CATEGORY_" + std::to_string(d)));
+        const double score = doubleOf(reply, "category_score_" + std::to_string(d));
+        if (category.empty() || !(score > 0.0)) continue;
+        text += "【" + textOf(category, "CATEGORY_NAME") + "】";
+        const std::string suffix = textOf(category, "SUFFIX");
+        if (suffix != "[NULL]") text += suffix;
+        text += formatCategoryValue(textOf(category, "VALUE_TYPE"), score);
+        const std::string prefix = textOf(category, "PREFIX");
+        if (prefix != "[NULL]") text += prefix;
+    }
+    return text;
+}
+
+RecordList LiveReports::coopMessageFields(const Record& reply) const {
+    DataUser* user = DataUser::getInstance();
+    const Record info = user->userInfo_get();
+    Record leader;
+    for (const Record& party : user->userParty_get())
+        if (intOf(party, "PRIORITY") == 1) {
+            leader = user->userChara_get(intOf(party, "CHARA_ID_1"));
+            break;
+        }
+    return {
+        field("s", 0, int(engine::Clock::now())),
+        field("tm", 0, intOf(reply, "team_id")),
+        field("t", 0, 11),
+        field("u", 3, textOf(info, "USER_ID")),
+        field("ut", 3, std::string()),
+        field("h", 3, textOf(info, "USER_NAME")),
+        field("m", 3, coopMessageText(reply)),
+        field("lc", 0, intOf(leader, "CHARA_ID")),
+        field("ls", 0, intOf(leader, "STATUS")),
+    };
+}
+
+std::string LiveReports::fillMessage(const std::string& format, const std::vector<std::string>& texts) {
+    // Checked first: at most three "%s", "%%" anywhere, no other conversion.
+    int slots = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+        } else if (i + 1 < format.size() && format[i + 1] == 's') {
+            ++slots;
+            ++i;
+        } else {
+            return format;
+        }
+    }
+    if (slots > 3) return format;
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            out += format[i];
+            continue;
+        }
+        ++i;
+        if (format[i] == '%')
+            out += '%';
+        else if (next < texts.size())
+            out += texts[next++];
+        else
+            ++next;  // no text for this slot: it stays empty
+    }
+    return out;
+}
+
+std::string LiveReports::formatCategoryValue(const std::string& valueType, double score) {
+    if (valueType == "%d") return Manager::getCommaFormat(score);
+    // Literal text and "%%" around exactly one numeric conversion with optional flags, width
+    // and precision (each at most two digits, so a downloaded format cannot ask for a huge text).
+    std::string spec;
+    char conversion = 0;
+    size_t start = 0, end = 0;
+    for (size_t i = 0; i < valueType.size(); ++i) {
+        if (valueType[i] != '%') continue;
+        if (i + 1 < valueType.size() && valueType[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        if (conversion) return valueType;  // a second conversion
+        size_t j = i + 1;
+        while (j < valueType.size() && std::string("-+ #0").find(valueType[j]) != std::string::npos) ++j;
+        size_t digits = 0;
+        while (j < valueType.size() && std::isdigit(static_cast<unsigned char>(valueType[j]))) ++j, ++digits;
+        if (digits > 2) return valueType;
+        if (j < valueType.size() && valueType[j] == '.') {
+            ++j;
+            digits = 0;
+            while (j < valueType.size() && std::isdigit(static_cast<unsigned char>(valueType[j]))) ++j, ++digits;
+            if (digits > 2) return valueType;
+        }
+        if (j >= valueType.size() || std::string("difeg").find(valueType[j]) == std::string::npos) return valueType;
+        conversion = valueType[j];
+        start = i;
+        end = j + 1;
+        i = j;
+    }
+    if (!conversion) return valueType;
+
+    auto literal = [](const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            out += text[i];
+            if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+        }
+        return out;
+    };
+    char buffer[256];
+    std::string one = valueType.substr(start, end - start);
+    if (conversion == 'd' || conversion == 'i') {
+        // The score cut to a whole number, held inside the range of the conversion.
+        double whole = std::trunc(score);
+        if (!(whole == whole)) whole = 0.0;
+        const double lo = double(std::numeric_limits<long long>::min());
+        const double hi = double(std::numeric_limits<long long>::max());
+        const long long value = whole <= lo ? std::numeric_limits<long long>::min()
+                                : whole >= hi ? std::numeric_limits<long long>::max()
+                                              : static_cast<long long>(whole);
+        one.insert(one.size() - 1, "ll");
+        std::snprintf(buffer, sizeof buffer, one.c_str(), value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, one.c_str(), score);
+    }
+    return literal(valueType.substr(0, start)) + buffer + literal(valueType.substr(end));
+}
