@@ -316,16 +316,12 @@ void NodeCommonCharaButton::setCharaSaleSelected(bool selected) {
 
 void NodeCommonCharaButton::setCharaSelectedOrder(int order) {
     selectedOrder = order;
-    if (getChildByTag(kTagSelectedOrder)) return;
-    Sprite* frame = pictureOrEmpty(printfText("image/lesson/frame_select_%d.png", order));
-    frame->setScale(1.14f);
-    frame->setPosition(0, 0);
-    addChild(frame, 2, kTagSelectedOrder);
+    widgetpictures::addSelectedOrderFrame(this, order, kTagSelectedOrder);
 }
 
 void NodeCommonCharaButton::unsetCharaSelectedOrder() {
     selectedOrder = -1;
-    if (Node* frame = getChildByTag(kTagSelectedOrder)) frame->removeFromParent();
+    widgetpictures::removeChildWithTag(this, kTagSelectedOrder);
 }
 
 void NodeCommonCharaButton::setEnable() {

@@ -74,18 +74,12 @@ void NodeCommonItemButton::setItemSelected(bool selected) { setSelected(selected
 
 void NodeCommonItemButton::setItemSelectedOrder(int order) {
     selectedOrder = order;
-    if (getChildByTag(kTagSelectedOrder)) return;
-    char name[64];
-    std::snprintf(name, sizeof name, "image/lesson/frame_select_%d.png", order);
-    Sprite* frame = pictureOrEmpty(name);
-    frame->setScale(1.14f);
-    frame->setPosition(0, 0);
-    addChild(frame, 2, kTagSelectedOrder);
+    widgetpictures::addSelectedOrderFrame(this, order, kTagSelectedOrder);
 }
 
 void NodeCommonItemButton::unsetItemSelectedOrder() {
     selectedOrder = -1;
-    if (Node* frame = getChildByTag(kTagSelectedOrder)) frame->removeFromParent();
+    widgetpictures::removeChildWithTag(this, kTagSelectedOrder);
 }
 
 void NodeCommonItemButton::setEnable() {

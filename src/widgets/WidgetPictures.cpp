@@ -1,5 +1,7 @@
 #include "widgets/WidgetPictures.h"
 
+#include <cstdio>
+
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 
@@ -36,6 +38,21 @@ void fitWidth(Node* node, float width) {
     if (!node) return;
     float w = node->getContentSize().width;
     if (w > 0.0f) node->setScale(width / w);
+}
+
+void addSelectedOrderFrame(Node* owner, int order, int tag) {
+    if (!owner || owner->getChildByTag(tag)) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "image/lesson/frame_select_%d.png", order);
+    Sprite* frame = pictureOrEmpty(name);
+    frame->setScale(1.14f);
+    frame->setPosition(0, 0);
+    owner->addChild(frame, 2, tag);
+}
+
+void removeChildWithTag(Node* owner, int tag) {
+    if (!owner) return;
+    if (Node* child = owner->getChildByTag(tag)) child->removeFromParent();
 }
 
 }  // namespace widgetpictures

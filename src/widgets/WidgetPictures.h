@@ -20,5 +20,10 @@ bool exists(const std::string& path);
 bool loadInto(engine::Sprite* sprite, const std::string& path, float width);
 // Scales the node so that its content width becomes the width (no change for a width of 0).
 void fitWidth(engine::Node* node, float width);
+// Adds the numbered selection-order frame ("image/lesson/frame_select_%d.png", scale 1.14, z 2)
+// under the tag unless the owner already has one.
+void addSelectedOrderFrame(engine::Node* owner, int order, int tag);
+// Removes the owner's child under the tag, if there is one.
+void removeChildWithTag(engine::Node* owner, int tag);
 
 }  // namespace widgetpictures
