@@ -7,6 +7,7 @@
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
+#include "net/DataServerLiveEnd.h"
 #include "net/ServerText.h"
 #include "platform/network/HttpClient.h"
 
@@ -266,6 +267,8 @@ void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response
             d["category_score_" + std::to_string(c) + "t"] =
                 replyDouble(reply.json, ("cs" + std::to_string(c) + "t").c_str());
         }
+        // The room's battle row and the personal point rewards (net/DataServerLiveEnd.cpp).
+        coopsend::recordBattle(d);
         return sendEvent("onPostCoopEventSendComplete");
     }
     if (s == "NG_GET_VERSION" || s == "NG_NO_VERSION" || s == "NG_NO_EVENT" || s == "NG_DB_ERROR" || s == "NG_NO_ROOM")

@@ -98,14 +98,7 @@ void GameLiveScene::showTutorialEndConfirmPop() { play.showTutorialEndConfirmPop
 void GameLiveScene::showCheckPlayEndConfirmPop() { play.showCheckPlayEndConfirmPop(); }
 void GameLiveScene::onPauseAndResume() { play.onPauseAndResume(); }
 
-void GameLiveScene::endGame(int) {
-    // Settling the gains comes with the end of the live; these are its first two steps.
-    CRIUtil* cri = CRIUtil::getInstance();
-    cri->stopAll();
-    cri->unloadAudio();
-    const bool fullCombo = play.endGameState();
-    DataUser::getInstance()->liveResult["isFullCombo"] = fullCombo;
-}
+void GameLiveScene::endGame(int) { settleLive(); }
 
 // ============================================================================ audio and scene calls
 

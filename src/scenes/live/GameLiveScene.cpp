@@ -36,6 +36,8 @@ GameLiveScene* GameLiveScene::create() {
 }
 
 GameLiveScene::GameLiveScene() {
+    reports.bind(this, {&liveState, &resumeState, &stateFrame, &life, &lifeMax}, &reportFlags);
+    reports.musicRecord = &musicRecord;
     // The previous scene's pictures and frames are not needed any more.
     engine::Director::getInstance()->purgeCachedData();
 }
@@ -338,64 +340,10 @@ void GameLiveScene::leaveRefusedLive() {
 // ============================================================================ events
 
 void GameLiveScene::eventFromView(const std::string& event, engine::Ref* sender) {
-    DataUser* user = DataUser::getInstance();
     if (event == kRefusedEvent) {
         leaveRefusedLive();
-    } else if (event == "exitGame") {
-        exitGame();
-    } else if (event == "onResume") {
-        play.onResumeEvent();
-    } else if (event == "onConfirmFromPause") {
-        playSe("se_btn_negative", 1);
-        showConfirmPopup(0);
-    } else if (event == "onPasue") {
-        playSe("se_btn_negative", 1);
-        showPausePopup();
-    } else if (event == "onConfirmFromContinue" || event == "onToBuyNo") {
-        playSe("se_btn_negative", 1);
-        showConfirmPopup(1);
-    } else if (event == "onContinuePop") {
-        playSe("se_btn_negative", 1);
-        showContinuePopup();
-    } else if (event == "onClosePurchasePopup") {
-        showContinuePopup();
-    } else if (event == "onPostUserInfoComplete") {
-        postUserInfoPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostScoreComplete") {
-        postScorePending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostPartyInfoComplete") {
-        postPartyInfoPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostScoreEventDataComplete") {
-        postScoreEventPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostExchangeEventDataComplete" || event == "onPostExchangeEventDataComplete20x") {
-        postExchangeEventPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostTeamScoreEventDataComplete") {
-        postTeamScoreEventPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostUserProfileComplete") {
-        postUserProfilePending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onMigrateUserMusicComplete") {
-        migrateUserMusicPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostCoopEventSendComplete") {
-        postCoopEventPending = false;
-        user->coopEventId = coopEventId;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostCoopEventSendFaild") {
-        user->coopEventSentStatus = 0;
-        user->coopEventResultPending = false;
-        user->coopEventId = 0;
-        postCoopEventPending = false;
-        liveState = LiveState::Reporting;
-    } else if (event == "onPostCoopEventMessageComplete") {
-        liveState = LiveState::Reporting;
-    } else {
+    } else if (!reports.eventFromView(event)) {
+        // Every other event of the live is LiveReports'; the rest reach the scene base.
         Base::eventFromView(event, sender);
     }
 }

@@ -14,6 +14,8 @@
 //   GameLivePlay.cpp         the playing frame, touches, judgement, skills, sequences, cut-in and
 //                            pop-ups: the scene's side of LivePlay (the play rules) and of
 //                            LivePlayScreen
+//   GameLiveEvents.cpp       endGame (LiveSettlement), the scene's side of the event handling
+//                            (LiveReports, LiveEventScreen) and the chart-check BPM input
 #pragma once
 
 #include <array>
@@ -25,8 +27,11 @@
 #include "framework/Base.h"
 #include "platform/Geometry.h"
 #include "scenes/live/LiveChart.h"
+#include "scenes/live/LiveEventScreen.h"
 #include "scenes/live/LivePlay.h"
+#include "scenes/live/LiveReports.h"
 #include "scenes/live/LiveRules.h"
+#include "scenes/live/LiveSettlement.h"
 #include "scenes/live/LiveSkill.h"
 #include "scenes/live/Panel.h"
 
@@ -43,7 +48,7 @@ class Texture2D;
 class Touch;
 }  // namespace engine
 
-class GameLiveScene : public Base, public LivePlayScreen {
+class GameLiveScene : public Base, public LivePlayScreen, public LiveEventScreen {
 public:
     // Tags of the scene's children.
     static constexpr int kCoverTag = 601;
@@ -189,6 +194,31 @@ public:
     void showClearParticles() override;
     void applyAutoplay(bool on) override;
 
+    // ---- end of the live, events, chart-check tool (GameLiveEvents.cpp) ----
+    // The settlement of the live (endGame's body): stops the audio, full combo or clear, every
+    // gain written, the report flags set.
+    void settleLive();
+    void stopAudio() override;
+    void gotoScene(int id) override;
+    void exitToLiveSelect() override;
+    void openToBuyPopup() override;
+    void removeFailureOverlay() override;
+    void openLoadingOverlay() override;
+    void closeLoadingOverlay() override;
+    void postBoardMessage(const std::string& root, const std::string& key, const RecordList& fields,
+                          std::function<void(bool)> done) override;
+    void runAfter(float seconds, std::function<void()> fn) override;
+    void openPopupMaker(const Record& description) override;
+    void hideSongCover() override;
+    void showMakerBpm(int bpm) override;
+    void menuMakerBpmSelectCallback(engine::Ref* sender);
+    void showMakerBpmInputPopup() override;
+    void closeBmpInputPopup() override;
+    void menuMakerStartCallback(engine::Ref* sender);
+    void onPause2();
+    void showPausePopup2();
+    void showPausePopup3();
+
     // ---- notes (GameLiveChart.cpp) ----
     void setUpNode();
     void addLocus(int lane, float appear, float hit, float& opacity, bool last, int parentIndex, bool fast);
@@ -203,6 +233,11 @@ public:
     LiveAutoplayLottery autoplay;
     // The play rules; the play members below are references into it.
     LivePlay play{this};
+    // The end of the live and the events after it; the report flags and bodies below are
+    // references into reportFlags.
+    LiveSettlement settlement;
+    LiveReportFlags reportFlags;
+    LiveReports reports;
 
     // ===================================================================== state machine
     int& liveState = play.liveState;
@@ -222,20 +257,21 @@ public:
     bool isRefused = false;
     std::string refusalReason;
 
-    bool postUserInfoPending = false;
-    bool postScorePending = false;
-    bool postPartyInfoPending = false;
-    bool postScoreEventPending = false;
-    bool postExchangeEventPending = false;
-    bool postTeamScoreEventPending = false;
-    bool postUserProfilePending = false;
-    bool migrateUserMusicPending = false;
-    bool postCoopEventPending = false;
-    Record scorePostRecord;
-    Record scoreEventPostRecord;
-    Record exchangeEventPostRecord;
-    Record teamScoreEventPostRecord;
-    int coopEventId = 0;
+    bool& postUserInfoPending = reportFlags.postUserInfoPending;
+    bool& postScorePending = reportFlags.postScorePending;
+    bool& postPartyInfoPending = reportFlags.postPartyInfoPending;
+    bool& postScoreEventPending = reportFlags.postScoreEventPending;
+    bool& postExchangeEventPending = reportFlags.postExchangeEventPending;
+    bool& postTeamScoreEventPending = reportFlags.postTeamScoreEventPending;
+    bool& postUserProfilePending = reportFlags.postUserProfilePending;
+    bool& migrateUserMusicPending = reportFlags.migrateUserMusicPending;
+    bool& postCoopEventPending = reportFlags.postCoopEventPending;
+    Record& scorePostRecord = reportFlags.scorePostRecord;
+    Record& scoreEventPostRecord = reportFlags.scoreEventPostRecord;
+    Record& exchangeEventPostRecord = reportFlags.exchangeEventPostRecord;
+    Record& teamScoreEventPostRecord = reportFlags.teamScoreEventPostRecord;
+    int& coopEventId = reportFlags.coopEventId;
+    int& previousHighScoreTotal = settlement.previousHighScoreTotal;
 
     // ===================================================================== song, timing, unit
     Record musicRecord;
@@ -259,7 +295,10 @@ public:
     engine::LayerColor* autoplayBlockLayer = nullptr;  // child while autoplay is on
     bool& isSkillCutInOff = play.cutIn.isSkillCutInOff;
     bool& isSkillCutInOff2 = play.cutIn.isSkillCutInOff2;
-    int makerBpm = 0;
+    int& makerBpm = reports.bpmInput.makerBpm;
+    // The chart-check tool's BPM label and touch layer (no control places them on the screen).
+    engine::Label* makerBpmLabel = nullptr;
+    engine::Node* makerTouchLayer = nullptr;
 
     // ===================================================================== play values
     float& musicTime = play.clock.musicTime;

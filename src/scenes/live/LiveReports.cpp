@@ -328,7 +328,8 @@ std::string LiveReports::coopMessageText(const Record& reply) const {
     DataMaster* master = DataMaster::getInstance();
     const std::string name = textOf(user->userInfo_get(), "USER_NAME");
     std::string text = fillMessage(master->getCoopFixedMessage(3, 11),
-                                   {name, songTitle, Manager::getDifficultyString(user->selectedDifficulty)});
+                                   {name, musicRecord ? textOf(*musicRecord, "TITLE") : std::string(),
+                                    Manager::getDifficultyString(user->selectedDifficulty)});
     text += "\n";
     const Record event = master->getCoopEventData(flags_->coopEventId);
     for (int d = 1; d <= 3; ++d) {

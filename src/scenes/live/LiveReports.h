@@ -66,8 +66,8 @@ public:
     // The chart-check tool's BPM input, start and pause ("onCloseBpmInput" comes here).
     LiveBpmInput bpmInput;
 
-    // The song's "TITLE", for the coop team message.
-    std::string songTitle;
+    // The live's song row (its "TITLE" goes into the coop team message); not owned.
+    const Record* musicRecord = nullptr;
 
 private:
     void setState(int state);

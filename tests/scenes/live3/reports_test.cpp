@@ -6,6 +6,7 @@
 #include "app/AppData.h"
 #include "net/DataServer.h"
 #include "net/DataServerLiveEnd.h"
+#include "scenes/live/LivePausePopups.h"
 #include "scenes/live/LiveReports.h"
 #include "scenes/live/LiveRules.h"
 
@@ -192,7 +193,9 @@ TEST_F(ReportsTest, EventPointStepGrantsOnlyWhatTheDeviceHasNotCounted) {
         EXPECT_EQ(num(result(), "goalTotalEventPoint"), 1200);
         const RecordList presents = du()->userPresent_get("SCORE_EVENT_PERSONAL", "9");
         ASSERT_EQ(presents.size(), c.presents) << c.known;
-        if (c.presents) EXPECT_EQ(presents[0].at("TITLE").asString(), "b");
+        if (c.presents) {
+            EXPECT_EQ(presents[0].at("TITLE").asString(), "b");
+        }
         const Record after = du()->userScoreEventHistory_get(9);
         EXPECT_EQ(num(after, "TEMP_TOTAL_EVENT_POINT"), 1200);
         EXPECT_EQ(num(after, "SYSTEM_ACCESS_TIME"), int(now_));
@@ -258,10 +261,14 @@ TEST_F(ReportsTest, EmptyEventAnswersOnlyARefusedReportOut) {
             EXPECT_EQ(liveState, LiveState::Reporting) << c.name;
             // The exchange refusal shows no gain; the later profile report is still to go.
             EXPECT_FALSE(result().count("toShowExchangeEventGain")) << c.name;
-            if (c.set == &LiveReportFlags::postExchangeEventPending) EXPECT_TRUE(flags.postUserProfilePending);
+            if (c.set == &LiveReportFlags::postExchangeEventPending) {
+                EXPECT_TRUE(flags.postUserProfilePending);
+            }
         } else {
             EXPECT_EQ(liveState, c.state) << c.name;
-            if (c.set) EXPECT_TRUE(flags.*c.set) << c.name;
+            if (c.set) {
+                EXPECT_TRUE(flags.*c.set) << c.name;
+            }
         }
     }
 }
@@ -275,7 +282,8 @@ TEST_F(ReportsTest, CoopRunningBattleUpdatesTheRowAndPostsOneTeamMessage) {
     du()->userInfo_update(info);
     du()->liveEventDetailId = 3;
     du()->selectedDifficulty = 3;
-    reports.songTitle = "曲名";
+    const Record music = {{"TITLE", "曲名"}};
+    reports.musicRecord = &music;
     battleRow(1);
     flags.coopEventId = 3;
     flags.postCoopEventPending = true;
@@ -506,4 +514,15 @@ TEST_F(ReportsTest, CoopScoreCompletionRecordsTheBattle) {
     EXPECT_EQ(plates[0].at("ITEM_NUM").asString(), "200");
     EXPECT_EQ(rowCount("userPresent"), 3);
     EXPECT_EQ(rowCount("userCoopEventBattleHistory"), 1);
+}
+
+TEST_F(ReportsTest, TutorialAndCheckPlayEndPopups) {
+    const Record tutorial = LivePausePopups::tutorialEnd();
+    EXPECT_EQ(num(tutorial, "type"), 15);
+    EXPECT_EQ(tutorial.at("title").asString(), "LIVE完了！");
+    EXPECT_EQ(tutorial.at("negativeSelector").asString(), "onRetryTutorial");
+    EXPECT_EQ(tutorial.at("positiveSelector").asString(), "onEndTutorial");
+    const Record check = LivePausePopups::checkPlayEnd();
+    EXPECT_EQ(check.at("negativeSelector").asString(), "onRetryCheckPlay");
+    EXPECT_EQ(check.at("positiveSelector").asString(), "onEndCheckPlay");
 }

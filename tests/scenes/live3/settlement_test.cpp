@@ -34,7 +34,6 @@ TEST_F(SettlementTest, RankRowsGoSToNone) {
 }
 
 TEST_F(SettlementTest, AnEqualScoreIsNoHighScore) {
-    insertSongRow(0, 1000, 0, 0, 0);  // a second row would be ambiguous: replace the first
     userdb::UserDb::write("DELETE FROM userMusic");
     insertSongRow(0, 1000, 5, 0, 3);
     settle(live(1000.0f));
