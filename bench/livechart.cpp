@@ -11,49 +11,15 @@
 #include <random>
 #include <string>
 
+#include "DenseChart.h"
 #include "data/master/DataMaster.h"
 #include "scenes/live/LiveChart.h"
 #include "scenes/live/LiveRules.h"
 
 namespace {
 
-constexpr int kTicks = 75 * 48;
-
-std::string chartJson() {
-    std::map<int, std::array<std::string, 7>> cells;  // tick -> lane cells
-    auto put = [&](int tick, int lane, const char* code) { cells[tick][size_t(lane)] = code; };
-    // 300 holds of three cells in the outer lanes.
-    for (int k = 0; k < 300; ++k)
-        for (int i = 0; i < 3; ++i) put(12 * k + i, k % 2 ? 6 : 0, "2");
-    // 100 swipe-chain starts on ticks 3, 4, 5 mod 6.
-    for (int k = 0; k < 100; ++k) {
-        put(36 * k + 3, 2, "4");
-        put(36 * k + 4, 3, "5");
-        put(36 * k + 5, 4, "15");
-    }
-    // 1,500 taps and multi-tap lanes on the ticks divisible by 6, in the lanes 1 to 5.
-    std::mt19937 gen(150);
-    int placed = 0;
-    for (int tick = 0; placed < 1500; tick = (tick + 6) % kTicks) {
-        int lane = 1 + int(gen() % 5);
-        if (!cells[tick][size_t(lane)].empty()) continue;
-        put(tick, lane, (tick / 6) % 10 == 0 ? "3" : "1");
-        ++placed;
-    }
-    put(kTicks - 1, 3, "-1");
-    std::string out = "[{\"V\":1}";
-    char head[64];
-    for (const auto& [tick, row] : cells) {
-        std::snprintf(head, sizeof head, ",{\"BAR\":%d,\"BEAT\":%d", tick / 48, tick % 48);
-        out += head;
-        for (int lane = 0; lane < 7; ++lane) out += ",\"BUTTON" + std::to_string(lane + 1) + "\":\"" + row[size_t(lane)] + "\"";
-        out += "}";
-    }
-    return out + "]";
-}
-
 const std::string& chartText() {
-    static const std::string text = chartJson();
+    static const std::string text = densechart::json();
     return text;
 }
 
@@ -62,13 +28,7 @@ const RecordList& chartRows() {
     return rows;
 }
 
-RecordList lanes() {
-    RecordList out;
-    for (int lane = 0; lane < 7; ++lane)
-        out.push_back({{"START_X", 568}, {"START_Y", 520}, {"PERFECT_X", 120 + 150 * lane}, {"PERFECT_Y", 540},
-                       {"BUTTON_CENTER_X", 120 + 150 * lane}, {"BUTTON_CENTER_Y", 540}});
-    return out;
-}
+RecordList lanes() { return densechart::lanes(); }
 
 LiveChartTiming timing() {
     LiveChartTiming t;

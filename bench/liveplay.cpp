@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 
+#include "DenseChart.h"
 #include "app/SceneRegistry.h"
 #include "platform/Engine.h"
 #include "scenes/live/GameLiveScene.h"
@@ -24,43 +25,10 @@
 
 namespace {
 
-constexpr int kTicks = 75 * 48;
 constexpr int kFrames = 7200;
 
-RecordList denseChart() {
-    std::map<int, std::array<std::string, 7>> cells;
-    auto put = [&](int tick, int lane, const char* code) { cells[tick][size_t(lane)] = code; };
-    for (int k = 0; k < 300; ++k)
-        for (int i = 0; i < 3; ++i) put(12 * k + i, k % 2 ? 6 : 0, "2");
-    for (int k = 0; k < 100; ++k) {
-        put(36 * k + 3, 2, "4");
-        put(36 * k + 4, 3, "5");
-        put(36 * k + 5, 4, "15");
-    }
-    std::mt19937 gen(150);
-    for (int tick = 0, placed = 0; placed < 1500; tick = (tick + 6) % kTicks) {
-        const int lane = 1 + int(gen() % 5);
-        if (!cells[tick][size_t(lane)].empty()) continue;
-        put(tick, lane, (tick / 6) % 10 == 0 ? "3" : "1");
-        ++placed;
-    }
-    put(kTicks - 1, 3, "-1");
-    RecordList rows;
-    for (const auto& [tick, row] : cells) {
-        Record r{{"BAR", tick / 48}, {"BEAT", tick % 48}};
-        for (int lane = 0; lane < 7; ++lane) r["BUTTON" + std::to_string(lane + 1)] = row[size_t(lane)];
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
-
-RecordList lanes() {
-    RecordList out;
-    for (int lane = 0; lane < 7; ++lane)
-        out.push_back({{"START_X", 568}, {"START_Y", 520}, {"PERFECT_X", 120 + 150 * lane}, {"PERFECT_Y", 540},
-                       {"BUTTON_CENTER_X", 120 + 150 * lane}, {"BUTTON_CENTER_Y", 540}});
-    return out;
-}
+RecordList denseChart() { return densechart::rows(); }
+RecordList lanes() { return densechart::lanes(); }
 
 // Draws nothing; the song plays on the frame clock.
 class QuietScreen : public LivePlayScreen {
