@@ -2,10 +2,12 @@
 // with 1,500 taps and multi-tap lanes, 300 three-cell holds and 100 written swipe-chain starts
 // (4, 5, 15 over three lanes; a later start next to a chain's lane joins it, as the build rule says).
 // Timed apart: the chart read (JSON text to records), the whole build with the stable sort (what the
-// live runs), and the two sorts alone on the built lists: the stable sort and the quadratic
+// live runs) and its per-stage split (read, the three passes, the sort), and the two sorts alone on
+// the built lists: the stable sort and the quadratic
 // selection sort the order is defined by. Counters: notes, trail pieces, end markers.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -80,6 +82,28 @@ void BM_BuildWithStableSort(benchmark::State& state) {
     state.SetLabel("three passes, trails and both active lists (stable sort)");
 }
 BENCHMARK(BM_BuildWithStableSort)->Unit(benchmark::kMillisecond);
+
+// The same build, split by stage: milliseconds per build spent in each pass and in the sort.
+void BM_BuildStages(benchmark::State& state) {
+    const RecordList table = lanes();
+    LiveChart chart;
+    std::map<std::string, double> seconds;
+    auto last = std::chrono::steady_clock::now();
+    chart.onBuildStage = [&](const char* stage) {
+        const auto now = std::chrono::steady_clock::now();
+        seconds[stage] += std::chrono::duration<double>(now - last).count();
+        last = now;
+    };
+    for (auto _ : state) {
+        last = std::chrono::steady_clock::now();
+        chart.build(chartRows(), table, timing(), lottery);
+    }
+    for (const auto& [stage, total] : seconds)
+        state.counters[stage + " ms"] = total * 1000.0 / double(state.iterations());
+    counters(state, chart);
+    state.SetLabel("per-stage time of one build (stable sort)");
+}
+BENCHMARK(BM_BuildStages)->Unit(benchmark::kMillisecond);
 
 void BM_SortStable(benchmark::State& state) {
     LiveChart chart;

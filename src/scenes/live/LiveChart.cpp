@@ -124,12 +124,20 @@ void LiveChart::build(const RecordList& chart, const RecordList& lanes, const Li
         lanes_[lane].hitX = float(row.at("PERFECT_X").asInt());
         lanes_[lane].hitY = timing.visibleHeight - float(row.at("PERFECT_Y").asInt());
     }
+    auto done = [this](const char* stage) {
+        if (onBuildStage) onBuildStage(stage);
+    };
     std::vector<Row> rows = readRows(chart, timing);
+    done("read");
     passLongAndSingles(rows);
+    done("long notes and singles");
     passSwipes(rows);
+    done("swipes");
     passMultiTaps(rows);
+    done("multi-taps");
     activeNotes = sortNodes(noteList);
     activeTrail = sortNodes(trailList);
+    done("sort");
 }
 
 void LiveChart::passLongAndSingles(std::vector<Row>& rows) {

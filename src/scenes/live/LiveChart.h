@@ -51,6 +51,9 @@ public:
     // freed first.
     void build(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing,
                const Lottery& lottery);
+    // Told after each stage of build(): "read", "long notes and singles", "swipes", "multi-taps",
+    // "sort" (the benchmark times the stages with it).
+    std::function<void(const char* stage)> onBuildStage;
 
     // Hold trail of one tick starting at (appear, hit) in the lane; moves the running opacity.
     void addLocus(int lane, float appear, float hit, float& opacity, bool last, int parentIndex, bool fast);
