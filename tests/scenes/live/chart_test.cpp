@@ -249,7 +249,9 @@ TEST(LiveChartOwnership, EveryPanelIsOwnedOnceAndOutlivesTheActiveLists) {
     c.activeNotes.erase(std::find(c.activeNotes.begin(), c.activeNotes.end(), hold));
     hold->state = 3;
     for (Panel* piece : c.trailList)
-        if (piece->diagonal == 0) EXPECT_EQ(c.noteList[size_t(piece->parentIndex)]->state, 3);
+        if (piece->diagonal == 0) {
+            EXPECT_EQ(c.noteList[size_t(piece->parentIndex)]->state, 3);
+        }
     c.clear();
     EXPECT_TRUE(c.store.empty());
     EXPECT_TRUE(c.noteList.empty());
