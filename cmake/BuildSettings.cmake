@@ -25,4 +25,6 @@ set(SEVENLANE_RES_URL_REVIEW "http://127.0.0.1:8080/review/public/resource/andro
     "Resource base URL (content network folder), review")
 set(SEVENLANE_ACTIVITY_CLASS "org/sevenlane/app/AppActivity" CACHE STRING
     "Class path of the phone activity reached by the native bridges")
+set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
+    "Developer resource server (the developer-only direct downloads)")
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

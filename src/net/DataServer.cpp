@@ -41,6 +41,7 @@ DataServer::~DataServer() = default;
 
 void DataServer::initialize() {
     progressValue = 0;
+    debugResourceBase = buildconfig::kDevResourceHost;
     downloader = std::make_shared<Downloader>();
     downloader->onTaskError = [this](const DownloadTask& task, int code, int internal, const std::string& text) {
         onError(task, code, internal, text);

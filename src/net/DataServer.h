@@ -151,6 +151,12 @@ public:
     void requestMusic(const std::string& name);
     void requestStory(const std::string& name);
     void requestImage(const std::string& name, const std::string& folder);
+    // Developer variants: the pack "1_bg" and a large character picture straight from the
+    // developer resource server (build setting; `debugResourceBase`), without the one-time URL
+    // request, the overlay or a reset of the counters. Nothing in the game calls them.
+    void debugRequestZip();
+    void debugRequestImage(const std::string& name, const std::string& folder);
+    std::string debugResourceBase;  // ends without "/"; from the build setting
     // Start of every download: counters and progress 0, folders made, then getOneTimeUrl.
     void setOneTimeUrlData();
     // The one-time URL request; also the retry of every download alert.
@@ -318,6 +324,11 @@ private:
     void startDownloadTask();
     bool resetDownload(bool oneFile, bool zipFile, const std::string& uri, const std::string& fileName,
                        const std::string& file, const std::string& saveDir, bool clearMasterCache);
+    // The description part of resetDownload, without starting anything.
+    void fillDownload(bool oneFile, bool zipFile, const std::string& uri, const std::string& fileName,
+                      const std::string& file, const std::string& saveDir, bool clearMasterCache);
+    // "cachePath": the temporary file under "resource/" for the described download.
+    std::string downloadCachePath() const;
     // Unpacks the archive at the storage path. False when it could not be opened (the alert is up).
     void unpackZip(const std::string& storagePath);
     void storeSingleFile(const std::string& storagePath);

@@ -87,6 +87,13 @@ bool isDirectory(const std::string& path) {
 
 bool DataServer::resetDownload(bool oneFile, bool zipFile, const std::string& uri, const std::string& fileName,
                                const std::string& file, const std::string& saveDir, bool clearMasterCache) {
+    fillDownload(oneFile, zipFile, uri, fileName, file, saveDir, clearMasterCache);
+    setOneTimeUrlData();
+    return true;
+}
+
+void DataServer::fillDownload(bool oneFile, bool zipFile, const std::string& uri, const std::string& fileName,
+                              const std::string& file, const std::string& saveDir, bool clearMasterCache) {
     downloadParams.clear();
     downloadParams["isOneFileDl"] = oneFile;
     downloadParams["isZipFile"] = zipFile;
@@ -96,8 +103,12 @@ bool DataServer::resetDownload(bool oneFile, bool zipFile, const std::string& ur
     downloadParams["save_dir"] = saveDir;
     // Every master table is read again, from the unpacked files, on its next use.
     if (clearMasterCache) DataMaster::getInstance()->clearCache();
-    setOneTimeUrlData();
-    return true;
+}
+
+std::string DataServer::downloadCachePath() const {
+    bool zip = boolField(downloadParams, "isZipFile");
+    return resourceDir() + "tmp_" +
+           (zip ? textField(downloadParams, "file") + ".zip" : textField(downloadParams, "file_name"));
 }
 
 void DataServer::requestTutorialZip() {
@@ -125,6 +136,27 @@ void DataServer::requestImage(const std::string& name, const std::string& folder
     std::string dir = resourceDir() + folder;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     resetDownload(true, false, "image/chara/large/" + name + ".png", name + ".png", name, dir, false);
+}
+
+void DataServer::debugRequestZip() {
+    fillDownload(false, true, "1/1_bg.zip", "1_bg.zip", "1_bg", resourceDir(), true);
+    downloadParams["url"] = debugResourceBase + "/1_bg.zip";
+    downloadParams["cachePath"] = downloadCachePath();
+    engine::FileUtils::getInstance()->createDirectory(resourceDir());
+    runLater([this] { startDownloadTask(); });
+}
+
+void DataServer::debugRequestImage(const std::string& name, const std::string& folder) {
+    if (!isPlainName(name) || !isSafeFolder(folder)) return;
+    std::string dir = resourceDir() + folder;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    fillDownload(true, false, "image/chara/large/" + name + ".png", name + ".png", name, dir, false);
+    downloadParams["url"] = debugResourceBase + "/image/chara/large/" + name + ".png";
+    downloadParams["cachePath"] = downloadCachePath();
+    auto* files = engine::FileUtils::getInstance();
+    files->createDirectory(dir);
+    files->createDirectory(resourceDir());
+    runLater([this] { startDownloadTask(); });
 }
 
 // ===================================================================================== one-time URL
@@ -170,9 +202,7 @@ void DataServer::onGetOneTimeUrlComplete(HttpClient*, HttpResponse* response) {
 
     std::string url = reply["uri"].string_value();
     downloadParams["url"] = url;
-    bool zip = boolField(downloadParams, "isZipFile");
-    downloadParams["cachePath"] = resourceDir() + "tmp_" +
-                                  (zip ? textField(downloadParams, "file") + ".zip" : textField(downloadParams, "file_name"));
+    downloadParams["cachePath"] = downloadCachePath();
 
     if (url.find("%2B") != std::string::npos) {
         // The content server refuses such addresses: ask for another, a bounded number of times.

@@ -259,3 +259,36 @@ TEST_F(DownloadTest, SingleFileOpensTheLargeCardWhenAnActionIsPending) {
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------------------ developer variants
+
+TEST_F(DownloadTest, DeveloperPackGoesStraightToTheDeveloperServer) {
+    ds()->debugResourceBase = server.url("/dev");
+    server.serveFile("/dev/1_bg.zip", makeZip({{"bg/", ""}, {"bg/dev.png", "DEV"}, {"version.json", R"([{"version":1}])"}}));
+    ds()->debugRequestZip();
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);  // no overlay of its own
+    EXPECT_EQ(server.requestCount(), 0u);                            // nothing inside the call
+    ASSERT_TRUE(runUntil([&] { return layer->downloadStep == 1; }, 10));
+    EXPECT_EQ(readFile(resourceDir() + "bg/dev.png"), "DEV");
+    EXPECT_FALSE(exists(resourceDir() + "tmp_1_bg.zip"));
+    // The pack itself was never asked for through a one-time URL (the sequence may go on after it).
+    for (const std::string& zip : askedZips()) EXPECT_EQ(zip.find("1_bg"), std::string::npos) << zip;
+}
+
+TEST_F(DownloadTest, DeveloperPictureGoesStraightToTheDeveloperServer) {
+    ds()->debugResourceBase = server.url("/dev");
+    server.serveFile("/dev/image/chara/large/chara7_1.png", testsupport::tinyPngBytes(4, 2));
+    ds()->debugRequestImage("chara7_1", "image/chara/large");
+    ASSERT_TRUE(waitEvent("onRequestResourceComplete"));
+    EXPECT_EQ(readFile(resourceDir() + "image/chara/large/chara7_1.png"), testsupport::tinyPngBytes(4, 2));
+    EXPECT_TRUE(server.requestsTo(kOneTimeUrl).empty());
+
+    ds()->debugRequestImage("../x", "image");
+    ds()->debugRequestImage("x", "../up");
+    settle();
+    EXPECT_EQ(server.requestCount(), 1u);  // only the picture above
+}
+
+}  // namespace
