@@ -13,10 +13,7 @@ using namespace engine;
 
 namespace {
 
-int intOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 
 bool boolOf(const Record& r, const char* key) {
     auto it = r.find(key);

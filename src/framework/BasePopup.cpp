@@ -66,9 +66,7 @@ void Base::showPopup(Record description) {
     isPopupOpen = true;
     popupDescription = description;
 
-    LayerColor* dim = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-    addChild(dim, OverlayTag::kOverlayZOrder, OverlayTag::kPopup);
-    addTouchBlocker(dim);
+    LayerColor* dim = addDimmedLayer(OverlayTag::kPopup, 170);
 
     Layer* content = Layer::create();
     content->setContentSize(visibleSize);

@@ -23,15 +23,9 @@ constexpr int kLargeCardPicture = 12;
 
 Label* orPlain(Label* label) { return label ? label : Label::create(); }
 
-std::string textOf(const Record& record, const char* key) {
-    auto it = record.find(key);
-    return it == record.end() ? std::string() : it->second.asString();
-}
+using records::textOf;
 
-int intOf(const Record& record, const char* key) {
-    auto it = record.find(key);
-    return it == record.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 
 }  // namespace
 

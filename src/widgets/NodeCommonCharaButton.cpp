@@ -23,10 +23,7 @@ const Color3B kDisabledTint(153, 153, 153);
 
 // A missing key reads as 0 (the records come from the data layers; a row that lacks a column
 // must not stop the list).
-int intOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 
 std::string printfText(const char* fmt, int value) {
     char buffer[256];
@@ -63,12 +60,8 @@ void runGlint(Sprite* glint) {
 // ===================================================================================== factories
 
 NodeCommonCharaButton* NodeCommonCharaButton::make(Base* scene, BaseNode* owner, int kind, float size) {
-    auto* button = new NodeCommonCharaButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
+    auto* button = engine::createWithInit<NodeCommonCharaButton>();
+    if (!button) return nullptr;
     button->ownerBase = scene;
     button->parentNode = owner;
     button->buttonKind = kind;

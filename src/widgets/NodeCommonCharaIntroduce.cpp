@@ -1,14 +1,10 @@
 #include "widgets/NodeCommonCharaIntroduce.h"
 
 NodeCommonCharaIntroduce* NodeCommonCharaIntroduce::createWithParent(Base* owner, int firstPage) {
-    auto* node = new NodeCommonCharaIntroduce();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
+    auto* node = engine::createWithInit<NodeCommonCharaIntroduce>();
+    if (!node) return nullptr;
     node->ownerBase = owner;
     node->firstPage = firstPage;
     node->setName("NodeCommonCharaIntroduce");
-    node->autorelease();
     return node;
 }

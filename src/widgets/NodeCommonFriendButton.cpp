@@ -15,15 +15,9 @@ using widgetpictures::pictureOrEmpty;
 
 namespace {
 
-int intOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 
-std::string textOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? std::string() : it->second.asString();
-}
+using records::textOf;
 
 bool hasText(const Record& r, const char* key) {
     auto it = r.find(key);
@@ -34,12 +28,8 @@ bool hasText(const Record& r, const char* key) {
 
 NodeCommonFriendButton* NodeCommonFriendButton::createWithParentNode(Base* scene, BaseNode* owner, Record player,
                                                                      float size) {
-    auto* button = new NodeCommonFriendButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
+    auto* button = engine::createWithInit<NodeCommonFriendButton>();
+    if (!button) return nullptr;
     button->ownerBase = scene;
     button->parentNode = owner;
     button->playerRecord = std::move(player);

@@ -25,14 +25,10 @@ const char* const kBlue = "3334ff";
 
 template <class T>
 T* createHeader(Base* scene, const char* name) {
-    auto* node = new T();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
+    auto* node = engine::createWithInit<T>();
+    if (!node) return nullptr;
     node->ownerBase = scene;
     node->setName(name);
-    node->autorelease();
     return node;
 }
 

@@ -10,12 +10,8 @@ using namespace engine;
 using widgetpictures::pictureOrEmpty;
 
 NodeCommonItemButton* NodeCommonItemButton::createWithParent(Base* scene, BaseNode* owner, int itemId, float size) {
-    auto* button = new NodeCommonItemButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
+    auto* button = engine::createWithInit<NodeCommonItemButton>();
+    if (!button) return nullptr;
     button->ownerBase = scene;
     button->parentNode = owner;
     button->itemId = itemId;

@@ -12,12 +12,8 @@ NodeCommonScrollButton* NodeCommonScrollButton::createWithParams(const std::stri
 
 NodeCommonScrollButton* NodeCommonScrollButton::createWithParams(bool isSpriteFrameName, const std::string& name,
                                                                  Callback callback) {
-    auto* button = new NodeCommonScrollButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
+    auto* button = engine::createWithInit<NodeCommonScrollButton>();
+    if (!button) return nullptr;
     button->isSpriteFrameName = isSpriteFrameName;
     button->pictureName = name;
     button->callback = std::move(callback);

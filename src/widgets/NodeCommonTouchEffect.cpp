@@ -5,14 +5,10 @@
 #include "platform/EventDispatcher.h"
 
 NodeCommonTouchEffect* NodeCommonTouchEffect::createWithParent(Base* scene) {
-    auto* node = new NodeCommonTouchEffect();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
+    auto* node = engine::createWithInit<NodeCommonTouchEffect>();
+    if (!node) return nullptr;
     node->ownerBase = scene;
     node->setName("NodeCommonTouchEffect");
-    node->autorelease();
     return node;
 }
 

@@ -10,14 +10,10 @@
 
 namespace masterquery {
 
-inline const RecordValue& cell(const Record& row, const std::string& key) {
-    static const RecordValue kNone;
-    auto it = row.find(key);
-    return it == row.end() ? kNone : it->second;
-}
-inline int intOf(const Record& row, const std::string& key) { return cell(row, key).asInt(); }
-inline float floatOf(const Record& row, const std::string& key) { return cell(row, key).asFloat(); }
-inline std::string textOf(const Record& row, const std::string& key) { return cell(row, key).asString(); }
+using records::cell;
+using records::floatOf;
+using records::intOf;
+using records::textOf;
 
 // The first row (in file order) for which pred holds; the empty Record when none does.
 template <typename Pred>

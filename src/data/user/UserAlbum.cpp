@@ -12,10 +12,7 @@ using userdb::UserDb;
 
 namespace {
 
-int intOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 
 }  // namespace
 

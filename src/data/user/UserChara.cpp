@@ -23,10 +23,7 @@ const char* const kSelectChara =
     "SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME "
     "FROM userChara ";
 
-int intOf(const Record& r, const char* key) {
-    auto it = r.find(key);
-    return it == r.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 
 // "TOTAL": the three live stats; life is not part of it.
 void addTotal(Record& card) {

@@ -6,10 +6,7 @@
 #include "scenes/live/GameLiveScene.h"
 
 namespace {
-int intOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 }  // namespace
 
 void GameLiveScene::guestHistoryCheck() {

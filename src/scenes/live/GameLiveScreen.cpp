@@ -18,14 +18,8 @@
 #include "scenes/live/GameLiveScene.h"
 
 namespace {
-int intOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
-std::string textOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? std::string() : it->second.asString();
-}
+using records::intOf;
+using records::textOf;
 std::string format(const char* fmt, int value) {
     char text[64];
     std::snprintf(text, sizeof text, fmt, value);

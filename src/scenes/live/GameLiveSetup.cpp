@@ -15,14 +15,8 @@
 #include "widgets/NodeCommonCharaButton.h"
 
 namespace {
-int intOf(const Record& row, const std::string& key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
-float floatOf(const Record& row, const std::string& key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0.0f : it->second.asFloat();
-}
+using records::intOf;
+using records::floatOf;
 std::string slotKey(int slot) { return "CHARA_ID_" + std::to_string(slot); }
 // An owned card of the player (userChara_get answers "(null)" keys for a card not owned).
 bool isOwnedCard(const Record& card) {

@@ -3,10 +3,7 @@
 #include <cstdio>
 
 namespace {
-int intOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
+using records::intOf;
 std::string formatted(const char* fmt, int value) {
     char text[96];
     std::snprintf(text, sizeof text, fmt, value);

@@ -11,14 +11,8 @@
 #include "scenes/live/LiveSkillRules.h"
 
 namespace {
-int intOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
-float floatOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0.0f : it->second.asFloat();
-}
+using records::intOf;
+using records::floatOf;
 }  // namespace
 
 LivePlay::LivePlay(LivePlayScreen* screen) : screen_(screen) {}

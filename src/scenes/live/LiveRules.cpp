@@ -6,14 +6,8 @@
 #include "platform/Clock.h"
 
 namespace {
-int intOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
-float floatOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0.0f : it->second.asFloat();
-}
+using records::intOf;
+using records::floatOf;
 const char* const kJudgeNames[5] = {"PERFECT", "GREAT", "GOOD", "BAD", "MISS"};
 }  // namespace
 

@@ -4,14 +4,8 @@
 #include "scenes/live/LiveSkill.h"
 
 namespace {
-int intOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : it->second.asInt();
-}
-float floatOf(const Record& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0.0f : it->second.asFloat();
-}
+using records::intOf;
+using records::floatOf;
 bool timed(int kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6; }
 bool framed(int kind) { return kind == 4 || kind == 7; }
 

@@ -73,7 +73,7 @@ TEST_F(MissionsTest, ScoreMissionsByThreshold) {
         EXPECT_EQ(num(result(), "liveMissionScoreB"), c.b) << c.highBefore << " " << c.score;
         EXPECT_EQ(num(result(), "liveMissionScoreS"), 0);
         EXPECT_EQ(du()->liveGainMissionRewards.size(), c.rewards);
-        if (c.c == 2) EXPECT_EQ(du()->userCoin, coins + 100);
+        if (c.c == 2) { EXPECT_EQ(du()->userCoin, coins + 100); }
     }
 }
 

@@ -314,8 +314,8 @@ TEST_F(RewardsTest, ExtraDrawPrizesTakeThePlaceOfNormalDrops) {
         settle(live());
         EXPECT_EQ(int(du()->liveGainItemIds.size()), c.items) << c.prize.dump();
         EXPECT_EQ(int(du()->liveGainCharaIds.size()), c.cards) << c.prize.dump();
-        if (c.prize["ITEM_TYPE"] == 1) EXPECT_EQ(du()->liveGainItemIds[0].asInt(), 501);
-        if (c.cards == 1) EXPECT_EQ(num(du()->userChara_get(du()->liveGainCharaIds[0].asInt()), "CHARA_ID"), 1010);
+        if (c.prize["ITEM_TYPE"] == 1) { EXPECT_EQ(du()->liveGainItemIds[0].asInt(), 501); }
+        if (c.cards == 1) { EXPECT_EQ(num(du()->userChara_get(du()->liveGainCharaIds[0].asInt()), "CHARA_ID"), 1010); }
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     void expectNoSlotNamesAMissingCard() {
         for (const Record& team : du()->userParty_get()) {
             for (int slot : teamSlots(team)) {
-                if (slot != 0) EXPECT_TRUE(owned(slot)) << "team " << team.at("ID").asString() << " names " << slot;
+                if (slot != 0) { EXPECT_TRUE(owned(slot)) << "team " << team.at("ID").asString() << " names " << slot; }
             }
         }
     }
