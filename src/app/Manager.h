@@ -50,6 +50,17 @@ public:
     // A duration in the short forms of the interface: type 1 "%d時間%d分" / "%d分", type 2 adds
     // seconds, type 3 the bitmap-font form, any other type "%02d:%02d" (minutes, seconds).
     static std::string getShortTimeFormat(double seconds, int type);
+    // The checked formatters: every master or server text used as a format goes through one of
+    // these, never to printf.
+    // The text filled with up to three texts: a format holding at most three "%s" (a slot without
+    // a text stays empty) and any "%%" (giving "%"); any other format is used as it stands, with
+    // nothing filled in.
+    static std::string fillMessage(const std::string& format, const std::vector<std::string>& texts);
+    // A category's value: exactly "%d" gives the comma form; one numeric conversion ("%d", "%i"
+    // with the score cut to a whole number, "%f", "%e", "%g", with flags, width and precision of at
+    // most two digits each) among literal text and "%%" is filled with the score; any other text
+    // stands as it is.
+    static std::string formatCategoryValue(const std::string& valueType, double score);
 
     static std::string trim(const std::string& text);
     static std::vector<std::string> split(const std::string& text, const std::string& separator);

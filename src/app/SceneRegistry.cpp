@@ -6,58 +6,34 @@
 #include "framework/Base.h"
 #include "platform/Director.h"
 #include "platform/Transition.h"
-#include "scenes/live/GameLiveScene.h"
 
 namespace {
 
 using Factory = SceneRegistry::Factory;
-
-Factory standIn(const char* name) {
-    std::string sceneName = name;
-    return [sceneName]() { return SceneRegistry::createStandIn(sceneName); };
-}
-
-// The scene classes of the game. Each scene's own code replaces its stand-in here.
-const std::vector<std::pair<std::string, Factory>>& table() {
-    static const std::vector<std::pair<std::string, Factory>> scenes = {
-        {"SplashScene", standIn("SplashScene")},
-        {"TitleScene", standIn("TitleScene")},
-        {"LoginScene", standIn("LoginScene")},
-        {"TutorialScene", standIn("TutorialScene")},
-        {"LoginEventScene", standIn("LoginEventScene")},
-        {"ResourceManageScene", standIn("ResourceManageScene")},
-        {"Top", standIn("Top")},
-        {"GameRankingEventScene", standIn("GameRankingEventScene")},
-        {"GameExchangeScene", standIn("GameExchangeScene")},
-        {"GameLiveSelectScene", standIn("GameLiveSelectScene")},
-        {"GameLiveScene", &GameLiveScene::createScene},
-        {"GameLiveResultScene", standIn("GameLiveResultScene")},
-        {"GameGachaTopScene", standIn("GameGachaTopScene")},
-        {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
-        {"GameGachaResultScene", standIn("GameGachaResultScene")},
-        {"GameLessonTopScene", standIn("GameLessonTopScene")},
-        {"GamePresentListScene", standIn("GamePresentListScene")},
-        {"GameFriendTopScene", standIn("GameFriendTopScene")},
-        {"GameMenuTopScene", standIn("GameMenuTopScene")},
-        {"GameMissionTopScene", standIn("GameMissionTopScene")},
-        {"GamePanelMissionTopScene", standIn("GamePanelMissionTopScene")},
-        {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
-        {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
-        {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
-        {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
-    };
-    return scenes;
-}
+using PanelFactory = SceneRegistry::PanelFactory;
 
 std::map<std::string, Factory>& overrides() {
     static std::map<std::string, Factory> m;
     return m;
 }
 
+std::map<std::string, PanelFactory>& panelOverrides() {
+    static std::map<std::string, PanelFactory> m;
+    return m;
+}
+
 const Factory* lookup(const std::string& name) {
     auto o = overrides().find(name);
     if (o != overrides().end()) return &o->second;
-    for (const auto& entry : table())
+    for (const auto& entry : SceneRegistry::sceneTable())
+        if (entry.first == name) return &entry.second;
+    return nullptr;
+}
+
+const PanelFactory* lookupPanel(const std::string& name) {
+    auto o = panelOverrides().find(name);
+    if (o != panelOverrides().end()) return &o->second;
+    for (const auto& entry : SceneRegistry::panelTable())
         if (entry.first == name) return &entry.second;
     return nullptr;
 }
@@ -66,7 +42,7 @@ const Factory* lookup(const std::string& name) {
 
 std::vector<std::string> SceneRegistry::sceneNames() {
     std::vector<std::string> names;
-    for (const auto& entry : table()) names.push_back(entry.first);
+    for (const auto& entry : sceneTable()) names.push_back(entry.first);
     return names;
 }
 
@@ -85,7 +61,23 @@ void SceneRegistry::set(const std::string& sceneName, Factory factory) {
         overrides().erase(sceneName);
 }
 
-void SceneRegistry::reset() { overrides().clear(); }
+engine::Node* SceneRegistry::createPanel(const std::string& panelName, Base* owner, const Record& data) {
+    const PanelFactory* factory = lookupPanel(panelName);
+    if (!factory || !*factory) return nullptr;
+    return (*factory)(owner, data);
+}
+
+void SceneRegistry::setPanel(const std::string& panelName, PanelFactory factory) {
+    if (factory)
+        panelOverrides()[panelName] = std::move(factory);
+    else
+        panelOverrides().erase(panelName);
+}
+
+void SceneRegistry::reset() {
+    overrides().clear();
+    panelOverrides().clear();
+}
 
 engine::Scene* SceneRegistry::wrap(Base* mainLayer) {
     if (!mainLayer) return nullptr;

@@ -2,26 +2,45 @@
 // "TitleScene", "Top", "GameLessonTopScene", ...). Manager::gotoScene maps a scene id to one of
 // these names and the application delegate starts with "SplashScene".
 //
-// A scene that is not built yet is a stand-in: a plain Base layer named after the scene, in its
+// The registry is only the mechanism (lookup, stand-ins, wrap, run-time overrides). The list of
+// scenes is the scene table, src/scenes/SceneTable.cpp: the one file that knows every screen. A
+// scene that is not built yet is a stand-in there: a plain Base layer named after the scene, in its
 // own engine scene as the second child (index 1), like every real scene. A scene class registers
-// itself by replacing its line in the table of SceneRegistry.cpp with its own createScene:
+// itself by replacing its line in that table with its own createScene:
 //
 //     {"TitleScene", &TitleScene::createScene},
 //
-// Tests and tools may also set a factory at run time (set / reset).
+// Panels of the screens that the framework opens itself (the profile page of Base's profile
+// pop-up, ...) come the same way: the scene table names their factories (panelTable), and the
+// framework asks for them by name (createPanel), so it includes no screen's header.
+//
+// Tests and tools may also set a factory at run time (set / setPanel / reset).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/Record.h"
 #include "platform/Scene.h"
 
 class Base;
+namespace engine {
+class Node;
+}
 
 class SceneRegistry {
 public:
     using Factory = std::function<engine::Scene*()>;
+    // A panel made for its owner from a record of what it shows (autoreleased, or null).
+    using PanelFactory = std::function<engine::Node*(Base* owner, const Record& data)>;
+    using Table = std::vector<std::pair<std::string, Factory>>;
+    using PanelTable = std::vector<std::pair<std::string, PanelFactory>>;
+
+    // Filled by the scene table (src/scenes/SceneTable.cpp), asked once on first use.
+    static const Table& sceneTable();
+    static const PanelTable& panelTable();
 
     // Every scene name of the table, in table order (the first is "SplashScene").
     static std::vector<std::string> sceneNames();
@@ -32,6 +51,11 @@ public:
 
     // Replaces the factory of a name (null restores the table's). Tests and tools.
     static void set(const std::string& sceneName, Factory factory);
+    // Panels by name ("NodeGameProfile", ...): null when the name is unknown or its factory
+    // fails. setPanel replaces a factory (null restores the table's).
+    static engine::Node* createPanel(const std::string& panelName, Base* owner, const Record& data);
+    static void setPanel(const std::string& panelName, PanelFactory factory);
+    // Drops every run-time override, of scenes and of panels.
     static void reset();
 
     // An engine scene with the layer as its second child (index 1); the first child is a plain

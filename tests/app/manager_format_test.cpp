@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/Manager.h"
 
@@ -75,3 +77,33 @@ TEST(ManagerFormat, HexDigits) {
 }
 
 }  // namespace
+
+// Master and server texts used as formats: only the checked forms are filled in.
+TEST(ManagerFormat, CheckedFormatsOfDownloadedTexts) {
+    struct Value {
+        const char* format;
+        double score;
+        const char* text;
+    } values[] = {
+        {"%d", 1234567.0, "1,234,567"}, {"%.1f%%", 12.5, "12.5%"},  {"%dpt", 12.0, "12pt"},
+        {"%dpt", 12.9, "12pt"},         {"%i", -3.7, "-3"},         {"%05.1f", 2.25, "002.2"},
+        {"%e", 1500.0, "1.500000e+03"}, {"%g", 0.5, "0.5"},         {"x%+di", 7.0, "x+7i"},
+        {"%s", 1.0, "%s"},              {"%n", 1.0, "%n"},          {"%d%d", 1.0, "%d%d"},
+        {"%999d", 1.0, "%999d"},        {"%.100f", 1.0, "%.100f"},  {"%*d", 1.0, "%*d"},
+        {"pt", 5.0, "pt"},              {"100%", 5.0, "100%"},      {"%ld", 1.0, "%ld"},
+        {"%d", 0.0, "0"},
+    };
+    for (const Value& v : values)
+        EXPECT_EQ(Manager::formatCategoryValue(v.format, v.score), v.text) << v.format;
+    EXPECT_EQ(Manager::formatCategoryValue("%dpt", 1e300), "9223372036854775807pt");
+
+    const std::vector<std::string> three = {"A", "B", "C"};
+    struct Message {
+        const char* format;
+        const char* text;
+    } messages[] = {
+        {"%s-%s-%s", "A-B-C"}, {"%s 100%%", "A 100%"}, {"%s", "A"},
+        {"%s%s%s%s", "%s%s%s%s"}, {"%d %s", "%d %s"}, {"50%", "50%"}, {"", ""},
+    };
+    for (const Message& m : messages) EXPECT_EQ(Manager::fillMessage(m.format, three), m.text) << m.format;
+}

@@ -1,6 +1,5 @@
 #include "scenes/live/LiveReports.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -327,7 +326,7 @@ std::string LiveReports::coopMessageText(const Record& reply) const {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     const std::string name = textOf(user->userInfo_get(), "USER_NAME");
-    std::string text = fillMessage(master->getCoopFixedMessage(3, 11),
+    std::string text = Manager::fillMessage(master->getCoopFixedMessage(3, 11),
                                    {name, musicRecord ? textOf(*musicRecord, "TITLE") : std::string(),
                                     Manager::getDifficultyString(user->selectedDifficulty)});
     text += "\n";
@@ -339,7 +338,7 @@ std::string LiveReports::coopMessageText(const Record& reply) const {
         text += "【" + textOf(category, "CATEGORY_NAME") + "】";
         const std::string suffix = textOf(category, "SUFFIX");
         if (suffix != "[NULL]") text += suffix;
-        text += formatCategoryValue(textOf(category, "VALUE_TYPE"), score);
+        text += Manager::formatCategoryValue(textOf(category, "VALUE_TYPE"), score);
         const std::string prefix = textOf(category, "PREFIX");
         if (prefix != "[NULL]") text += prefix;
     }
@@ -368,95 +367,3 @@ RecordList LiveReports::coopMessageFields(const Record& reply) const {
     };
 }
 
-std::string LiveReports::fillMessage(const std::string& format, const std::vector<std::string>& texts) {
-    // Checked first: at most three "%s", "%%" anywhere, no other conversion.
-    int slots = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            ++i;
-        } else if (i + 1 < format.size() && format[i + 1] == 's') {
-            ++slots;
-            ++i;
-        } else {
-            return format;
-        }
-    }
-    if (slots > 3) return format;
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out += format[i];
-            continue;
-        }
-        ++i;
-        if (format[i] == '%')
-            out += '%';
-        else if (next < texts.size())
-            out += texts[next++];
-        else
-            ++next;  // no text for this slot: it stays empty
-    }
-    return out;
-}
-
-std::string LiveReports::formatCategoryValue(const std::string& valueType, double score) {
-    if (valueType == "%d") return Manager::getCommaFormat(score);
-    // Literal text and "%%" around exactly one numeric conversion with optional flags, width
-    // and precision (each at most two digits, so a downloaded format cannot ask for a huge text).
-    std::string spec;
-    char conversion = 0;
-    size_t start = 0, end = 0;
-    for (size_t i = 0; i < valueType.size(); ++i) {
-        if (valueType[i] != '%') continue;
-        if (i + 1 < valueType.size() && valueType[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        if (conversion) return valueType;  // a second conversion
-        size_t j = i + 1;
-        while (j < valueType.size() && std::string("-+ #0").find(valueType[j]) != std::string::npos) ++j;
-        size_t digits = 0;
-        while (j < valueType.size() && std::isdigit(static_cast<unsigned char>(valueType[j]))) ++j, ++digits;
-        if (digits > 2) return valueType;
-        if (j < valueType.size() && valueType[j] == '.') {
-            ++j;
-            digits = 0;
-            while (j < valueType.size() && std::isdigit(static_cast<unsigned char>(valueType[j]))) ++j, ++digits;
-            if (digits > 2) return valueType;
-        }
-        if (j >= valueType.size() || std::string("difeg").find(valueType[j]) == std::string::npos) return valueType;
-        conversion = valueType[j];
-        start = i;
-        end = j + 1;
-        i = j;
-    }
-    if (!conversion) return valueType;
-
-    auto literal = [](const std::string& text) {
-        std::string out;
-        for (size_t i = 0; i < text.size(); ++i) {
-            out += text[i];
-            if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
-        }
-        return out;
-    };
-    char buffer[256];
-    std::string one = valueType.substr(start, end - start);
-    if (conversion == 'd' || conversion == 'i') {
-        // The score cut to a whole number, held inside the range of the conversion.
-        double whole = std::trunc(score);
-        if (!(whole == whole)) whole = 0.0;
-        const double lo = double(std::numeric_limits<long long>::min());
-        const double hi = double(std::numeric_limits<long long>::max());
-        const long long value = whole <= lo ? std::numeric_limits<long long>::min()
-                                : whole >= hi ? std::numeric_limits<long long>::max()
-                                              : static_cast<long long>(whole);
-        one.insert(one.size() - 1, "ll");
-        std::snprintf(buffer, sizeof buffer, one.c_str(), value);
-    } else {
-        std::snprintf(buffer, sizeof buffer, one.c_str(), score);
-    }
-    return literal(valueType.substr(0, start)) + buffer + literal(valueType.substr(end));
-}

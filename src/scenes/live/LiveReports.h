@@ -55,13 +55,6 @@ public:
     // coop report's reply.
     RecordList coopMessageFields(const Record& reply) const;
     std::string coopMessageText(const Record& reply) const;
-    // The fixed message filled with up to three texts: a format holding at most three "%s" and
-    // any "%%"; any other format is used as it stands, with nothing filled in.
-    static std::string fillMessage(const std::string& format, const std::vector<std::string>& texts);
-    // A category's value: exactly "%d" gives the comma form; one numeric conversion ("%d", "%i"
-    // with the score cut to a whole number, "%f", "%e", "%g", with flags, width and precision)
-    // among literal text and "%%" is filled with the score; any other text stands as it is.
-    static std::string formatCategoryValue(const std::string& valueType, double score);
 
     // The chart-check tool's BPM input, start and pause ("onCloseBpmInput" comes here).
     LiveBpmInput bpmInput;

@@ -1,4 +1,4 @@
-#include "LiveFixture.h"
+#include "scenes/live/LiveFixture.h"
 
 #include <fstream>
 
