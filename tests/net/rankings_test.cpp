@@ -151,6 +151,9 @@ TEST_F(RankingPageTest, StaleTokenEmptiesThePageAndTheReplaySendsTheSameOffsetAn
     EXPECT_EQ(sent[1].body, sent[2].body);
     ASSERT_EQ(ds()->getScoreEventPointRankings().size(), 1u);
     EXPECT_EQ(ds()->getScoreEventPointRankings()[0].at("ranking").asInt(), 41);
+    // Every point-event and song-ranking request can be sent again this way.
+    for (int kind : {23, 24, 25, 26, 27, 28, 33, 34, 35, 36, 40, 41})
+        EXPECT_NE(DataServer::senderOfKind(kind), nullptr) << kind;
 }
 
 TEST_F(RankingPageTest, EachReplyReplacesThePageNeverAddsToIt) {
