@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/AppData.h"
 #include "app/NativeLauncher.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserGachaDraw.h"
 #include "data/user/UserRows.h"
@@ -253,6 +255,9 @@ Record DataUser::doGacha(int gachaId, bool preview) { return doGacha(gachaId, pr
 
 Record DataUser::doGacha(int gachaId, bool preview, RecordList presetCards) {
     using namespace gachadraw;
+    // The cards, the bonus present, the charge and the log together (a preview writes nothing).
+    std::optional<userdb::Batch> batch;
+    if (!preview) batch.emplace();
     DataMaster* master = DataMaster::getInstance();
     Plan plan = makePlan(this, gachaId);
     reportDraw(plan);

@@ -10,6 +10,7 @@
 #include "GachaLoginFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "support/FrameFixture.h"
 
@@ -101,6 +102,27 @@ TEST_F(GachaTest, ElevenDrawLastCardFollowsSrAndUrGuarantees) {
     EXPECT_EQ(rowCount("userGacha"), 5);
     EXPECT_EQ(commands("onGA").size(), 5u);
     EXPECT_EQ(commands("onGA")[0], (std::vector<std::string>{"wuq", "gacha", "gacha0_11"}));
+}
+
+// A draw writes its cards, the bonus present, the balances, the booking and the log on one
+// connection in one transaction; a preview writes nothing.
+TEST_F(GachaTest, DrawIsOneConnectionAndOneTransaction) {
+    saveStatus("USER_CANDY='200', USER_FREE_CANDY='60'");
+    du()->selectedGachaId = 1;
+    du()->gachaDrawKind = 11;
+    draws({0, 0, 10, 0, 10, 0, 10, 0, 10, 0, 0});
+    const int cards = rowCount("userChara");
+    userdb::UserDb::resetCounters();
+    du()->doGacha(1);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
+    EXPECT_EQ(rowCount("userChara"), cards + 11);
+    EXPECT_EQ(rowCount("userCandyLog"), 1);
+
+    draws({0});
+    userdb::UserDb::resetCounters();
+    du()->doGacha(1, true);
+    EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 0);
 }
 
 TEST_F(GachaTest, TutorialSevenDrawTakesNrRowsAndMarksNewCardsOnce) {
