@@ -58,6 +58,15 @@ void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
     pendingRequestKind = 0;
+    searchUserId.clear();
+    multiSearchUserIds.clear();
+    friendSummary.clear();
+    guestList.clear();
+    friendList.clear();
+    requestingFriendList.clear();
+    requestedFriendList.clear();
+    searchedfriendInfo.clear();
+    multiSearchedfriendInfo.clear();
     infoRankingShowInfo.clear();
     localServerInfo.clear();
     progressValue = 0;
@@ -209,13 +218,15 @@ void DataServer::showErrorAlert(Sender retry, const std::string& text) {
         base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkErrorWithText, text);
 }
 
-void DataServer::showInvalidInputPopup() {
+void DataServer::showInvalidInputPopup() { showNotice("入力エラー", "無効な文字が入力されています。"); }
+
+void DataServer::showNotice(const std::string& title, const std::string& message) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
-    description["title"] = "入力エラー";
-    description["message"] = "無効な文字が入力されています。";
+    description["title"] = title;
+    description["message"] = message;
     description["positiveSelector"] = "";
     base->showPopup(description);
 }
