@@ -11,6 +11,7 @@
 #include "app/NativeLauncher.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "net/ServerText.h"
 #include "platform/Crypto.h"
@@ -86,7 +87,7 @@ void DataServer::completeWithNotice(HttpResponse* response, int kind, Sender ret
     Reply reply;
     if (!beginCompletion(response, kind, retry, reply)) return;
     // The server's refusals (the empty status of a broken reply among them) show the notice.
-    if (reply.status != "OK") return showNotice(title, reply.status);
+    if (reply.status != "OK") return showEndpointPopup(title, reply.status);
     if (onOk) onOk(reply.json);
     sendEvent(event);
 }
@@ -271,8 +272,12 @@ void DataServer::onMultiSearchServerFriendInfoComplete(HttpClient*, HttpResponse
         row["FRIEND_TYPE"] = 1;
         multiSearchedfriendInfo.push_back(std::move(row));
     }
-    DataUser* user = DataUser::getInstance();
-    for (const std::string& id : gone) user->userBestFriend_delete(id);
+    if (!gone.empty()) {
+        // The deletions of one reply land together: one connection, one transaction.
+        userdb::Batch batch;
+        DataUser* user = DataUser::getInstance();
+        for (const std::string& id : gone) user->userBestFriend_delete(id);
+    }
     sendEvent("onMultiSearchServerFriendInfoComplete");
 }
 

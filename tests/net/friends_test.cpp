@@ -395,7 +395,14 @@ TEST_F(FriendsTest, MultiSearchKeepsMutualFriendsAndDeletesTheOthersInReplyOrder
                                           entry("Y", R"("userexits":true,"requestingstatus":"2","requestedstatus":"2")"),
                                           entry("Z", R"("userexits":true,"requestingstatus":"2","requestedstatus":"1")"),
                                           entry("T", R"("userexits":"true","requestingstatus":"2","requestedstatus":"2")")}));
-    send(path, [&] { ds()->multiSearchServerFriendInfo(std::vector<std::string>{"X", "Y", "Z", "W", "T"}); });
+    ds()->multiSearchServerFriendInfo(std::vector<std::string>{"X", "Y", "Z", "W", "T"});
+    UserDb::resetCounters();
+    ASSERT_TRUE(waitEvent("onMultiSearchServerFriendInfoComplete"));
+    // The three deletions, one bound statement each, in one transaction on one connection.
+    EXPECT_EQ(UserDb::counters().statements, 3);
+    EXPECT_EQ(UserDb::counters().writeTransactions, 1);
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    settle();
     RecordList kept = ds()->getMultiSearchedfriendInfo();
     ASSERT_EQ(userIds(kept), std::vector<std::string>{"Y"});
     EXPECT_EQ(textOf(kept[0], "IS_FRIEND"), "1");
