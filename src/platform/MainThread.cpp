@@ -9,13 +9,15 @@
 namespace engine {
 
 namespace {
+// The queue and its lock live until the process ends (never destroyed): a worker that lives as
+// long (the HTTP client's) may still post while the process exits.
 std::mutex& queueMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex();
+    return *m;
 }
 std::deque<std::function<void()>>& queue() {
-    static std::deque<std::function<void()>> q;
-    return q;
+    static auto* q = new std::deque<std::function<void()>>();
+    return *q;
 }
 std::atomic<int> gWork{0};
 std::atomic<bool> gMainSet{false};
