@@ -1,5 +1,6 @@
-// DataServer: the reports a live sends after its end (score, song-record migration, profile, the
-// point-event and coop reports). Every body is built when it is sent, from its params member.
+// DataServer: the reports a live sends after its end (score, song-record migration, profile and the
+// point-event reports; the coop score report is with the coop event in DataServerCoop.cpp). Every
+// body is built when it is sent, from its params member.
 #include <cstdio>
 
 #include "app/AppData.h"
@@ -7,7 +8,6 @@
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
-#include "net/DataServerLiveEnd.h"
 #include "net/ServerText.h"
 #include "platform/network/HttpClient.h"
 
@@ -18,12 +18,7 @@ using servertext::JsonBody;
 using servertext::textField;
 
 namespace {
-double doubleField(const Record& record, const std::string& key) {
-    auto it = record.find(key);
-    return it == record.end() ? 0.0 : it->second.asDouble();
-}
 int replyInt(const json11::Json& json, const char* key) { return json[key].int_value(); }
-double replyDouble(const json11::Json& json, const char* key) { return json[key].number_value(); }
 }  // namespace
 
 // ===================================================================================== bodies
@@ -74,28 +69,6 @@ std::string DataServer::userProfileBody() {
     for (int d = 0; d < 5; ++d) body.quoted(std::string("fullcombo") + names[d], fullCombo[d]);
     for (int d = 0; d < 5; ++d) body.quoted(std::string("playcount") + names[d], play[d]);
     return body.str();
-}
-
-std::string DataServer::coopEventSendBody() {
-    const Record& p = postCoopEventSendParams;
-    DataUser* user = DataUser::getInstance();
-    std::string body = format("{\"eventid\":\"%d\", \"stamina\":\"%d\"", intField(p, "EVENT_ID"), user->userStamina);
-    for (int d = 1; d <= 3; ++d) {
-        std::string key = "CATEGORY_SCORE_" + std::to_string(d);
-        body += format(", \"category_score_%d\": \"%0.f\"", d, doubleField(p, key));
-    }
-    // The player's leader card: the first team whose PRIORITY is 1, its first member.
-    Record card;
-    for (const Record& team : user->userParty_get())
-        if (intField(team, "PRIORITY") == 1) {
-            card = user->userChara_get(intField(team, "CHARA_ID_1"));
-            break;
-        }
-    body += format(", \"lcharaid\":\"%d\", \"lcharalv\":\"%d\", \"lcharavocal\":\"%d\", \"lcharaperform\":\"%d\", "
-                   "\"lcharavisual\":\"%d\", \"lcharastatus\":\"%d\"",
-                   intField(card, "CHARA_ID"), intField(card, "LEVEL"), intField(card, "VOCAL"),
-                   intField(card, "PERFORM"), intField(card, "VISUAL"), intField(card, "STATUS"));
-    return body + "}";
 }
 
 // ===================================================================================== senders
@@ -158,15 +131,6 @@ void DataServer::postTeamScoreEventData() {
              true);
 }
 
-void DataServer::postCoopEventSend(Record params) {
-    postCoopEventSendParams = std::move(params);
-    postCoopEventSend();
-}
-void DataServer::postCoopEventSend() {
-    sendPost(Manager::getEnvApiUrl("/coop/send/"), coopEventSendBody(), &DataServer::onPostCoopEventSendComplete,
-             true);
-}
-
 // ===================================================================================== handlers
 
 void DataServer::onPostScoreComplete(HttpClient*, HttpResponse* response) {
@@ -226,32 +190,4 @@ void DataServer::onPostTeamScoreEventDataComplete(HttpClient*, HttpResponse* res
                    static_cast<Sender>(&DataServer::postTeamScoreEventData),
                    {{"totaleventpoint"}, {"highscore"}, {"teamid"}}, teamScoreEventData,
                    "onPostTeamScoreEventDataComplete");
-}
-
-void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = static_cast<Sender>(&DataServer::postCoopEventSend);
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostCoopEventSend, retry, reply)) return;
-    postCoopEventSendData.clear();
-    const std::string& s = reply.status;
-    if (s == "OK" || s == "INFO_NOT_ENTRY") {
-        Record& d = postCoopEventSendData;
-        d["ENTRY"] = s == "INFO_NOT_ENTRY" ? 0 : 1;
-        d["cooproom_id"] = replyInt(reply.json, "cid");
-        d["team_id"] = replyInt(reply.json, "tid");
-        d["started"] = replyInt(reply.json, "started");
-        d["startdate"] = replyInt(reply.json, "startdate");
-        d["finished"] = replyInt(reply.json, "finished");
-        for (int c = 1; c <= 3; ++c) {
-            d["category_score_" + std::to_string(c)] = replyDouble(reply.json, ("cs" + std::to_string(c)).c_str());
-            d["category_score_" + std::to_string(c) + "t"] =
-                replyDouble(reply.json, ("cs" + std::to_string(c) + "t").c_str());
-        }
-        // The room's battle row and the personal point rewards (net/DataServerLiveEnd.cpp).
-        coopsend::recordBattle(d);
-        return sendEvent("onPostCoopEventSendComplete");
-    }
-    if (s == "NG_GET_VERSION" || s == "NG_NO_VERSION" || s == "NG_NO_EVENT" || s == "NG_DB_ERROR" || s == "NG_NO_ROOM")
-        return sendEvent("onPostCoopEventSendFaild");
-    finishCompletion(reply, retry);
 }
