@@ -464,7 +464,9 @@ public:
                                               engine::network::HttpResponse* response);
     std::string cheersEventRankingGroupBody() const;
     Record getCheersEventRankingGroupData() const { return cheersEventRankingGroupData; }
-    RecordList getCheersEventRankingGroupWeeklyUserListData() const { return cheersEventRankingGroupWeeklyUserListData; }
+    RecordList getCheersEventRankingGroupWeeklyUserListData() const {
+        return cheersEventRankingGroupWeeklyUserListData;
+    }
     RecordList getCheersEventRankingGroupTotalUserListData() const { return cheersEventRankingGroupTotalUserListData; }
     RecordList getCheersEventRankingGroupMonthlyUserListData() const {
         return cheersEventRankingGroupMonthlyUserListData;

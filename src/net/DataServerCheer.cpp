@@ -120,8 +120,8 @@ void DataServer::getCheersEventSummary(Record params) {
     getCheersEventSummary();
 }
 void DataServer::getCheersEventSummary() {
-    const int loading = intField(getCheersEventSummaryParams, "LOADING") == 1 ? LoadingMode::kStandard
-                                                                               : LoadingMode::kDelayed;
+    const int loading =
+        intField(getCheersEventSummaryParams, "LOADING") == 1 ? LoadingMode::kStandard : LoadingMode::kDelayed;
     sendPost(Manager::getEnvApiUrl("/cheers/rankingsummary/"), cheersEventSummaryBody(),
              &DataServer::onGetCheersEventSummaryComplete, true, loading);
 }

@@ -231,10 +231,10 @@ void DataServer::postCoopEventGiveStamina(Record params) {
 }
 void DataServer::postCoopEventGiveStamina() {
     const Record& p = postCoopEventGiveStaminaParams;
-    const std::string body = format(R"({"eventid":"%d", "cid":"%d", "tid":"%d", "u":"%d", "s":"%d", "t":"%d", "c":"%d"})",
-                                    intField(p, "EVENT_ID"), intField(p, "COOPROOM_ID"), intField(p, "TEAM_ID"),
-                                    intField(p, "TO_USERINFOID"), intField(p, "STAMINA"), intField(p, "TYPE"),
-                                    intField(p, "CONSUME"));
+    const std::string body =
+        format(R"({"eventid":"%d", "cid":"%d", "tid":"%d", "u":"%d", "s":"%d", "t":"%d", "c":"%d"})",
+               intField(p, "EVENT_ID"), intField(p, "COOPROOM_ID"), intField(p, "TEAM_ID"),
+               intField(p, "TO_USERINFOID"), intField(p, "STAMINA"), intField(p, "TYPE"), intField(p, "CONSUME"));
     sendPost(Manager::getEnvApiUrl("/coop/gives/"), body, &DataServer::onPostCoopEventGiveStaminaComplete, true);
 }
 void DataServer::onPostCoopEventGiveStaminaComplete(HttpClient*, HttpResponse* response) {

@@ -53,8 +53,7 @@ Record presentRow(const Record& reward, const std::string& tag, int now) {
     return present;
 }
 
-bool file(DataUser::PointRewardTable table, const Record& keys, const Grant& grant, const std::string& tag,
-          int now) {
+bool file(DataUser::PointRewardTable table, const Record& keys, const Grant& grant, const std::string& tag, int now) {
     if (grant.rewards.empty()) return true;
     RecordList thresholds;
     for (int point : grant.thresholds) {

@@ -36,7 +36,6 @@ Record presentRow(const Record& reward, const std::string& tag, int now);
 // Writes the grant: one threshold row per threshold (`keys` with "POINT", "STATUS" 1 and
 // "SYSTEM_FIRST_TIME" now) and one present per reward, all or none. True when nothing was to be
 // written or everything was kept.
-bool file(DataUser::PointRewardTable table, const Record& keys, const Grant& grant, const std::string& tag,
-          int now);
+bool file(DataUser::PointRewardTable table, const Record& keys, const Grant& grant, const std::string& tag, int now);
 
 }  // namespace pointrewards
