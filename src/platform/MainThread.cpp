@@ -9,13 +9,15 @@
 namespace engine {
 
 namespace {
+// The queue and its lock are never destroyed: a detached worker (an HTTP request still under way
+// when the process ends) may post while the static objects are being torn down.
 std::mutex& queueMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::deque<std::function<void()>>& queue() {
-    static std::deque<std::function<void()>> q;
-    return q;
+    static auto* q = new std::deque<std::function<void()>>;
+    return *q;
 }
 std::atomic<int> gWork{0};
 std::atomic<bool> gMainSet{false};
