@@ -64,6 +64,14 @@ void DataServer::resetForTesting() {
     oneTimeUrlEndpoint.clear();
     downloadRetryCount = 0;
     oneTimeUrlRetryCount = 0;
+    postScoreParams.clear();
+    profileUserId.clear();
+    userProfile.clear();
+    violatorUserId.clear();
+    violationReasonId = 0;
+    postDeletedCharaParams.clear();
+    postGachaResultParams.clear();
+    postExchangeResultParams.clear();
     getResTutorialSizeParams.clear();
     savedResTutorialSize = 0;
     getResVersionSizeParams.clear();
@@ -150,9 +158,7 @@ bool DataServer::checkTransport(HttpResponse* response, Sender retry, std::strin
 bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry, Reply& reply) {
     closeLoading();
     pendingRequestKind = 0;
-    // Was this the request that the last token renewal sent again?
-    bool afterRenewal = kind > 0 && replayedRequestKind == kind;
-    if (afterRenewal) replayedRequestKind = 0;
+    const bool afterRenewal = takeRenewedKind(kind);
 
     if (!checkTransport(response, retry, reply.body)) return false;
     reply.parsed = true;
@@ -168,6 +174,12 @@ bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry,
         }
         return false;
     }
+    return true;
+}
+
+bool DataServer::takeRenewedKind(int kind) {
+    if (kind <= 0 || replayedRequestKind != kind) return false;
+    replayedRequestKind = 0;
     return true;
 }
 
@@ -209,14 +221,16 @@ void DataServer::showErrorAlert(Sender retry, const std::string& text) {
         base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkErrorWithText, text);
 }
 
-void DataServer::showInvalidInputPopup() {
+void DataServer::showInvalidInputPopup() { showNotice("入力エラー", "無効な文字が入力されています。"); }
+
+void DataServer::showNotice(const std::string& title, const std::string& message) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
-    description["title"] = "入力エラー";
-    description["message"] = "無効な文字が入力されています。";
-    description["positiveSelector"] = "";
+    description["title"] = title;
+    description["message"] = message;
+    description["positiveSelector"] = std::string();
     base->showPopup(description);
 }
 
