@@ -60,18 +60,29 @@ void DataServer::resetForTesting() {
     pendingRequestKind = 0;
     infoRankingShowInfo.clear();
     localServerInfo.clear();
+    for (Record* kept : {&postScoreEventDataParams, &scoreEventData, &postExchangeEventDataParams,
+                         &exchangeEventData, &postTeamScoreEventDataParams, &teamScoreEventData,
+                         &getScoreEventSummaryParams, &scoreEventSummaryData, &getScoreEventPointRankingDataParams,
+                         &scoreEventPointRankingMetaData, &getScoreEventHighScoreRankingDataParams,
+                         &scoreEventHighScoreRankingMetaData, &getTeamScoreEventSummaryParams,
+                         &teamScoreEventSummaryData, &getTeamScoreEventPointRankingDataParams,
+                         &teamScoreEventPointRankingMetaData, &getTeamScoreEventHighScoreRankingDataParams,
+                         &teamScoreEventHighScoreRankingMetaData, &postCampaignDataParams, &campaignData,
+                         &getNormalClearCountRankingDataParams, &normalClearCountRankingMetaData,
+                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData, &postScoreParams,
+                         &userProfile, &postGachaResultParams, &postExchangeResultParams})
+        kept->clear();
+    for (RecordList* kept : {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
+                             &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings,
+                             &normalClearCountRankings, &normalHighScoreRankings, &postDeletedCharaParams})
+        kept->clear();
     progressValue = 0;
     oneTimeUrlEndpoint.clear();
     downloadRetryCount = 0;
     oneTimeUrlRetryCount = 0;
-    postScoreParams.clear();
     profileUserId.clear();
-    userProfile.clear();
     violatorUserId.clear();
     violationReasonId = 0;
-    postDeletedCharaParams.clear();
-    postGachaResultParams.clear();
-    postExchangeResultParams.clear();
     getResTutorialSizeParams.clear();
     savedResTutorialSize = 0;
     getResVersionSizeParams.clear();
@@ -183,6 +194,22 @@ bool DataServer::takeRenewedKind(int kind) {
     return true;
 }
 
+bool DataServer::beginEmptying(HttpResponse* response, int kind, Sender retry, Reply& reply,
+                               const std::function<void()>& empty) {
+    bool forHandler = beginCompletion(response, kind, retry, reply);
+    if (reply.parsed) empty();
+    return forHandler;
+}
+
+void DataServer::completeRecord(HttpResponse* response, int kind, Sender retry,
+                                const std::vector<servertext::ReplyKey>& keys, Record& kept, const char* event) {
+    Reply reply;
+    if (!beginEmptying(response, kind, retry, reply, [&] { kept.clear(); })) return;
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    servertext::readReplyKeys(reply.json, keys, kept);
+    sendEvent(event);
+}
+
 void DataServer::onStaleToken(int kind, Sender) {
     pendingRequestKind = kind;
     requestToken();
@@ -221,16 +248,18 @@ void DataServer::showErrorAlert(Sender retry, const std::string& text) {
         base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkErrorWithText, text);
 }
 
-void DataServer::showInvalidInputPopup() { showNotice("入力エラー", "無効な文字が入力されています。"); }
+void DataServer::showInvalidInputPopup() { showEndpointPopup("入力エラー", "無効な文字が入力されています。"); }
 
-void DataServer::showNotice(const std::string& title, const std::string& message) {
+void DataServer::showRefusalPopup(int code) { showEndpointPopup("エラー", format("不正な操作です。\n(%d)", code)); }
+
+void DataServer::showEndpointPopup(const std::string& title, const std::string& message) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
     description["title"] = title;
     description["message"] = message;
-    description["positiveSelector"] = std::string();
+    description["positiveSelector"] = "";
     base->showPopup(description);
 }
 

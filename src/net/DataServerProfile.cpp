@@ -77,5 +77,5 @@ void DataServer::onPostViolationReportComplete(HttpClient*, HttpResponse* respon
     if (reply.status != "OK") return finishCompletion(reply, retry);
     sendProfileEvent("onPostViolationReportComplete");
     // The notice opens only when no other pop-up is up (showPopup's own rule).
-    showNotice("通報完了", "通報しました");
+    showEndpointPopup("通報完了", "通報しました");
 }

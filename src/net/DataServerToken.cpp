@@ -55,6 +55,21 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostDeletedChara: return static_cast<Sender>(&DataServer::postDeletedChara);
         case RequestKind::kPostGachaResult: return static_cast<Sender>(&DataServer::postGachaResult);
         case RequestKind::kPostExchangeResult: return static_cast<Sender>(&DataServer::postExchangeResult);
+        case RequestKind::kGetScoreEventSummary: return static_cast<Sender>(&DataServer::getScoreEventSummary);
+        case RequestKind::kGetScoreEventPointRankingData:
+            return static_cast<Sender>(&DataServer::getScoreEventPointRankingData);
+        case RequestKind::kGetScoreEventHighScoreRankingData:
+            return static_cast<Sender>(&DataServer::getScoreEventHighScoreRankingData);
+        case RequestKind::kPostCampaignData: return static_cast<Sender>(&DataServer::postCampaignData);
+        case RequestKind::kGetTeamScoreEventSummary: return static_cast<Sender>(&DataServer::getTeamScoreEventSummary);
+        case RequestKind::kGetTeamScoreEventPointRankingData:
+            return static_cast<Sender>(&DataServer::getTeamScoreEventPointRankingData);
+        case RequestKind::kGetTeamScoreEventHighScoreRankingData:
+            return static_cast<Sender>(&DataServer::getTeamScoreEventHighScoreRankingData);
+        case RequestKind::kGetNormalClearCountRankingData:
+            return static_cast<Sender>(&DataServer::getNormalClearCountRankingData);
+        case RequestKind::kGetNormalHighScoreRankingData:
+            return static_cast<Sender>(&DataServer::getNormalHighScoreRankingData);
         case RequestKind::kPostCoopEventSend: return static_cast<Sender>(&DataServer::postCoopEventSend);
         // Later endpoint families add their kinds here (4 to 45, 47 to 52, 57 to 61).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
