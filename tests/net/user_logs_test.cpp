@@ -39,6 +39,14 @@ const char* const kExchangeBody =
     R"({"exchangeid":"1201","exchangetype":"1","exchangeway":"1201 <- 33, 34","exchangecount":"2",)"
     R"("useritemtype":"0","useritemcount":"0","result":"1201 <- 33, 34"})";
 
+// The button menus under the node (the alert's retry and its way home).
+int buttonMenus(const engine::Node* node) {
+    if (!node) return 0;
+    int n = node->getTag() == OverlayTag::kPopupButtonMenu ? 1 : 0;
+    for (const engine::Node* child : node->getChildren()) n += buttonMenus(child);
+    return n;
+}
+
 class UserLogsTest : public NetTest {
 protected:
     void SetUp() override {
@@ -153,6 +161,7 @@ TEST_F(UserLogsTest, RefusedCardAndGachaLogsShowTheAlertWhoseRetrySendsThemAgain
             continue;
         }
         EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。\n(NG_X)") << c.path;
+        EXPECT_EQ(buttonMenus(layer->getChildByTag(OverlayTag::kAlert)), 2) << c.path << ": retry and the way home";
         EXPECT_EQ(count(layer->events, c.event), 0) << c.path;
         server.replyJson(path, R"({"status":"OK"})");
         tapAlertOk();
