@@ -9,8 +9,8 @@
 namespace engine {
 
 namespace {
-// The queue and its lock are never destroyed: a detached worker (an HTTP request still under way
-// when the process ends) may post while the static objects are being torn down.
+// Worker threads (HTTP requests, downloads) may still post while the process exits and its
+// statics are destroyed: the queue and its lock are made once and never destroyed.
 std::mutex& queueMutex() {
     static auto* m = new std::mutex;
     return *m;
