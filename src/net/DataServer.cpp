@@ -78,7 +78,8 @@ void DataServer::resetForTesting() {
                          &teamScoreEventPointRankingMetaData, &getTeamScoreEventHighScoreRankingDataParams,
                          &teamScoreEventHighScoreRankingMetaData, &postCampaignDataParams, &campaignData,
                          &getNormalClearCountRankingDataParams, &normalClearCountRankingMetaData,
-                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData,
+                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData, &postScoreParams,
+                         &userProfile, &postGachaResultParams, &postExchangeResultParams,
                          &getCheersEventSummaryParams, &cheersEventSummaryDateData, &cheersEventSummaryDateBData,
                          &getCheersEventRankingCharaParams, &cheersEventRankingCharaData,
                          &getCheersEventRankingGroupParams, &cheersEventRankingGroupData, &getCheersEventSendParams,
@@ -91,8 +92,8 @@ void DataServer::resetForTesting() {
     for (RecordList* kept :
          {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
           &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings, &normalClearCountRankings,
-          &normalHighScoreRankings, &cheersEventSummaryWCData, &cheersEventSummaryMCData, &cheersEventSummaryMGData,
-          &cheersEventSummaryWCBData, &cheersEventSummaryMCBData, &cheersEventSummaryMGBData,
+          &normalHighScoreRankings, &postDeletedCharaParams, &cheersEventSummaryWCData, &cheersEventSummaryMCData,
+          &cheersEventSummaryMGData, &cheersEventSummaryWCBData, &cheersEventSummaryMCBData, &cheersEventSummaryMGBData,
           &cheersEventRankingWeeklyUserListData, &cheersEventRankingMonthlyUserListData, &cheersEventSendUserResult,
           &cheersEventSendTotalResult, &cheersEventRankingGroupWeeklyUserListData,
           &cheersEventRankingGroupTotalUserListData, &cheersEventRankingGroupMonthlyUserListData,
@@ -104,6 +105,9 @@ void DataServer::resetForTesting() {
     oneTimeUrlEndpoint.clear();
     downloadRetryCount = 0;
     oneTimeUrlRetryCount = 0;
+    profileUserId.clear();
+    violatorUserId.clear();
+    violationReasonId = 0;
     getResTutorialSizeParams.clear();
     savedResTutorialSize = 0;
     getResVersionSizeParams.clear();
@@ -190,9 +194,7 @@ bool DataServer::checkTransport(HttpResponse* response, Sender retry, std::strin
 bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry, Reply& reply) {
     closeLoading();
     pendingRequestKind = 0;
-    // Was this the request that the last token renewal sent again?
-    bool afterRenewal = kind > 0 && replayedRequestKind == kind;
-    if (afterRenewal) replayedRequestKind = 0;
+    const bool afterRenewal = takeRenewedKind(kind);
 
     if (!checkTransport(response, retry, reply.body)) return false;
     reply.parsed = true;
@@ -208,6 +210,12 @@ bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry,
         }
         return false;
     }
+    return true;
+}
+
+bool DataServer::takeRenewedKind(int kind) {
+    if (kind <= 0 || replayedRequestKind != kind) return false;
+    replayedRequestKind = 0;
     return true;
 }
 

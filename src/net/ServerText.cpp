@@ -43,6 +43,12 @@ JsonBody& JsonBody::raw(const std::string& name, const std::string& json) {
     return *this;
 }
 
+JsonBody& JsonBody::quotedFields(const Record& record,
+                                 std::initializer_list<std::pair<const char*, const char*>> keysAndColumns) {
+    for (const auto& [name, column] : keysAndColumns) quoted(name, intField(record, column));
+    return *this;
+}
+
 std::string JsonBody::str() const { return out_.empty() ? "{}" : out_ + "}"; }
 
 RecordValue field(const Record& record, const std::string& key) {

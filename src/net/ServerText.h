@@ -2,6 +2,7 @@
 // field reads from records.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     JsonBody& number(const std::string& key, long long value);
     // "key":<json> with the JSON text as given (a fragment the caller has built).
     JsonBody& raw(const std::string& key, const std::string& json);
+    // One quoted number per pair: the key, and the record's column read as an integer.
+    JsonBody& quotedFields(const Record& record,
+                           std::initializer_list<std::pair<const char*, const char*>> keysAndColumns);
     std::string str() const;
 
 private:

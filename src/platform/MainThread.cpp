@@ -9,8 +9,8 @@
 namespace engine {
 
 namespace {
-// Detached worker threads (the HTTP client's, the downloader's) post until the process ends, also
-// while the statics are destroyed at exit: the queue and its lock are made once and never destroyed.
+// Worker threads (HTTP requests, downloads) may still post while the process exits and its
+// statics are destroyed: the queue and its lock are made once and never destroyed.
 std::mutex& queueMutex() {
     static auto* m = new std::mutex;
     return *m;

@@ -32,14 +32,6 @@ protected:
     static void addCard(int id, int charaId, int level, int status) {
         NetTest::addCard({id, charaId, level, status, 1000 + id, 2000 + id, 3000 + id, 30 + id});
     }
-    std::string sentBody(const std::string& path, void (DataServer::*send)()) {
-        server.replyJson(apiPath(path), R"({"status":"OK"})");
-        size_t before = server.requestCount(apiPath(path));
-        (ds()->*send)();
-        EXPECT_TRUE(runUntil([&] { return server.requestCount(apiPath(path)) > before; }));
-        settle();
-        return server.lastRequest(apiPath(path)).body;
-    }
 };
 
 TEST_F(AccountTest, UserInformationBodyWithAndWithoutAnActivePlate) {

@@ -136,4 +136,20 @@ bool NetTest::refusePresentInserts(bool refuse) {
                                         : "DROP TRIGGER refusePresent");
 }
 
+void NetTest::addSongRecord(int musicId, int difficulty, int highScore, int clears, int fullCombos) {
+    userdb::UserDb::write(
+        "INSERT INTO userMusic (MUSIC_ID,DIFFICULTY,PLAY_COUNT,HIGH_SCORE,MAX_COMBO,FULL_COMBO_COUNT,CELAR_COUNT,"
+        "MISSION_CLEAR,OTHER) VALUES (?,?,?,?,?,?,?,?,?)",
+        {musicId, difficulty, 0, highScore, 0, fullCombos, clears, 0, 0});
+}
+
+std::string NetTest::sentBody(const std::string& path, const std::function<void()>& send) {
+    server.replyJson(apiPath(path), R"({"status":"OK"})");
+    size_t before = server.requestCount(apiPath(path));
+    send();
+    EXPECT_TRUE(runUntil([&] { return server.requestCount(apiPath(path)) > before; }));
+    settle();
+    return server.lastRequest(apiPath(path)).body;
+}
+
 }  // namespace nettest
