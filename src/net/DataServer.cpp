@@ -78,16 +78,36 @@ void DataServer::resetForTesting() {
                          &teamScoreEventPointRankingMetaData, &getTeamScoreEventHighScoreRankingDataParams,
                          &teamScoreEventHighScoreRankingMetaData, &postCampaignDataParams, &campaignData,
                          &getNormalClearCountRankingDataParams, &normalClearCountRankingMetaData,
-                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData})
+                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData, &postScoreParams,
+                         &userProfile, &postGachaResultParams, &postExchangeResultParams,
+                         &getCheersEventSummaryParams, &cheersEventSummaryDateData, &cheersEventSummaryDateBData,
+                         &getCheersEventRankingCharaParams, &cheersEventRankingCharaData,
+                         &getCheersEventRankingGroupParams, &cheersEventRankingGroupData, &getCheersEventSendParams,
+                         &cheersEventSendData, &getCheersEventUserCheerParams, &cheersEventUserCheerData,
+                         &getCoopEventStatusParams, &coopEventStatusData, &postCoopEventEntryParams,
+                         &postCoopEventEntryData, &postCoopEventSendParams, &postCoopEventSendData,
+                         &postCoopEventGiveStaminaParams, &postCoopEventGiveStaminaData,
+                         &postCoopEventGetStaminaParams, &postCoopEventGetStaminaData})
         kept->clear();
-    for (RecordList* kept : {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
-                             &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings,
-                             &normalClearCountRankings, &normalHighScoreRankings})
+    for (RecordList* kept :
+         {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
+          &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings, &normalClearCountRankings,
+          &normalHighScoreRankings, &postDeletedCharaParams, &cheersEventSummaryWCData, &cheersEventSummaryMCData,
+          &cheersEventSummaryMGData, &cheersEventSummaryWCBData, &cheersEventSummaryMCBData, &cheersEventSummaryMGBData,
+          &cheersEventRankingWeeklyUserListData, &cheersEventRankingMonthlyUserListData, &cheersEventSendUserResult,
+          &cheersEventSendTotalResult, &cheersEventRankingGroupWeeklyUserListData,
+          &cheersEventRankingGroupTotalUserListData, &cheersEventRankingGroupMonthlyUserListData,
+          &cheersEventUserCheerResultList, &cheersEventUserAngelList, &coopEventUserDataList, &coopEventUserRank1List,
+          &coopEventUserRank2List, &coopEventUserRank3List, &coopEventUserOppRank1List, &coopEventUserOppRank2List,
+          &coopEventUserOppRank3List, &coopEventGiveStaminaUserList})
         kept->clear();
     progressValue = 0;
     oneTimeUrlEndpoint.clear();
     downloadRetryCount = 0;
     oneTimeUrlRetryCount = 0;
+    profileUserId.clear();
+    violatorUserId.clear();
+    violationReasonId = 0;
     getResTutorialSizeParams.clear();
     savedResTutorialSize = 0;
     getResVersionSizeParams.clear();
@@ -174,9 +194,7 @@ bool DataServer::checkTransport(HttpResponse* response, Sender retry, std::strin
 bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry, Reply& reply) {
     closeLoading();
     pendingRequestKind = 0;
-    // Was this the request that the last token renewal sent again?
-    bool afterRenewal = kind > 0 && replayedRequestKind == kind;
-    if (afterRenewal) replayedRequestKind = 0;
+    const bool afterRenewal = takeRenewedKind(kind);
 
     if (!checkTransport(response, retry, reply.body)) return false;
     reply.parsed = true;
@@ -192,6 +210,12 @@ bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry,
         }
         return false;
     }
+    return true;
+}
+
+bool DataServer::takeRenewedKind(int kind) {
+    if (kind <= 0 || replayedRequestKind != kind) return false;
+    replayedRequestKind = 0;
     return true;
 }
 
@@ -253,14 +277,15 @@ void DataServer::showInvalidInputPopup() { showEndpointPopup("入力エラー", 
 
 void DataServer::showRefusalPopup(int code) { showEndpointPopup("エラー", format("不正な操作です。\n(%d)", code)); }
 
-void DataServer::showEndpointPopup(const std::string& title, const std::string& message) {
+void DataServer::showEndpointPopup(const std::string& title, const std::string& message,
+                                   const std::string& positiveSelector) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
     description["title"] = title;
     description["message"] = message;
-    description["positiveSelector"] = "";
+    description["positiveSelector"] = positiveSelector;
     base->showPopup(description);
 }
 

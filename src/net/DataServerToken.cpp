@@ -54,12 +54,20 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kGetResVersionSize: return static_cast<Sender>(&DataServer::getResVersionSize);
         case RequestKind::kGetResAllSize: return static_cast<Sender>(&DataServer::getResAllSize);
         case RequestKind::kGetResMusicSize: return static_cast<Sender>(&DataServer::getResMusicSize);
+        case RequestKind::kPostScoreOld: return static_cast<Sender>(&DataServer::postScoreOld);
         case RequestKind::kPostScore: return static_cast<Sender>(&DataServer::postScore);
         case RequestKind::kMigrateUserMusic: return &DataServer::migrateUserMusic;
+        case RequestKind::kPostPlayCount: return &DataServer::postPlayCount;
+        case RequestKind::kPostPurchaseSummary: return &DataServer::postPurchaseSummary;
         case RequestKind::kPostScoreEventData: return static_cast<Sender>(&DataServer::postScoreEventData);
         case RequestKind::kPostExchangeEventData: return static_cast<Sender>(&DataServer::postExchangeEventData);
         case RequestKind::kPostTeamScoreEventData: return static_cast<Sender>(&DataServer::postTeamScoreEventData);
+        case RequestKind::kGetServerUserProfile: return static_cast<Sender>(&DataServer::getServerUserProfile);
         case RequestKind::kPostUserProfile: return &DataServer::postUserProfile;
+        case RequestKind::kPostViolationReport: return static_cast<Sender>(&DataServer::postViolationReport);
+        case RequestKind::kPostDeletedChara: return static_cast<Sender>(&DataServer::postDeletedChara);
+        case RequestKind::kPostGachaResult: return static_cast<Sender>(&DataServer::postGachaResult);
+        case RequestKind::kPostExchangeResult: return static_cast<Sender>(&DataServer::postExchangeResult);
         case RequestKind::kGetScoreEventSummary: return static_cast<Sender>(&DataServer::getScoreEventSummary);
         case RequestKind::kGetScoreEventPointRankingData:
             return static_cast<Sender>(&DataServer::getScoreEventPointRankingData);
@@ -75,8 +83,20 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
             return static_cast<Sender>(&DataServer::getNormalClearCountRankingData);
         case RequestKind::kGetNormalHighScoreRankingData:
             return static_cast<Sender>(&DataServer::getNormalHighScoreRankingData);
+        case RequestKind::kGetCheersEventSummary: return static_cast<Sender>(&DataServer::getCheersEventSummary);
+        case RequestKind::kGetCheersEventRankingChara:
+            return static_cast<Sender>(&DataServer::getCheersEventRankingChara);
+        case RequestKind::kGetCheersEventRankingGroup:
+            return static_cast<Sender>(&DataServer::getCheersEventRankingGroup);
+        case RequestKind::kGetCheersEventSend: return static_cast<Sender>(&DataServer::getCheersEventSend);
+        case RequestKind::kGetCheersEventUserCheer: return static_cast<Sender>(&DataServer::getCheersEventUserCheer);
+        case RequestKind::kGetCoopEventStatus: return static_cast<Sender>(&DataServer::getCoopEventStatus);
+        case RequestKind::kPostCoopEventEntry: return static_cast<Sender>(&DataServer::postCoopEventEntry);
         case RequestKind::kPostCoopEventSend: return static_cast<Sender>(&DataServer::postCoopEventSend);
-        // Later endpoint families add their kinds here (16 to 45, 47 to 52, 57 to 61).
+        case RequestKind::kPostCoopEventGiveStamina:
+            return static_cast<Sender>(&DataServer::postCoopEventGiveStamina);
+        case RequestKind::kPostCoopEventGetStamina: return static_cast<Sender>(&DataServer::postCoopEventGetStamina);
+        // Later endpoint families add their kinds here (16 to 45, 52).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

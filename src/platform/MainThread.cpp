@@ -9,14 +9,14 @@
 namespace engine {
 
 namespace {
-// The queue and its lock live until the process ends (never destroyed): a worker that lives as
-// long (the HTTP client's) may still post while the process exits.
+// Worker threads (HTTP requests, downloads) may still post while the process exits and its
+// statics are destroyed: the queue and its lock are made once and never destroyed.
 std::mutex& queueMutex() {
-    static std::mutex* m = new std::mutex();
+    static auto* m = new std::mutex;
     return *m;
 }
 std::deque<std::function<void()>>& queue() {
-    static auto* q = new std::deque<std::function<void()>>();
+    static auto* q = new std::deque<std::function<void()>>;
     return *q;
 }
 std::atomic<int> gWork{0};
