@@ -1,5 +1,6 @@
 # Build settings (keys, hosts, ids). They are cache variables with development defaults and are
-# written into one generated header; no source file carries them.
+# written into one generated header; no source file carries them. A game-server host is a bare host
+# or begins with http:// or https://; any other scheme fails the build (as a key of the wrong form).
 set(SEVENLANE_DB_KEY "x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'" CACHE STRING
     "Player database key text: x' + 64 hex digits + '")
 set(SEVENLANE_API_CONSUMER_KEY "dev-consumer-key" CACHE STRING "Game-server API consumer key")
