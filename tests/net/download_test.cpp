@@ -10,6 +10,8 @@
 
 #include "NetFixture.h"
 #include "app/AppData.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/FileUtils.h"
@@ -123,6 +125,107 @@ TEST_F(DownloadTest, FirstInstallWalksTheThirteenPacksWithTheCounter) {
     EXPECT_EQ(counters, expectedCounters);
     EXPECT_EQ(DataUser::getInstance()->resourceDownloadCount, 0);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+// Packs that leave the local version behind the server's: one sequence fetches each pack once and
+// ends in one alert; its retry runs exactly one new sequence.
+class PackSequenceTest : public DownloadTest {
+protected:
+    void SetUp() override {
+        DownloadTest::SetUp();
+        AppData::setInt("RES_DL_FLAG_OFF", 1);
+        AppData::setString("timeZone", "+0900");
+        nlohmann::json info = {{"now_review", 0}, {"currenttime", static_cast<int>(engine::Clock::now())},
+                               {"version_app_ver", 12}, {"version_res_ver", 5}, {"status", 0}};
+        server.replyJson(kInfoPage, nlohmann::json{{"info", info}}.dump());
+    }
+    // Every pack of the three cases, each carrying versionJson (none when null).
+    void servePacks(const char* versionJson) {
+        std::vector<std::string> files;
+        for (const char* pack : kPacks) files.push_back(std::string("/files/5/") + pack + ".zip");
+        files.push_back("/files/4/4.zip");
+        files.push_back("/files/5/5.zip");
+        for (const std::string& file : files) {
+            std::vector<testsupport::ZipMember> members = {{"packs/", ""}, {"packs/x.txt", file}};
+            if (versionJson) members.push_back({"version.json", versionJson});
+            server.serveFile(file, makeZip(members));
+        }
+    }
+    static std::vector<std::string> basePacks() {
+        std::vector<std::string> out;
+        for (const char* pack : kPacks) out.push_back(std::string("5/") + pack + ".zip");
+        return out;
+    }
+};
+
+TEST_F(PackSequenceTest, PacksThatDoNotRaiseTheVersionEndEachSequenceInOneAlert) {
+    struct Case {
+        const char* what;
+        const char* installed;    // version.json on the device before; null: a new install
+        const char* packVersion;  // version.json in every pack; null: none
+        std::vector<std::string> sequence;
+    } cases[] = {
+        {"a new install whose packs carry no version", nullptr, nullptr, basePacks()},
+        {"a damaged version", nullptr, R"([{"version":)", basePacks()},
+        {"an update from 3 whose packs keep 3", R"([{"version":3}])", R"([{"version":3}])", {"4/4.zip"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::removeTree(resourceDir());
+        if (c.installed) {
+            ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(resourceDir()));
+            ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(c.installed, resourceDir() + "version.json"));
+        }
+        servePacks(c.packVersion);
+        server.clearLog();
+        layer->events.clear();
+
+        layer->getServerInfo();
+        ASSERT_TRUE(waitAlert());
+        settle();
+        EXPECT_EQ(askedZips(), c.sequence) << "each pack once";
+        EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。");
+        EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+        EXPECT_EQ(server.requestCount(kInfoPage), 1u);
+
+        // The retry: exactly one new sequence, then the alert again.
+        server.clearLog();
+        tapAlertOk();
+        ASSERT_TRUE(waitAlert());
+        settle();
+        stepSeconds(0.5);
+        EXPECT_EQ(askedZips(), c.sequence);
+        EXPECT_EQ(count(layer->events, "endCheckServerInfo"), 0);
+        layer->closeAlertPopup();
+    }
+
+    // Packs that do raise it end the sequence as before.
+    servePacks(R"([{"version":5}])");
+    server.clearLog();
+    layer->getServerInfo();
+    ASSERT_TRUE(waitEvent("endCheckServerInfo"));
+    EXPECT_EQ(askedZips(), std::vector<std::string>{"4/4.zip"});
+}
+
+// The alert of a sequence that cannot end offers the way home: the home, with nothing sent again.
+TEST_F(PackSequenceTest, TheWayHomeLeavesASequenceThatCannotEnd) {
+    writePicture("image/system/btn_home.png", 120, 60);
+    Manager::gotoScene(0);
+    step(1);
+    layer = runRecordingScene();  // the home has been reached in this run
+    servePacks(nullptr);
+    layer->getServerInfo();
+    ASSERT_TRUE(waitAlert());
+    settle();
+    const size_t sent = server.requestCount();
+    step(8);
+    tap(568 - 230, 130);
+    step(2);
+    EXPECT_EQ(SceneRegistry::runningMainLayer()->getName(), "Top");
+    stepSeconds(2);
+    settle();
+    EXPECT_EQ(server.requestCount(), sent);
+    EXPECT_EQ(SceneRegistry::runningMainLayer()->getChildByTag(OverlayTag::kAlert), nullptr);
 }
 
 TEST_F(DownloadTest, CraftedMembersNeverLandOutsideTheResourceFolder) {
