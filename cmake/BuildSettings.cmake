@@ -29,4 +29,6 @@ set(SEVENLANE_ACTIVITY_CLASS "org/sevenlane/app/AppActivity" CACHE STRING
     "Class path of the phone activity reached by the native bridges")
 set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
     "Developer resource server (the developer-only direct downloads)")
+set(SEVENLANE_MAX_UNPACKED_BYTES "1073741824" CACHE STRING
+    "Most bytes one downloaded resource archive may unpack to (it is also held to 200 times its size)")
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)
