@@ -1,9 +1,11 @@
 #include "data/user/UserDb.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string_view>
 #include <unordered_set>
 
@@ -190,9 +192,27 @@ const std::vector<std::string> kSchemaTables = {
 
 std::string UserDb::databasePath() { return engine::FileUtils::getInstance()->getWritablePath() + "wuqDb"; }
 
+std::string UserDb::stagingPath() { return databasePath() + ".restore"; }
+
+void UserDb::removeStaging() {
+    const std::string staging = stagingPath();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((staging + suffix).c_str());
+}
+
 int UserDb::open(sqlite3** db) {
     *db = nullptr;
     std::string path = databasePath();
+    {
+        // The first open of this file in the run: no restore of this run is under way yet, so a
+        // staging copy is a leftover of a killed one.
+        static std::mutex mutex;
+        static std::string opened;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (opened != path) {
+            opened = path;
+            removeStaging();
+        }
+    }
     int rc = sqlite3_open(path.c_str(), db);
     gOpens.fetch_add(1, std::memory_order_relaxed);
     if (*db) sqlite3_key(*db, buildconfig::kDatabaseKey, kKeyLength);

@@ -95,6 +95,12 @@ class UserDb {
 public:
     // Full path of the database file: the writable directory (ending in "/") + "wuqDb".
     static std::string databasePath();
+    // The restore's staging copy beside it: databasePath() + ".restore".
+    static std::string stagingPath();
+    // Removes the staging copy and its journal files. A restore killed part way leaves them
+    // behind, as big as the database; the first open of each database file in a run removes
+    // them, and so does the restore before it starts.
+    static void removeStaging();
 
     // sqlite3_open on the database file (read-write, created when missing) into *db, then the key
     // call with the key text of the build and its length whenever a handle was produced (also

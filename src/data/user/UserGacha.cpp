@@ -161,10 +161,10 @@ Record finish(DataUser* du, Plan& plan, Record result, bool preview) {
     // Asked before this card is written: a second copy in the same draw is no longer new.
     const bool isNew = du->userChara_isNew(cardId);
     Record card = master->getInitialCharaData(cardId, 0);
-    const int newId = du->lastInsertId("userChara") + 1;
+    int newId = du->lastInsertId("userChara") + 1;
     if (!card.empty() && !preview) {
-        card["ID"] = newId;
-        du->userChara_update(card);
+        // A card that could not be written has no id of the player's to show.
+        newId = du->userChara_insertNew(card) ? intOf(card, "ID") : 0;
     }
     const int rarity = intOf(masterCard, "RARE");
     result["IS_NEW"] = isNew;

@@ -81,8 +81,7 @@ void DataUser::addItemByType(int type, int id, int count, int now) {
         for (int i = 0; i < count; ++i) {
             Record card = master->getInitialCharaData(id, type);
             if (card.empty()) continue;
-            card["ID"] = lastInsertId("userChara") + 1;
-            userChara_update(card);
+            userChara_insertNew(card);
         }
     } else if (type == 4) {
         Record item = master->getTimeLimitItemData(id);
