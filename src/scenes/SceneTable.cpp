@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/liveresult/GameLiveResultScene.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", standIn("GameLiveSelectScene")},
         {"GameLiveScene", &GameLiveScene::createScene},
-        {"GameLiveResultScene", standIn("GameLiveResultScene")},
+        {"GameLiveResultScene", &GameLiveResultScene::createScene},
         {"GameGachaTopScene", standIn("GameGachaTopScene")},
         {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
         {"GameGachaResultScene", standIn("GameGachaResultScene")},
