@@ -133,6 +133,9 @@ void GameLiveResultScene::eventFromView(const std::string& event, Ref*) {
         closePicker();
     } else if (event == "showSelectIdol" || event == "resetStatus") {
         toGainPage(event);
+    } else if (event == "onCloseCheerGirlPopup") {
+        // The button of the page's "終了" and "振り分け済みです" notices: back to the idol list.
+        toGainPage(event);
     }
 }
 

@@ -74,7 +74,7 @@ protected:
     // Taps the gains page's OK button on the scene.
     void tapOk();
 
-    // Server replies.
+    // Server replies (their rows in the short keys the server sends: "ei", "gi", "tp", "up", "rk", "st").
     void replySummaryOk(const nlohmann::json& list = nlohmann::json::array(),
                         const nlohmann::json& userPoints = nlohmann::json::array(),
                         const nlohmann::json& totalPoints = nlohmann::json::array());

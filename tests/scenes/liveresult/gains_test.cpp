@@ -101,6 +101,11 @@ TEST_F(GainsTest, ExperienceCountsInSegmentsUpToEachRankUpAndTheBarNeverPassesFu
 }
 
 TEST_F(GainsTest, AnExperienceMaximumOfZeroDrawsTheBarFullWithoutDividing) {
+    setResult({{"beforeUserExp", 40}, {"beforeUserExpMax", -5}});
+    ASSERT_NE(startOnGains(), nullptr);
+    EXPECT_FLOAT_EQ(scene->gainPage->expBar->getScaleX(), 1.0f);
+    testsupport::resetEngine();
+
     // Rank 12 is the top row: its next rank has no "EXP".
     setResult({{"beforeUserRank", 12}, {"beforeUserExp", 40}, {"beforeUserExpMax", 0}, {"afterUserRank", 13},
                {"gainExp", 90}});

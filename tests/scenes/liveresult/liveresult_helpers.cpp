@@ -1,6 +1,7 @@
 #include "scenes/liveresult/LiveResultFixture.h"
 
 #include <fstream>
+#include <functional>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -181,11 +182,18 @@ std::string LiveResultTest::popupTitle() const { return records::textOf(popup(),
 
 void LiveResultTest::tapPopupButton(size_t index) {
     ASSERT_TRUE(scene && scene->isPopupOpen);
-    const PopupTypeLayout* layout = popupTypeLayout(records::intOf(scene->popupDescription, "type"));
-    ASSERT_TRUE(layout && index < layout->buttons.size());
-    step(8);
-    const PopupButtonLayout& button = layout->buttons[index];
-    tap(568 + button.dx, button.y);
+    step(8);  // the pop-in has run
+    // The button menus the pop-up built, in the order of its layout.
+    std::vector<engine::Node*> menus;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (node->getTag() == OverlayTag::kPopupButtonMenu && !node->getChildren().empty()) menus.push_back(node);
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    walk(scene->getChildByTag(OverlayTag::kPopup));
+    ASSERT_LT(index, menus.size());
+    engine::Node* item = menus[index]->getChildren().front();
+    const engine::Vec2 at = menus[index]->convertToWorldSpace(item->getPosition());
+    tap(at.x, at.y);
     step(1);
 }
 
@@ -194,8 +202,12 @@ void LiveResultTest::tapPopupAnswer(bool positive) {
     const PopupTypeLayout* layout = popupTypeLayout(records::intOf(scene->popupDescription, "type"));
     ASSERT_NE(layout, nullptr);
     const PopupButtonAction wanted = positive ? PopupButtonAction::Positive : PopupButtonAction::Negative;
+    size_t shown = 0;  // a button without its selector may be left out
+    for (const auto& button : layout->buttons)
+        shown += button.action != PopupButtonAction::Negative ||
+                 !records::textOf(scene->popupDescription, "negativeSelector").empty();
     for (size_t i = 0; i < layout->buttons.size(); ++i)
-        if (layout->buttons[i].action == wanted) return tapPopupButton(i);
+        if (layout->buttons[i].action == wanted) return tapPopupButton(shown < layout->buttons.size() ? 0 : i);
     FAIL() << "no such button";
 }
 
@@ -219,8 +231,8 @@ void LiveResultTest::replySendOk(int girlId, int sendPoint, int totalScore, int 
                                      {"charaid", girlId},
                                      {"score", sendPoint},
                                      {"totalscore", totalScore},
-                                     {"userpoints", json::array({{{"userpoint", totalScore}, {"userrank", userRank}}})},
-                                     {"totalpoints", json::array({{{"userpoint", totalScore}, {"userrank", totalRank}}})}}
+                                     {"userpoints", json::array({{{"up", totalScore}, {"rk", userRank}}})},
+                                     {"totalpoints", json::array({{{"up", totalScore}, {"rk", totalRank}}})}}
                                     .dump());
 }
 
