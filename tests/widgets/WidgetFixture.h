@@ -11,6 +11,7 @@
 #include "framework/BaseNode.h"
 #include "support/ContentFixture.h"
 #include "support/FrameFixture.h"
+#include "support/GameServer.h"
 
 namespace widgettest {
 
@@ -48,6 +49,23 @@ protected:
     std::unique_ptr<testsupport::ContentFixture> content;
     testsupport::RecordingBase* layer = nullptr;
     RecordingPanel* owner = nullptr;
+};
+
+// The widget fixture with every host of the build (API, resources, web base) on a loopback game
+// server, and the server client at its start state.
+class ServerWidgetTest : public WidgetTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs frames until nothing is in flight any more.
+    void settle();
+    // Every label text under the node, depth first.
+    static std::vector<std::string> textsUnder(const engine::Node* node);
+    // The texts of the data-driven pop-up (empty when none is up).
+    std::vector<std::string> popupTexts() const;
+
+    testsupport::GameServer server;
 };
 
 }  // namespace widgettest

@@ -1,6 +1,11 @@
 #include "WidgetFixture.h"
 
+#include "app/Manager.h"
 #include "data/master/DataMaster.h"
+#include "framework/Base.h"
+#include "net/DataServer.h"
+#include "platform/Label.h"
+#include "platform/MainThread.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "support/PlayerDbFixture.h"
@@ -79,6 +84,40 @@ RecordList WidgetTest::candyLog() {
 void WidgetTest::closeCharaDetail() {
     layer->closeCharaDetailPopup();
     step(10);
+}
+
+void ServerWidgetTest::SetUp() {
+    WidgetTest::SetUp();
+    Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
+    DataServer::getInstance()->resetForTesting();
+}
+
+void ServerWidgetTest::TearDown() {
+    settle();
+    Manager::clearEnvHostsOverride();
+    DataServer::getInstance()->resetForTesting();
+    WidgetTest::TearDown();
+}
+
+void ServerWidgetTest::settle() {
+    runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+}
+
+namespace {
+void collectTexts(const engine::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) out.push_back(label->getString());
+    for (engine::Node* child : node->getChildren()) collectTexts(child, out);
+}
+}  // namespace
+
+std::vector<std::string> ServerWidgetTest::textsUnder(const engine::Node* node) {
+    std::vector<std::string> out;
+    if (node) collectTexts(node, out);
+    return out;
+}
+
+std::vector<std::string> ServerWidgetTest::popupTexts() const {
+    return textsUnder(layer ? layer->getChildByTag(OverlayTag::kPopup) : nullptr);
 }
 
 }  // namespace widgettest
