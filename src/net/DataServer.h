@@ -15,6 +15,7 @@
 //   DataServerInfo.cpp      server information and the static web files
 //   DataServerDownload.cpp  resource downloads (one-time URL, file task, unpacking)
 //   DataServerResSize.cpp   resource sizes
+//   DataServerBackup.cpp    the player's PIN
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
 //
@@ -56,6 +57,7 @@ inline constexpr int kPostExchangeEventData = 27;
 inline constexpr int kPostTeamScoreEventData = 33;
 inline constexpr int kPostUserProfile = 38;
 inline constexpr int kPostCoopEventSend = 59;
+inline constexpr int kGetPin = 52;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
 inline constexpr int kGetResAllSize = 55;
@@ -117,10 +119,22 @@ public:
     // "/user/login/" (kind 3): event "onPostLoginInfoComplete".
     void postLoginInfo();
     void onPostLoginInfoComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The card a player shows to others: the first member of the first team (in order of ID)
+    // whose PRIORITY is 1, or of the last team when none has it. An empty record without teams or
+    // without such a card.
+    static Record leaderCard();
     // The request bodies, as the senders write them.
     std::string userInfoBody();
     std::string partyInfoBody();
     std::string loginInfoBody();
+
+    // ================================================================ PIN
+    // "/user/pin/" (kind 52), authorized, no body at all: keeps "pin" (the empty text for a
+    // missing or non-text value), sends "onGetPinComplete", then the running layer's
+    // showUserPinCodePop.
+    void getPin();
+    void onGetPinComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string getSavedPin() const { return savedPin; }
 
     // ================================================================ server information, web files
     // POST of the stored "timeZone" to the information page; the handler keeps the members one
@@ -267,6 +281,7 @@ public:
     int savedResAllSize = 0;
     Record getResMusicSizeParams;
     int savedResMusicSize = 0;
+    std::string savedPin;
     // The kind that the last token renewal sent again; a second "NG_TOKEN" for it ends in the alert.
     int replayedRequestKind = 0;
     // Fresh addresses asked for because the address held "%2B", in the current download.

@@ -48,7 +48,8 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostTeamScoreEventData: return static_cast<Sender>(&DataServer::postTeamScoreEventData);
         case RequestKind::kPostUserProfile: return &DataServer::postUserProfile;
         case RequestKind::kPostCoopEventSend: return static_cast<Sender>(&DataServer::postCoopEventSend);
-        // Later endpoint families add their kinds here (4 to 45, 47 to 52, 57 to 61).
+        case RequestKind::kGetPin: return &DataServer::getPin;
+        // Later endpoint families add their kinds here (4 to 45, 47 to 51, 57 to 61).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

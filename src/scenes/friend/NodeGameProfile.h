@@ -1,13 +1,16 @@
-// NodeGameProfile: another player's profile page, hosted by Base::showProfilePopup.
-// (Stand-in until the profile page is built: it keeps the record it was opened for.)
+// NodeGameProfile: a player's profile page, hosted by Base::showProfilePopup.
+// (Stand-in until the profile page is built: see widgets/StandInPanel.h. It keeps the record it
+// was opened for, records the events given to it (the profile reports of the server client
+// deliver theirs here) in receivedEvents, and closing it calls Base::closeProfilePopup.)
 #pragma once
 
 #include "data/Record.h"
-#include "framework/BaseNode.h"
+#include "widgets/StandInPanel.h"
 
-class NodeGameProfile : public BaseNode {
+class NodeGameProfile : public StandInPanel {
 public:
     static NodeGameProfile* createWithParent(Base* scene, Record profile);
-    // "userid", "userrank", "username", "lcharaid", "lcharastatus" as handed over.
+    // "userid", "userrank", "username", "plateid", "lcharaid", "lcharastatus" and the four plate
+    // keys, as handed over.
     Record profileRecord;
 };
