@@ -15,7 +15,8 @@ set(SEVENLANE_PUSH_SENDER_ID "000000000000" CACHE STRING "Push-notification send
 set(SEVENLANE_STORE_PUBLIC_KEY "dev-store-key" CACHE STRING "Store plug-in licence key")
 set(SEVENLANE_IAP_HOST "http://127.0.0.1:8081" CACHE STRING "Purchase-record service base URL")
 set(SEVENLANE_IAP_APP_ID "dev-iap-app" CACHE STRING "Purchase-record service application id")
-set(SEVENLANE_IAP_SECRET "dev-iap-secret" CACHE STRING "Purchase-record service secret")
+set(SEVENLANE_IAP_SECRET "c2V2ZW5sYW5lLWRldi1pYXAtc2VjcmV0" CACHE STRING
+    "Purchase-record service set-up key (32 Base64 characters)")
 set(SEVENLANE_SUPPORT_MAIL "support@example.invalid" CACHE STRING "Support mail address")
 set(SEVENLANE_RES_URL_TEST "http://127.0.0.1:8080/test/public/resource/android/" CACHE STRING
     "Resource base URL (content network folder), test environment")

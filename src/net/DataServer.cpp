@@ -60,6 +60,21 @@ void DataServer::resetForTesting() {
     pendingRequestKind = 0;
     infoRankingShowInfo.clear();
     localServerInfo.clear();
+    for (Record* kept : {&postScoreEventDataParams, &scoreEventData, &postExchangeEventDataParams,
+                         &exchangeEventData, &postTeamScoreEventDataParams, &teamScoreEventData,
+                         &getScoreEventSummaryParams, &scoreEventSummaryData, &getScoreEventPointRankingDataParams,
+                         &scoreEventPointRankingMetaData, &getScoreEventHighScoreRankingDataParams,
+                         &scoreEventHighScoreRankingMetaData, &getTeamScoreEventSummaryParams,
+                         &teamScoreEventSummaryData, &getTeamScoreEventPointRankingDataParams,
+                         &teamScoreEventPointRankingMetaData, &getTeamScoreEventHighScoreRankingDataParams,
+                         &teamScoreEventHighScoreRankingMetaData, &postCampaignDataParams, &campaignData,
+                         &getNormalClearCountRankingDataParams, &normalClearCountRankingMetaData,
+                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData})
+        kept->clear();
+    for (RecordList* kept : {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
+                             &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings,
+                             &normalClearCountRankings, &normalHighScoreRankings})
+        kept->clear();
     progressValue = 0;
     oneTimeUrlEndpoint.clear();
     downloadRetryCount = 0;
@@ -172,6 +187,22 @@ bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry,
     return true;
 }
 
+bool DataServer::beginEmptying(HttpResponse* response, int kind, Sender retry, Reply& reply,
+                               const std::function<void()>& empty) {
+    bool forHandler = beginCompletion(response, kind, retry, reply);
+    if (reply.parsed) empty();
+    return forHandler;
+}
+
+void DataServer::completeRecord(HttpResponse* response, int kind, Sender retry,
+                                const std::vector<servertext::ReplyKey>& keys, Record& kept, const char* event) {
+    Reply reply;
+    if (!beginEmptying(response, kind, retry, reply, [&] { kept.clear(); })) return;
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    servertext::readReplyKeys(reply.json, keys, kept);
+    sendEvent(event);
+}
+
 void DataServer::onStaleToken(int kind, Sender) {
     pendingRequestKind = kind;
     requestToken();
@@ -210,13 +241,17 @@ void DataServer::showErrorAlert(Sender retry, const std::string& text) {
         base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkErrorWithText, text);
 }
 
-void DataServer::showInvalidInputPopup() {
+void DataServer::showInvalidInputPopup() { showEndpointPopup("入力エラー", "無効な文字が入力されています。"); }
+
+void DataServer::showRefusalPopup(int code) { showEndpointPopup("エラー", format("不正な操作です。\n(%d)", code)); }
+
+void DataServer::showEndpointPopup(const std::string& title, const std::string& message) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
-    description["title"] = "入力エラー";
-    description["message"] = "無効な文字が入力されています。";
+    description["title"] = title;
+    description["message"] = message;
     description["positiveSelector"] = "";
     base->showPopup(description);
 }

@@ -15,6 +15,8 @@
 //   DataServerInfo.cpp      server information and the static web files
 //   DataServerDownload.cpp  resource downloads (one-time URL, file task, unpacking)
 //   DataServerResSize.cpp   resource sizes
+//   DataServerPointEvents.cpp  score-event and team score-event summaries and rankings, campaign points
+//   DataServerRankings.cpp  the ranking page shared by every ranking, and the song rankings
 //   DataServerBackup.cpp    the player's PIN
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "data/Record.h"
+#include "net/ServerText.h"
 #include "platform/Json11.h"
 #include "platform/Ref.h"
 
@@ -53,8 +56,17 @@ inline constexpr int kChartMakerTool = 46;  // recorded by the chart-maker tool;
 inline constexpr int kPostScore = 17;
 inline constexpr int kMigrateUserMusic = 18;
 inline constexpr int kPostScoreEventData = 23;
+inline constexpr int kGetScoreEventSummary = 24;
+inline constexpr int kGetScoreEventPointRankingData = 25;
+inline constexpr int kGetScoreEventHighScoreRankingData = 26;
 inline constexpr int kPostExchangeEventData = 27;
+inline constexpr int kPostCampaignData = 28;
 inline constexpr int kPostTeamScoreEventData = 33;
+inline constexpr int kGetTeamScoreEventSummary = 34;
+inline constexpr int kGetTeamScoreEventPointRankingData = 35;
+inline constexpr int kGetTeamScoreEventHighScoreRankingData = 36;
+inline constexpr int kGetNormalClearCountRankingData = 40;
+inline constexpr int kGetNormalHighScoreRankingData = 41;
 inline constexpr int kPostUserProfile = 38;
 inline constexpr int kPostCoopEventSend = 59;
 inline constexpr int kGetPin = 52;
@@ -65,6 +77,13 @@ inline constexpr int kGetResMusicSize = 56;
 inline constexpr int kFirst = 1;
 inline constexpr int kLast = 61;
 }  // namespace RequestKind
+
+// One line of a ranking page, the facts of the page ("totalcount", "offset", "count" and the
+// player's own place) and one team line of the team score-event summary: records with the
+// reply's own lower-case keys, every listed key always present.
+using RankingRow = Record;
+using RankingMeta = Record;
+using TeamSummaryRow = Record;
 
 class DataServer : public engine::Ref {
 public:
@@ -243,6 +262,84 @@ public:
     std::string userProfileBody();
     std::string coopEventSendBody();
 
+    // ================================================================ point events and song rankings
+    // Every handler here empties what it keeps as soon as a reply body has parsed, before its
+    // status is read: a transport failure, an HTTP status other than 200 or an empty body keep the
+    // last result, any other reply that is not "OK" leaves the getters empty. Pages are the reply's
+    // array as it stands. Params hold integers under "EVENT_ID", "OFFSET", "COUNT" and so on.
+    // What sets one ranking's page apart: the reply's array, the ranked value, the meta's key for
+    // the player's own place, and the extra row keys.
+    struct RankingKind {
+        const char* array;
+        const char* rankedValue;
+        const char* ownPlace;
+        bool teamId = false;  // "teamid" on every row
+        bool plates = false;  // the five plate keys on every row
+    };
+    // "/scoreevent/summary/" (kind 24): event "onGetScoreEventSummaryComplete".
+    void getScoreEventSummary(Record params);  // "EVENT_ID"
+    void getScoreEventSummary();
+    void onGetScoreEventSummaryComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getScoreEventSummaryData() const { return scoreEventSummaryData; }
+    // "/scoreevent/pointranking/" (kind 25): event "onGetScoreEventPointRankingDataComplete".
+    void getScoreEventPointRankingData(Record params);  // "EVENT_ID", "OFFSET", "COUNT"
+    void getScoreEventPointRankingData();
+    void onGetScoreEventPointRankingDataComplete(engine::network::HttpClient* client,
+                                                 engine::network::HttpResponse* response);
+    RankingMeta getScoreEventPointRankingMetaData() const { return scoreEventPointRankingMetaData; }
+    RecordList getScoreEventPointRankings() const { return scoreEventPointRankings; }
+    // "/scoreevent/highscoreranking/" (kind 26): event "onGetScoreEventHighScoreRankingDataComplete".
+    void getScoreEventHighScoreRankingData(Record params);  // "EVENT_ID", "OFFSET", "COUNT"
+    void getScoreEventHighScoreRankingData();
+    void onGetScoreEventHighScoreRankingDataComplete(engine::network::HttpClient* client,
+                                                     engine::network::HttpResponse* response);
+    RankingMeta getScoreEventHighScoreRankingMetaData() const { return scoreEventHighScoreRankingMetaData; }
+    RecordList getScoreEventHighScoreRankings() const { return scoreEventHighScoreRankings; }
+    // "/teamscoreevent/summary/" (kind 34): the player's part and one line per team; event
+    // "onGetTeamScoreEventSummaryComplete".
+    void getTeamScoreEventSummary(Record params);  // "EVENT_ID"
+    void getTeamScoreEventSummary();
+    void onGetTeamScoreEventSummaryComplete(engine::network::HttpClient* client,
+                                            engine::network::HttpResponse* response);
+    Record getTeamScoreEventSummaryData() const { return teamScoreEventSummaryData; }
+    RecordList getTeamScoreEventSummaryDatas() const { return teamScoreEventSummaryDatas; }
+    // "/teamscoreevent/pointranking/" (kind 35), for one team: event
+    // "onGetTeamScoreEventPointRankingDataComplete".
+    void getTeamScoreEventPointRankingData(Record params);  // "EVENT_ID", "OFFSET", "COUNT", "TEAM_ID"
+    void getTeamScoreEventPointRankingData();
+    void onGetTeamScoreEventPointRankingDataComplete(engine::network::HttpClient* client,
+                                                     engine::network::HttpResponse* response);
+    RankingMeta getTeamScoreEventPointRankingMetaData() const { return teamScoreEventPointRankingMetaData; }
+    RecordList getTeamScoreEventPointRankings() const { return teamScoreEventPointRankings; }
+    // "/teamscoreevent/highscoreranking/" (kind 36), over all teams (no "teamid" sent): event
+    // "onGetTeamScoreEventHighScoreRankingDataComplete".
+    void getTeamScoreEventHighScoreRankingData(Record params);  // "EVENT_ID", "OFFSET", "COUNT"
+    void getTeamScoreEventHighScoreRankingData();
+    void onGetTeamScoreEventHighScoreRankingDataComplete(engine::network::HttpClient* client,
+                                                         engine::network::HttpResponse* response);
+    RankingMeta getTeamScoreEventHighScoreRankingMetaData() const { return teamScoreEventHighScoreRankingMetaData; }
+    RecordList getTeamScoreEventHighScoreRankings() const { return teamScoreEventHighScoreRankings; }
+    // "/campaign/point/" (kind 28): keeps "campaignpoint"; events by "campaignstatus".
+    void postCampaignData(Record params);  // "CAMPAIGN_ID", "CAMPAIGN_POINT"
+    void postCampaignData();
+    void onPostCampaignDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getCampaignData() const { return campaignData; }
+    // "/normalranking/clearcountranking/" (kind 40): one song at one difficulty; event
+    // "onGetNormalClearCountRankingDataComplete".
+    void getNormalClearCountRankingData(Record params);  // "EVENT_ID", "MUSIC_ID", "DIFFICULTY", "OFFSET", "COUNT"
+    void getNormalClearCountRankingData();
+    void onGetNormalClearCountRankingDataComplete(engine::network::HttpClient* client,
+                                                  engine::network::HttpResponse* response);
+    RankingMeta getNormalClearCountRankingMetaData() const { return normalClearCountRankingMetaData; }
+    RecordList getNormalClearCountRankings() const { return normalClearCountRankings; }
+    // "/normalranking/highscoreranking/" (kind 41): event "onGetNormalHighScoreRankingDataComplete".
+    void getNormalHighScoreRankingData(Record params);  // as the clear-count ranking
+    void getNormalHighScoreRankingData();
+    void onGetNormalHighScoreRankingDataComplete(engine::network::HttpClient* client,
+                                                 engine::network::HttpResponse* response);
+    RankingMeta getNormalHighScoreRankingMetaData() const { return normalHighScoreRankingMetaData; }
+    RecordList getNormalHighScoreRankings() const { return normalHighScoreRankings; }
+
     // ================================================================ bounds of the retry loops
     static constexpr int kMaxDownloadRestarts = 5;     // file task restarted with the same address
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
@@ -264,10 +361,35 @@ public:
     Record exchangeEventData;
     Record postTeamScoreEventDataParams;
     Record teamScoreEventData;
+    Record getScoreEventSummaryParams;
+    Record scoreEventSummaryData;
+    Record getScoreEventPointRankingDataParams;
+    RankingMeta scoreEventPointRankingMetaData;
+    RecordList scoreEventPointRankings;
+    Record getScoreEventHighScoreRankingDataParams;
+    RankingMeta scoreEventHighScoreRankingMetaData;
+    RecordList scoreEventHighScoreRankings;
+    Record getTeamScoreEventSummaryParams;
+    Record teamScoreEventSummaryData;
+    RecordList teamScoreEventSummaryDatas;
+    Record getTeamScoreEventPointRankingDataParams;
+    RankingMeta teamScoreEventPointRankingMetaData;
+    RecordList teamScoreEventPointRankings;
+    Record getTeamScoreEventHighScoreRankingDataParams;
+    RankingMeta teamScoreEventHighScoreRankingMetaData;
+    RecordList teamScoreEventHighScoreRankings;
+    Record postCampaignDataParams;
+    Record campaignData;
     Record postCoopEventSendParams;
     Record postCoopEventSendData;
     RecordList infoRankingShowInfo;
     Record localServerInfo;
+    Record getNormalClearCountRankingDataParams;
+    RankingMeta normalClearCountRankingMetaData;
+    RecordList normalClearCountRankings;
+    Record getNormalHighScoreRankingDataParams;
+    RankingMeta normalHighScoreRankingMetaData;
+    RecordList normalHighScoreRankings;
     int progressValue = 0;
     std::string oneTimeUrlEndpoint;
     int downloadRetryCount = 0;
@@ -322,6 +444,22 @@ private:
                            const char* invalidInputCode = nullptr);
     // The "NG_TOKEN" branch: one renewal per request in a row, then alert 32 "NG_TOKEN".
     void onStaleToken(int kind, Sender retry);
+    // beginCompletion with the emptying step: once the body has parsed (whatever it holds and
+    // whatever its status), empty() runs before the handler looks at the status.
+    bool beginEmptying(engine::network::HttpResponse* response, int kind, Sender retry, Reply& reply,
+                       const std::function<void()>& empty);
+    // The whole completion of an endpoint that keeps one record: emptied, filled with the keys
+    // from the reply's top level on "OK", then the event.
+    void completeRecord(engine::network::HttpResponse* response, int kind, Sender retry,
+                        const std::vector<servertext::ReplyKey>& keys, Record& kept, const char* event);
+
+    // ---------------------------------------------------------------- ranking pages
+    // The whole completion of a ranking request: page and meta emptied once the body has parsed,
+    // on "OK" the meta from the top level and one row per array element, in reply order, then the event.
+    void completeRanking(engine::network::HttpResponse* response, int kind, Sender retry, const RankingKind& ranking,
+                         RankingMeta& meta, RecordList& page, const char* event);
+    // The refusal notice of the exchange and campaign points: "エラー", "不正な操作です。\n(code)".
+    void showRefusalPopup(int code);
 
     // ---------------------------------------------------------------- screen
     static Base* runningBase();
@@ -330,6 +468,8 @@ private:
     void showNetworkAlert(Sender retry);                           // code 31
     void showErrorAlert(Sender retry, const std::string& text);    // code 32 with the text
     void showInvalidInputPopup();
+    // An endpoint pop-up: the notice with one OK button that only closes it.
+    void showEndpointPopup(const std::string& title, const std::string& message);
     void sendEvent(const std::string& name);
     // A zero-second delay and the call, as an action on the running main layer: the call runs on a
     // following frame, never inside the callback that schedules it.

@@ -201,34 +201,19 @@ void DataServer::onPostUserProfileComplete(HttpClient*, HttpResponse* response) 
 }
 
 void DataServer::onPostScoreEventDataComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = static_cast<Sender>(&DataServer::postScoreEventData);
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostScoreEventData, retry, reply)) return;
-    scoreEventData.clear();
-    if (reply.status != "OK") return finishCompletion(reply, retry);
-    scoreEventData["totaleventpoint"] = replyInt(reply.json, "totaleventpoint");
-    scoreEventData["highscore"] = replyInt(reply.json, "highscore");
-    sendEvent("onPostScoreEventDataComplete");
+    completeRecord(response, RequestKind::kPostScoreEventData, static_cast<Sender>(&DataServer::postScoreEventData),
+                   {{"totaleventpoint"}, {"highscore"}}, scoreEventData, "onPostScoreEventDataComplete");
 }
 
 void DataServer::onPostExchangeEventDataComplete(HttpClient*, HttpResponse* response) {
     Sender retry = static_cast<Sender>(&DataServer::postExchangeEventData);
     Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostExchangeEventData, retry, reply)) return;
-    exchangeEventData.clear();
-    if (reply.status != "OK") return finishCompletion(reply, retry);
-    const int code = replyInt(reply.json, "exchagestatus");
-    if (code == 400 || code == 401) {
-        if (Base* base = runningBase()) {
-            Record popup;
-            popup["type"] = 0;
-            popup["title"] = std::string("エラー");
-            popup["message"] = format("不正な操作です。\n(%d)", code);
-            popup["positiveSelector"] = std::string();
-            base->showPopup(popup);
-        }
+    if (!beginEmptying(response, RequestKind::kPostExchangeEventData, retry, reply, [this] { exchangeEventData.clear(); }))
         return;
-    }
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    // The code is looked at, never kept; 400 and 401 refuse the operation.
+    const int code = replyInt(reply.json, "exchagestatus");
+    if (code == 400 || code == 401) return showRefusalPopup(code);
     exchangeEventData["eventpoint"] = replyInt(reply.json, "eventpoint");
     if (code == 201 || code == 202) return sendEvent("onPostExchangeEventDataComplete20x");
     if (code == 300) return sendEvent("onPostExchangeEventDataComplete300");
@@ -237,15 +222,10 @@ void DataServer::onPostExchangeEventDataComplete(HttpClient*, HttpResponse* resp
 }
 
 void DataServer::onPostTeamScoreEventDataComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = static_cast<Sender>(&DataServer::postTeamScoreEventData);
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostTeamScoreEventData, retry, reply)) return;
-    teamScoreEventData.clear();
-    if (reply.status != "OK") return finishCompletion(reply, retry);
-    teamScoreEventData["totaleventpoint"] = replyInt(reply.json, "totaleventpoint");
-    teamScoreEventData["highscore"] = replyInt(reply.json, "highscore");
-    teamScoreEventData["teamid"] = replyInt(reply.json, "teamid");
-    sendEvent("onPostTeamScoreEventDataComplete");
+    completeRecord(response, RequestKind::kPostTeamScoreEventData,
+                   static_cast<Sender>(&DataServer::postTeamScoreEventData),
+                   {{"totaleventpoint"}, {"highscore"}, {"teamid"}}, teamScoreEventData,
+                   "onPostTeamScoreEventDataComplete");
 }
 
 void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response) {

@@ -47,6 +47,21 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostExchangeEventData: return static_cast<Sender>(&DataServer::postExchangeEventData);
         case RequestKind::kPostTeamScoreEventData: return static_cast<Sender>(&DataServer::postTeamScoreEventData);
         case RequestKind::kPostUserProfile: return &DataServer::postUserProfile;
+        case RequestKind::kGetScoreEventSummary: return static_cast<Sender>(&DataServer::getScoreEventSummary);
+        case RequestKind::kGetScoreEventPointRankingData:
+            return static_cast<Sender>(&DataServer::getScoreEventPointRankingData);
+        case RequestKind::kGetScoreEventHighScoreRankingData:
+            return static_cast<Sender>(&DataServer::getScoreEventHighScoreRankingData);
+        case RequestKind::kPostCampaignData: return static_cast<Sender>(&DataServer::postCampaignData);
+        case RequestKind::kGetTeamScoreEventSummary: return static_cast<Sender>(&DataServer::getTeamScoreEventSummary);
+        case RequestKind::kGetTeamScoreEventPointRankingData:
+            return static_cast<Sender>(&DataServer::getTeamScoreEventPointRankingData);
+        case RequestKind::kGetTeamScoreEventHighScoreRankingData:
+            return static_cast<Sender>(&DataServer::getTeamScoreEventHighScoreRankingData);
+        case RequestKind::kGetNormalClearCountRankingData:
+            return static_cast<Sender>(&DataServer::getNormalClearCountRankingData);
+        case RequestKind::kGetNormalHighScoreRankingData:
+            return static_cast<Sender>(&DataServer::getNormalHighScoreRankingData);
         case RequestKind::kPostCoopEventSend: return static_cast<Sender>(&DataServer::postCoopEventSend);
         case RequestKind::kGetPin: return &DataServer::getPin;
         // Later endpoint families add their kinds here (4 to 45, 47 to 51, 57 to 61).

@@ -51,6 +51,23 @@ std::string textField(const Record& record, const std::string& key) {
     return it == record.end() ? std::string() : it->second.asString();
 }
 
+void readReplyKeys(const json11::Json& source, const std::vector<ReplyKey>& keys, Record& into) {
+    for (const ReplyKey& key : keys) {
+        const json11::Json& value = source[key.name];
+        if (key.text) {
+            into[key.name] = value.string_value();
+        } else {
+            into[key.name] = value.int_value();
+        }
+    }
+}
+
+Record readReply(const json11::Json& source, const std::vector<ReplyKey>& keys) {
+    Record out;
+    readReplyKeys(source, keys, out);
+    return out;
+}
+
 int atoiText(const std::string& text) { return std::atoi(text.c_str()); }
 
 }  // namespace servertext

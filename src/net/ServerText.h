@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Record.h"
+#include "platform/Json11.h"
 
 namespace servertext {
 
@@ -35,6 +36,18 @@ RecordValue field(const Record& record, const std::string& key);
 // The value as an integer / text; 0 / "" when absent.
 int intField(const Record& record, const std::string& key);
 std::string textField(const Record& record, const std::string& key);
+
+// One key of a reply as it is kept: an integer key takes a JSON number cut toward zero and 0 for
+// anything else (a text, null, a missing key); a text key takes a JSON string and "" for anything
+// else. Keys keep the reply's own (lower-case) spelling.
+struct ReplyKey {
+    const char* name;
+    bool text = false;
+};
+// Writes every listed key into the record from the object, also when the source is no object
+// (every key then reads 0 or "").
+void readReplyKeys(const json11::Json& source, const std::vector<ReplyKey>& keys, Record& into);
+Record readReply(const json11::Json& source, const std::vector<ReplyKey>& keys);
 
 // C atoi: leading white space, an optional sign, digits up to the first other character.
 int atoiText(const std::string& text);

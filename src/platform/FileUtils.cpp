@@ -392,10 +392,17 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& path) const {
-    plist_t root = parsePlist(getDataFromFile(path));
-    ValueVector out = vectorFromArray(root, 0);
-    if (root) plist_free(root);
+    ValueVector out;
+    readValueVectorFromFile(path, out);
     return out;
+}
+
+bool FileUtils::readValueVectorFromFile(const std::string& path, ValueVector& out) const {
+    plist_t root = parsePlist(getDataFromFile(path));
+    bool isArray = root && plist_get_node_type(root) == PLIST_ARRAY;
+    out = vectorFromArray(root, 0);
+    if (root) plist_free(root);
+    return isArray;
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& path) const {

@@ -49,6 +49,10 @@ public:
     // map or list.
     ValueMap getValueMapFromFile(const std::string& path) const;
     ValueVector getValueVectorFromFile(const std::string& path) const;
+    // The same read, telling a list apart from a file that is not one: true when the file holds a
+    // property list whose root is an array (out is then its elements); false, with out empty, when
+    // the file is missing, unreadable, not a property list or has another root.
+    bool readValueVectorFromFile(const std::string& path, ValueVector& out) const;
     ValueMap getValueMapFromData(const std::string& bytes) const;
     bool writeValueMapToFile(const ValueMap& dict, const std::string& path) const;
     bool writeValueVectorToFile(const ValueVector& list, const std::string& path) const;

@@ -3,6 +3,7 @@
 // and the client put back to its start state.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ protected:
     void tapAlertOk();
     // Runs frames until nothing is in flight any more.
     void settle();
+    // Runs the call, waits until the server has one more request to the API path and its
+    // completion has run; the request as the server got it.
+    testsupport::ReceivedRequest sendAndSettle(const std::string& path, const std::function<void()>& send);
 
     // A reply object holding encrypted pairs: {"status":"OK", key: ..., data: ...} for each.
     std::string pairReply(const std::vector<std::tuple<std::string, std::string, std::string>>& pairs) const;

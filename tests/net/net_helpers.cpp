@@ -80,6 +80,15 @@ void NetTest::settle() {
     step(2);
 }
 
+testsupport::ReceivedRequest NetTest::sendAndSettle(const std::string& path, const std::function<void()>& send) {
+    const std::string full = apiPath(path);
+    size_t before = server.requestCount(full);
+    send();
+    EXPECT_TRUE(runUntil([&] { return server.requestCount(full) > before; })) << path;
+    settle();
+    return server.lastRequest(full);
+}
+
 std::string NetTest::pairReply(const std::vector<std::tuple<std::string, std::string, std::string>>& pairs) const {
     nlohmann::json reply = {{"status", "OK"}};
     for (const auto& [keyName, dataName, plain] : pairs) {

@@ -101,21 +101,19 @@ void DataUser::setUserStatus() {
 }
 
 // The booking and the status row go in together or not at all: both writes run in one
-// transaction on one connection. Were the booking kept while the status write failed, the saved
+// transaction on one connection (a savepoint inside a batch). Were the booking kept while the status write failed, the saved
 // balances would stay old and the next save would book the same difference a second time; were
 // the status kept without its booking, the totals would never learn of the change.
 void DataUser::updateUserStatus() {
     UserDb::Connection db;
     if (!db.ok()) return;
-    if (!db.write("BEGIN IMMEDIATE")) return;
+    userdb::Transaction tx = db.transaction();
+    if (!tx.ok()) return;
 
     Record row = db.readRowOrDone(kSelectUserInfo, {"0"});
     // Without the status row there is nothing to write into (an update of a row that is not
     // there would change nothing anyway).
-    if (row.empty() || row["ID"].asString() == "(null)") {
-        db.write("ROLLBACK");
-        return;
-    }
+    if (row.empty() || row["ID"].asString() == "(null)") return;
 
     bool ok = true;
     const int savedCandy = intOf(row, "USER_CANDY");
@@ -142,7 +140,7 @@ void DataUser::updateUserStatus() {
     row["USER_TICKET"] = userTicket;
     ok = ok && db.write(kUpdateUserInfo, userInfoParams(row));
 
-    if (!ok || !db.write("COMMIT")) db.write("ROLLBACK");
+    if (ok) tx.commit();  // a failed write is rolled back by the transaction's end
 }
 
 void DataUser::setUserRankData() {

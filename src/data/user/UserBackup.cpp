@@ -353,11 +353,10 @@ std::string DataUser::sqliteGetAllData() {
 void DataUser::sqliteDeleteAllData() {
     UserDb::Connection c;
     if (!c.ok()) return;
-    sqlite3* db = c.handle();
     // One transaction, so an interrupted wipe leaves the rows as they were.
-    const bool inTransaction = exec(db, "BEGIN IMMEDIATE");
-    wipeAll(db);
-    if (inTransaction && !exec(db, "COMMIT")) exec(db, "ROLLBACK");
+    userdb::Transaction tx = c.transaction();
+    wipeAll(c.handle());
+    tx.commit();
 }
 
 bool DataUser::sqliteInsertData(const char* table, std::vector<json11::Json> rows) {
@@ -365,17 +364,16 @@ bool DataUser::sqliteInsertData(const char* table, std::vector<json11::Json> row
     if (!c.ok() || !table) return false;
     sqlite3* db = c.handle();
     const std::vector<std::string> tables = catalogueTables(db);
-    const bool inTransaction = exec(db, "BEGIN IMMEDIATE");
+    userdb::Transaction tx = c.transaction();
     bool all = insertRows(db, tables, table, rows);
-    if (inTransaction && !exec(db, "COMMIT")) {
-        exec(db, "ROLLBACK");
-        all = false;
-    }
+    if (tx.ok() && !tx.commit()) all = false;
     return all;
 }
 
 bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRowInserted) {
     if (everyRowInserted) *everyRowInserted = false;
+    // The restore renames a new file over the one a batch holds open.
+    if (userdb::Batch::refuses("the restore")) return false;
     // Either the tables object itself or the whole document {"db":{...}}.
     const json11::Json* tablesPtr = &document;
     if (document.object_items().size() == 1 && document["db"].is_object()) tablesPtr = &document["db"];

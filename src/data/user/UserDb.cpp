@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 #include <unordered_set>
 
 #include "app/BuildConfig.h"
 #include "platform/FileUtils.h"
+#include "platform/Log.h"
 
 namespace userdb {
 
@@ -33,9 +35,35 @@ std::function<bool(const std::string&)>& statementHook() {
     return hook;
 }
 
+std::atomic<long long> gOpens{0};
+std::atomic<long long> gStatements{0};
+std::atomic<long long> gWriteTransactions{0};
+
+int countCommit(void*) {
+    gWriteTransactions.fetch_add(1, std::memory_order_relaxed);
+    return 0;  // let the commit go on
+}
+
+// The batch alive on this thread: its connection (shared with the Connections made inside it)
+// and the number of Batch objects taking part.
+struct BatchState {
+    std::shared_ptr<sqlite3> db;
+    int depth = 0;
+};
+thread_local BatchState tBatch;
+thread_local unsigned tSavepoints = 0;
+
+std::shared_ptr<sqlite3> shareHandle(sqlite3* db) {
+    return std::shared_ptr<sqlite3>(db, [](sqlite3* h) { sqlite3_close_v2(h); });
+}
+
+// A transaction-control statement (not an accessor's: the test hook does not see it).
+int control(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
 // Prepares one statement and binds its parameters; null when the SQL does not prepare.
 sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& params) {
     sqlite3_stmt* stmt = nullptr;
+    gStatements.fetch_add(1, std::memory_order_relaxed);
     if (statementHook() && !statementHook()(sql)) return nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -146,40 +174,57 @@ int UserDb::open(sqlite3** db) {
     *db = nullptr;
     std::string path = databasePath();
     int rc = sqlite3_open(path.c_str(), db);
-    if (*db) sqlite3_key(*db, buildconfig::kDatabaseKey, kKeyLength);
+    gOpens.fetch_add(1, std::memory_order_relaxed);
+    if (*db) {
+        sqlite3_key(*db, buildconfig::kDatabaseKey, kKeyLength);
+        sqlite3_commit_hook(*db, countCommit, nullptr);
+    }
     return rc;
 }
 
+UserDb::Counters UserDb::counters() {
+    return {gOpens.load(std::memory_order_relaxed), gStatements.load(std::memory_order_relaxed),
+            gWriteTransactions.load(std::memory_order_relaxed)};
+}
+
+void UserDb::resetCounters() {
+    gOpens = 0;
+    gStatements = 0;
+    gWriteTransactions = 0;
+}
+
 UserDb::Connection::Connection() {
+    if (tBatch.db) {
+        db_ = tBatch.db;
+        return;
+    }
     sqlite3* db = nullptr;
     if (UserDb::open(&db) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return;
     }
-    db_ = db;
+    db_ = shareHandle(db);
 }
 
-UserDb::Connection::~Connection() {
-    if (db_) sqlite3_close_v2(db_);
-}
+UserDb::Connection::~Connection() = default;
 
 Record UserDb::Connection::readRowOrDone(const std::string& sql, const Params& params) {
-    return db_ ? runRowOrDone(db_, sql, params) : Record{};
+    return db_ ? runRowOrDone(db_.get(), sql, params) : Record{};
 }
 Record UserDb::Connection::readRow(const std::string& sql, const Params& params) {
-    return db_ ? runRow(db_, sql, params) : Record{};
+    return db_ ? runRow(db_.get(), sql, params) : Record{};
 }
 RecordList UserDb::Connection::readRows(const std::string& sql, const Params& params) {
-    return db_ ? runRows(db_, sql, params) : RecordList{};
+    return db_ ? runRows(db_.get(), sql, params) : RecordList{};
 }
 bool UserDb::Connection::write(const std::string& sql, const Params& params) {
-    return db_ ? runStep(db_, sql, params) : false;
+    return db_ ? runStep(db_.get(), sql, params) : false;
 }
 bool UserDb::Connection::schemaStep(const std::string& sql, const Params& params) {
-    return db_ ? runStep(db_, sql, params) : false;
+    return db_ ? runStep(db_.get(), sql, params) : false;
 }
 int UserDb::Connection::readInt(const std::string& sql, const Params& params) {
-    return db_ ? runInt(db_, sql, params) : 0;
+    return db_ ? runInt(db_.get(), sql, params) : 0;
 }
 
 Record UserDb::readRowOrDone(const std::string& sql, const Params& params) {
@@ -219,6 +264,102 @@ Params UserDb::params(const Record& row, const std::vector<std::string>& keys) {
         out.emplace_back(it == row.end() ? std::string() : it->second.asString());
     }
     return out;
+}
+
+// ------------------------------------------------------------------------------------------
+// Transactions and batches
+// ------------------------------------------------------------------------------------------
+Transaction::Transaction(sqlite3* db) : db_(db) {
+    if (!db_) return;
+    if (sqlite3_get_autocommit(db_)) {
+        open_ = control(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+        return;
+    }
+    savepoint_ = "userdb_step" + std::to_string(++tSavepoints);
+    open_ = control(db_, "SAVEPOINT " + savepoint_) == SQLITE_OK;
+}
+
+Transaction::~Transaction() { rollback(); }
+
+bool Transaction::commit() {
+    if (!open_) return false;
+    if (control(db_, savepoint_.empty() ? std::string("COMMIT") : "RELEASE " + savepoint_) == SQLITE_OK) {
+        open_ = false;
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    if (savepoint_.empty()) {
+        control(db_, "ROLLBACK");
+    } else {
+        control(db_, "ROLLBACK TO " + savepoint_);
+        control(db_, "RELEASE " + savepoint_);
+    }
+}
+
+Batch::Batch() {
+    if (tBatch.db) {
+        ++tBatch.depth;
+        joined_ = true;
+        live_ = true;
+        return;
+    }
+    sqlite3* raw = nullptr;
+    const int rc = UserDb::open(&raw);
+    std::shared_ptr<sqlite3> db = raw ? shareHandle(raw) : nullptr;
+    if (rc != SQLITE_OK) {
+        engine::log("userdb::Batch: the database did not open (%s); statements open their own",
+                    sqlite3_errstr(rc));
+        return;
+    }
+    if (control(db.get(), "BEGIN IMMEDIATE") != SQLITE_OK) {
+        engine::log("userdb::Batch: no write transaction (%s); statements open their own",
+                    sqlite3_errmsg(db.get()));
+        return;
+    }
+    tBatch.db = std::move(db);
+    tBatch.depth = 1;
+    live_ = true;
+}
+
+Batch::~Batch() { commit(); }
+
+bool Batch::commit() {
+    if (ended_) return committed_;
+    ended_ = true;
+    if (!live_) return committed_ = false;
+    if (joined_) {
+        if (tBatch.depth > 1) --tBatch.depth;
+        return committed_ = true;
+    }
+    sqlite3* db = tBatch.db.get();
+    if (sqlite3_get_autocommit(db)) {
+        // The transaction ended on the way (SQLite rolls it back itself on a full disk or an I/O
+        // error): what ran before is gone, what ran after was kept statement by statement.
+        engine::log("userdb::Batch: the transaction was rolled back by the database before the end");
+        committed_ = false;
+    } else if (control(db, "COMMIT") == SQLITE_OK) {
+        committed_ = true;
+    } else {
+        engine::log("userdb::Batch: commit failed (%s); the batch's writes are rolled back", sqlite3_errmsg(db));
+        control(db, "ROLLBACK");
+        committed_ = false;
+    }
+    tBatch = BatchState{};
+    return committed_;
+}
+
+bool Batch::active() { return tBatch.db != nullptr; }
+
+bool Batch::refuses(const char* what) {
+    if (!active()) return false;
+    engine::log("userdb: %s refused inside a batch", what);
+    return true;
 }
 
 const std::vector<std::string>& UserDb::schemaTables() { return kSchemaTables; }

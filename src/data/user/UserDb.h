@@ -1,7 +1,8 @@
 // The statement pattern of the player database "wuqDb".
 //
-// Every player-data operation opens the file, keys it, runs one statement and closes it again: no
-// connection stays open between two operations. The helpers below are that pattern, once:
+// Outside a batch, every player-data operation opens the file, keys it, runs one statement and
+// closes it again: no connection stays open between two operations. The helpers below are that
+// pattern, once:
 //
 //   open (sqlite3_open + sqlite3_key with the raw key text) -> prepare -> clear bindings -> bind
 //   every parameter by position -> step (by the kind of operation) -> reset, finalize, close.
@@ -20,11 +21,32 @@
 //   UserDb::write("REPLACE INTO t (A,B) VALUES (?,?)", UserDb::params(row, {"A", "B"}));
 //
 // An operation that must keep one connection across several statements (schema step 1, the dump
-// and restore) uses UserDb::Connection, which offers the same forms on its own handle.
+// and restore) uses UserDb::Connection, which offers the same forms on its own handle; one whose
+// writes stand or fall together opens its transaction with Connection::transaction() (the only
+// way to open one: BEGIN IMMEDIATE alone, a SAVEPOINT inside a batch).
+//
+// Writes that belong together: userdb::Batch. While a Batch lives on a thread, every static form
+// above and every UserDb::Connection made on that thread run on the batch's one keyed connection,
+// inside one write transaction taken when the batch starts and committed when it ends; the
+// statements, their bindings, results and the test hook stay as they are. A statement that fails
+// inside a batch fails as it does without one and the later statements still run; only a crash
+// or kill before the commit drops the batch's writes, all of them. Every step that writes more
+// than one row runs in one: the end of a live, a draw, the login check, the data repairs, a spend
+// with its log, a grant with its total, and the later screens' operations of the same kind
+// (receiving all presents, a lesson, a card exchange):
+//
+//   userdb::Batch batch;                  // one connection, one transaction, until the scope ends
+//   for (int id : ids) user->toReceivePresent(id);
+//
+// Batches nest (an inner one joins the outer and its end commits nothing). A batch is for the
+// thread that made it: statements on other threads open their own connection as before. The
+// restore (DataUser::sqliteRestoreAllData) and the schema steps never run inside one: called
+// inside a batch they refuse with false and one log line.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,28 +135,106 @@ public:
     // result, writes false). Null (the default) lets every statement run.
     static void setStatementHookForTesting(std::function<bool(const std::string& sql)> hook);
 
-    // One keyed connection held across several statements; closed by the destructor. Each call
-    // prepares, binds, steps and finalizes one statement on this handle.
-    class Connection {
-    public:
-        Connection();
-        ~Connection();
-        Connection(const Connection&) = delete;
-        Connection& operator=(const Connection&) = delete;
-
-        bool ok() const { return db_ != nullptr; }
-        sqlite3* handle() const { return db_; }
-
-        Record readRowOrDone(const std::string& sql, const Params& params = {});
-        Record readRow(const std::string& sql, const Params& params = {});
-        RecordList readRows(const std::string& sql, const Params& params = {});
-        bool write(const std::string& sql, const Params& params = {});
-        bool schemaStep(const std::string& sql, const Params& params = {});
-        int readInt(const std::string& sql, const Params& params = {});
-
-    private:
-        sqlite3* db_ = nullptr;
+    // Counts kept for the benchmarks and tests, over every thread: keyed opens of the database
+    // file, statements prepared through the forms above, and write transactions committed on
+    // connections this class opened (a write outside a transaction counts as one).
+    struct Counters {
+        long long opens = 0;
+        long long statements = 0;
+        long long writeTransactions = 0;
     };
+    static Counters counters();
+    static void resetCounters();
+
+    class Connection;
+};
+
+// One transaction on a connection, opened by Connection::transaction(): BEGIN IMMEDIATE when the
+// connection has none open, a SAVEPOINT inside a batch's (or another open) transaction, so its own
+// rollback undoes its own writes without ending the outer one. Rolled back by the destructor when
+// neither commit() nor rollback() was called.
+class Transaction {
+public:
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // The BEGIN (or SAVEPOINT) took.
+    bool ok() const { return open_; }
+    // COMMIT (RELEASE for a savepoint); when that fails the transaction is rolled back. True
+    // when the writes were kept; false also when it was not open.
+    bool commit();
+    // ROLLBACK (ROLLBACK TO and RELEASE for a savepoint).
+    void rollback();
+
+private:
+    friend class UserDb::Connection;
+    explicit Transaction(sqlite3* db);
+
+    sqlite3* db_ = nullptr;
+    std::string savepoint_;  // empty: a BEGIN IMMEDIATE of its own
+    bool open_ = false;
+};
+
+// One keyed connection held across several statements; closed by the destructor. Each call
+// prepares, binds, steps and finalizes one statement on this handle. Made while a batch lives on
+// this thread, it is the batch's connection (and its destructor leaves it open).
+class UserDb::Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool ok() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_.get(); }
+
+    Record readRowOrDone(const std::string& sql, const Params& params = {});
+    Record readRow(const std::string& sql, const Params& params = {});
+    RecordList readRows(const std::string& sql, const Params& params = {});
+    bool write(const std::string& sql, const Params& params = {});
+    bool schemaStep(const std::string& sql, const Params& params = {});
+    int readInt(const std::string& sql, const Params& params = {});
+
+    // The one way to open a transaction on this connection (see Transaction).
+    Transaction transaction() { return Transaction(db_.get()); }
+
+private:
+    std::shared_ptr<sqlite3> db_;
+};
+
+// One connection and one write transaction for every player-database statement this thread runs
+// while it lives (see the top of this file). Main thread: the end of a live, a draw, a grant.
+class Batch {
+public:
+    // Joins the batch already alive on this thread, or opens the keyed connection and takes the
+    // write transaction (BEGIN IMMEDIATE). When either fails (one log line) the batch stands aside
+    // and every statement opens its own connection as without one.
+    Batch();
+    // Ends the batch as commit() does, unless that was called.
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Ends the batch now: the outermost commits (and on failure rolls back, with one log line
+    // naming the failure), then its connection is let go. An inner batch commits nothing: its
+    // answer is true and the outer's commit decides. Further calls answer the first one's result.
+    bool commit();
+    // After the end: the batch's writes were committed. False for a batch that stood aside, that
+    // lost its transaction on the way (a failing disk rolls it back) or whose commit failed.
+    bool committed() const { return committed_; }
+
+    // A batch is alive on this thread.
+    static bool active();
+    // Guard of the operations that never run inside a batch (the restore, the schema steps):
+    // inside one, logs one line naming `what` and answers true (the caller then refuses).
+    static bool refuses(const char* what);
+
+private:
+    bool joined_ = false;  // an inner batch of one already alive
+    bool live_ = false;    // took part (joined, or opened and began)
+    bool ended_ = false;
+    bool committed_ = false;
 };
 
 }  // namespace userdb

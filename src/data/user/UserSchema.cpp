@@ -181,6 +181,7 @@ std::string createMusicTable(const char* name) {
 // Step 1: the first seventeen tables and the start rows of a new player.
 // ------------------------------------------------------------------------------------------
 bool DataUser::sqliteCreateTable(int now) {
+    if (userdb::Batch::refuses("schema step 1")) return false;
     UserDb::Connection c;
     if (!c.ok()) return false;
     bool flag = true;
@@ -294,6 +295,7 @@ bool DataUser::sqliteCreateTable(int now) {
 // Later steps.
 // ------------------------------------------------------------------------------------------
 bool DataUser::sqliteCreateTable2(int now) {
+    if (userdb::Batch::refuses("schema step 2")) return false;
     return runSingle(
         "CREATE TABLE userGacha (ID integer primary key autoincrement, GACHA_ID TEXT, "
         "GACHA_TYPE TEXT, GACHA_COUNT TEXT, USE_ITEM_TYPE TEXT, USE_ITEM_COUNT TEXT, "
@@ -301,6 +303,7 @@ bool DataUser::sqliteCreateTable2(int now) {
 }
 
 bool DataUser::sqliteCreateTable3(int now) {
+    if (userdb::Batch::refuses("schema step 3")) return false;
     return runAll({
         "CREATE TABLE userScoreEventItem (ITEM_ID TEXT primary key, ITEM_NUM TEXT, UPDATE_DATE TEXT)",
         "CREATE TABLE userScoreEventHistory (ID integer primary key, PRESENT_STATUS TEXT, "
@@ -312,23 +315,27 @@ bool DataUser::sqliteCreateTable3(int now) {
 }
 
 bool DataUser::sqliteCreateTable4(int now) {
+    if (userdb::Batch::refuses("schema step 4")) return false;
     return runSingle(
         "CREATE TABLE userPersonalProfileProgress (GIRL_ID TEXT, FRAME_ID TEXT, PROGRESS TEXT)");
 }
 
 bool DataUser::sqliteCreateTable5(int now) {
+    if (userdb::Batch::refuses("schema step 5")) return false;
     return runSingle(
         "CREATE TABLE userExchangeEventHistory (EVENT_ID TEXT, SUB_ID TEXT, EXCHANGE_COUNT TEXT, "
         "SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable6(int now) {
+    if (userdb::Batch::refuses("schema step 6")) return false;
     return runSingle(
         "CREATE TABLE userTimeLimitItem (ID integer primary key autoincrement, ITEM_ID TEXT, "
         "STATUS TEXT, TIME_LIMIT TEXT, SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable7(int now) {
+    if (userdb::Batch::refuses("schema step 7")) return false;
     return runSingle(
         "CREATE TABLE userTeamScoreEventHistory (ID integer primary key, TEAM_ID TEXT, "
         "PRESENT_STATUS TEXT, TEMP_TOTAL_EVENT_POINT TEXT, TEMP_HIGH_SCORE TEXT, "
@@ -339,12 +346,14 @@ bool DataUser::sqliteCreateTable7(int now) {
 }
 
 bool DataUser::sqliteCreateTable8(int now) {
+    if (userdb::Batch::refuses("schema step 8")) return false;
     return runSingle(
         "CREATE TABLE userAlbum2 (CHARA_ID integer primary key, STATUS TEXT, "
         "STATUS_EVO_LV_MAX TEXT, STATUS_EVO_LOVE_MAX TEXT)");
 }
 
 bool DataUser::sqliteCreateTable9(int now) {
+    if (userdb::Batch::refuses("schema step 9")) return false;
     return runAll({
         "CREATE TABLE patchHistory (ID integer primary key, SYSTEM_FIRST_TIME TEXT)",
         "CREATE TABLE userLoginEvent (ID integer primary key, LAST_LOGIN_DAY TEXT, "
@@ -354,6 +363,7 @@ bool DataUser::sqliteCreateTable9(int now) {
 
 // Brings the status row, the song records and the cards of an earlier layout up to date.
 bool DataUser::sqliteCreateTable10(int now) {
+    if (userdb::Batch::refuses("schema step 10")) return false;
     bool added = true;
     {
         UserDb::Connection c;
@@ -388,6 +398,7 @@ bool DataUser::sqliteCreateTable10(int now) {
 }
 
 bool DataUser::sqliteCreateTable11(int now) {
+    if (userdb::Batch::refuses("schema step 11")) return false;
     UserDb::Connection c;
     if (!c.ok()) return false;
     bool created = true;
@@ -409,6 +420,7 @@ bool DataUser::sqliteCreateTable11(int now) {
 }
 
 bool DataUser::sqliteCreateTable12(int now) {
+    if (userdb::Batch::refuses("schema step 12")) return false;
     return runSingle(
         "CREATE TABLE userPersonalStoryLogin (ID integer primary key, LAST_LOGIN_DAY TEXT, "
         "SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)");
@@ -437,6 +449,7 @@ Record DataUser::userMainStoryProgress_get_old() {
 
 // Rebuilds the story progress table of the earlier layout with the current column names.
 bool DataUser::sqliteCreateTable13(int now) {
+    if (userdb::Batch::refuses("schema step 13")) return false;
     bool ok = true;
     {
         UserDb::Connection c;
@@ -468,12 +481,14 @@ bool DataUser::sqliteCreateTable13(int now) {
 }
 
 bool DataUser::sqliteCreateTable14(int now) {
+    if (userdb::Batch::refuses("schema step 14")) return false;
     return runSingle(
         "CREATE TABLE userPanelMissionHistory (PANEL_MISSION_ID TEXT, MISSION_ID TEXT, STATUS TEXT, "
         "SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable15(int now) {
+    if (userdb::Batch::refuses("schema step 15")) return false;
     return runAll({
         "CREATE TABLE userFriendInvite (EVENT_ID TEXT, FRIEND_ID TEXT, SYSTEM_FIRST_TIME TEXT, "
         "SYSTEM_ACCESS_TIME TEXT)",
@@ -483,6 +498,7 @@ bool DataUser::sqliteCreateTable15(int now) {
 }
 
 bool DataUser::sqliteCreateTable16(int now) {
+    if (userdb::Batch::refuses("schema step 16")) return false;
     return runAll({
         "CREATE TABLE userEventStoryStatus (EVENT_ID TEXT, STAGE_ID TEXT, STATUS TEXT, "
         "SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)",
@@ -492,6 +508,7 @@ bool DataUser::sqliteCreateTable16(int now) {
 }
 
 bool DataUser::sqliteCreateTable18(int now) {
+    if (userdb::Batch::refuses("schema step 18")) return false;
     {
         UserDb::Connection c;
         if (!c.ok()) return false;
@@ -512,34 +529,40 @@ bool DataUser::sqliteCreateTable18(int now) {
 }
 
 bool DataUser::sqliteCreateTable100(int now) {
+    if (userdb::Batch::refuses("schema step 100")) return false;
     return runSingle(
         "CREATE TABLE userDailySpecialData (SPECIAL_ID TEXT primary key, MUSIC_ID TEXT, PLAY TEXT, "
         "STATUS TEXT, SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable101(int now) {
+    if (userdb::Batch::refuses("schema step 101")) return false;
     return runSingle(
         "CREATE TABLE userCheerPoint (ID integer primary key autoincrement, EVENT_ID TEXT, "
         "GIRL_ID TEXT, POINT TEXT, FINAL_RANK TEXT)");
 }
 
 bool DataUser::sqliteCreateTable102(int now) {
+    if (userdb::Batch::refuses("schema step 102")) return false;
     return runSingle(
         "CREATE TABLE userRankingEventHistory (EVENT_ID TEXT, STATUS TEXT, POINT TEXT, "
         "FINAL_RANK TEXT, SYSTEM_FIRST_TIME TEXT, SYSTEM_ACCESS_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable103(int now) {
+    if (userdb::Batch::refuses("schema step 103")) return false;
     return runSingle(
         "CREATE TABLE userEventPlateItem (ID integer primary key autoincrement, EVENT_ID TEXT, "
         "GIRL_ID TEXT, PLATE_ID TEXT, RANK_NUM TEXT)");
 }
 
 bool DataUser::sqliteCreateTable104(int now) {
+    if (userdb::Batch::refuses("schema step 104")) return false;
     return runSingle("ALTER TABLE userEventPlateItem ADD COLUMN ACTIVE TEXT AFTER RANK_NUM");
 }
 
 bool DataUser::sqliteCreateTable105(int now) {
+    if (userdb::Batch::refuses("schema step 105")) return false;
     return runSingle(
         "CREATE TABLE userCandyLog (ID integer primary key autoincrement, EVENT TEXT, "
         "EVENT_ID TEXT, CANDY TEXT, CHANGE_CANDY TEXT, TOTAL_CANDY TEXT, USED_CANDY TEXT, "
@@ -548,6 +571,7 @@ bool DataUser::sqliteCreateTable105(int now) {
 }
 
 bool DataUser::sqliteCreateTable106(int now) {
+    if (userdb::Batch::refuses("schema step 106")) return false;
     UserDb::Connection c;
     if (!c.ok()) return false;
     const bool created = c.schemaStep(
@@ -561,12 +585,14 @@ bool DataUser::sqliteCreateTable106(int now) {
 }
 
 bool DataUser::sqliteCreateTable108(int now) {
+    if (userdb::Batch::refuses("schema step 108")) return false;
     return runSingle(
         "CREATE TABLE userRankingEventPointReward (EVENT_ID TEXT, POINT TEXT, STATUS TEXT, "
         "SYSTEM_FIRST_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable109(int now) {
+    if (userdb::Batch::refuses("schema step 109")) return false;
     return runAll({
         "CREATE TABLE userCoopEventBattleHistory (EVENT_ID TEXT, COOPROOM_ID TEXT, START_TIME TEXT, "
         "STATUS TEXT, CATEGORY_1_GET TEXT, CATEGORY_2_GET TEXT, CATEGORY_3_GET TEXT, "
@@ -577,15 +603,18 @@ bool DataUser::sqliteCreateTable109(int now) {
 }
 
 bool DataUser::sqliteCreateTable110(int now) {
+    if (userdb::Batch::refuses("schema step 110")) return false;
     return runSingle(
         "CREATE TABLE userCoopEventHistory (EVENT_ID TEXT, STATUS TEXT, SYSTEM_FIRST_TIME TEXT)");
 }
 
 bool DataUser::sqliteCreateTable111(int now) {
+    if (userdb::Batch::refuses("schema step 111")) return false;
     return runSingle("ALTER TABLE userCoopEventBattleHistory ADD COLUMN STAMINA_COIN_CNT TEXT AFTER STATUS");
 }
 
 bool DataUser::sqliteCreateTable112(int now) {
+    if (userdb::Batch::refuses("schema step 112")) return false;
     return runSingle(
         "CREATE TABLE userCoopEventBattleReward (EVENT_ID TEXT, COOPROOM_ID TEXT, CATEGORY_1 TEXT, "
         "CATEGORY_2 TEXT, CATEGORY_3 TEXT, SYSTEM_FIRST_TIME TEXT)");
@@ -612,6 +641,7 @@ const std::vector<DataUser::SchemaStep>& DataUser::schemaSteps() {
 }
 
 bool DataUser::sqliteCreateNewPlayerTables(int now) {
+    if (userdb::Batch::refuses("the new player's schema")) return false;
     bool ok = sqliteCreateTable8(now);
     sqliteCreateTable(now);
     for (const SchemaStep& s : schemaSteps()) {

@@ -165,11 +165,24 @@ TEST_F(FileUtilsTest, BrokenPropertyListsReadAsEmpty) {
         ASSERT_TRUE(fu()->writeStringToFile(bad, "bad.plist"));
         EXPECT_TRUE(fu()->getValueMapFromFile("bad.plist").size() <= 1) << bad;
         EXPECT_TRUE(fu()->getValueVectorFromFile("bad.plist").empty()) << bad;
+        ValueVector out{Value(1)};
+        EXPECT_FALSE(fu()->readValueVectorFromFile("bad.plist", out)) << bad;
+        EXPECT_TRUE(out.empty()) << bad;
     }
     EXPECT_TRUE(fu()->getValueMapFromFile("missing.plist").empty());
+    ValueVector out;
+    EXPECT_FALSE(fu()->readValueVectorFromFile("missing.plist", out));
     // A dictionary file read as a list (and the other way round) is empty.
     ASSERT_TRUE(fu()->writeValueMapToFile({{"a", Value(1)}}, "m.plist"));
     EXPECT_TRUE(fu()->getValueVectorFromFile("m.plist").empty());
+    EXPECT_FALSE(fu()->readValueVectorFromFile("m.plist", out));
+    // An empty list is a list, told apart from all of the above.
+    ASSERT_TRUE(fu()->writeValueVectorToFile({}, "empty.plist"));
+    EXPECT_TRUE(fu()->readValueVectorFromFile("empty.plist", out));
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(fu()->writeValueVectorToFile({Value("x")}, "one.plist"));
+    EXPECT_TRUE(fu()->readValueVectorFromFile("one.plist", out));
+    EXPECT_EQ(out.size(), 1u);
 }
 
 }  // namespace

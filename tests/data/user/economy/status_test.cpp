@@ -154,3 +154,36 @@ TEST_F(StatusTest, StatusWriteRefusedByTheDatabaseRollsTheBookingBack) {
     du()->updateUserStatus();
     EXPECT_EQ(totals(), (std::vector<int>{0, 40, 0, 0}));
 }
+
+// Inside a batch the save's own transaction is a savepoint: a refused status write undoes its
+// booking and nothing else; the batch commits the writes around it.
+TEST_F(StatusTest, FailedSaveInsideABatchUndoesOnlyItsBooking) {
+    for (bool byTrigger : {false, true}) {
+        SCOPED_TRACE(byTrigger ? "trigger" : "hook");
+        saveBalances(100, 0);
+        ASSERT_TRUE(exec("DELETE FROM userItem"));
+        if (byTrigger) {
+            ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE UPDATE ON userInfo BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        }
+        {
+            userdb::Batch batch;
+            du()->addSubItem(301, 2);
+            du()->userCandy = 60;
+            if (!byTrigger) {
+                UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
+            }
+            du()->updateUserStatus();
+            UserDb::setStatementHookForTesting(nullptr);
+            du()->addSubItem(302, 3);
+            EXPECT_TRUE(batch.commit());
+        }
+        if (byTrigger) {
+            ASSERT_TRUE(exec("DROP TRIGGER refuse"));
+        }
+        EXPECT_EQ(totals(), (std::vector<int>{0, 0, 0, 0}));
+        EXPECT_EQ(savedBalances().first, 100);
+        EXPECT_EQ(rowCount("userItem"), 2);
+        du()->updateUserStatus();
+        EXPECT_EQ(totals(), (std::vector<int>{0, 40, 0, 0}));
+    }
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "PlayerDbFixture.h"
@@ -221,6 +222,46 @@ TEST_F(BackupTest, RestoreThatCannotBuildItsCopyLeavesTheDatabaseAlone) {
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(std::string(8192, 'z'), path));
     EXPECT_FALSE(du()->sqliteRestoreAllData(fresh));
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(path), std::string(8192, 'z'));
+}
+
+// The restore renames a new file over the one a batch holds, and the schema steps change the
+// tables under it: inside a batch each refuses with one log line and changes nothing; the wipe
+// and the single-table insert take a savepoint and run.
+TEST_F(BackupTest, RestoreAndSchemaStepsRefuseInsideABatch) {
+    fillWithAwkwardText();
+    const std::string before = du()->sqliteGetAllData();
+    const std::vector<std::string> tablesBefore = tableNames();
+    json11::Json doc = parse(before);
+    {
+        userdb::Batch batch;
+        struct Refusal {
+            const char* name;
+            std::function<bool()> run;
+        } refusals[] = {
+            {"the restore", [&] { return du()->sqliteRestoreAllData(doc); }},
+            {"schema step 1", [&] { return du()->sqliteCreateTable(int(now_)); }},
+            {"schema step 10", [&] { return du()->sqliteCreateTable10(int(now_)); }},
+            {"schema step 112", [&] { return du()->sqliteCreateTable112(int(now_)); }},
+            {"the new player's schema", [&] { return du()->sqliteCreateNewPlayerTables(int(now_)); }},
+        };
+        for (const Refusal& r : refusals) {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(r.run()) << r.name;
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(log, std::string("userdb: ") + r.name + " refused inside a batch\n");
+        }
+        EXPECT_TRUE(userdb::Batch::active());
+        du()->sqliteDeleteAllData();
+        EXPECT_TRUE(du()->sqliteInsertData("userParty", doc["db"]["userParty"].array_items()));
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_FALSE(std::filesystem::exists(userdb::UserDb::databasePath() + ".restore"));
+    EXPECT_EQ(tableNames(), tablesBefore);
+    EXPECT_EQ(rowCount("userInfo"), 0);
+    EXPECT_EQ(rowCount("userParty"), int(doc["db"]["userParty"].array_items().size()));
+    // Outside a batch the restore runs again.
+    EXPECT_TRUE(du()->sqliteRestoreAllData(doc));
+    EXPECT_EQ(du()->sqliteGetAllData(), before);
 }
 
 // A child process restores and is killed at one stage of the restore; the parent then finds

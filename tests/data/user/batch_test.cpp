@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/BuildConfig.h"
+#include "data/user/UserDb.h"
+
+#include "UserFixture.h"
+
+namespace {
+
+using userdb::Batch;
+using userdb::UserDb;
+
+// A two-table database and a raw keyed connection of the test's own (never captured by a batch),
+// to look at what is committed.
+class BatchTest : public UserFixture {
+protected:
+    void SetUp() override {
+        UserFixture::SetUp();
+        ASSERT_TRUE(UserDb::schemaStep("CREATE TABLE userItem (ITEM_ID TEXT PRIMARY KEY, ITEM_NUM TEXT)"));
+        ASSERT_TRUE(UserDb::schemaStep("CREATE TABLE userCandyLog (ID integer primary key, AMOUNT TEXT)"));
+        UserDb::resetCounters();
+    }
+    void TearDown() override {
+        UserDb::setStatementHookForTesting(nullptr);
+        if (raw_) sqlite3_close_v2(raw_);
+        UserFixture::TearDown();
+    }
+    sqlite3* raw() {
+        if (!raw_) {
+            sqlite3_open(UserDb::databasePath().c_str(), &raw_);
+            sqlite3_key(raw_, buildconfig::kDatabaseKey, static_cast<int>(std::strlen(buildconfig::kDatabaseKey)));
+        }
+        return raw_;
+    }
+    // Committed rows of both tables, one text per row ("" when the file cannot be read).
+    std::vector<std::string> committedRows() {
+        std::vector<std::string> out;
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "SELECT 'item ' || ITEM_ID || '=' || ITEM_NUM FROM userItem UNION ALL "
+                          "SELECT 'log ' || ID || '=' || AMOUNT FROM userCandyLog ORDER BY 1";
+        if (sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr) != SQLITE_OK) return {""};
+        while (sqlite3_step(stmt) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    // A grant of three rows: two through the static forms, one through a Connection.
+    static void grant(int item, int amount) {
+        const int had = UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {item});
+        UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {item, had + amount});
+        UserDb::Connection c;
+        c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {amount});
+        UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"total", had + amount});
+    }
+
+    sqlite3* raw_ = nullptr;
+};
+
+TEST_F(BatchTest, EveryFormRunsOnOneConnectionAndCommitsOnceAtTheEnd) {
+    {
+        Batch batch;
+        EXPECT_TRUE(Batch::active());
+        grant(5, 10);
+        grant(5, 3);
+        // Read back inside the batch: the batch's own writes are visible to it, not yet to others.
+        EXPECT_EQ(UserDb::readRow("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"})["ITEM_NUM"].asString(), "13");
+        EXPECT_EQ(UserDb::readRows("SELECT ID FROM userCandyLog").size(), 2u);
+        EXPECT_EQ(committedRows(), std::vector<std::string>{});
+        EXPECT_TRUE(batch.commit());
+        EXPECT_TRUE(batch.committed());
+        EXPECT_TRUE(batch.commit());  // the first answer again
+        EXPECT_FALSE(Batch::active());
+    }
+    EXPECT_EQ(committedRows(), (std::vector<std::string>{"item 5=13", "item total=13", "log 1=10", "log 2=3"}));
+    const UserDb::Counters n = UserDb::counters();
+    EXPECT_EQ(n.opens, 1);
+    EXPECT_EQ(n.writeTransactions, 1);
+    EXPECT_EQ(n.statements, 10);  // four per grant and the two reads
+
+    // Without a batch: one open per statement, one write transaction per write.
+    UserDb::resetCounters();
+    grant(6, 1);
+    EXPECT_EQ(UserDb::counters().opens, 4);
+    EXPECT_EQ(UserDb::counters().writeTransactions, 3);
+}
+
+TEST_F(BatchTest, InnerBatchJoinsTheOuterAndTheOuterEndCommits) {
+    {
+        Batch outer;
+        grant(1, 1);
+        {
+            Batch inner;
+            grant(2, 2);
+            EXPECT_TRUE(inner.commit());  // nothing committed yet: the outer decides
+            EXPECT_TRUE(Batch::active());
+        }
+        EXPECT_EQ(committedRows(), std::vector<std::string>{});
+        grant(3, 3);
+    }
+    EXPECT_EQ(committedRows().size(), 7u);  // three items, the total, three log rows
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(UserDb::counters().writeTransactions, 1);
+}
+
+// A statement refused inside a batch fails as it does without one; the later ones still run and
+// the batch commits them. Both ways end in the same rows.
+TEST_F(BatchTest, FailingStatementGivesTheSameRowsAsWithoutABatch) {
+    auto run = [&](bool batched) {
+        UserDb::write("DELETE FROM userItem");
+        UserDb::write("DELETE FROM userCandyLog");
+        UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.rfind("INSERT INTO userCandyLog", 0) != 0; });
+        {
+            std::optional<Batch> batch;
+            if (batched) batch.emplace();
+            grant(7, 4);
+            grant(8, 5);
+            if (batched) {
+                EXPECT_TRUE(batch->commit());
+            }
+        }
+        UserDb::setStatementHookForTesting(nullptr);
+        return committedRows();
+    };
+    const std::vector<std::string> plain = run(false);
+    EXPECT_EQ(plain, (std::vector<std::string>{"item 7=4", "item 8=5", "item total=5"}));
+    EXPECT_EQ(run(true), plain);
+}
+
+TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
+    // A reader of the test's own holds its shared lock: the commit cannot write the file.
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw(), "SELECT ITEM_ID FROM userItem UNION ALL SELECT 1", -1, &reading, nullptr), SQLITE_OK);
+    {
+        Batch batch;
+        grant(5, 10);
+        ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(batch.commit());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(batch.committed());
+        EXPECT_NE(log.find("userdb::Batch: commit failed"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    }
+    sqlite3_finalize(reading);
+    EXPECT_EQ(committedRows(), std::vector<std::string>{});
+    // The next operation runs on a connection of its own again.
+    grant(5, 1);
+    EXPECT_EQ(committedRows().size(), 3u);
+}
+
+TEST_F(BatchTest, BatchThatCannotTakeItsTransactionStandsAside) {
+    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    Batch batch;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no write transaction"), std::string::npos);
+    EXPECT_FALSE(Batch::active());
+    ASSERT_EQ(sqlite3_exec(raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    grant(5, 2);  // as without a batch
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(committedRows().size(), 3u);
+}
+
+TEST_F(BatchTest, OtherThreadsOpenTheirOwnConnection) {
+    UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "1"});
+    UserDb::resetCounters();
+    Batch batch;
+    UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "2"});
+    std::string seen;
+    bool activeThere = true;
+    std::thread other([&] {
+        activeThere = Batch::active();
+        seen = UserDb::readRow("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"})["ITEM_NUM"].asString();
+    });
+    other.join();
+    EXPECT_FALSE(activeThere);
+    EXPECT_EQ(seen, "1");  // the committed value: not the batch's connection
+    EXPECT_EQ(UserDb::counters().opens, 2);
+    EXPECT_EQ(UserDb::readRow("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"})["ITEM_NUM"].asString(), "2");
+    EXPECT_TRUE(batch.commit());
+}
+
+// Connection::transaction: BEGIN IMMEDIATE alone, a savepoint inside a batch whose rollback
+// undoes only its own writes.
+TEST_F(BatchTest, ConnectionTransactionAloneAndAsSavepoint) {
+    {
+        UserDb::Connection c;
+        userdb::Transaction tx = c.transaction();
+        ASSERT_TRUE(tx.ok());
+        EXPECT_FALSE(sqlite3_get_autocommit(c.handle()));
+        c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"dropped"});
+        tx.rollback();
+        EXPECT_FALSE(tx.commit());  // no longer open
+    }
+    {
+        UserDb::Connection c;
+        userdb::Transaction tx = c.transaction();
+        c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"kept"});
+        EXPECT_TRUE(tx.commit());
+    }
+    {
+        UserDb::Connection c;
+        userdb::Transaction tx = c.transaction();
+        c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"dropped by the end"});
+    }
+    EXPECT_EQ(committedRows(), std::vector<std::string>{"log 1=kept"});
+
+    {
+        Batch batch;
+        UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"before"});
+        {
+            UserDb::Connection c;
+            userdb::Transaction tx = c.transaction();
+            ASSERT_TRUE(tx.ok());
+            c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"undone"});
+            tx.rollback();
+        }
+        {
+            UserDb::Connection c;
+            userdb::Transaction tx = c.transaction();
+            c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"released"});
+            EXPECT_TRUE(tx.commit());
+        }
+        UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"after"});
+        EXPECT_EQ(committedRows().size(), 1u);  // the savepoint's release commits nothing
+        EXPECT_TRUE(batch.commit());
+    }
+    std::vector<std::string> amounts;
+    for (const Record& r : UserDb::readRows("SELECT AMOUNT FROM userCandyLog ORDER BY ID")) amounts.push_back(r.at("AMOUNT").asString());
+    EXPECT_EQ(amounts, (std::vector<std::string>{"kept", "before", "released", "after"}));
+}
+
+}  // namespace
