@@ -6,10 +6,12 @@
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/Particle.h"
 #include "platform/Scale9Sprite.h"
@@ -236,6 +238,13 @@ void Base::addDiamondBalance(Sprite* frame, Label* label, float boxWidth) {
     label->setPosition(0, 0);
     label->setString(std::to_string(user->userCandy + user->userFreeCandy) + "個");
     frame->addChild(label);
+}
+
+bool Base::commitPlayerWrites(userdb::Batch& batch, const char* what) {
+    if (batch.commit()) return true;
+    DataUser::getInstance()->setUserStatus();
+    engine::log("%s: the player data was not stored", what);
+    return false;
 }
 
 void Base::removeOverlay(int tag) {

@@ -20,6 +20,9 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 
+namespace userdb {
+class Batch;
+}
 namespace engine {
 class Event;
 class Label;
@@ -339,6 +342,10 @@ private:
     void onAlertOk(engine::Ref* sender);
     void buildPopupContent(int type, engine::Node* content);
     void onPopupButton(int action, engine::Ref* sender);
+    // Ends the batch of a pop-up's writes. When they were not stored, the status members go back
+    // to what the database holds, one line naming `what` goes to the log, and the answer is false
+    // (the pop-up then tells the player nothing happened).
+    static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
     // The refill for 20 diamonds that both stamina pop-ups end in.
     void recoverStaminaByDiamonds();
     // The card detail's face flip (toEvolved: from the unevolved to the evolved picture) and its

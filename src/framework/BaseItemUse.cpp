@@ -6,6 +6,7 @@
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -111,6 +112,7 @@ void Base::showUseBoxUpItemPopup(int subItemId) {
         closeUseBoxUpItemPopup();
         Manager::playSE("se_shop_buy", true);
         DataUser* user = DataUser::getInstance();
+        userdb::Batch batch;
         Record row = user->userInfo_get();
         const int raised = intOf(row, "USER_CARD_MAX") + kMemberUpStep;
         row["USER_CARD_MAX"] = raised;
@@ -120,11 +122,12 @@ void Base::showUseBoxUpItemPopup(int subItemId) {
             return;
         }
         user->consumeSubItem(subItemId, 1);
+        user->updateUserStatus();
+        if (!commitPlayerWrites(batch, "member-cap item")) return;
         char message[256];
         std::snprintf(message, sizeof message, "メンバー数の上限を\n%d→%dに増加しました。", raised - kMemberUpStep,
                       raised);
         showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", "onMemberUpedByItem"}});
-        user->updateUserStatus();
     });
     popIn(inner);
 }

@@ -7,6 +7,7 @@
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "framework/PurchasePanel.h"
 #include "platform/Label.h"
@@ -82,6 +83,7 @@ void Base::showMemberUpPopup() {
         }
         Manager::playSE("se_shop_buy", true);
         DataUser* user = DataUser::getInstance();
+        userdb::Batch batch;
         Record row = user->userInfo_get();
         const int raised = intOf(row, "USER_CARD_MAX") + kMemberUpStep;
         row["USER_CARD_MAX"] = raised;
@@ -91,6 +93,7 @@ void Base::showMemberUpPopup() {
             return;
         }
         user->consumeCandy(kMemberUpPrice, "memberup");
+        if (!commitPlayerWrites(batch, "member-cap raise")) return;
         char message[256];
         std::snprintf(message, sizeof message, "メンバー数の上限を\n%d→%dに増加しました。", raised - kMemberUpStep,
                       raised);

@@ -5,6 +5,7 @@
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
@@ -113,10 +114,12 @@ void Base::recoverStaminaByDiamonds() {
         return;
     }
     Manager::playSE("se_shop_buy", true);
+    userdb::Batch batch;
     // One full bar on top of what is left: the stamina may pass its maximum.
     user->userStamina += user->userStaminaMax;
     user->consumeCandy(kRefillPrice, "stamina");
     user->updateUserStatus();
+    if (!commitPlayerWrites(batch, "stamina refill")) return;
     showPopup({{"type", 0}, {"title", "スタミナ回復"}, {"message", "スタミナを回復しました。"},
                {"positiveSelector", "onStaminaRecovered"}});
 }
@@ -172,9 +175,11 @@ void Base::showUseStaminaRecoverItemPopup(int subItemId) {
         closeUseStaminaRecoverItemPopup();
         Manager::playSE("se_energy_recovery", true);
         DataUser* user = DataUser::getInstance();
+        userdb::Batch batch;
         user->consumeSubItem(subItemId, 1);
         user->userStamina = user->userStaminaMax;
         user->updateUserStatus();
+        if (!commitPlayerWrites(batch, "stamina item")) return;
         const int left = intOf(user->userItem_get(subItemId), "ITEM_NUM");
         showPopup({{"type", 11},
                    {"title", ""},
