@@ -58,6 +58,15 @@ void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
     pendingRequestKind = 0;
+    searchUserId.clear();
+    multiSearchUserIds.clear();
+    friendSummary.clear();
+    guestList.clear();
+    friendList.clear();
+    requestingFriendList.clear();
+    requestedFriendList.clear();
+    searchedfriendInfo.clear();
+    multiSearchedfriendInfo.clear();
     infoRankingShowInfo.clear();
     localServerInfo.clear();
     for (Record* kept : {&postScoreEventDataParams, &scoreEventData, &postExchangeEventDataParams,
