@@ -8,6 +8,7 @@
 class NodeCommonAgreement : public StandInPanel {
 public:
     static NodeCommonAgreement* createWithParent(Base* scene) {
-        return make<NodeCommonAgreement>(scene, "NodeCommonAgreement", &Base::closeAgreementPopup);
+        return make<NodeCommonAgreement>(scene, "NodeCommonAgreement",
+                                         [](Base* owner) { owner->closeAgreementPopup(); });
     }
 };

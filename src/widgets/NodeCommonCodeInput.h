@@ -8,6 +8,7 @@
 class NodeCommonCodeInput : public StandInPanel {
 public:
     static NodeCommonCodeInput* createWithParent(Base* scene) {
-        return make<NodeCommonCodeInput>(scene, "NodeCommonCodeInput", &Base::closeCodeInputPopup);
+        return make<NodeCommonCodeInput>(scene, "NodeCommonCodeInput",
+                                         [](Base* owner) { owner->closeCodeInputPopup(); });
     }
 };

@@ -8,6 +8,6 @@
 class NodeCommonHelp : public StandInPanel {
 public:
     static NodeCommonHelp* createWithParent(Base* scene) {
-        return make<NodeCommonHelp>(scene, "NodeCommonHelp", &Base::closeHelpPopup);
+        return make<NodeCommonHelp>(scene, "NodeCommonHelp", [](Base* owner) { owner->closeHelpPopup(); });
     }
 };

@@ -8,6 +8,6 @@
 class NodeCommonInfo : public StandInPanel {
 public:
     static NodeCommonInfo* createWithParent(Base* scene) {
-        return make<NodeCommonInfo>(scene, "NodeCommonInfo", &Base::closeInfoPopup);
+        return make<NodeCommonInfo>(scene, "NodeCommonInfo", [](Base* owner) { owner->closeInfoPopup(); });
     }
 };

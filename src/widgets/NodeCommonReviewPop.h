@@ -8,6 +8,6 @@
 class NodeCommonReviewPop : public StandInPanel {
 public:
     static NodeCommonReviewPop* createWithParent(Base* scene) {
-        return make<NodeCommonReviewPop>(scene, "NodeCommonReviewPop", &Base::closeReviewPopup);
+        return make<NodeCommonReviewPop>(scene, "NodeCommonReviewPop", [](Base* owner) { owner->closeReviewPopup(); });
     }
 };

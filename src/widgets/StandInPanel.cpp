@@ -9,7 +9,7 @@ void StandInPanel::close() {
     if (!ownerBase || !closeOperation_) return;
     engine::RefPtr<StandInPanel> keep(this);
     engine::RefPtr<Base> owner(ownerBase);
-    (ownerBase->*closeOperation_)();
+    closeOperation_(ownerBase);
 }
 
 void StandInPanel::eventFromView(const std::string& event, engine::Ref*) { receivedEvents.push_back(event); }

@@ -14,7 +14,8 @@
 
 class StandInPanel : public BaseNode {
 public:
-    using CloseOperation = void (Base::*)();
+    // The owner's close operation, as a plain function of the owner.
+    using CloseOperation = void (*)(Base* owner);
 
     // The names of the stand-ins created so far, in order (tests read and clear it).
     static std::vector<std::string>& created();

@@ -8,6 +8,7 @@
 class NodeRankingInfo : public StandInPanel {
 public:
     static NodeRankingInfo* createWithParent(Base* scene, int kind) {
-        return make<NodeRankingInfo>(scene, "NodeRankingInfo", &Base::closeBonusPopup, {{"kind", kind}});
+        return make<NodeRankingInfo>(scene, "NodeRankingInfo", [](Base* owner) { owner->closeBonusPopup(); },
+                                     {{"kind", kind}});
     }
 };

@@ -8,6 +8,6 @@
 class NodeRankingVote : public StandInPanel {
 public:
     static NodeRankingVote* createWithParent(Base* scene) {
-        return make<NodeRankingVote>(scene, "NodeRankingVote", &Base::closeRankingVotePopup);
+        return make<NodeRankingVote>(scene, "NodeRankingVote", [](Base* owner) { owner->closeRankingVotePopup(); });
     }
 };

@@ -10,7 +10,7 @@
 class NodeCommonPurchase : public StandInPanel, public PurchasePanel {
 public:
     static NodeCommonPurchase* createWithParent(Base* scene) {
-        return make<NodeCommonPurchase>(scene, "NodeCommonPurchase", &Base::closePurchasePopup);
+        return make<NodeCommonPurchase>(scene, "NodeCommonPurchase", [](Base* owner) { owner->closePurchasePopup(); });
     }
     void onPurchase() override { ++purchases; }
 
