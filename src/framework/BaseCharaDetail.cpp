@@ -180,9 +180,9 @@ void Base::showCharaDetailPopup(Record description) {
 
     DataMaster* master = DataMaster::getInstance();
     const int skillTable = intOf(card.master, "SKILL_ID");
-    auto [skillName, skillDetail] = skillTexts(
-        skillTable, master->getSkill(skillTable, intOf(card.master, "SKILL_SUB_ID"), card.skillLevel),
-        card.skillLevel, true);
+    auto [skillName, skillDetail] =
+        skillTexts(skillTable, master->getSkill(skillTable, intOf(card.master, "SKILL_SUB_ID"), card.skillLevel),
+                   card.skillLevel, true);
     const int captainTable = intOf(card.master, "CAPTAIN_SKILL_ID");
     auto [captainName, captainDetail] = skillTexts(
         captainTable, master->getCaptainSkill(captainTable, intOf(card.master, "CAPTAIN_SKILL_SUB_ID")), 0, false);
@@ -203,13 +203,11 @@ void Base::showCharaDetailPopup(Record description) {
         frame->addChild(icon);
     }
     addText(frame, bold(24), textOf(card.master, "NAME"), Vec2(130, top - 58), Size(380, 30), "ffffff");
-    addText(frame, Manager::getCommonLbl(16), fraction(card.level, card.levelCap), Vec2(130, top - 100),
-            Size(150, 24));
+    addText(frame, Manager::getCommonLbl(16), fraction(card.level, card.levelCap), Vec2(130, top - 100), Size(150, 24));
     const Vec2 statPlaces[] = {{130, top - 160}, {130, top - 190}, {330, top - 160}, {330, top - 190}};
     for (int i = 0; i < 4; ++i)
         addText(frame, Manager::getCommonLbl(16), std::to_string(card.stats[i]), statPlaces[i], Size(120, 24));
-    addText(frame, Manager::getCommonLbl(16), fraction(card.love, card.loveCap), Vec2(130, top - 220),
-            Size(150, 24));
+    addText(frame, Manager::getCommonLbl(16), fraction(card.love, card.loveCap), Vec2(130, top - 220), Size(150, 24));
     addText(frame, bold(17), skillName, Vec2(30, top - 270), Size(480, 26));
     addText(frame, Manager::getCommonLbl(16), skillDetail, Vec2(30, top - 322), Size(400, 50))->setLineHeight(22);
     addText(frame, bold(17), captainName, Vec2(30, top - 352), Size(480, 26));
@@ -283,13 +281,13 @@ void Base::showCharaDetailPopup(Record description) {
     if (memberChange) {
         std::string name = textOf(card.master, "NAME");
         const int masterId = card.masterId;
-        addPopupButton(inner, "image/system/btn_change.png", Vec2(w - 150, 41),
-                       [this, name, masterId, albumEvolved](Ref*) {
-                           Manager::playSE("se_btn_positive", true);
-                           const bool evolvedFace = toUnevolvedButton && toUnevolvedButton->isVisible();
-                           showProfileMemberChangePopup(
-                               {{"name", name}, {"masterCharaId", masterId}, {"status", albumEvolved && evolvedFace ? 1 : 0}});
-                       });
+        addPopupButton(
+            inner, "image/system/btn_change.png", Vec2(w - 150, 41), [this, name, masterId, albumEvolved](Ref*) {
+                Manager::playSE("se_btn_positive", true);
+                const bool evolvedFace = toUnevolvedButton && toUnevolvedButton->isVisible();
+                showProfileMemberChangePopup(
+                    {{"name", name}, {"masterCharaId", masterId}, {"status", albumEvolved && evolvedFace ? 1 : 0}});
+            });
     }
 
     favoriteButton = nullptr;
@@ -310,11 +308,11 @@ void Base::flipCharaDetail(bool toEvolved) {
     away->stopAllActions();
     in->stopAllActions();
     const float s = kCardScale;
-    away->runAction(Sequence::create(ScaleTo::create(0.1f, -s, s), ScaleTo::create(0.05f, 0, s),
-                                     CallFunc::create([away, s] {
-                                         away->setScale(s);
-                                         away->setVisible(false);
-                                     })));
+    away->runAction(
+        Sequence::create(ScaleTo::create(0.1f, -s, s), ScaleTo::create(0.05f, 0, s), CallFunc::create([away, s] {
+                             away->setScale(s);
+                             away->setVisible(false);
+                         })));
     in->setScaleX(0);
     in->setScaleY(s);
     in->runAction(Sequence::create(DelayTime::create(0.15f), Show::create(), ScaleTo::create(0.05f, s, s)));

@@ -102,8 +102,8 @@ void Base::showUserPinCodePop() {
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     inner->addChild(frame);
     for (auto [text, y] : {std::pair{userId, 94.0f}, std::pair{pin, 40.0f}}) {
-        Label* label = Label::createWithSystemFont(text, "", 30, Size(340, 30), TextHAlignment::CENTER,
-                                                   TextVAlignment::TOP);
+        Label* label =
+            Label::createWithSystemFont(text, "", 30, Size(340, 30), TextHAlignment::CENTER, TextVAlignment::TOP);
         label->setTextColor(Color4B::WHITE);
         label->setAnchorPoint(Vec2::ZERO);
         label->setPosition(214, y);

@@ -127,7 +127,8 @@ void Base::showUseBoxUpItemPopup(int subItemId) {
         char message[256];
         std::snprintf(message, sizeof message, "メンバー数の上限を\n%d→%dに増加しました。", raised - kMemberUpStep,
                       raised);
-        showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", "onMemberUpedByItem"}});
+        showPopup(
+            {{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", "onMemberUpedByItem"}});
     });
     popIn(inner);
 }
@@ -177,15 +178,16 @@ void Base::showUseItemListPopup(int system) {
                  Vec2(rs.width - 320, rs.height - 45));
         count->setTag(i);
 
-        auto* use = MenuItemImage::create("image/another/btn_use.png", "image/another/btn_use.png", [this, rows](Ref* sender) {
-            RefPtr<Base> keep(this);
-            const int index = static_cast<MenuItem*>(sender)->getTag();
-            RecordList kept = rows;
-            closeUseItemListPopup();
-            if (index < 0 || static_cast<size_t>(index) >= kept.size()) return;
-            const Record& chosen = kept[static_cast<size_t>(index)];
-            if (intOf(chosen, "SYSTEM") == kStaminaRecovery) showUseStaminaRecoverItemPopup(intOf(chosen, "ID"));
-        });
+        auto* use =
+            MenuItemImage::create("image/another/btn_use.png", "image/another/btn_use.png", [this, rows](Ref* sender) {
+                RefPtr<Base> keep(this);
+                const int index = static_cast<MenuItem*>(sender)->getTag();
+                RecordList kept = rows;
+                closeUseItemListPopup();
+                if (index < 0 || static_cast<size_t>(index) >= kept.size()) return;
+                const Record& chosen = kept[static_cast<size_t>(index)];
+                if (intOf(chosen, "SYSTEM") == kStaminaRecovery) showUseStaminaRecoverItemPopup(intOf(chosen, "ID"));
+            });
         use->setTag(i);
         Menu* menu = Menu::create(use, nullptr);
         menu->setPosition(rs.width - 90, 40);

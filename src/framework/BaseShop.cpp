@@ -34,8 +34,8 @@ int allDiamonds() {
 
 // The purchase context of a store purchase, through a record as the shop pages keep it.
 void storePurchaseContext(const std::string& productId, int screenType, int campaignId, int subId) {
-    Record context = {{"PRODUCT_ID", productId}, {"SCR_TYPE", screenType}, {"CAMPAIGN_ID", campaignId},
-                      {"SUB_ID", subId}};
+    Record context = {
+        {"PRODUCT_ID", productId}, {"SCR_TYPE", screenType}, {"CAMPAIGN_ID", campaignId}, {"SUB_ID", subId}};
     AppData::setString("PURCHASE_PRODUCT_ID", textOf(context, "PRODUCT_ID"));
     AppData::setInt("PURCHASE_SCR_TYPE", intOf(context, "SCR_TYPE"));
     AppData::setInt("PURCHASE_CAMPAIN_ID", intOf(context, "CAMPAIGN_ID"));

@@ -20,8 +20,8 @@ namespace {
 constexpr int kRefillPrice = 20;
 
 // A number of the item pop-up: common label, centred in its box, placed by its lower-left corner.
-void addNumber(Node* parent, int size, const char* colour, const std::string& text, const Size& box,
-               const Vec2& at, int z = 0) {
+void addNumber(Node* parent, int size, const char* colour, const std::string& text, const Size& box, const Vec2& at,
+               int z = 0) {
     Label* label = Manager::getCommonLbl(size);
     label->setTextColor(Manager::hexToColor(colour, 255));
     label->setHorizontalAlignment(TextHAlignment::CENTER);
@@ -120,7 +120,9 @@ void Base::recoverStaminaByDiamonds() {
     user->consumeCandy(kRefillPrice, "stamina");
     user->updateUserStatus();
     if (!commitPlayerWrites(batch, "stamina refill")) return;
-    showPopup({{"type", 0}, {"title", "スタミナ回復"}, {"message", "スタミナを回復しました。"},
+    showPopup({{"type", 0},
+               {"title", "スタミナ回復"},
+               {"message", "スタミナを回復しました。"},
                {"positiveSelector", "onStaminaRecovered"}});
 }
 
@@ -161,8 +163,7 @@ void Base::showUseStaminaRecoverItemPopup(int subItemId) {
     frame->addChild(count);
 
     addNumber(frame, 18, "333333", std::to_string(user->userStamina), Size(100, 30), Vec2(fs.width / 2 - 130, 10), 4);
-    addNumber(frame, 18, "ff338d", std::to_string(user->userStaminaMax), Size(100, 30), Vec2(fs.width / 2 + 30, 10),
-              4);
+    addNumber(frame, 18, "ff338d", std::to_string(user->userStaminaMax), Size(100, 30), Vec2(fs.width / 2 + 30, 10), 4);
 
     addPopupButton(inner, "image/system/btn_no.png", Vec2(visibleSize.width / 2 - 150, 100), [this](Ref*) {
         RefPtr<Base> keep(this);
@@ -181,11 +182,12 @@ void Base::showUseStaminaRecoverItemPopup(int subItemId) {
         user->updateUserStatus();
         if (!commitPlayerWrites(batch, "stamina item")) return;
         const int left = intOf(user->userItem_get(subItemId), "ITEM_NUM");
-        showPopup({{"type", 11},
-                   {"title", ""},
-                   {"message", "スタミナが満タンになりました！\n楽曲をプレイして楽曲をプレイしてスターPt.を振り分けよう♪"},
-                   {"count", left},
-                   {"positiveSelector", "onStaminaRecoveredByItem"}});
+        showPopup(
+            {{"type", 11},
+             {"title", ""},
+             {"message", "スタミナが満タンになりました！\n楽曲をプレイして楽曲をプレイしてスターPt.を振り分けよう♪"},
+             {"count", left},
+             {"positiveSelector", "onStaminaRecoveredByItem"}});
     });
     popIn(inner);
 }

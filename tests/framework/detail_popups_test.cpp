@@ -58,18 +58,18 @@ protected:
                                         {{{"SKILL_ID", 1}, {"NAME", "センター"}, {"DETAIL", "ライフアップ"}}}));
         ASSERT_TRUE(content->writeTable("master_level.json", {{{"LEVEL", 5}, {"EXP_R", 200}}}));
         DataMaster::getInstance()->clearCache();
-        for (const char* picture : {"image/lesson/btn_torev_on.png", "image/lesson/btn_rerev_on.png",
-                                    "image/system/btn_ok.png", "image/system/btn_back2.png",
-                                    "image/system/btn_change.png", "image/lesson/btn_protect_off.png",
-                                    "image/lesson/btn_protect_on.png"})
+        for (const char* picture :
+             {"image/lesson/btn_torev_on.png", "image/lesson/btn_rerev_on.png", "image/system/btn_ok.png",
+              "image/system/btn_back2.png", "image/system/btn_change.png", "image/lesson/btn_protect_off.png",
+              "image/lesson/btn_protect_on.png"})
             writeButton(picture, 60, 40);
     }
     // An owned card of 1001 (rarity 2): level, experience, affection and favourite as given.
     void ownCard(int id, int status, int level, int exp, int love, int favorite = 0) {
         Record row;
-        for (const char* key : {"AWAKE_STATUS", "LUCK", "MEMBER", "GIRL_NO", "TYPE", "RARE", "LEVEL_MAX",
-                                "EVO_LEVEL_MAX", "SINMITSU_MAX", "EVO_SINMITSU_MAX", "EVO_ITEM", "LOVE_EXP",
-                                "SYSTEM_STATUS", "SYSTEM_FIRST_TIME", "SYSTEM_ACCESS_TIME"})
+        for (const char* key :
+             {"AWAKE_STATUS", "LUCK", "MEMBER", "GIRL_NO", "TYPE", "RARE", "LEVEL_MAX", "EVO_LEVEL_MAX", "SINMITSU_MAX",
+              "EVO_SINMITSU_MAX", "EVO_ITEM", "LOVE_EXP", "SYSTEM_STATUS", "SYSTEM_FIRST_TIME", "SYSTEM_ACCESS_TIME"})
             row[key] = 0;
         row["ID"] = id;
         row["CHARA_ID"] = 1001;
@@ -87,8 +87,8 @@ protected:
     }
     // The album has seen the card's evolved form.
     void seenEvolved(int charaId) {
-        du()->userAlbum_update({{"CHARA_ID", charaId}, {"STATUS", 1}, {"STATUS_EVO_LV_MAX", 0},
-                                {"STATUS_EVO_LOVE_MAX", 0}});
+        du()->userAlbum_update(
+            {{"CHARA_ID", charaId}, {"STATUS", 1}, {"STATUS_EVO_LV_MAX", 0}, {"STATUS_EVO_LOVE_MAX", 0}});
     }
     engine::Node* overlay() { return layer->getChildByTag(OverlayTag::kCharaDetail); }
     std::vector<float> barWidths() {
@@ -170,7 +170,7 @@ TEST_F(DetailPopupsTest, OwnedCardsUnevolvedAndEvolved) {
     ownCard(502, 1, 50, 0, 100);  // at both caps
     layer->showCharaDetailPopup({{"type", 25}, {"userCharaId", 502}});
     texts = labelTexts(overlay());
-    EXPECT_TRUE(contains(texts, "50/50"));   // the evolved level cap of rarity 2
+    EXPECT_TRUE(contains(texts, "50/50"));    // the evolved level cap of rarity 2
     EXPECT_TRUE(contains(texts, "100/100"));  // EVO_SINMITSU_MAX
     EXPECT_FALSE(spritesOf(overlay(), "image/system/icon_rplus.png").empty());
     EXPECT_EQ(records::intOf(layer->popupDescription, "saved_status"), 1);
@@ -184,7 +184,8 @@ TEST_F(DetailPopupsTest, OwnedCardsUnevolvedAndEvolved) {
 
 TEST_F(DetailPopupsTest, BarsWithoutANeedOrACapAreFull) {
     ownCard(503, 0, 7, 999, 3);  // no level row for 7: a need of 0
-    ASSERT_TRUE(content->writeTable("master_chara.json", {{{"ID", 1001}, {"TYPE", 1}, {"RARE", 2}, {"SINMITSU_MAX", 0}}}));
+    ASSERT_TRUE(
+        content->writeTable("master_chara.json", {{{"ID", 1001}, {"TYPE", 1}, {"RARE", 2}, {"SINMITSU_MAX", 0}}}));
     DataMaster::getInstance()->clearCache();
     layer->showCharaDetailPopup({{"type", 25}, {"userCharaId", 503}});
     ASSERT_NE(overlay(), nullptr);
@@ -207,7 +208,7 @@ TEST_F(DetailPopupsTest, FlipToTheEvolvedFaceAndBackWithItsTimings) {
     step(9);  // 0.15 s
     EXPECT_FALSE(layer->unevolvedCardNode->isVisible());
     EXPECT_FLOAT_EQ(layer->unevolvedCardNode->getScaleX(), 0.9f);  // put back for the next flip
-    step(3);  // 0.2 s
+    step(3);                                                       // 0.2 s
     EXPECT_TRUE(layer->evolvedCardNode->isVisible());
     EXPECT_FLOAT_EQ(layer->evolvedCardNode->getScaleX(), 0.9f);
     EXPECT_FLOAT_EQ(layer->evolvedCardNode->getScaleY(), 0.9f);
@@ -309,8 +310,11 @@ TEST_F(MusicDetailTest, AttributeIconDiscAndCredits) {
     struct {
         int type;
         const char* icon;
-    } icons[] = {{1, "image/live/icon_cute.png"}, {2, "image/live/icon_cool.png"}, {3, "image/live/icon_fine.png"},
-                 {0, "image/live/icon_all.png"},  {4, "image/live/icon_all.png"}};
+    } icons[] = {{1, "image/live/icon_cute.png"},
+                 {2, "image/live/icon_cool.png"},
+                 {3, "image/live/icon_fine.png"},
+                 {0, "image/live/icon_all.png"},
+                 {4, "image/live/icon_all.png"}};
     for (auto c : icons) {
         song(7, "t", c.type, "");
         layer->showMusicDetailPopup({{"MUSIC_ID", 7}});
@@ -370,7 +374,8 @@ TEST_F(MusicDetailTest, ChartCheckPopupOfType1AndTheOthers) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]->getOpacity(), 0);
     const float w = layer->visibleSize.width;
-    for (auto [picture, x] : {std::pair{"image/maker/btn_no.png", w / 2 - 120}, {"image/maker/btn_yes.png", w / 2 + 140}}) {
+    for (auto [picture, x] :
+         {std::pair{"image/maker/btn_no.png", w / 2 - 120}, {"image/maker/btn_yes.png", w / 2 + 140}}) {
         auto buttons = spritesOf(popup, picture);
         ASSERT_FALSE(buttons.empty()) << picture;
         engine::Node* menu = buttons[0]->getParent()->getParent();

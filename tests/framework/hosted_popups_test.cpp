@@ -80,8 +80,8 @@ TEST_F(HostedPopupsTest, WebPopupsHostTheirPanelsWithoutAFlag) {
 
 TEST_F(HostedPopupsTest, TermsButtonOfTheDataDrivenPopupOpensTheTermsPanel) {
     writeButton("image/tutorial/btn_kiyaku.png");
-    layer->showPopup({{"type", 33}, {"title", "t"}, {"message", "m"}, {"positiveSelector", "p"},
-                      {"negativeSelector", "n"}});
+    layer->showPopup(
+        {{"type", 33}, {"title", "t"}, {"message", "m"}, {"positiveSelector", "p"}, {"negativeSelector", "n"}});
     ASSERT_TRUE(tapPicture("image/tutorial/btn_kiyaku.png"));
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kPopup), nullptr);
     StandInPanel* terms = panelOf(OverlayTag::kAgreement, OverlayTag::kHostedPanel);
@@ -229,10 +229,10 @@ TEST_F(HostedPopupsTest, ControlsOverlayShowsItsFourRowsAndCloses) {
     engine::Node* overlay = layer->getChildByTag(OverlayTag::kHelp);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(static_cast<engine::LayerColor*>(overlay)->getOpacity(), 220);
-    EXPECT_EQ(labelTexts(overlay),
-              (std::vector<std::string>{"〜操作方法〜", "タップで攻撃\n※速さは特殊スキルでアップ",
-                                        "長押しで攻撃範囲を拡大\n※武器によって攻撃範囲が変化",
-                                        "押している間は敵の攻撃を半減", "装備したスキルを発動\n※バトル中に1度だけ使えます"}));
+    EXPECT_EQ(labelTexts(overlay), (std::vector<std::string>{"〜操作方法〜", "タップで攻撃\n※速さは特殊スキルでアップ",
+                                                             "長押しで攻撃範囲を拡大\n※武器によって攻撃範囲が変化",
+                                                             "押している間は敵の攻撃を半減",
+                                                             "装備したスキルを発動\n※バトル中に1度だけ使えます"}));
     ASSERT_TRUE(tapPicture("Images/btn_close.png"));
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kHelp), nullptr);
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"se_btn_negative"});

@@ -11,29 +11,28 @@
 
 namespace {
 
+using records::intOf;
+using records::textOf;
 using testsupport::contains;
 using testsupport::labelTexts;
 using testsupport::shownLettersIn;
-using records::intOf;
-using records::textOf;
 
 class StaminaItemsTest : public testsupport::PlayerFrameTest {
 protected:
     void SetUp() override {
         PlayerFrameTest::SetUp();
-        for (const char* picture : {"image/system/btn_no.png", "image/system/btn_yes.png",
-                                    "image/system/btn_use_juel.png", "image/system/btn_quit.png",
-                                    "image/another/btn_use.png"})
+        for (const char* picture :
+             {"image/system/btn_no.png", "image/system/btn_yes.png", "image/system/btn_use_juel.png",
+              "image/system/btn_quit.png", "image/another/btn_use.png"})
             writeButton(picture, 60, 40);
         ASSERT_TRUE(content->writeTable(
-            "master_sub_item.json",
-            {
-                {{"ID", 21}, {"NAME", "スタミナドリンク"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
-                {{"ID", 22}, {"NAME", "スタミナドリンク大"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
-                {{"ID", 23}, {"NAME", "ドリンク小"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
-                {{"ID", 24}, {"NAME", "ドリンク中"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
-                {{"ID", 31}, {"NAME", "メンバー枠"}, {"DESC", "+5"}, {"SYSTEM", 3}},
-            }));
+            "master_sub_item.json", {
+                                        {{"ID", 21}, {"NAME", "スタミナドリンク"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
+                                        {{"ID", 22}, {"NAME", "スタミナドリンク大"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
+                                        {{"ID", 23}, {"NAME", "ドリンク小"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
+                                        {{"ID", 24}, {"NAME", "ドリンク中"}, {"DESC", "満タン"}, {"SYSTEM", 2}},
+                                        {{"ID", 31}, {"NAME", "メンバー枠"}, {"DESC", "+5"}, {"SYSTEM", 3}},
+                                    }));
         ASSERT_TRUE(content->writeTable("master_sub_item_detail2.json", {{{"ID", 21}, {"VALUE", 1}}}));
         DataMaster::getInstance()->clearCache();
         setUserInfo({{"USER_CANDY", 12}, {"USER_FREE_CANDY", 8}, {"USER_CARD_MAX", 100}});
@@ -163,7 +162,7 @@ TEST_F(StaminaItemsTest, ItemListOfAKind) {
     giveSubItem(22, 3);
     layer->showUseItemListPopup(2);
     view = viewOf();
-    ASSERT_EQ(view->getInnerContainerSize().height, 516);  // four rows of 129
+    ASSERT_EQ(view->getInnerContainerSize().height, 516);             // four rows of 129
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 387 - 516);  // at the top
     engine::Node* container = view->getChildren().front();
     for (int i = 0; i < 4; ++i) {

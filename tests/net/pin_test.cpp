@@ -90,8 +90,8 @@ TEST_F(PinTest, StaleTokenRenewsAndSendsThePinRequestAgain) {
     EXPECT_EQ(DataServer::senderOfKind(RequestKind::kGetPin), &DataServer::getPin);
     server.replyJson(apiPath("/token/get/"),
                      pairReply({{"token_key", "token", "NEW"}, {"secret_token_key", "secret_token", "S"}}));
-    server.replySequence(pin, {ScriptedReply::json(R"({"status":"NG_TOKEN"})"),
-                               ScriptedReply::json(R"({"status":"OK","pin":"9"})")});
+    server.replySequence(
+        pin, {ScriptedReply::json(R"({"status":"NG_TOKEN"})"), ScriptedReply::json(R"({"status":"OK","pin":"9"})")});
     layer->getUserPinCode();
     ASSERT_TRUE(waitEvent("onGetPinComplete"));
     settle();

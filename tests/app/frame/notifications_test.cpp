@@ -52,22 +52,47 @@ protected:
         return out;
     }
     void writeDailyTables() {
-        ASSERT_TRUE(content->writeTable(
-            "master_event_daily.json",
-            {
-                {{"ID", 1}, {"TITLE", "ブースト"}, {"TYPE", 3}, {"VALUE", 2}, {"PRIORITY", 1}, {"TIME_TABLE", 1},
-                 {"USER_DIV", 1}, {"USER_REST", 0}},
-                // Other kinds, and a type-3 row without a time table, schedule nothing.
-                {{"ID", 2}, {"TITLE", "他"}, {"TYPE", 4}, {"VALUE", 2}, {"PRIORITY", 2}, {"TIME_TABLE", 1},
-                 {"USER_DIV", 1}, {"USER_REST", 0}},
-                {{"ID", 3}, {"TITLE", "他"}, {"TYPE", 3}, {"VALUE", 2}, {"PRIORITY", 3}, {"TIME_TABLE", 0},
-                 {"USER_DIV", 1}, {"USER_REST", 0}},
-            }));
+        ASSERT_TRUE(content->writeTable("master_event_daily.json",
+                                        {
+                                            {{"ID", 1},
+                                             {"TITLE", "ブースト"},
+                                             {"TYPE", 3},
+                                             {"VALUE", 2},
+                                             {"PRIORITY", 1},
+                                             {"TIME_TABLE", 1},
+                                             {"USER_DIV", 1},
+                                             {"USER_REST", 0}},
+                                            // Other kinds, and a type-3 row without a time table, schedule nothing.
+                                            {{"ID", 2},
+                                             {"TITLE", "他"},
+                                             {"TYPE", 4},
+                                             {"VALUE", 2},
+                                             {"PRIORITY", 2},
+                                             {"TIME_TABLE", 1},
+                                             {"USER_DIV", 1},
+                                             {"USER_REST", 0}},
+                                            {{"ID", 3},
+                                             {"TITLE", "他"},
+                                             {"TYPE", 3},
+                                             {"VALUE", 2},
+                                             {"PRIORITY", 3},
+                                             {"TIME_TABLE", 0},
+                                             {"USER_DIV", 1},
+                                             {"USER_REST", 0}},
+                                        }));
         nlohmann::json windows = nlohmann::json::array();
         for (int base = 1; base <= 5; ++base) {
-            windows.push_back({{"ID", base}, {"SUB_ID", 1}, {"START_HOUR", 2}, {"START_MINUTE", 0}, {"END_HOUR", 3},
+            windows.push_back({{"ID", base},
+                               {"SUB_ID", 1},
+                               {"START_HOUR", 2},
+                               {"START_MINUTE", 0},
+                               {"END_HOUR", 3},
                                {"END_MINUTE", 0}});
-            windows.push_back({{"ID", base}, {"SUB_ID", 2}, {"START_HOUR", 12}, {"START_MINUTE", 0}, {"END_HOUR", 13},
+            windows.push_back({{"ID", base},
+                               {"SUB_ID", 2},
+                               {"START_HOUR", 12},
+                               {"START_MINUTE", 0},
+                               {"END_HOUR", 13},
                                {"END_MINUTE", 0}});
         }
         ASSERT_TRUE(content->writeTable("master_time_table.json", windows));
@@ -81,7 +106,7 @@ TEST_F(NotificationsTest, SwitchedOffOrBeforeTheTutorialEndsOnlyTheCancelIsSent)
     du()->userStamina = 1;
     for (int round = 0; round < 2; ++round) {
         du()->isLocalNotificationDisable = round == 0;  // switched off, tutorial ended
-        du()->isTutorialEnd = round == 0;                // then: switched on, tutorial not ended
+        du()->isTutorialEnd = round == 0;               // then: switched on, tutorial not ended
         rebuild();
         const auto calls = engine::ActivityBridge::calls();
         ASSERT_EQ(calls.size(), 1u);
@@ -202,7 +227,7 @@ TEST_F(NotificationsTest, TheBackgroundHandlerRebuildsTheSchedule) {
     delegate.applicationDidEnterBackground();
     EXPECT_EQ(nativeCommands().front(), "cancelLocalNotification");
     EXPECT_EQ(notices(100, 200), (std::vector<Notice>{{100, 360, "スタミナが全回復しました"},
-                                                     {200, 259200, "楽曲をプレイしてハイスコアを目指そう♪"}}));
+                                                      {200, 259200, "楽曲をプレイしてハイスコアを目指そう♪"}}));
 }
 
 }  // namespace
