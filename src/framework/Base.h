@@ -362,6 +362,9 @@ private:
     // to what the database holds, one line naming `what` goes to the log, and the answer is false
     // (the pop-up then tells the player nothing happened).
     static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
+    // The member-cap raise by 5 with its price (diamonds or an item) in one batch: the status row
+    // first, the price only once the row is stored, then the notice whose button sends the event.
+    void raiseMemberCap(const char* what, const std::function<void()>& spend, const char* event);
     // The refill for 20 diamonds that both stamina pop-ups end in.
     void recoverStaminaByDiamonds();
     // The card detail's face flip (toEvolved: from the unevolved to the evolved picture) and its

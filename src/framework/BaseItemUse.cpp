@@ -6,10 +6,8 @@
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
-#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
-#include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
@@ -111,24 +109,14 @@ void Base::showUseBoxUpItemPopup(int subItemId) {
         RefPtr<Base> keep(this);
         closeUseBoxUpItemPopup();
         Manager::playSE("se_shop_buy", true);
-        DataUser* user = DataUser::getInstance();
-        userdb::Batch batch;
-        Record row = user->userInfo_get();
-        const int raised = intOf(row, "USER_CARD_MAX") + kMemberUpStep;
-        row["USER_CARD_MAX"] = raised;
-        // The item goes only for a cap that was really stored.
-        if (!user->userInfo_update(row)) {
-            engine::log("member-cap item: the status row was not written; no item used");
-            return;
-        }
-        user->consumeSubItem(subItemId, 1);
-        user->updateUserStatus();
-        if (!commitPlayerWrites(batch, "member-cap item")) return;
-        char message[256];
-        std::snprintf(message, sizeof message, "メンバー数の上限を\n%d→%dに増加しました。", raised - kMemberUpStep,
-                      raised);
-        showPopup(
-            {{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", "onMemberUpedByItem"}});
+        raiseMemberCap(
+            "member-cap item",
+            [subItemId] {
+                DataUser* user = DataUser::getInstance();
+                user->consumeSubItem(subItemId, 1);
+                user->updateUserStatus();
+            },
+            "onMemberUpedByItem");
     });
     popIn(inner);
 }

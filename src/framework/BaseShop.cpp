@@ -82,24 +82,28 @@ void Base::showMemberUpPopup() {
             return;
         }
         Manager::playSE("se_shop_buy", true);
-        DataUser* user = DataUser::getInstance();
-        userdb::Batch batch;
-        Record row = user->userInfo_get();
-        const int raised = intOf(row, "USER_CARD_MAX") + kMemberUpStep;
-        row["USER_CARD_MAX"] = raised;
-        // The diamonds go only for a cap that was really stored.
-        if (!user->userInfo_update(row)) {
-            engine::log("member-cap raise: the status row was not written; nothing spent");
-            return;
-        }
-        user->consumeCandy(kMemberUpPrice, "memberup");
-        if (!commitPlayerWrites(batch, "member-cap raise")) return;
-        char message[256];
-        std::snprintf(message, sizeof message, "メンバー数の上限を\n%d→%dに増加しました。", raised - kMemberUpStep,
-                      raised);
-        showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", "onMemberUped"}});
+        raiseMemberCap("member-cap raise", [] { DataUser::getInstance()->consumeCandy(kMemberUpPrice, "memberup"); },
+                       "onMemberUped");
     });
     popIn(inner);
+}
+
+void Base::raiseMemberCap(const char* what, const std::function<void()>& spend, const char* event) {
+    DataUser* user = DataUser::getInstance();
+    userdb::Batch batch;
+    Record row = user->userInfo_get();
+    const int raised = intOf(row, "USER_CARD_MAX") + kMemberUpStep;
+    row["USER_CARD_MAX"] = raised;
+    // The price is paid only for a cap that was really stored.
+    if (!user->userInfo_update(row)) {
+        engine::log("%s: the status row was not written; nothing spent", what);
+        return;
+    }
+    spend();
+    if (!commitPlayerWrites(batch, what)) return;
+    char message[256];
+    std::snprintf(message, sizeof message, "メンバー数の上限を\n%d→%dに増加しました。", raised - kMemberUpStep, raised);
+    showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", event}});
 }
 
 void Base::closeMemberUpPopup() {

@@ -6,7 +6,6 @@
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
-#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "scenes/shop/NodeCommonPurchase.h"
@@ -92,12 +91,8 @@ TEST_F(ShopPopupsTest, MemberCapRaiseWhoseStatusWriteFailsSpendsNothing) {
     const size_t logBefore = candyLog().size();
     layer->showMemberUpPopup();
     step(10);
-    userdb::UserDb::setStatementHookForTesting(
-        [](const std::string& sql) { return sql.rfind("UPDATE userInfo SET ID", 0) != 0; });
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(tapPicture("image/system/btn_yes.png"));
-    const std::string log = testing::internal::GetCapturedStderr();
-    userdb::UserDb::setStatementHookForTesting(nullptr);
+    const std::string log =
+        withStatusWriteFailing([&] { EXPECT_TRUE(tapPicture("image/system/btn_yes.png")); });
     EXPECT_NE(log.find("member-cap raise"), std::string::npos) << log;
     EXPECT_EQ(storedCap(), 100);
     EXPECT_EQ(du()->userCandy, 5);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/master/DataMaster.h"
-#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
@@ -226,12 +225,8 @@ TEST_F(StaminaItemsTest, MemberCapItemWhoseStatusWriteFailsIsNotUsed) {
     giveSubItem(31, 2);
     layer->showUseBoxUpItemPopup(31);
     step(10);
-    userdb::UserDb::setStatementHookForTesting(
-        [](const std::string& sql) { return sql.rfind("UPDATE userInfo SET ID", 0) != 0; });
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(tapPicture("image/system/btn_yes.png"));
-    const std::string log = testing::internal::GetCapturedStderr();
-    userdb::UserDb::setStatementHookForTesting(nullptr);
+    const std::string log =
+        withStatusWriteFailing([&] { EXPECT_TRUE(tapPicture("image/system/btn_yes.png")); });
     EXPECT_NE(log.find("member-cap item"), std::string::npos) << log;
     EXPECT_EQ(storedCap(), 100);
     EXPECT_EQ(held(31), 2);

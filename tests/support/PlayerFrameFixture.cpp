@@ -115,6 +115,15 @@ bool PlayerFrameTest::tapPicture(const std::string& picture) {
     return true;
 }
 
+std::string PlayerFrameTest::withStatusWriteFailing(const std::function<void()>& action) {
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.rfind("UPDATE userInfo SET ID", 0) != 0; });
+    testing::internal::CaptureStderr();
+    action();
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    return testing::internal::GetCapturedStderr();
+}
+
 std::vector<std::string> PlayerFrameTest::playedEffects() {
     std::vector<std::string> out;
     const std::string prefix = "sound/se/";
@@ -126,7 +135,8 @@ std::vector<std::string> PlayerFrameTest::playedEffects() {
 }
 
 RecordList PlayerFrameTest::candyLog() {
-    return userdb::UserDb::readRows("SELECT EVENT, CHANGE_CANDY, CHANGE_CANDY_F FROM userCandyLog");
+    return userdb::UserDb::readRows(
+        "SELECT EVENT, EVENT_ID, CANDY, CHANGE_CANDY, CANDY_F, CHANGE_CANDY_F FROM userCandyLog");
 }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // helpers that read what the pop-ups of the scene's main layer show and that tap their buttons.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ protected:
     // Runs the pop-in and taps the centre of the first item drawn from the picture (false when
     // there is none on the screen).
     bool tapPicture(const std::string& picture);
+    // Runs the action while every write of the player's status row fails; answers what went to
+    // the engine log meanwhile.
+    static std::string withStatusWriteFailing(const std::function<void()>& action);
     // The sound effects played so far, by name ("se_btn_positive").
     static std::vector<std::string> playedEffects();
     // Rows of the currency log.
