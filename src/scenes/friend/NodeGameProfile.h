@@ -1,7 +1,7 @@
 // NodeGameProfile: a player's profile page, hosted by Base::showProfilePopup.
 // (Stand-in until the profile page is built: see widgets/StandInPanel.h. It keeps the record it
-// was opened for, records the events given to it (the profile reports of the server client
-// deliver theirs here) in receivedEvents, and closing it calls Base::closeProfilePopup.)
+// was opened for, records the events given to it in receivedEvents (the server client hands the
+// profile's completion events on to the open page), and closing it calls Base::closeProfilePopup.)
 #pragma once
 
 #include "data/Record.h"
