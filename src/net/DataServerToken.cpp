@@ -83,9 +83,21 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
             return static_cast<Sender>(&DataServer::getNormalClearCountRankingData);
         case RequestKind::kGetNormalHighScoreRankingData:
             return static_cast<Sender>(&DataServer::getNormalHighScoreRankingData);
+        case RequestKind::kGetCheersEventSummary: return static_cast<Sender>(&DataServer::getCheersEventSummary);
+        case RequestKind::kGetCheersEventRankingChara:
+            return static_cast<Sender>(&DataServer::getCheersEventRankingChara);
+        case RequestKind::kGetCheersEventRankingGroup:
+            return static_cast<Sender>(&DataServer::getCheersEventRankingGroup);
+        case RequestKind::kGetCheersEventSend: return static_cast<Sender>(&DataServer::getCheersEventSend);
+        case RequestKind::kGetCheersEventUserCheer: return static_cast<Sender>(&DataServer::getCheersEventUserCheer);
+        case RequestKind::kGetCoopEventStatus: return static_cast<Sender>(&DataServer::getCoopEventStatus);
+        case RequestKind::kPostCoopEventEntry: return static_cast<Sender>(&DataServer::postCoopEventEntry);
         case RequestKind::kPostCoopEventSend: return static_cast<Sender>(&DataServer::postCoopEventSend);
+        case RequestKind::kPostCoopEventGiveStamina:
+            return static_cast<Sender>(&DataServer::postCoopEventGiveStamina);
+        case RequestKind::kPostCoopEventGetStamina: return static_cast<Sender>(&DataServer::postCoopEventGetStamina);
         case RequestKind::kGetPin: return &DataServer::getPin;
-        // Later endpoint families add their kinds here (16 to 45, 47 to 51, 57 to 61).
+        // Later endpoint families add their kinds here (16 to 45).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

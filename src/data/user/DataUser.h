@@ -565,6 +565,16 @@ public:
     void userPresent_deleteAll();
     void userPresent_deleteAllReceived();                   // STATUS 9 becomes 99
 
+    // --- point rewards reached: threshold rows with their presents (UserPointReward.cpp) ---
+    // The table of the threshold rows: userRankingEventPointReward ("EVENT_ID", "POINT", "STATUS",
+    // "SYSTEM_FIRST_TIME") or userCoopEventPointReward (with "COOPROOM_ID").
+    enum class PointRewardTable { RankingEvent, CoopEvent };
+    // Inserts the threshold rows and then the presents (the columns of userPresent_insert) on one
+    // connection in one transaction of its own (a savepoint inside a batch): all or none. True
+    // when every row was kept; nothing is kept otherwise.
+    bool userPointRewardPresent_insert(PointRewardTable table, const RecordList& thresholds,
+                                       const RecordList& presents);
+
     // --- userEventPlateItem, userPlateItem: name plates (UserPlate.cpp) ---
     // The userPlateItem_get/insert forms work on userEventPlateItem.
     RecordList userPlateItem_get();
