@@ -41,6 +41,7 @@ DataServer::~DataServer() = default;
 
 void DataServer::initialize() {
     progressValue = 0;
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     debugResourceBase = buildconfig::kDevResourceHost;
     downloader = std::make_shared<Downloader>();
     downloader->onTaskError = [this](const DownloadTask& task, int code, int internal, const std::string& text) {
@@ -57,6 +58,7 @@ void DataServer::initialize() {
 void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     pendingRequestKind = 0;
     searchUserId.clear();
     multiSearchUserIds.clear();

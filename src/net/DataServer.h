@@ -34,6 +34,7 @@
 // is bounded; zip members never land outside their target folder.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -628,6 +629,9 @@ public:
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
     static constexpr int kMaxPlusSignReasks = 5;       // fresh addresses for one holding "%2B"
     static constexpr int kMaxEmptyFileRedownloads = 2; // whole-file downloads after an empty member
+    // An archive unpacks to at most maxUnpackedBytes (the build setting) and at most this many
+    // times its own size; a larger one is treated as a damaged archive and nothing of it is kept.
+    static constexpr uint64_t kMaxUnpackRatio = 200;
 
     // Puts every member back to its start value (tests; the downloader and its binding stay).
     void resetForTesting();
@@ -635,6 +639,7 @@ public:
     // ================================================================ members, in declaration order
     std::string regCheckName;
     Record downloadParams;
+    uint64_t maxUnpackedBytes = 0;  // the build setting, set by initialize (tests may lower it)
     int pendingRequestKind = 0;
     std::string searchUserId;                     // single search and the friend actions
     std::vector<std::string> multiSearchUserIds;  // in the caller's order
