@@ -41,6 +41,7 @@ DataServer::~DataServer() = default;
 
 void DataServer::initialize() {
     progressValue = 0;
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     debugResourceBase = buildconfig::kDevResourceHost;
     downloader = std::make_shared<Downloader>();
     downloader->onTaskError = [this](const DownloadTask& task, int code, int internal, const std::string& text) {
@@ -57,6 +58,7 @@ void DataServer::initialize() {
 void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     pendingRequestKind = 0;
     searchUserId.clear();
     multiSearchUserIds.clear();
@@ -66,6 +68,8 @@ void DataServer::resetForTesting() {
     requestingFriendList.clear();
     requestedFriendList.clear();
     searchedfriendInfo.clear();
+    presentCode.clear();
+    searchedPresentInfo.clear();
     multiSearchedfriendInfo.clear();
     infoRankingShowInfo.clear();
     localServerInfo.clear();
@@ -116,6 +120,7 @@ void DataServer::resetForTesting() {
     savedResAllSize = 0;
     getResMusicSizeParams.clear();
     savedResMusicSize = 0;
+    savedPin.clear();
     replayedRequestKind = 0;
     plusSignRetryCount = 0;
     emptyFileRetryCount = 0;

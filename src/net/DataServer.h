@@ -24,6 +24,8 @@
 //   DataServerCoop.cpp      coop event status, entry, score report and stamina gifts
 //   PointRewards.cpp        the point rewards of the cheer send and the coop score report
 //   DataServerFriends.cpp   friend summary, guests, friend lists, searches and friend actions
+//   DataServerBackup.cpp    the player's PIN
+//   DataServerPresents.cpp  present codes
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
 //
@@ -33,6 +35,7 @@
 // is bounded; zip members never land outside their target folder.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +79,7 @@ inline constexpr int kPostScore = 17;
 inline constexpr int kMigrateUserMusic = 18;
 inline constexpr int kPostPlayCount = 19;
 inline constexpr int kPostPurchaseSummary = 20;
+inline constexpr int kSearchServerPresentCode = 21;
 inline constexpr int kPostScoreEventData = 23;
 inline constexpr int kGetScoreEventSummary = 24;
 inline constexpr int kGetScoreEventPointRankingData = 25;
@@ -104,6 +108,7 @@ inline constexpr int kPostCoopEventEntry = 58;
 inline constexpr int kPostCoopEventSend = 59;
 inline constexpr int kPostCoopEventGiveStamina = 60;
 inline constexpr int kPostCoopEventGetStamina = 61;
+inline constexpr int kGetPin = 52;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
 inline constexpr int kGetResAllSize = 55;
@@ -184,6 +189,14 @@ public:
     std::string partyInfoBody();
     std::string loginInfoBody();
 
+    // ================================================================ PIN
+    // "/user/pin/" (kind 52), authorized, no body at all: keeps "pin" (the empty text for a
+    // missing or non-text value), sends "onGetPinComplete", then the running layer's
+    // showUserPinCodePop.
+    void getPin();
+    void onGetPinComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string getSavedPin() const { return savedPin; }
+
     // ================================================================ server information, web files
     // POST of the stored "timeZone" to the information page; the handler keeps the members one
     // level below the top and calls the running layer's checkServerInfo (no event).
@@ -203,6 +216,16 @@ public:
     // "/tweet.png" into Manager::getPathTweetImage; event "onGetTweetImageComplete".
     void getTweetImage();
     void onGetTweetImageComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+
+    // ================================================================ present codes
+    // (DataServerPresents.cpp) "/present/code/" (kind 21): the code as the JSON text "presentcode";
+    // on "OK" the present's eight keys, each as text, and the event
+    // "onSearchServerPresentCodeComplete"; "NG_CODE" and "NG_ONCE" the "合言葉入力" notice.
+    void searchServerPresentCode(const std::string& code);
+    void searchServerPresentCode();
+    void onSearchServerPresentCodeComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    Record getSearchedPresentInfo() const { return searchedPresentInfo; }
 
     // ================================================================ resource downloads
     // Each fills downloadParams and starts the download; a name holding "/", "\" or ".." (or a
@@ -618,6 +641,9 @@ public:
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
     static constexpr int kMaxPlusSignReasks = 5;       // fresh addresses for one holding "%2B"
     static constexpr int kMaxEmptyFileRedownloads = 2; // whole-file downloads after an empty member
+    // An archive unpacks to at most maxUnpackedBytes (the build setting) and at most this many
+    // times its own size; a larger one is treated as a damaged archive and nothing of it is kept.
+    static constexpr uint64_t kMaxUnpackRatio = 200;
 
     // Puts every member back to its start value (tests; the downloader and its binding stay).
     void resetForTesting();
@@ -625,10 +651,13 @@ public:
     // ================================================================ members, in declaration order
     std::string regCheckName;
     Record downloadParams;
+    uint64_t maxUnpackedBytes = 0;  // the build setting, set by initialize (tests may lower it)
     int pendingRequestKind = 0;
     std::string searchUserId;                     // single search and the friend actions
     std::vector<std::string> multiSearchUserIds;  // in the caller's order
     // (present-code, ranking and score-report members of later endpoint families go here)
+    std::string presentCode;
+    Record searchedPresentInfo;
     RecordList friendSummary;
     RecordList guestList;
     RecordList friendList;
@@ -734,6 +763,7 @@ public:
     int savedResAllSize = 0;
     Record getResMusicSizeParams;
     int savedResMusicSize = 0;
+    std::string savedPin;
     // The kind that the last token renewal sent again; a second "NG_TOKEN" for it ends in the alert.
     int replayedRequestKind = 0;
     // Fresh addresses asked for because the address held "%2B", in the current download.

@@ -1,6 +1,5 @@
-// The widget tests' fixture: the application frame with a running recording scene, a new player's
-// real encrypted database built from generated master tables (tutorial ended), an owner panel
-// that records what the widgets report, and helpers for pictures and held touches.
+// The widget tests' fixture: the application frame over a new player (support/PlayerFrameFixture.h)
+// with an owner panel that records what the widgets report, and helpers for pictures.
 #pragma once
 
 #include <memory>
@@ -9,9 +8,8 @@
 
 #include "data/user/DataUser.h"
 #include "framework/BaseNode.h"
-#include "support/ContentFixture.h"
-#include "support/FrameFixture.h"
 #include "support/GameServer.h"
+#include "support/PlayerFrameFixture.h"
 
 namespace widgettest {
 
@@ -25,12 +23,10 @@ public:
     std::vector<engine::Ref*> senders;
 };
 
-class WidgetTest : public testsupport::FrameTest {
+class WidgetTest : public testsupport::PlayerFrameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    DataUser* du() { return DataUser::getInstance(); }
 
     // Pictures: downloaded ones under the writable "resource/" (what Manager's tutorial rule gives
     // once the tutorial has ended), packaged ones in the assets.
@@ -41,13 +37,9 @@ protected:
 
     // Sounds played so far, by file ("sound/se/se_btn_positive.mp3").
     int soundCount(const std::string& effect) const;
-    // Rows of the currency log.
-    RecordList candyLog();
     // Runs until the overlay of the tag is gone (closing pop-ups shrink for 0.1 s).
     void closeCharaDetail();
 
-    std::unique_ptr<testsupport::ContentFixture> content;
-    testsupport::RecordingBase* layer = nullptr;
     RecordingPanel* owner = nullptr;
 };
 
@@ -60,10 +52,6 @@ protected:
 
     // Runs frames until nothing is in flight any more.
     void settle();
-    // Every label text under the node, depth first.
-    static std::vector<std::string> textsUnder(const engine::Node* node);
-    // The texts of the data-driven pop-up (empty when none is up).
-    std::vector<std::string> popupTexts() const;
 
     testsupport::GameServer server;
 };

@@ -2,13 +2,8 @@
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
-#include "framework/Base.h"
 #include "net/DataServer.h"
-#include "platform/Label.h"
 #include "platform/MainThread.h"
-#include "data/user/UserDb.h"
-#include "platform/Clock.h"
-#include "support/PlayerDbFixture.h"
 #include "support/TinyPng.h"
 
 namespace widgettest {
@@ -35,25 +30,14 @@ int RecordingPanel::count(const std::string& event) const {
 }
 
 void WidgetTest::SetUp() {
-    FrameTest::SetUp();
-    content = std::make_unique<testsupport::ContentFixture>(testsupport::ContentFixture::Dirs::Current);
-    ASSERT_TRUE(testsupport::writeNewPlayerMasterTables(*content));
-    ASSERT_TRUE(du()->sqliteCreateNewPlayerTables(static_cast<int>(engine::Clock::now())));
-    du()->setUserStatus();
-    du()->setUserRankData();
-    du()->isTutorialEnd = true;
-    du()->tutorialStep = -1;
-    layer = runRecordingScene();
+    PlayerFrameTest::SetUp();
     owner = RecordingPanel::create();
     layer->addChild(owner);
 }
 
 void WidgetTest::TearDown() {
-    layer = nullptr;
     owner = nullptr;
-    FrameTest::TearDown();
-    content.reset();
-    DataMaster::getInstance()->clearCache();
+    PlayerFrameTest::TearDown();
 }
 
 void WidgetTest::writeDownloaded(const std::string& name, int width, int height) {
@@ -77,10 +61,6 @@ int WidgetTest::soundCount(const std::string& effect) const {
     return n;
 }
 
-RecordList WidgetTest::candyLog() {
-    return userdb::UserDb::readRows("SELECT EVENT, EVENT_ID, CANDY, CHANGE_CANDY, CANDY_F, CHANGE_CANDY_F FROM userCandyLog");
-}
-
 void WidgetTest::closeCharaDetail() {
     layer->closeCharaDetailPopup();
     step(10);
@@ -101,23 +81,6 @@ void ServerWidgetTest::TearDown() {
 
 void ServerWidgetTest::settle() {
     runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
-}
-
-namespace {
-void collectTexts(const engine::Node* node, std::vector<std::string>& out) {
-    if (auto* label = dynamic_cast<const engine::Label*>(node)) out.push_back(label->getString());
-    for (engine::Node* child : node->getChildren()) collectTexts(child, out);
-}
-}  // namespace
-
-std::vector<std::string> ServerWidgetTest::textsUnder(const engine::Node* node) {
-    std::vector<std::string> out;
-    if (node) collectTexts(node, out);
-    return out;
-}
-
-std::vector<std::string> ServerWidgetTest::popupTexts() const {
-    return textsUnder(layer ? layer->getChildByTag(OverlayTag::kPopup) : nullptr);
 }
 
 }  // namespace widgettest
