@@ -23,7 +23,6 @@ using engine::network::HttpResponse;
 
 namespace {
 DataServer* gInstance = nullptr;
-constexpr size_t kFormatBound = 104857600;  // bodies stay below 100 MiB
 }  // namespace
 
 // ===================================================================================== the object
@@ -58,8 +57,15 @@ void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
     pendingRequestKind = 0;
+    presentCode.clear();
+    searchedPresentInfo.clear();
     infoRankingShowInfo.clear();
     localServerInfo.clear();
+    postMigrationCodeParams.clear();
+    postMigrationFinishParams.clear();
+    makerListData.clear();
+    makerExcelListData.clear();
+    savedPin.clear();
     for (Record* kept : {&postScoreEventDataParams, &scoreEventData, &postExchangeEventDataParams,
                          &exchangeEventData, &postTeamScoreEventDataParams, &teamScoreEventData,
                          &getScoreEventSummaryParams, &scoreEventSummaryData, &getScoreEventPointRankingDataParams,
@@ -102,7 +108,7 @@ std::string DataServer::format(const char* fmt, ...) {
     va_end(measure);
     std::string out;
     if (needed > 0) {
-        size_t length = std::min(static_cast<size_t>(needed), kFormatBound - 1);
+        size_t length = std::min(static_cast<size_t>(needed), kFormatLimit);
         try {
             std::string buffer(static_cast<size_t>(needed) + 1, '\0');
             std::vsnprintf(buffer.data(), buffer.size(), fmt, args);
@@ -244,14 +250,14 @@ void DataServer::showInvalidInputPopup() { showEndpointPopup("入力エラー", 
 
 void DataServer::showRefusalPopup(int code) { showEndpointPopup("エラー", format("不正な操作です。\n(%d)", code)); }
 
-void DataServer::showEndpointPopup(const std::string& title, const std::string& message) {
+void DataServer::showEndpointPopup(const std::string& title, const std::string& message, const std::string& event) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
     description["title"] = title;
     description["message"] = message;
-    description["positiveSelector"] = "";
+    description["positiveSelector"] = event;
     base->showPopup(description);
 }
 

@@ -17,6 +17,9 @@
 //   DataServerResSize.cpp   resource sizes
 //   DataServerPointEvents.cpp  score-event and team score-event summaries and rankings, campaign points
 //   DataServerRankings.cpp  the ranking page shared by every ranking, and the song rankings
+//   DataServerHandOver.cpp  the data hand-over, the daily backup and the PIN
+//   DataServerPresents.cpp  present codes and support presents
+//   DataServerMaker.cpp     the chart-maker tool server
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
 //
@@ -51,7 +54,15 @@ inline constexpr int kNone = 0;
 inline constexpr int kPostUserInfo = 1;
 inline constexpr int kPostPartyInfo = 2;
 inline constexpr int kPostLoginInfo = 3;
+inline constexpr int kSearchServerPresentCode = 21;
+inline constexpr int kGetServerPresentSupport = 22;
+inline constexpr int kPostUserData = 29;
+inline constexpr int kPostMigrationCode = 30;
+inline constexpr int kPostMigrationFinish = 31;
+inline constexpr int kCheckMigrated = 32;
+inline constexpr int kPostDataBackup = 45;
 inline constexpr int kChartMakerTool = 46;  // recorded by the chart-maker tool; re-runs nothing
+inline constexpr int kGetPin = 52;
 inline constexpr int kPostScore = 17;
 inline constexpr int kMigrateUserMusic = 18;
 inline constexpr int kPostScoreEventData = 23;
@@ -102,8 +113,9 @@ public:
     // Progress 0, and the file downloader with its three callbacks bound.
     void initialize();
 
-    // printf into a new text sized to the result; at most 104857599 bytes (a longer text is cut),
-    // the empty text when the storage cannot be had.
+    // printf into a new text sized to the result; at most kFormatLimit bytes (a longer text is
+    // cut), the empty text when the storage cannot be had.
+    static constexpr size_t kFormatLimit = 104857599;
     static std::string format(const char* fmt, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 1, 2)))
@@ -326,6 +338,91 @@ public:
     RankingMeta getNormalHighScoreRankingMetaData() const { return normalHighScoreRankingMetaData; }
     RecordList getNormalHighScoreRankings() const { return normalHighScoreRankings; }
 
+    // ================================================================ data hand-over, backup and PIN
+    // (DataServerHandOver.cpp) The four hand-over paths and the backup go to getEnvApi2Url.
+    // The upload document {"data":<the database dump>,"os":"2"} of "/user/send/" and
+    // "/user/backup/" is never sent cut: when it would pass the bound of format, nothing is sent
+    // and the endpoint's refusal notice is shown as for "NG_SEND".
+    // "/user/send/" (kind 29): "continueCode", its time and "continueCodeOrgDevice" 1 stored;
+    // event "onPostUserDataComplete"; "NG_SEND" the notice whose button sends "onPostUserDataNgSend".
+    void postUserData();
+    void onPostUserDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/continuecode/" (kind 30): "MIGRATION_CODE" (text), "FINISH", "DO" (integers; "DO" is
+    // never sent, it chooses the event). "err" 1 or more: "onPostMigrationCodeError". "finish"
+    // the number 1: the restore of "db", then "onPostMigrationCodeDone"; a restore that did not
+    // complete changes nothing and shows the network-error alert, whose retry sends the same
+    // request. Otherwise "inputContinueCode" stored and "onPostMigrationCodeDo" ("DO" 1) or
+    // "onPostMigrationCodeCheck".
+    void postMigrationCode(Record params);
+    void postMigrationCode();
+    void onPostMigrationCodeComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/migrarionfinish/" (kind 31): "MIGRATION_CODE", "FINISH"; "onPostMigrationCodeError"
+    // for "err" 1 or more, else "onPostMigrationCodeFinish".
+    void postMigrationFinish(Record params);
+    void postMigrationFinish();
+    void onPostMigrationFinishComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/getcontinue/" (kind 32): "flag" 1 wipes this device ("onCheckMigratedComplete"); any
+    // other flag forgets the outstanding code ("onCheckMigratedNone").
+    void checkMigrated();
+    void onCheckMigratedComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/backup/" (kind 45): "lastBackupSendTime" on "OK" only; event
+    // "onPostDataBackupComplete"; "NG_SEND" the notice whose button sends "onPostDataBackupNgSend".
+    void postDataBackup();
+    void onPostDataBackupComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/pin/" (kind 52): the header line and no body at all; "pin" kept, event
+    // "onGetPinComplete", then the running layer's PIN pop-up.
+    void getPin();
+    void onGetPinComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string getSavedPin() const { return savedPin; }
+    // The upload document, or false when it would not fit the bound of format.
+    bool uploadDocument(std::string& body);
+    // The take-over of a "finish" 1 reply: "db" parsed and restored, then the hand-over settings,
+    // the working state and, for data of another platform, the premium currency; false when the
+    // restore did not complete (nothing has changed then).
+    bool takeOverData(const json11::Json& reply);
+
+    // ================================================================ present codes and support presents
+    // (DataServerPresents.cpp)
+    // "/present/code/" (kind 21): the eight keys of the present, each as text; event
+    // "onSearchServerPresentCodeComplete"; "NG_CODE" and "NG_ONCE" the "合言葉入力" notice.
+    void searchServerPresentCode(const std::string& code);
+    void searchServerPresentCode();
+    void onSearchServerPresentCodeComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    Record getSearchedPresentInfo() const { return searchedPresentInfo; }
+    // "/present/support/" (kind 22): the five oldest currency-log rows up; grants into the present
+    // box, take-backs applied at once, received log rows deleted, all in one batch; event
+    // "onGetServerPresentSupportComplete". The retry reads the log afresh.
+    void getServerPresentSupport();
+    void onGetServerPresentSupportComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    std::string presentSupportBody();
+
+    // ================================================================ chart-maker tool server
+    // (DataServerMaker.cpp) Paths below getEnvMakerUrl, every body "{}", the header line. The
+    // selection comes from the stored settings "selectedMaker", "selectedExcel", "selectedAcb" and
+    // the others the tool writes. The JSON handlers record kind 46 on "NG_TOKEN": a token request
+    // and nothing sent again.
+    // "/list/quorvane": event "onGetMakerListComplete", "onGetExcelListComplete" for "makerList" 1.
+    void getMakerList();
+    void onGetMakerListComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/list/quorvane/M/": event "onGetMakerExcelListComplete", also after a transport failure.
+    void getMakerExcelList();
+    void onGetMakerExcelListComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/detail/quorvane/M/C": the chart as a property list ("json", "c", "filename") under
+    // "resource/" + "filename", then "se_" + "selectedExcel" = "selectedModified"; event
+    // "onGetMakerExcelDataComplete", also after a transport failure.
+    void getMakerExcelData();
+    void onGetMakerExcelDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/acb/quorvane/M/A": the sound bank as received under "resource/" + "selectedAcb", then
+    // "sa_" + "selectedAcbName" = "selectedAcbModified"; event "onGetMakerAcbComplete", also after
+    // a transport failure. Both files take plain file names only (not empty, ".", "..", no "/"
+    // or "\"): any other writes nothing and leaves its setting.
+    void getMakerAcb();
+    void onGetMakerAcbComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    RecordList getMakerListData() const { return makerListData; }
+    RecordList getMakerExcelListData() const { return makerExcelListData; }
+
     // ================================================================ bounds of the retry loops
     static constexpr int kMaxDownloadRestarts = 5;     // file task restarted with the same address
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
@@ -339,7 +436,9 @@ public:
     std::string regCheckName;
     Record downloadParams;
     int pendingRequestKind = 0;
-    // (friend, present-code, ranking and score-report members of later endpoint families go here)
+    // (friend, ranking and score-report members of later endpoint families go here)
+    std::string presentCode;
+    Record searchedPresentInfo;
     Record postScoreParams;
     Record postScoreEventDataParams;
     Record scoreEventData;
@@ -369,6 +468,8 @@ public:
     Record postCoopEventSendParams;
     Record postCoopEventSendData;
     RecordList infoRankingShowInfo;
+    Record postMigrationCodeParams;
+    Record postMigrationFinishParams;
     Record localServerInfo;
     Record getNormalClearCountRankingDataParams;
     RankingMeta normalClearCountRankingMetaData;
@@ -376,11 +477,14 @@ public:
     Record getNormalHighScoreRankingDataParams;
     RankingMeta normalHighScoreRankingMetaData;
     RecordList normalHighScoreRankings;
+    RecordList makerListData;
+    RecordList makerExcelListData;
     int progressValue = 0;
     std::string oneTimeUrlEndpoint;
     int downloadRetryCount = 0;
     int oneTimeUrlRetryCount = 0;
     std::shared_ptr<engine::network::Downloader> downloader;
+    std::string savedPin;
     Record getResTutorialSizeParams;
     int savedResTutorialSize = 0;
     Record getResVersionSizeParams;
@@ -438,6 +542,14 @@ private:
     void completeRecord(engine::network::HttpResponse* response, int kind, Sender retry,
                         const std::vector<servertext::ReplyKey>& keys, Record& kept, const char* event);
 
+    // ---------------------------------------------------------------- hand-over and backup
+    // The refusal notice of an upload: "エラー", "データの送信に失敗しました。", the button's event.
+    void showUploadRefusal(const char* event);
+    // ---------------------------------------------------------------- chart-maker tool
+    // A maker request that failed in transport (no response): the overlay closed, no kind pending
+    // and the event sent in place of the alert. True when it was one.
+    bool makerTransportFailed(engine::network::HttpResponse* response, const char* event);
+
     // ---------------------------------------------------------------- ranking pages
     // The whole completion of a ranking request: page and meta emptied once the body has parsed,
     // on "OK" the meta from the top level and one row per array element, in reply order, then the event.
@@ -453,8 +565,9 @@ private:
     void showNetworkAlert(Sender retry);                           // code 31
     void showErrorAlert(Sender retry, const std::string& text);    // code 32 with the text
     void showInvalidInputPopup();
-    // An endpoint pop-up: the notice with one OK button that only closes it.
-    void showEndpointPopup(const std::string& title, const std::string& message);
+    // An endpoint pop-up: the notice with one OK button that closes it and sends the event (none
+    // by default: the empty selector).
+    void showEndpointPopup(const std::string& title, const std::string& message, const std::string& event = "");
     void sendEvent(const std::string& name);
     // A zero-second delay and the call, as an action on the running main layer: the call runs on a
     // following frame, never inside the callback that schedules it.

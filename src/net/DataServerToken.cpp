@@ -63,6 +63,14 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kGetNormalHighScoreRankingData:
             return static_cast<Sender>(&DataServer::getNormalHighScoreRankingData);
         case RequestKind::kPostCoopEventSend: return static_cast<Sender>(&DataServer::postCoopEventSend);
+        case RequestKind::kSearchServerPresentCode:
+            return static_cast<Sender>(&DataServer::searchServerPresentCode);
+        case RequestKind::kGetServerPresentSupport: return &DataServer::getServerPresentSupport;
+        case RequestKind::kPostUserData: return &DataServer::postUserData;
+        case RequestKind::kPostMigrationCode: return static_cast<Sender>(&DataServer::postMigrationCode);
+        case RequestKind::kPostMigrationFinish: return static_cast<Sender>(&DataServer::postMigrationFinish);
+        case RequestKind::kCheckMigrated: return &DataServer::checkMigrated;
+        case RequestKind::kPostDataBackup: return &DataServer::postDataBackup;
         // Later endpoint families add their kinds here (4 to 45, 47 to 52, 57 to 61).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
