@@ -57,6 +57,15 @@ void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
     pendingRequestKind = 0;
+    searchUserId.clear();
+    multiSearchUserIds.clear();
+    friendSummary.clear();
+    guestList.clear();
+    friendList.clear();
+    requestingFriendList.clear();
+    requestedFriendList.clear();
+    searchedfriendInfo.clear();
+    multiSearchedfriendInfo.clear();
     presentCode.clear();
     searchedPresentInfo.clear();
     infoRankingShowInfo.clear();

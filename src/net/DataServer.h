@@ -17,6 +17,7 @@
 //   DataServerResSize.cpp   resource sizes
 //   DataServerPointEvents.cpp  score-event and team score-event summaries and rankings, campaign points
 //   DataServerRankings.cpp  the ranking page shared by every ranking, and the song rankings
+//   DataServerFriends.cpp   friend summary, guests, friend lists, searches and friend actions
 //   DataServerHandOver.cpp  the data hand-over, the daily backup and the PIN
 //   DataServerPresents.cpp  present codes and support presents
 //   DataServerMaker.cpp     the chart-maker tool server
@@ -54,6 +55,18 @@ inline constexpr int kNone = 0;
 inline constexpr int kPostUserInfo = 1;
 inline constexpr int kPostPartyInfo = 2;
 inline constexpr int kPostLoginInfo = 3;
+inline constexpr int kGetServerFriendSummary = 4;
+inline constexpr int kGetServerGuestList = 5;
+inline constexpr int kGetServerFriendList = 6;
+inline constexpr int kGetServerRequestingFriendList = 7;
+inline constexpr int kGetServerRequestedFriendList = 8;
+inline constexpr int kSearchServerFriendInfo = 9;
+inline constexpr int kMultiSearchServerFriendInfo = 10;
+inline constexpr int kPostFriendRequest = 11;
+inline constexpr int kPostFriendCancel = 12;
+inline constexpr int kPostFriendAccept = 13;
+inline constexpr int kPostFriendRefuse = 14;
+inline constexpr int kPostFriendRemove = 15;
 inline constexpr int kSearchServerPresentCode = 21;
 inline constexpr int kGetServerPresentSupport = 22;
 inline constexpr int kPostUserData = 29;
@@ -260,6 +273,80 @@ public:
     std::string userProfileBody();
     std::string coopEventSendBody();
 
+    // ================================================================ friends
+    // (DataServerFriends.cpp) Rows of other players are ServerUserEntry records (upper-case keys,
+    // see readUserEntry). Every getter returns a copy.
+    // "/friend/summary/" (kind 4): the pending store purchases go as Base64 texts in "yp"; the
+    // rows ("USER_ID", "FRIEND_ID", "STATUS") also go to DataMaster::friendSummary; event
+    // "onGetFriendSummaryComplete".
+    void getServerFriendSummary();
+    void onGetServerFriendSummaryComplete(engine::network::HttpClient* client,
+                                          engine::network::HttpResponse* response);
+    RecordList getFriendSummary() const { return friendSummary; }
+    // "/friend/guest/" (kind 5): answered from guestList while it is filled (the event is sent
+    // before the call returns, no request, no overlay); only the first guest before the tutorial
+    // ends; event "onGetGuestListComplete".
+    void getServerGuestList();
+    void onGetServerGuestListComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    RecordList getGuestList() const { return guestList; }
+    void clearGuestList() { guestList.clear(); }
+    // "/friend/list/" (kind 6, "onGetFriendListComplete"), "/friend/requesting/" (kind 7,
+    // "onGetServerRequestingFriendListComplete"), "/friend/requested/" (kind 8,
+    // "onGetServerRequestedFriendListComplete"): empty bodies, never cached.
+    void getServerFriendList();
+    void onGetServerFriendListComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    RecordList getFriendList() const { return friendList; }
+    void getServerRequestingFriendList();
+    void onGetServerRequestingFriendListComplete(engine::network::HttpClient* client,
+                                                 engine::network::HttpResponse* response);
+    RecordList getRequestingFriendList() const { return requestingFriendList; }
+    void getServerRequestedFriendList();
+    void onGetServerRequestedFriendListComplete(engine::network::HttpClient* client,
+                                                engine::network::HttpResponse* response);
+    RecordList getRequestedFriendList() const { return requestedFriendList; }
+    // "/friend/search/" (kind 9): the public form stores the id, sends, then empties the result;
+    // a status but "OK" shows the "ID検索" notice; event "onSearchServerFriendInfoComplete".
+    void searchServerFriendInfo(const std::string& userId);
+    void searchServerFriendInfo();
+    void onSearchServerFriendInfoComplete(engine::network::HttpClient* client,
+                                          engine::network::HttpResponse* response);
+    Record getSearchedfriendInfo() const { return searchedfriendInfo; }
+    // "/friend/msearch/" (kind 10): checks the best friends; answered from the result while it is
+    // filled. Ids reported as not existing or not mutual leave userBestFriend; event
+    // "onMultiSearchServerFriendInfoComplete".
+    void multiSearchServerFriendInfo(const std::vector<std::string>& userIds);
+    void multiSearchServerFriendInfo();
+    void onMultiSearchServerFriendInfoComplete(engine::network::HttpClient* client,
+                                               engine::network::HttpResponse* response);
+    RecordList getMultiSearchedfriendInfo() const { return multiSearchedfriendInfo; }
+    void clearMultiSearchResult() { multiSearchedfriendInfo.clear(); }
+    // The friend actions (kinds 11 to 15) for searchUserId as it stands at send time; "OK" sends
+    // the handler's name as the event, any other status shows the titled notice ("フレンド申請",
+    // for the removal "友達解除").
+    void postFriendRequest(const std::string& userId);
+    void postFriendRequest();
+    void onPostFriendRequestComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void postFriendCancel(const std::string& userId);
+    void postFriendCancel();
+    void onPostFriendCancelComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void postFriendAccept(const std::string& userId);
+    void postFriendAccept();
+    void onPostFriendAcceptComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void postFriendRefuse(const std::string& userId);
+    void postFriendRefuse();
+    void onPostFriendRefuseComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void postFriendRemove(const std::string& userId);
+    void postFriendRemove();
+    void onpostFriendRemoveComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The bodies, as the senders write them.
+    std::string friendSummaryBody();
+    std::string multiSearchBody() const;
+
+    // Another player's entry of a reply array as a ServerUserEntry: the sixteen common keys (JSON
+    // texts only), "LEADER_CHARA_TOTAL", the update date and its time stamp (0 for a date shorter
+    // than 19 characters), the registration date and the two request statuses when asked for.
+    static Record readUserEntry(const json11::Json& entry, bool withRegistDate, bool withRequestStatuses);
+
     // ================================================================ point events and song rankings
     // Every handler here empties what it keeps as soon as a reply body has parsed, before its
     // status is read: a transport failure, an HTTP status other than 200 or an empty body keep the
@@ -436,8 +523,17 @@ public:
     std::string regCheckName;
     Record downloadParams;
     int pendingRequestKind = 0;
-    // (friend, ranking and score-report members of later endpoint families go here)
+    std::string searchUserId;                     // single search and the friend actions
+    std::vector<std::string> multiSearchUserIds;  // in the caller's order
     std::string presentCode;
+    // (ranking and score-report members of later endpoint families go here)
+    RecordList friendSummary;
+    RecordList guestList;
+    RecordList friendList;
+    RecordList requestingFriendList;
+    RecordList requestedFriendList;
+    Record searchedfriendInfo;
+    RecordList multiSearchedfriendInfo;
     Record searchedPresentInfo;
     Record postScoreParams;
     Record postScoreEventDataParams;
@@ -568,6 +664,14 @@ private:
     // An endpoint pop-up: the notice with one OK button that closes it and sends the event (none
     // by default: the empty selector).
     void showEndpointPopup(const std::string& title, const std::string& message, const std::string& event = "");
+    // The completion of a request whose refusals show the titled notice with the status text in
+    // place of alert 32: onOk runs on "OK" before the event.
+    void completeWithNotice(engine::network::HttpResponse* response, int kind, Sender retry, const char* event,
+                            const char* title, const std::function<void(const json11::Json&)>& onOk = {});
+    // The three friend lists: the "friend" array read into the member on "OK", then the event.
+    void completeUserList(engine::network::HttpResponse* response, int kind, Sender retry, RecordList& member,
+                          bool withRegistDate, const char* isFriend, const char* event);
+    void sendFriendAction(const char* path, Handler handler);
     void sendEvent(const std::string& name);
     // A zero-second delay and the call, as an action on the running main layer: the call runs on a
     // following frame, never inside the callback that schedules it.

@@ -37,6 +37,19 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostUserInfo: return &DataServer::postUserInfo;
         case RequestKind::kPostPartyInfo: return &DataServer::postPartyInfo;
         case RequestKind::kPostLoginInfo: return &DataServer::postLoginInfo;
+        case RequestKind::kGetServerFriendSummary: return &DataServer::getServerFriendSummary;
+        case RequestKind::kGetServerGuestList: return &DataServer::getServerGuestList;
+        case RequestKind::kGetServerFriendList: return &DataServer::getServerFriendList;
+        case RequestKind::kGetServerRequestingFriendList: return &DataServer::getServerRequestingFriendList;
+        case RequestKind::kGetServerRequestedFriendList: return &DataServer::getServerRequestedFriendList;
+        case RequestKind::kSearchServerFriendInfo: return static_cast<Sender>(&DataServer::searchServerFriendInfo);
+        case RequestKind::kMultiSearchServerFriendInfo:
+            return static_cast<Sender>(&DataServer::multiSearchServerFriendInfo);
+        case RequestKind::kPostFriendRequest: return static_cast<Sender>(&DataServer::postFriendRequest);
+        case RequestKind::kPostFriendCancel: return static_cast<Sender>(&DataServer::postFriendCancel);
+        case RequestKind::kPostFriendAccept: return static_cast<Sender>(&DataServer::postFriendAccept);
+        case RequestKind::kPostFriendRefuse: return static_cast<Sender>(&DataServer::postFriendRefuse);
+        case RequestKind::kPostFriendRemove: return static_cast<Sender>(&DataServer::postFriendRemove);
         case RequestKind::kGetResTutorialSize: return static_cast<Sender>(&DataServer::getResTutorialSize);
         case RequestKind::kGetResVersionSize: return static_cast<Sender>(&DataServer::getResVersionSize);
         case RequestKind::kGetResAllSize: return static_cast<Sender>(&DataServer::getResAllSize);
@@ -71,7 +84,7 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostMigrationFinish: return static_cast<Sender>(&DataServer::postMigrationFinish);
         case RequestKind::kCheckMigrated: return &DataServer::checkMigrated;
         case RequestKind::kPostDataBackup: return &DataServer::postDataBackup;
-        // Later endpoint families add their kinds here (4 to 45, 47 to 52, 57 to 61).
+        // Later endpoint families add their kinds here (16, 19, 20, 37, 39, 42 to 44, 47 to 52, 57, 58, 60, 61).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

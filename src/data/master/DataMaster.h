@@ -42,7 +42,7 @@ public:
     // JSON text to records: the elements of the top-level array (the first left out when
     // skipFirst), one Record per element with one key per member: strings as text, numbers as
     // single-precision floats, null, booleans, arrays and objects as empty text. Text that does not
-    // parse gives an empty list.
+    // parse, or is not valid UTF-8, gives an empty list.
     static RecordList parseJsonString(const char* text, bool skipFirst);
     static RecordList parseJsonString(const std::string& text, bool skipFirst);
     // The same over a buffer that may be parsed in place (it is changed); false, with out empty,
