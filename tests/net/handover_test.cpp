@@ -359,7 +359,9 @@ TEST_F(HandOverTest, OldDeviceWipesOnlyWhenItsDataHasMoved) {
     du()->isTutorialEnd = true;
     du()->tutorialStep = 5;
     du()->tutorialSubStep = 3;
-    du()->serverUseSsl = 0;
+    // The server switches come from the server information: the wipe keeps them.
+    du()->serverUseReward = true;
+    du()->serverUseAppdriver = true;
     server.replyJson(apiPath(kCheck), R"({"status":"OK","flag":1})");
     sendAndSettle(kCheck, [&] { ds()->checkMigrated(); });
     EXPECT_EQ(layer->events.back(), "onCheckMigratedComplete");
@@ -372,6 +374,8 @@ TEST_F(HandOverTest, OldDeviceWipesOnlyWhenItsDataHasMoved) {
     EXPECT_FALSE(du()->isTutorialEnd);
     EXPECT_EQ(du()->tutorialStep, 1);
     EXPECT_EQ(du()->tutorialSubStep, 1);
+    EXPECT_TRUE(du()->serverUseReward);
+    EXPECT_TRUE(du()->serverUseAppdriver);
 }
 
 TEST_F(HandOverTest, FinishSendsTheCodeAndReportsTheServersAnswer) {
