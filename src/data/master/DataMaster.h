@@ -322,6 +322,14 @@ public:
     Record getMusicTitleDaily(int id, int level);
     Record getMusicTitleScoreEvent(int eventId, int id, int level);
     Record getMusicTitleTeamScoreEvent(int eventId, int id, int level);
+    // The row of the song list a live of that kind plays from: LiveType 1 the daily list, 2 the
+    // songs of the event (kind 1 score event, 3 team score event, with the event's detail id; any
+    // other kind has no list and gives an empty row), any other type the free-live list.
+    Record getMusicTitleForLive(int liveType, int liveEventType, int eventDetailId, int id, int level);
+    // The page of the first-run tutorial for a step and sub-step: the first row of the packaged
+    // plain "json/master_tutorial_settings.json" (header element left out) whose ID and SUB_ID,
+    // as integers, are the two; empty when none. The file is read again on every call.
+    Record getTutorialSettings(int step, int subStep);
     // Free-live songs the player can choose (never the check-play song 9999 after the tutorial).
     RecordList getMusicTitleCanSelect(bool favoritesOnly);
     // The three below list their rows with OPEN_RANK 0 and write a zero song record for every
