@@ -200,7 +200,7 @@ public:
     engine::LayerColor* addDimmedLayer(int tag, uint8_t alpha);
     engine::LayerColor* addDimmedLayer(int tag, uint8_t alpha, const engine::Color3B& color);
     // A touch listener on the node that claims and swallows every touch.
-    void addTouchBlocker(engine::Node* node);
+    static void addTouchBlocker(engine::Node* node);
     // The standard confirm frame on the inner layer: the frame picture at the screen centre with
     // its title (an empty frame when the picture is missing).
     engine::Sprite* addConfirmFrame(engine::Node* inner, const std::string& framePicture, const std::string& title);

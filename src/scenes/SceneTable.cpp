@@ -4,6 +4,8 @@
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/splash/SplashScene.h"
+#include "scenes/title/TitleScene.h"
 
 namespace {
 
@@ -16,8 +18,8 @@ SceneRegistry::Factory standIn(const char* name) {
 
 const SceneRegistry::Table& SceneRegistry::sceneTable() {
     static const Table scenes = {
-        {"SplashScene", standIn("SplashScene")},
-        {"TitleScene", standIn("TitleScene")},
+        {"SplashScene", &SplashScene::createScene},
+        {"TitleScene", &TitleScene::createScene},
         {"LoginScene", standIn("LoginScene")},
         {"TutorialScene", standIn("TutorialScene")},
         {"LoginEventScene", standIn("LoginEventScene")},
