@@ -28,4 +28,12 @@ set(SEVENLANE_ACTIVITY_CLASS "org/sevenlane/app/AppActivity" CACHE STRING
     "Class path of the phone activity reached by the native bridges")
 set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
     "Developer resource server (the developer-only direct downloads)")
+# Development builds accept the runner's local-server option (every server address of a run pointed
+# at a development server); release builds refuse it.
+option(SEVENLANE_DEVELOPMENT_BUILD "Development build: the runner accepts --local-server" ON)
+if(SEVENLANE_DEVELOPMENT_BUILD)
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE true)
+else()
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE false)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

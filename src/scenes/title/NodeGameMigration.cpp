@@ -86,7 +86,7 @@ void NodeGameMigrationInput::setUpUi() {
     }
 
     Sprite* frame = addFrame("image/migration/popup_receive1.png");
-    codeEditBox = ui::EditBox::create(Size(460, 50), Scale9Sprite::create("image/btn_dmy.png"));
+    codeEditBox = ui::EditBox::create(Size(460, 50), ui::Scale9Sprite::create("image/btn_dmy.png"));
     codeEditBox->setPosition(332, 95);
     codeEditBox->setFont(kCodeFont, 23);
     codeEditBox->setPlaceholderFont(kCodeFont, 23);
