@@ -13,9 +13,21 @@
 #include "support/FrameFixture.h"
 #include "support/GameServer.h"
 
+namespace engine {
+class MenuItem;
+class Node;
+}  // namespace engine
+
 namespace titletest {
 
 inline constexpr const char* kInfoPage = "/info/info_android.php";
+
+// The first node with the tag under the node (itself included), depth first.
+engine::Node* findTagged(engine::Node* node, int tag);
+// Whether a sprite under the node shows the picture (by a part of its file name).
+bool shows(engine::Node* node, const std::string& picture);
+// The first menu item under the node whose picture has the name.
+engine::MenuItem* buttonWith(engine::Node* node, const std::string& picture);
 
 class TitleTest : public testsupport::FrameTest {
 protected:

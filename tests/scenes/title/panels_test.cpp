@@ -22,32 +22,6 @@ namespace {
 
 constexpr const char* kContinueCode = "/api/v1/user/continuecode/";
 
-// The picture names of every sprite under the node.
-std::vector<std::string> picturesUnder(engine::Node* node) {
-    std::vector<std::string> out;
-    if (!node) return out;
-    if (dynamic_cast<engine::Sprite*>(node)) out.push_back(node->getDumpText());
-    for (engine::Node* child : node->getChildren())
-        for (const std::string& p : picturesUnder(child)) out.push_back(p);
-    return out;
-}
-
-bool shows(engine::Node* node, const std::string& picture) {
-    for (const std::string& p : picturesUnder(node))
-        if (p.find(picture) != std::string::npos) return true;
-    return false;
-}
-
-// Every menu item under the node whose picture has the name.
-engine::MenuItem* buttonWith(engine::Node* node, const std::string& picture) {
-    if (!node) return nullptr;
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node))
-        if (shows(item, picture)) return item;
-    for (engine::Node* child : node->getChildren())
-        if (engine::MenuItem* found = buttonWith(child, picture)) return found;
-    return nullptr;
-}
-
 int count(const std::vector<std::string>& events, const std::string& event) {
     return static_cast<int>(std::count(events.begin(), events.end(), event));
 }

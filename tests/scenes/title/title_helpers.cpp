@@ -8,9 +8,36 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/Menu.h"
+#include "platform/Sprite.h"
 #include "support/PlayerDbFixture.h"
 
 namespace titletest {
+
+engine::Node* findTagged(engine::Node* node, int tag) {
+    if (!node) return nullptr;
+    if (node->getTag() == tag) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findTagged(child, tag)) return found;
+    return nullptr;
+}
+
+bool shows(engine::Node* node, const std::string& picture) {
+    if (!node) return false;
+    if (dynamic_cast<engine::Sprite*>(node) && node->getDumpText().find(picture) != std::string::npos) return true;
+    for (engine::Node* child : node->getChildren())
+        if (shows(child, picture)) return true;
+    return false;
+}
+
+engine::MenuItem* buttonWith(engine::Node* node, const std::string& picture) {
+    if (!node) return nullptr;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node))
+        if (shows(item, picture)) return item;
+    for (engine::Node* child : node->getChildren())
+        if (engine::MenuItem* found = buttonWith(child, picture)) return found;
+    return nullptr;
+}
 
 void TitleTest::SetUp() {
     FrameTest::SetUp();

@@ -15,14 +15,6 @@ using namespace titletest;
 
 namespace {
 
-engine::Node* findTagged(engine::Node* node, int tag) {
-    if (!node) return nullptr;
-    if (node->getTag() == tag) return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = findTagged(child, tag)) return found;
-    return nullptr;
-}
-
 // Whether a button with the picture is on the layer (menus directly on it).
 bool hasButton(engine::Node* layer, const std::string& picture) {
     for (engine::Node* child : layer->getChildren()) {
