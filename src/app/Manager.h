@@ -185,6 +185,10 @@ public:
     // 2 slide in from the left, 3 from the right (0.5 s each), any other value at once.
     static void gotoScene(int id);
     static void gotoScene(int id, int transition);
+    // Whether the home screen has been opened since the title last was: set when gotoScene has
+    // created the home scene (id 0, or any id that opens it), cleared when it opens the title
+    // (id 1), which starts the start-up flow (and possibly another account) anew.
+    static bool isHomeReached();
     static void pushScene(int id);  // does nothing
     // Restores the saved music, pops the scene stack and sends "onEndStory" to the scene below.
     static void popScene();
@@ -227,6 +231,6 @@ public:
     // The audio ids of the music and the voice started last (-1 before any).
     static int getCurrentBgmId();
     static int getCurrentVoiceId();
-    // Test support: forgets the music and voice ids and the ad spots.
+    // Test support: forgets the music and voice ids, the ad spots and that the home was reached.
     static void resetSceneAndSoundStateForTesting();
 };

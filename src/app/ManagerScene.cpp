@@ -17,6 +17,9 @@ void manager_resetSoundStateForTesting();
 
 namespace {
 
+// The scene class of the home screen.
+constexpr const char* kHomeScene = "Top";
+
 // What a scene id opens.
 enum class Music { Keep, Stop, Play, Title, TutorialStop };
 
@@ -67,7 +70,7 @@ SceneRoute routeFor(int id) {
         case 2000: return {"GameExchangeEventTopScene", -1, Music::Stop, nullptr, 0, "EXCHANGE_EVENT_TOP", 2};
         case 3000: return {"GameTeamScoreEventTopScene", -1, Music::Stop, nullptr, 0, "TEAM_SCORE_EVENT_TOP", 3};
         case 4000: return {"GameCoopEventTopScene", -1, Music::Play, "bgm_teamvs", 2, "COOP_EVENT_TOP", 4};
-        default: return {"Top", -1, Music::Play, "bgm_top", 1, "TOP", 0};
+        default: return {kHomeScene, -1, Music::Play, "bgm_top", 1, "TOP", 0};
     }
 }
 
@@ -100,6 +103,9 @@ engine::Scene* withTransition(engine::Scene* scene, int transition) {
 
 // The four inline icon-ad spots (handles 0 until created).
 std::array<int, 4> g_adSpots = {0, 0, 0, 0};
+
+// The home scene has been created since the title last was.
+bool g_homeReached = false;
 
 }  // namespace
 
@@ -144,6 +150,8 @@ void Manager::gotoScene(int id, int transition) {
     if (id == 10) user->musicSelectVisited = false;
 
     if (!scene) return;
+    if (id == 1) g_homeReached = false;
+    if (std::string(route.scene) == kHomeScene) g_homeReached = true;
     NativeLauncher::nativeLaunch("onGA", "wuq", "showScreen", screenName.c_str(), 1, 1, 0);
 
     engine::Director* director = engine::Director::getInstance();
@@ -206,7 +214,10 @@ void Manager::showBanner() {}
 
 void Manager::showInterstitial() {}
 
+bool Manager::isHomeReached() { return g_homeReached; }
+
 void Manager::resetSceneAndSoundStateForTesting() {
     g_adSpots = {0, 0, 0, 0};
+    g_homeReached = false;
     manager_resetSoundStateForTesting();
 }

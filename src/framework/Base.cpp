@@ -22,6 +22,9 @@ using namespace engine;
 
 namespace {
 
+// The way-home button of the network-error alert, left of its centred OK button.
+constexpr float kAlertHomeOffset = 230;
+
 // Above every overlay, so the particles show on pop-ups too; the node never swallows a touch.
 constexpr int kTouchEffectZOrder = 1000000000;
 
@@ -372,6 +375,10 @@ void Base::showAlertPopup(Ref* target, SEL_CallFunc retry, int code) {
 }
 
 void Base::showAlertPopup(Ref* target, SEL_CallFunc retry, int code, const std::string& detail) {
+    showAlertPopup(target, retry, code, detail, true);
+}
+
+void Base::showAlertPopup(Ref* target, SEL_CallFunc retry, int code, const std::string& detail, bool wayHome) {
     if (isPopupOpen) return;
     isPopupOpen = true;
     alertTarget_ = target;
@@ -392,6 +399,10 @@ void Base::showAlertPopup(Ref* target, SEL_CallFunc retry, int code, const std::
     addConfirmBody(frame, body);
     addPopupButton(inner, "image/system/btn_ok.png", Vec2(visibleSize.width / 2, 130),
                    [this](Ref* sender) { onAlertOk(sender); });
+    if (wayHome) {
+        addPopupButton(inner, "image/system/btn_home.png", Vec2(visibleSize.width / 2 - kAlertHomeOffset, 130),
+                       [this](Ref* sender) { onAlertHome(sender); });
+    }
     popIn(inner);
 }
 
@@ -402,6 +413,20 @@ void Base::onAlertOk(Ref*) {
     Manager::playSE("se_btn_positive", true);
     closeAlertPopup();
     if (target && retry) (target.get()->*retry)();
+}
+
+void Base::onAlertHome(Ref*) {
+    Manager::playSE("se_btn_positive", true);
+    takeWayHome();
+}
+
+int Base::wayHomeSceneId() { return Manager::isHomeReached() ? 0 : 1; }
+
+void Base::takeWayHome() {
+    RefPtr<Base> keep(this);
+    closeAlertPopup();
+    closeLoading(true);
+    Manager::gotoScene(wayHomeSceneId());
 }
 
 void Base::closeAlertPopup() {

@@ -143,11 +143,26 @@ public:
     void closeLoading(bool silent);
 
     // ---- network-error alert ----
-    // Refused while isPopupOpen is set. The OK button closes the alert and then calls retry on
-    // target (both must be set); the target is kept alive while the alert is up.
+    // Refused while isPopupOpen is set. The OK button (at the centre) closes the alert and then
+    // calls retry on target (both must be set); the target is kept alive while the alert is up.
+    // A second button, left of it, closes the alert and takes the way home (takeWayHome), so a
+    // request that keeps failing never holds the player on the screen. A caller whose screen
+    // offers its own way back passes wayHome false and gets the OK button alone.
     void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code);
     void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code, const std::string& detail);
+    void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code, const std::string& detail,
+                        bool wayHome);
     void closeAlertPopup();
+
+    // ---- the way home ----
+    // Where a player goes who gives up on the screen: the home (scene 0) once it has been
+    // reached, otherwise the title (scene 1), which starts the start-up flow again. "Reached" is
+    // Manager::isHomeReached: gotoScene has created the home scene since the title last opened
+    // (opening the title clears it, as the title may lead to another account or a fresh start).
+    static int wayHomeSceneId();
+    // Closes the alert and the loading overlay of this screen, drops the alert's retry (no
+    // request is sent again) and switches to wayHomeSceneId().
+    void takeWayHome();
 
     // ---- data-driven pop-up (BasePopup.cpp) ----
     void showPopup(Record description);
@@ -199,7 +214,8 @@ public:
     // z-order 999999999 and the tag; it swallows every touch that begins on the screen.
     engine::LayerColor* addDimmedLayer(int tag, uint8_t alpha);
     engine::LayerColor* addDimmedLayer(int tag, uint8_t alpha, const engine::Color3B& color);
-    // A touch listener on the node that claims and swallows every touch.
+    // A touch listener on the node that claims and swallows every touch (panels use it for their
+    // full-screen backdrops too).
     static void addTouchBlocker(engine::Node* node);
     // The standard confirm frame on the inner layer: the frame picture at the screen centre with
     // its title (an empty frame when the picture is missing).
@@ -244,6 +260,7 @@ private:
     int serverProgressValue();
     void onHomeBtn(engine::Ref* sender);
     void onAlertOk(engine::Ref* sender);
+    void onAlertHome(engine::Ref* sender);
     void buildPopupContent(int type, engine::Node* content);
     void onPopupButton(int action, engine::Ref* sender);
     // The retry of the open alert.

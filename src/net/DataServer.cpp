@@ -78,16 +78,20 @@ void DataServer::resetForTesting() {
                          &teamScoreEventPointRankingMetaData, &getTeamScoreEventHighScoreRankingDataParams,
                          &teamScoreEventHighScoreRankingMetaData, &postCampaignDataParams, &campaignData,
                          &getNormalClearCountRankingDataParams, &normalClearCountRankingMetaData,
-                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData})
+                         &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData, &postScoreParams,
+                         &userProfile, &postGachaResultParams, &postExchangeResultParams})
         kept->clear();
     for (RecordList* kept : {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
                              &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings,
-                             &normalClearCountRankings, &normalHighScoreRankings})
+                             &normalClearCountRankings, &normalHighScoreRankings, &postDeletedCharaParams})
         kept->clear();
     progressValue = 0;
     oneTimeUrlEndpoint.clear();
     downloadRetryCount = 0;
     oneTimeUrlRetryCount = 0;
+    profileUserId.clear();
+    violatorUserId.clear();
+    violationReasonId = 0;
     getResTutorialSizeParams.clear();
     savedResTutorialSize = 0;
     getResVersionSizeParams.clear();
@@ -174,9 +178,7 @@ bool DataServer::checkTransport(HttpResponse* response, Sender retry, std::strin
 bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry, Reply& reply) {
     closeLoading();
     pendingRequestKind = 0;
-    // Was this the request that the last token renewal sent again?
-    bool afterRenewal = kind > 0 && replayedRequestKind == kind;
-    if (afterRenewal) replayedRequestKind = 0;
+    const bool afterRenewal = takeRenewedKind(kind);
 
     if (!checkTransport(response, retry, reply.body)) return false;
     reply.parsed = true;
@@ -192,6 +194,12 @@ bool DataServer::beginCompletion(HttpResponse* response, int kind, Sender retry,
         }
         return false;
     }
+    return true;
+}
+
+bool DataServer::takeRenewedKind(int kind) {
+    if (kind <= 0 || replayedRequestKind != kind) return false;
+    replayedRequestKind = 0;
     return true;
 }
 

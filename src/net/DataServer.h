@@ -15,6 +15,9 @@
 //   DataServerInfo.cpp      server information and the static web files
 //   DataServerDownload.cpp  resource downloads (one-time URL, file task, unpacking)
 //   DataServerResSize.cpp   resource sizes
+//   DataServerLiveReports.cpp  the reports after a live and the song reports
+//   DataServerProfile.cpp   player profiles and the violation report
+//   DataServerUserLogs.cpp  the purchase summary and the action logs
 //   DataServerPointEvents.cpp  score-event and team score-event summaries and rankings, campaign points
 //   DataServerRankings.cpp  the ranking page shared by every ranking, and the song rankings
 //   DataServerFriends.cpp   friend summary, guests, friend lists, searches and friend actions
@@ -65,8 +68,11 @@ inline constexpr int kPostFriendAccept = 13;
 inline constexpr int kPostFriendRefuse = 14;
 inline constexpr int kPostFriendRemove = 15;
 inline constexpr int kChartMakerTool = 46;  // recorded by the chart-maker tool; re-runs nothing
+inline constexpr int kPostScoreOld = 16;
 inline constexpr int kPostScore = 17;
 inline constexpr int kMigrateUserMusic = 18;
+inline constexpr int kPostPlayCount = 19;
+inline constexpr int kPostPurchaseSummary = 20;
 inline constexpr int kPostScoreEventData = 23;
 inline constexpr int kGetScoreEventSummary = 24;
 inline constexpr int kGetScoreEventPointRankingData = 25;
@@ -77,9 +83,14 @@ inline constexpr int kPostTeamScoreEventData = 33;
 inline constexpr int kGetTeamScoreEventSummary = 34;
 inline constexpr int kGetTeamScoreEventPointRankingData = 35;
 inline constexpr int kGetTeamScoreEventHighScoreRankingData = 36;
+inline constexpr int kGetServerUserProfile = 37;
+inline constexpr int kPostUserProfile = 38;
+inline constexpr int kPostViolationReport = 39;
 inline constexpr int kGetNormalClearCountRankingData = 40;
 inline constexpr int kGetNormalHighScoreRankingData = 41;
-inline constexpr int kPostUserProfile = 38;
+inline constexpr int kPostDeletedChara = 42;
+inline constexpr int kPostGachaResult = 43;
+inline constexpr int kPostExchangeResult = 44;
 inline constexpr int kPostCoopEventSend = 59;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
@@ -221,15 +232,28 @@ public:
     // ================================================================ reports after a live
     // (DataServerLiveReports.cpp) Each public form with a record copies it into its params member
     // and calls the no-argument form, which the alert's retry and the token replay call again.
-    // "/music/send/" (kind 17): event "onPostScoreComplete".
+    // "/music/send/" (kind 17): "EVENT_ID", "MUSIC_ID", "DIFFICULTY", "HIGHSCORE", "CLEAR_COUNT",
+    // "FIRST", with the stored "AUTOPLAY_SWITCH" of the moment; event "onPostScoreComplete".
     void postScore(Record params);
     void postScore();
     void onPostScoreComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/score/send/" (kind 16), the older score report: "EVENT_ID", "MUSIC_ID", "DIFFICULTY",
+    // "SCORE" (kept in postScoreParams as well); event "onPostScoreOldComplete".
+    void postScoreOld(Record params);
+    void postScoreOld();
+    void onPostScoreOldComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // "/music/migrate/" (kind 18): one difficulty of song records; on "OK" the stored step moves on.
-    // Always ends in "onMigrateUserMusicComplete" (no alert), but for a stale token.
+    // Always ends in "onMigrateUserMusicComplete" (no alert), but for a stale token that is renewed.
     void migrateUserMusic();
     void onMigrateUserMusicComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // "/user/profupdate/" (kind 38): event "onPostUserProfileComplete".
+    // "/summary/playcount/" (kind 19): rank and clear sums of difficulties 1 to 4; event
+    // "onPostPlayCountComplete".
+    void postPlayCount();
+    void onPostPlayCountComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/profupdate/" (kind 38): the player's comment and song counters. Until this device has
+    // sent them ("IS_PROFILE_SEND", which the profile page stores) it first fills userProfile from
+    // the player's own data. Event "onPostUserProfileComplete" (scene, then the open profile
+    // panel); "12502" the invalid-input pop-up.
     void postUserProfile();
     void onPostUserProfileComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // "/scoreevent/score/" (kind 23): keeps "totaleventpoint", "highscore"; event
@@ -257,9 +281,52 @@ public:
     void onPostCoopEventSendComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     Record getPostCoopEventSendData() const { return postCoopEventSendData; }
     std::string scoreBody();
+    std::string scoreOldBody();
     std::string migrateBody();
+    std::string playCountBody();
     std::string userProfileBody();
     std::string coopEventSendBody();
+
+    // ================================================================ profiles (DataServerProfile.cpp)
+    // "/user/profget/" (kind 37): the 24 profile keys into userProfile, each as text; event
+    // "onGetUserProfileComplete" (scene, then the open profile panel).
+    void getServerUserProfile(const std::string& userId);
+    void getServerUserProfile();
+    void onGetUserProfileComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    Record getUserProfile() const { return userProfile; }
+    // "/user/violataion/" (kind 39): event "onPostViolationReportComplete" (scene, then the open
+    // profile panel), then the notice "通報完了".
+    void postViolationReport(const std::string& userId, int reasonId);
+    void postViolationReport();
+    void onPostViolationReportComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The keys of a profile, in the order a reply is read.
+    static const std::vector<std::string>& profileKeys();
+
+    // ================================================================ purchase summary, action logs
+    // (DataServerUserLogs.cpp)
+    // "/summary/purchase/" (kind 20): spent total, balances, gacha and card counts of the moment;
+    // event "onPostPurchaseSummaryComplete".
+    void postPurchaseSummary();
+    void onPostPurchaseSummaryComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/userlog/deletedchra/" (kind 42): owned-card records, each with "REASON_ID"; event
+    // "onPostDeletedCharaComplete". Any other status is the error alert with its retry.
+    void postDeletedChara(RecordList cards);
+    void postDeletedChara();
+    void onPostDeletedCharaComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/userlog/gacharesult/" (kind 43): one draw; event "onPostGachaResultComplete". Any other
+    // status is the error alert with its retry.
+    void postGachaResult(Record params);
+    void postGachaResult();
+    void onPostGachaResultComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/userlog/exchangeresult/" (kind 44): one card exchange; event "onPostExchangeResultComplete",
+    // also for any status but "OK" and "NG_TOKEN" (the exchange screen goes on with it).
+    void postExchangeResult(Record params);
+    void postExchangeResult();
+    void onPostExchangeResultComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string purchaseSummaryBody();
+    std::string deletedCharaBody();
+    std::string gachaResultBody();
+    std::string exchangeResultBody();
 
     // ================================================================ friends
     // (DataServerFriends.cpp) Rows of other players are ServerUserEntry records (upper-case keys,
@@ -476,7 +543,14 @@ public:
     std::string oneTimeUrlEndpoint;
     int downloadRetryCount = 0;
     int oneTimeUrlRetryCount = 0;
+    std::string profileUserId;
+    Record userProfile;
+    std::string violatorUserId;
+    int violationReasonId = 0;
     std::shared_ptr<engine::network::Downloader> downloader;
+    RecordList postDeletedCharaParams;
+    Record postGachaResultParams;
+    Record postExchangeResultParams;
     Record getResTutorialSizeParams;
     int savedResTutorialSize = 0;
     Record getResVersionSizeParams;
@@ -525,6 +599,8 @@ private:
                            const char* invalidInputCode = nullptr);
     // The "NG_TOKEN" branch: one renewal per request in a row, then alert 32 "NG_TOKEN".
     void onStaleToken(int kind, Sender retry);
+    // True (once) when this completion answers the request that the last token renewal sent again.
+    bool takeRenewedKind(int kind);
     // beginCompletion with the emptying step: once the body has parsed (whatever it holds and
     // whatever its status), empty() runs before the handler looks at the status.
     bool beginEmptying(engine::network::HttpResponse* response, int kind, Sender retry, Reply& reply,
@@ -560,6 +636,9 @@ private:
                           bool withRegistDate, const char* isFriend, const char* event);
     void sendFriendAction(const char* path, Handler handler);
     void sendEvent(const std::string& name);
+    // The event to the running scene and then, when its profile pop-up holds the profile panel,
+    // to that panel.
+    void sendProfileEvent(const std::string& name);
     // A zero-second delay and the call, as an action on the running main layer: the call runs on a
     // following frame, never inside the callback that schedules it.
     void runLater(std::function<void()> fn);

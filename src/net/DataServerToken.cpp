@@ -54,12 +54,20 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kGetResVersionSize: return static_cast<Sender>(&DataServer::getResVersionSize);
         case RequestKind::kGetResAllSize: return static_cast<Sender>(&DataServer::getResAllSize);
         case RequestKind::kGetResMusicSize: return static_cast<Sender>(&DataServer::getResMusicSize);
+        case RequestKind::kPostScoreOld: return static_cast<Sender>(&DataServer::postScoreOld);
         case RequestKind::kPostScore: return static_cast<Sender>(&DataServer::postScore);
         case RequestKind::kMigrateUserMusic: return &DataServer::migrateUserMusic;
+        case RequestKind::kPostPlayCount: return &DataServer::postPlayCount;
+        case RequestKind::kPostPurchaseSummary: return &DataServer::postPurchaseSummary;
         case RequestKind::kPostScoreEventData: return static_cast<Sender>(&DataServer::postScoreEventData);
         case RequestKind::kPostExchangeEventData: return static_cast<Sender>(&DataServer::postExchangeEventData);
         case RequestKind::kPostTeamScoreEventData: return static_cast<Sender>(&DataServer::postTeamScoreEventData);
+        case RequestKind::kGetServerUserProfile: return static_cast<Sender>(&DataServer::getServerUserProfile);
         case RequestKind::kPostUserProfile: return &DataServer::postUserProfile;
+        case RequestKind::kPostViolationReport: return static_cast<Sender>(&DataServer::postViolationReport);
+        case RequestKind::kPostDeletedChara: return static_cast<Sender>(&DataServer::postDeletedChara);
+        case RequestKind::kPostGachaResult: return static_cast<Sender>(&DataServer::postGachaResult);
+        case RequestKind::kPostExchangeResult: return static_cast<Sender>(&DataServer::postExchangeResult);
         case RequestKind::kGetScoreEventSummary: return static_cast<Sender>(&DataServer::getScoreEventSummary);
         case RequestKind::kGetScoreEventPointRankingData:
             return static_cast<Sender>(&DataServer::getScoreEventPointRankingData);

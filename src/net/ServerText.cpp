@@ -37,6 +37,12 @@ JsonBody& JsonBody::number(const std::string& name, long long value) {
     return *this;
 }
 
+JsonBody& JsonBody::quotedFields(const Record& record,
+                                 std::initializer_list<std::pair<const char*, const char*>> keysAndColumns) {
+    for (const auto& [name, column] : keysAndColumns) quoted(name, intField(record, column));
+    return *this;
+}
+
 std::string JsonBody::str() const { return out_.empty() ? "{}" : out_ + "}"; }
 
 RecordValue field(const Record& record, const std::string& key) {

@@ -2,6 +2,7 @@
 // field reads from records.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     JsonBody& quoted(const std::string& key, long long value);
     // "key":123
     JsonBody& number(const std::string& key, long long value);
+    // One quoted number per pair: the key, and the record's column read as an integer.
+    JsonBody& quotedFields(const Record& record,
+                           std::initializer_list<std::pair<const char*, const char*>> keysAndColumns);
     std::string str() const;
 
 private:

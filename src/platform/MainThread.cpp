@@ -9,13 +9,15 @@
 namespace engine {
 
 namespace {
+// Worker threads (HTTP requests, downloads) may still post while the process exits and its
+// statics are destroyed: the queue and its lock are made once and never destroyed.
 std::mutex& queueMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::deque<std::function<void()>>& queue() {
-    static std::deque<std::function<void()>> q;
-    return q;
+    static auto* q = new std::deque<std::function<void()>>;
+    return *q;
 }
 std::atomic<int> gWork{0};
 std::atomic<bool> gMainSet{false};

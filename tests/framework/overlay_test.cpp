@@ -2,6 +2,7 @@
 // retry, the modal rule, headers, home button, touch particles and the touch blocking.
 #include <gtest/gtest.h>
 
+#include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
@@ -164,6 +165,57 @@ TEST_F(OverlayTest, AlertShowsTheServerTextAndRetriesOnItsTarget) {
     EXPECT_EQ(playedPaths(), std::vector<std::string>{"sound/se/se_btn_positive.mp3"});
     step(2);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
+}
+
+// The alert's second button leaves the failing screen without retrying: to the title while the
+// home has not been reached since the title opened, to the home afterwards.
+TEST_F(OverlayTest, AlertOffersTheWayHomeBesideTheRetry) {
+    writePicture("image/system/btn_ok.png", 120, 60);
+    writePicture("image/system/btn_home.png", 120, 60);
+    RetryTarget::retries = RetryTarget::destroyed = 0;
+    struct Case {
+        const char* before;  // the scenes opened before the alert (by scene id)
+        std::vector<int> opened;
+        const char* expected;
+    } cases[] = {
+        {"nothing yet", {}, "TitleScene"},
+        {"the title", {1}, "TitleScene"},
+        {"the home", {1, 0}, "Top"},
+        {"the home, then a menu", {1, 0, 230}, "Top"},
+        {"the home, then the title again", {1, 0, 1}, "TitleScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Manager::resetSceneAndSoundStateForTesting();
+        for (int id : c.opened) {
+            Manager::gotoScene(id);
+            step(1);
+        }
+        Base* running = SceneRegistry::runningMainLayer();
+        if (c.opened.empty()) running = layer;
+        ASSERT_NE(running, nullptr);
+        running->showLoading();  // a later request's overlay, under the alert
+        running->showAlertPopup(RetryTarget::create(), engine::toCallFunc(&RetryTarget::retry), AlertCode::kNetworkError);
+        step(6);  // pop-in done
+        EXPECT_EQ(Base::wayHomeSceneId(), std::string(c.expected) == "Top" ? 0 : 1);
+        tap(568 - 230, 130);
+        EXPECT_EQ(running->getChildByTag(OverlayTag::kAlert), nullptr);
+        EXPECT_EQ(running->getChildByTag(OverlayTag::kLoading), nullptr);
+        EXPECT_FALSE(running->isPopupOpen);
+        step(1);
+        EXPECT_EQ(SceneRegistry::runningMainLayer()->getName(), c.expected);
+        EXPECT_EQ(RetryTarget::retries, 0);
+    }
+    EXPECT_EQ(RetryTarget::destroyed, 5) << "the alert lets its target go";
+
+    // A screen with its own way back shows the retry alone.
+    Base* running = SceneRegistry::runningMainLayer();
+    running->showAlertPopup(nullptr, nullptr, AlertCode::kNetworkErrorWithText, "x", false);
+    step(6);
+    tap(568 - 230, 130);
+    EXPECT_NE(running->getChildByTag(OverlayTag::kAlert), nullptr);
+    tap(568, 130);
+    EXPECT_EQ(running->getChildByTag(OverlayTag::kAlert), nullptr);
 }
 
 TEST_F(OverlayTest, AlertTextsAndTheModalRule) {

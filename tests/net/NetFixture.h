@@ -57,6 +57,14 @@ protected:
 
     // The player's status row with some columns replaced.
     void setUserInfo(const Record& values);
+    // One song-record row (the other columns 0).
+    static void addSongRecord(int musicId, int difficulty, int highScore, int clears, int fullCombos = 0);
+
+    // Scripts "OK" for the path, runs the send and returns the body that reached the server.
+    std::string sentBody(const std::string& path, const std::function<void()>& send);
+    std::string sentBody(const std::string& path, void (DataServer::*send)()) {
+        return sentBody(path, [this, send] { (ds()->*send)(); });
+    }
 
     // The stored "timeZone" and the zone check's memory, as a device in Japan has them.
     std::string resourceDir() const { return writableDir() + "resource/"; }

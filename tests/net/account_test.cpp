@@ -39,14 +39,6 @@ protected:
         UserDb::write("INSERT INTO userParty (ID,PARTY_NAME,PRIORITY,CHARA_ID_1) VALUES (?,?,?,?)",
                       {id, "team", priority, firstCard});
     }
-    std::string sentBody(const std::string& path, void (DataServer::*send)()) {
-        server.replyJson(apiPath(path), R"({"status":"OK"})");
-        size_t before = server.requestCount(apiPath(path));
-        (ds()->*send)();
-        EXPECT_TRUE(runUntil([&] { return server.requestCount(apiPath(path)) > before; }));
-        settle();
-        return server.lastRequest(apiPath(path)).body;
-    }
 };
 
 TEST_F(AccountTest, UserInformationBodyWithAndWithoutAnActivePlate) {

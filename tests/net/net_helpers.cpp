@@ -6,6 +6,7 @@
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "platform/MainThread.h"
@@ -104,6 +105,22 @@ void NetTest::setUserInfo(const Record& values) {
     Record info = user->userInfo_get();
     for (const auto& [key, value] : values) info[key] = value;
     user->userInfo_update(info);
+}
+
+void NetTest::addSongRecord(int musicId, int difficulty, int highScore, int clears, int fullCombos) {
+    userdb::UserDb::write(
+        "INSERT INTO userMusic (MUSIC_ID,DIFFICULTY,PLAY_COUNT,HIGH_SCORE,MAX_COMBO,FULL_COMBO_COUNT,CELAR_COUNT,"
+        "MISSION_CLEAR,OTHER) VALUES (?,?,?,?,?,?,?,?,?)",
+        {musicId, difficulty, 0, highScore, 0, fullCombos, clears, 0, 0});
+}
+
+std::string NetTest::sentBody(const std::string& path, const std::function<void()>& send) {
+    server.replyJson(apiPath(path), R"({"status":"OK"})");
+    size_t before = server.requestCount(apiPath(path));
+    send();
+    EXPECT_TRUE(runUntil([&] { return server.requestCount(apiPath(path)) > before; }));
+    settle();
+    return server.lastRequest(apiPath(path)).body;
 }
 
 }  // namespace nettest

@@ -27,7 +27,7 @@ bool decryptAndParse(const std::string& label, const std::string& keyText, const
         return false;
     }
     if (!DataMaster::parseJsonInPlace(plain.text, true, out)) {
-        logUnreadable(label, "text is not valid JSON");
+        logUnreadable(label, "text is not valid UTF-8 JSON");
         return false;
     }
     return true;
@@ -81,7 +81,7 @@ RecordList DataMaster::getLocalJson(const std::string& path) {
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     RecordList out;
     if (text.empty()) return out;
-    if (!parseJsonInPlace(text, true, out)) logUnreadable(path, "text is not valid JSON");
+    if (!parseJsonInPlace(text, true, out)) logUnreadable(path, "text is not valid UTF-8 JSON");
     return out;
 }
 

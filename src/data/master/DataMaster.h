@@ -42,7 +42,7 @@ public:
     // JSON text to records: the elements of the top-level array (the first left out when
     // skipFirst), one Record per element with one key per member: strings as text, numbers as
     // single-precision floats, null, booleans, arrays and objects as empty text. Text that does not
-    // parse gives an empty list.
+    // parse, or is not valid UTF-8, gives an empty list.
     static RecordList parseJsonString(const char* text, bool skipFirst);
     static RecordList parseJsonString(const std::string& text, bool skipFirst);
     // The same over a buffer that may be parsed in place (it is changed); false, with out empty,
@@ -322,6 +322,14 @@ public:
     Record getMusicTitleDaily(int id, int level);
     Record getMusicTitleScoreEvent(int eventId, int id, int level);
     Record getMusicTitleTeamScoreEvent(int eventId, int id, int level);
+    // The row of the song list a live of that kind plays from: LiveType 1 the daily list, 2 the
+    // songs of the event (kind 1 score event, 3 team score event, with the event's detail id; any
+    // other kind has no list and gives an empty row), any other type the free-live list.
+    Record getMusicTitleForLive(int liveType, int liveEventType, int eventDetailId, int id, int level);
+    // The page of the first-run tutorial for a step and sub-step: the first row of the packaged
+    // plain "json/master_tutorial_settings.json" (header element left out) whose ID and SUB_ID,
+    // as integers, are the two; empty when none. The file is read again on every call.
+    Record getTutorialSettings(int step, int subStep);
     // Free-live songs the player can choose (never the check-play song 9999 after the tutorial).
     RecordList getMusicTitleCanSelect(bool favoritesOnly);
     // The three below list their rows with OPEN_RANK 0 and write a zero song record for every

@@ -1,5 +1,7 @@
 // JSON text to master records, with rapidjson's event reader: rows are built as the text is read,
-// without an intermediate document.
+// without an intermediate document. Master texts are UTF-8 and their encrypted form carries no
+// integrity check, so the text is validated as UTF-8 while it is read: a damaged cipher block turns
+// into bytes that are almost never valid UTF-8, and such a table is refused as a whole.
 #include <rapidjson/reader.h>
 
 #include <cstring>
@@ -94,14 +96,14 @@ bool DataMaster::parseJsonInPlace(std::string& text, bool skipFirst, RecordList&
     // In-place parsing needs a NUL-terminated buffer; std::string keeps one after its last
     // character. A zero byte inside the text ends the document there.
     rapidjson::InsituStringStream stream(text.data());
-    return parseRows<rapidjson::kParseInsituFlag>(stream, skipFirst, out);
+    return parseRows<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag>(stream, skipFirst, out);
 }
 
 RecordList DataMaster::parseJsonString(const char* text, bool skipFirst) {
     RecordList out;
     if (!text) return out;
     rapidjson::StringStream stream(text);
-    parseRows<rapidjson::kParseDefaultFlags>(stream, skipFirst, out);
+    parseRows<rapidjson::kParseValidateEncodingFlag>(stream, skipFirst, out);
     return out;
 }
 

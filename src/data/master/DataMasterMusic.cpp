@@ -90,6 +90,18 @@ Record DataMaster::getMusicTitleTeamScoreEvent(int eventId, int id, int level) {
     return firstTitle(getTeamScoreEventTitle(eventId), id, level);
 }
 
+Record DataMaster::getMusicTitleForLive(int liveType, int liveEventType, int eventDetailId, int id, int level) {
+    if (liveType == 1) return getMusicTitleDaily(id, level);
+    if (liveType != 2) return getMusicTitle(id, level);
+    if (liveEventType == 1) return getMusicTitleScoreEvent(eventDetailId, id, level);
+    if (liveEventType == 3) return getMusicTitleTeamScoreEvent(eventDetailId, id, level);
+    return Record();
+}
+
+Record DataMaster::getTutorialSettings(int step, int subStep) {
+    return firstByInt(getLocalJson("json/master_tutorial_settings.json"), "ID", step, "SUB_ID", subStep);
+}
+
 RecordList DataMaster::getMusicTitleCanSelect(bool favoritesOnly) {
     DataUser* user = DataUser::getInstance();
     const RecordList titles = getAllMusicTitle();

@@ -97,12 +97,16 @@ RecordList DataMaster::getMainStoryList(int story, int lastStage) {
 RecordList DataMaster::getMainStoryDetail(int story, int stage) { return scriptTable(getMainStory(story, stage)); }
 
 RecordList DataMaster::getChapterTitle(int story) {
+    // Every chapter reached so far, in file order, and the first one above the story shown
+    // disabled; later chapters above it are left out (the rows need not be sorted).
     RecordList result;
+    bool nextShown = false;
     for (Record& row : getJson_v2("master_main_chapter.json")) {
         const bool reached = intOf(row, "STORY") <= story;
+        if (!reached && nextShown) continue;
+        nextShown = nextShown || !reached;
         row["IS_ENABLE"] = reached;
         result.push_back(std::move(row));
-        if (!reached) break;  // the next chapter, shown disabled; later ones are left out
     }
     return result;
 }

@@ -32,6 +32,24 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
+// The RSA public key of the PEM text, or null when it holds none. Decoding PEM costs far more than
+// one decryption, and every table of a start-up uses the same key: the last key decoded on this
+// thread is kept with its text.
+EVP_PKEY* decodedPublicKey(const std::string& pem) {
+    thread_local std::string cachedPem;
+    thread_local std::unique_ptr<EVP_PKEY, PkeyFree> cachedKey;
+    if (cachedKey && cachedPem == pem) return cachedKey.get();
+    cachedKey.reset();
+    cachedPem.clear();
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    if (!bio) return nullptr;
+    std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+    if (!key || !EVP_PKEY_is_a(key.get(), "RSA")) return nullptr;
+    cachedKey = std::move(key);
+    cachedPem = pem;
+    return cachedKey.get();
+}
+
 DataPairResult failure(DataPairError e) {
     DataPairResult r;
     r.error = e;
@@ -83,17 +101,14 @@ std::optional<std::string> rsaPublicDecrypt(const std::string& publicKeyPem, con
         ERR_clear_error();
         return std::nullopt;
     };
-    std::unique_ptr<BIO, BioFree> bio(
-        BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())));
-    if (!bio) return fail(DataPairError::KeyFileUnreadable);
-    std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
-    if (!key || !EVP_PKEY_is_a(key.get(), "RSA")) return fail(DataPairError::KeyFileUnreadable);
+    EVP_PKEY* key = decodedPublicKey(publicKeyPem);
+    if (!key) return fail(DataPairError::KeyFileUnreadable);
 
-    int modulus = EVP_PKEY_get_size(key.get());
+    int modulus = EVP_PKEY_get_size(key);
     if (modulus <= 0) return fail(DataPairError::KeyFileUnreadable);
     if (block.size() != static_cast<size_t>(modulus)) return fail(DataPairError::KeyBlockLength);
 
-    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
     if (!ctx || EVP_PKEY_verify_recover_init(ctx.get()) <= 0 ||
         EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
         return fail(DataPairError::KeyBlockDecrypt);

@@ -12,3 +12,5 @@ NodeGameProfile* NodeGameProfile::createWithParent(Base* scene, Record profile) 
     node->autorelease();
     return node;
 }
+
+void NodeGameProfile::eventFromView(const std::string& event, engine::Ref*) { receivedEvents.push_back(event); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "data/master/DataMaster.h"
@@ -113,6 +114,7 @@ TEST_F(MasterStore, DamagedTablesReadEmptyAreLoggedOnceAndRememberedUntilClearCa
         {"non-hex digits", [&] { content.writeRawPair(name, "zz" + pair.dataBlock.substr(2), pair.keyBlock); }},
         {"key block with a line break", [&] { content.writeRawPair(name, pair.dataBlock, pair.keyBlock + "\n"); }},
         {"JSON that does not parse", [&] { content.writeTableJson(name, R"([{"V":1},{"NAME":"a")"); }},
+        {"a text that is not UTF-8", [&] { content.writeTableJson(name, "[{\"V\":1},{\"NAME\":\"caf\xE9\"}]"); }},
         {"empty data file", [&] { content.writeRawPair(name, "", pair.keyBlock); }},
     };
     for (const auto& c : cases) {
@@ -135,6 +137,51 @@ TEST_F(MasterStore, DamagedTablesReadEmptyAreLoggedOnceAndRememberedUntilClearCa
         master->clearCache();
         EXPECT_EQ(nameOf(master->getJson_v2(name)), "mended");
     }
+}
+
+// The pair format has no integrity check: one changed hexadecimal digit garbles a whole cipher
+// block. Such a table must read either as written or not at all, never altered.
+TEST_F(MasterStore, ADamagedPairGivesTheTableAsWrittenOrNothing) {
+    const std::string name = "master_chara.json";
+    json rows = json::array();
+    for (int i = 1; i <= 10; ++i) {
+        rows.push_back({{"ID", i}, {"NAME", "カード" + std::to_string(i)}, {"RARITY", i % 4},
+                        {"MESSAGE", "今日もよろしくお願いします! message number " + std::to_string(i)}});
+    }
+    const content::EncryptedPair pair = content.encrypt(ContentFixture::tableText(rows));
+    ASSERT_TRUE(content.writeRawPair(name, pair.dataBlock, pair.keyBlock));
+    const RecordList intact = master->getJson_v2(name);
+    ASSERT_EQ(intact.size(), 10u);
+    EXPECT_EQ(master->getJson_fromDictionary(Record{{"json", pair.dataBlock}, {"c", pair.keyBlock}}), intact);
+
+    std::mt19937 random(22);
+    const char* digits = "0123456789ABCDEF";
+    int asWritten = 0;
+    int refused = 0;
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 10000; ++i) {
+        std::string key = pair.keyBlock;
+        std::string data = pair.dataBlock;
+        // One damaged digit in twenty lands in the key block, the rest in the data block.
+        std::string& block = random() % 20 == 0 ? key : data;
+        char& digit = block[random() % block.size()];
+        const char original = digit;
+        do {
+            digit = digits[random() % 16];
+        } while (std::toupper(static_cast<unsigned char>(original)) == digit);
+        // The one-file form goes through the same decryption and parse as a table file, without
+        // the disk.
+        const RecordList read = master->getJson_fromDictionary(Record{{"json", data}, {"c", key}});
+        if (read.empty()) {
+            ++refused;
+        } else {
+            ASSERT_EQ(read, intact) << "pair " << i << " gave an altered table";
+            ++asWritten;
+        }
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(asWritten + refused, 10000);
+    EXPECT_GT(refused, 9000);
 }
 
 TEST_F(MasterStore, AMissingTableIsSilentAndEmpty) {

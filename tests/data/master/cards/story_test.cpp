@@ -48,7 +48,7 @@ TEST_F(StoryRules, ChaptersReachedAndTheNextDisabled) {
         {0, {1}, {false}},
         {4, {1, 2, 3, 4}, {true, true, true, true}},
     };
-    for (const Case& c : cases) {
+    auto expectChapters = [&](const Case& c) {
         const RecordList rows = master->getChapterTitle(c.story);
         EXPECT_EQ(column(rows, "STORY"), c.chapters) << c.story;
         std::vector<bool> enabled;
@@ -57,7 +57,15 @@ TEST_F(StoryRules, ChaptersReachedAndTheNextDisabled) {
             enabled.push_back(r.at("IS_ENABLE").asBool());
         }
         EXPECT_EQ(enabled, c.enabled) << c.story;
-    }
+    };
+    for (const Case& c : cases) expectChapters(c);
+
+    master->clearCache();
+    // Rows out of order: the walk goes on past the first chapter above the story, and a
+    // reached chapter after it still counts.
+    table("master_main_chapter.json",
+          json::array({{{"STORY", 1}}, {{"STORY", 3}}, {{"STORY", 2}}, {{"STORY", 4}}}));
+    expectChapters({2, {1, 3, 2}, {true, false, true}});
 }
 
 TEST_F(StoryRules, StageListCarriesThePlayersStatus) {
