@@ -33,7 +33,7 @@ struct Database {
         du->sqliteCreateNewPlayerTables(1715275800);
 
         userdb::UserDb::Connection c;
-        c.write("BEGIN");
+        userdb::Transaction tx = c.transaction();
         for (int i = 1; i <= kCards; ++i) {
             const std::string id = std::to_string(i);
             c.write("INSERT INTO userChara VALUES (?,?,'0','0','35','120','150','2400','2100','1900','20','0','3',"
@@ -50,7 +50,7 @@ struct Database {
             c.write("INSERT INTO userMusic VALUES (?,?,'12','987654','543','2','10','1','0')",
                     {std::to_string(i / 5 + 1), std::to_string(i % 5 + 1)});
         }
-        c.write("COMMIT");
+        tx.commit();
 
         dump = du->sqliteGetAllData();
         std::string err;

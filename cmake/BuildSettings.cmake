@@ -1,5 +1,6 @@
 # Build settings (keys, hosts, ids). They are cache variables with development defaults and are
-# written into one generated header; no source file carries them.
+# written into one generated header; no source file carries them. A game-server host is a bare host
+# or begins with http:// or https://; any other scheme fails the build (as a key of the wrong form).
 set(SEVENLANE_DB_KEY "x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'" CACHE STRING
     "Player database key text: x' + 64 hex digits + '")
 set(SEVENLANE_API_CONSUMER_KEY "dev-consumer-key" CACHE STRING "Game-server API consumer key")
@@ -28,4 +29,6 @@ set(SEVENLANE_ACTIVITY_CLASS "org/sevenlane/app/AppActivity" CACHE STRING
     "Class path of the phone activity reached by the native bridges")
 set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
     "Developer resource server (the developer-only direct downloads)")
+set(SEVENLANE_MAX_UNPACKED_BYTES "1073741824" CACHE STRING
+    "Most bytes one downloaded resource archive may unpack to (it is also held to 200 times its size)")
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

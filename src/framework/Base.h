@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "data/Record.h"
@@ -169,6 +170,11 @@ public:
     void closePopup();
 
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
+    // One resource-pack sequence runs from the check that finds the local resources behind the
+    // server's to the check that finds them equal. It fetches each pack at most once: when the
+    // next pack it needs was fetched already (the packs did not raise the local version), the
+    // sequence ends in the network-error alert (code 31), whose retry runs the check again and
+    // so starts one new sequence. The player data is never touched.
     void getServerInfo();
     void getServerResources();
     void checkAfterDownloadTask();
@@ -263,6 +269,14 @@ private:
     void onAlertHome(engine::Ref* sender);
     void buildPopupContent(int type, engine::Node* content);
     void onPopupButton(int action, engine::Ref* sender);
+    // Asks the server client for one pack of the running sequence; false (and the sequence ends
+    // in the alert) when this sequence has fetched it already.
+    bool requestSequencePack(const std::string& name, int version);
+    void endResourceSequence();
+    void failResourceSequence();
+    // The packs ("version/name") fetched by the running resource-pack sequence.
+    bool resourceSequenceRunning_ = false;
+    std::set<std::string> sequencePacks_;
     // The retry of the open alert.
     engine::RefPtr<engine::Ref> alertTarget_;
     engine::SEL_CallFunc alertRetry_ = nullptr;

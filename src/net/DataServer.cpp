@@ -41,6 +41,7 @@ DataServer::~DataServer() = default;
 
 void DataServer::initialize() {
     progressValue = 0;
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     debugResourceBase = buildconfig::kDevResourceHost;
     downloader = std::make_shared<Downloader>();
     downloader->onTaskError = [this](const DownloadTask& task, int code, int internal, const std::string& text) {
@@ -57,6 +58,7 @@ void DataServer::initialize() {
 void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     pendingRequestKind = 0;
     searchUserId.clear();
     multiSearchUserIds.clear();
@@ -79,11 +81,27 @@ void DataServer::resetForTesting() {
                          &teamScoreEventHighScoreRankingMetaData, &postCampaignDataParams, &campaignData,
                          &getNormalClearCountRankingDataParams, &normalClearCountRankingMetaData,
                          &getNormalHighScoreRankingDataParams, &normalHighScoreRankingMetaData, &postScoreParams,
-                         &userProfile, &postGachaResultParams, &postExchangeResultParams})
+                         &userProfile, &postGachaResultParams, &postExchangeResultParams,
+                         &getCheersEventSummaryParams, &cheersEventSummaryDateData, &cheersEventSummaryDateBData,
+                         &getCheersEventRankingCharaParams, &cheersEventRankingCharaData,
+                         &getCheersEventRankingGroupParams, &cheersEventRankingGroupData, &getCheersEventSendParams,
+                         &cheersEventSendData, &getCheersEventUserCheerParams, &cheersEventUserCheerData,
+                         &getCoopEventStatusParams, &coopEventStatusData, &postCoopEventEntryParams,
+                         &postCoopEventEntryData, &postCoopEventSendParams, &postCoopEventSendData,
+                         &postCoopEventGiveStaminaParams, &postCoopEventGiveStaminaData,
+                         &postCoopEventGetStaminaParams, &postCoopEventGetStaminaData})
         kept->clear();
-    for (RecordList* kept : {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
-                             &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings,
-                             &normalClearCountRankings, &normalHighScoreRankings, &postDeletedCharaParams})
+    for (RecordList* kept :
+         {&scoreEventPointRankings, &scoreEventHighScoreRankings, &teamScoreEventSummaryDatas,
+          &teamScoreEventPointRankings, &teamScoreEventHighScoreRankings, &normalClearCountRankings,
+          &normalHighScoreRankings, &postDeletedCharaParams, &cheersEventSummaryWCData, &cheersEventSummaryMCData,
+          &cheersEventSummaryMGData, &cheersEventSummaryWCBData, &cheersEventSummaryMCBData, &cheersEventSummaryMGBData,
+          &cheersEventRankingWeeklyUserListData, &cheersEventRankingMonthlyUserListData, &cheersEventSendUserResult,
+          &cheersEventSendTotalResult, &cheersEventRankingGroupWeeklyUserListData,
+          &cheersEventRankingGroupTotalUserListData, &cheersEventRankingGroupMonthlyUserListData,
+          &cheersEventUserCheerResultList, &cheersEventUserAngelList, &coopEventUserDataList, &coopEventUserRank1List,
+          &coopEventUserRank2List, &coopEventUserRank3List, &coopEventUserOppRank1List, &coopEventUserOppRank2List,
+          &coopEventUserOppRank3List, &coopEventGiveStaminaUserList})
         kept->clear();
     progressValue = 0;
     oneTimeUrlEndpoint.clear();
@@ -261,14 +279,15 @@ void DataServer::showInvalidInputPopup() { showEndpointPopup("入力エラー", 
 
 void DataServer::showRefusalPopup(int code) { showEndpointPopup("エラー", format("不正な操作です。\n(%d)", code)); }
 
-void DataServer::showEndpointPopup(const std::string& title, const std::string& message) {
+void DataServer::showEndpointPopup(const std::string& title, const std::string& message,
+                                   const std::string& positiveSelector) {
     Base* base = runningBase();
     if (!base) return;
     Record description;
     description["type"] = 0;
     description["title"] = title;
     description["message"] = message;
-    description["positiveSelector"] = "";
+    description["positiveSelector"] = positiveSelector;
     base->showPopup(description);
 }
 

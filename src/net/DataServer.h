@@ -20,6 +20,9 @@
 //   DataServerUserLogs.cpp  the purchase summary and the action logs
 //   DataServerPointEvents.cpp  score-event and team score-event summaries and rankings, campaign points
 //   DataServerRankings.cpp  the ranking page shared by every ranking, and the song rankings
+//   DataServerCheer.cpp     cheer ranking summary, idol and group cheer rankings, cheer sending
+//   DataServerCoop.cpp      coop event status, entry, score report and stamina gifts
+//   PointRewards.cpp        the point rewards of the cheer send and the coop score report
 //   DataServerFriends.cpp   friend summary, guests, friend lists, searches and friend actions
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
@@ -30,6 +33,7 @@
 // is bounded; zip members never land outside their target folder.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +95,16 @@ inline constexpr int kGetNormalHighScoreRankingData = 41;
 inline constexpr int kPostDeletedChara = 42;
 inline constexpr int kPostGachaResult = 43;
 inline constexpr int kPostExchangeResult = 44;
+inline constexpr int kGetCheersEventSummary = 47;
+inline constexpr int kGetCheersEventRankingChara = 48;
+inline constexpr int kGetCheersEventRankingGroup = 49;
+inline constexpr int kGetCheersEventSend = 50;
+inline constexpr int kGetCheersEventUserCheer = 51;
+inline constexpr int kGetCoopEventStatus = 57;
+inline constexpr int kPostCoopEventEntry = 58;
 inline constexpr int kPostCoopEventSend = 59;
+inline constexpr int kPostCoopEventGiveStamina = 60;
+inline constexpr int kPostCoopEventGetStamina = 61;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
 inline constexpr int kGetResAllSize = 55;
@@ -106,6 +119,9 @@ inline constexpr int kLast = 61;
 using RankingRow = Record;
 using RankingMeta = Record;
 using TeamSummaryRow = Record;
+// One player's line of a cheer ranking: the ranking row's keys with "totalpoint" (read from the
+// reply's "totalPoint") and "userinfoid", every key always present.
+using CheerUserRow = Record;
 
 class DataServer : public engine::Ref {
 public:
@@ -160,6 +176,10 @@ public:
     // "/user/login/" (kind 3): event "onPostLoginInfoComplete".
     void postLoginInfo();
     void onPostLoginInfoComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The card a player shows to others: "CHARA_ID_1" of the first team (in order of ID) whose
+    // PRIORITY is 1, or of the last team when none has it, read with userChara_get. An empty
+    // record without a team or without that card (its values are then sent as 0).
+    static Record leaderCard();
     // The request bodies, as the senders write them.
     std::string userInfoBody();
     std::string partyInfoBody();
@@ -274,18 +294,11 @@ public:
     void onPostTeamScoreEventDataComplete(engine::network::HttpClient* client,
                                           engine::network::HttpResponse* response);
     Record getTeamScoreEventData() const { return teamScoreEventData; }
-    // "/coop/send/" (kind 59): keeps the score map; "onPostCoopEventSendComplete" or
-    // "onPostCoopEventSendFaild".
-    void postCoopEventSend(Record params);
-    void postCoopEventSend();
-    void onPostCoopEventSendComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    Record getPostCoopEventSendData() const { return postCoopEventSendData; }
     std::string scoreBody();
     std::string scoreOldBody();
     std::string migrateBody();
     std::string playCountBody();
     std::string userProfileBody();
-    std::string coopEventSendBody();
 
     // ================================================================ profiles (DataServerProfile.cpp)
     // "/user/profget/" (kind 37): the 24 profile keys into userProfile, each as text; event
@@ -480,11 +493,135 @@ public:
     RankingMeta getNormalHighScoreRankingMetaData() const { return normalHighScoreRankingMetaData; }
     RecordList getNormalHighScoreRankings() const { return normalHighScoreRankings; }
 
+    // ================================================================ cheer rankings and sending
+    // (DataServerCheer.cpp) The three ranking requests send the event their params name under
+    // "CALLBACK" (the default when missing or empty), read when the reply is handled. Every
+    // handler here empties what it keeps once a reply body has parsed, before its status is read.
+    // "/cheers/rankingsummary/" (kind 47): params "EVENT_ID", "GIRLS", "EVENTS" and
+    // "GET_ENABLE_EVENTS" (JSON fragments pasted between brackets), "LOADING" (1: the overlay at
+    // once, else after 0.5 s), "CALLBACK"; event "onGetCheersEventSummaryComplete".
+    void getCheersEventSummary(Record params);
+    void getCheersEventSummary();
+    void onGetCheersEventSummaryComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string cheersEventSummaryBody() const;
+    // Always empty: no reply fills them.
+    Record getCheersEventSummaryDateData() const { return cheersEventSummaryDateData; }
+    RecordList getCheersEventSummaryMCData() const { return cheersEventSummaryMCData; }
+    Record getCheersEventSummaryDateBData() const { return cheersEventSummaryDateBData; }
+    RecordList getCheersEventSummaryWCBData() const { return cheersEventSummaryWCBData; }
+    // The rows of "list", "userpoints", "events" and "totalpoints".
+    RecordList getCheersEventSummaryWCData() const { return cheersEventSummaryWCData; }
+    RecordList getCheersEventSummaryMGData() const { return cheersEventSummaryMGData; }
+    RecordList getCheersEventSummaryMCBData() const { return cheersEventSummaryMCBData; }
+    RecordList getCheersEventSummaryMGBData() const { return cheersEventSummaryMGBData; }
+    // "/cheers/rankingidol/" (kind 48): params "EVENT_ID", "GIRL_ID", "CALLBACK"; the overlay after
+    // 0.5 s; event "onGetCheersEventRankingCharaComplete".
+    void getCheersEventRankingChara(Record params);
+    void getCheersEventRankingChara();
+    void onGetCheersEventRankingCharaComplete(engine::network::HttpClient* client,
+                                              engine::network::HttpResponse* response);
+    std::string cheersEventRankingCharaBody() const;
+    Record getCheersEventRankingCharaData() const { return cheersEventRankingCharaData; }
+    RecordList getCheersEventRankingWeeklyUserListData() const { return cheersEventRankingWeeklyUserListData; }
+    RecordList getCheersEventRankingMonthlyUserListData() const { return cheersEventRankingMonthlyUserListData; }
+    // "/cheers/rankingtotal/" (kind 49): params "EVENT_ID", "CALLBACK"; the overlay after 0.5 s;
+    // event "onGetCheersEventRankingGroupComplete".
+    void getCheersEventRankingGroup(Record params);
+    void getCheersEventRankingGroup();
+    void onGetCheersEventRankingGroupComplete(engine::network::HttpClient* client,
+                                              engine::network::HttpResponse* response);
+    std::string cheersEventRankingGroupBody() const;
+    Record getCheersEventRankingGroupData() const { return cheersEventRankingGroupData; }
+    RecordList getCheersEventRankingGroupWeeklyUserListData() const {
+        return cheersEventRankingGroupWeeklyUserListData;
+    }
+    RecordList getCheersEventRankingGroupTotalUserListData() const { return cheersEventRankingGroupTotalUserListData; }
+    RecordList getCheersEventRankingGroupMonthlyUserListData() const {
+        return cheersEventRankingGroupMonthlyUserListData;
+    }
+    // "/cheers/send/" (kind 50): params "EVENT_ID", "GROUP_ID", "GIRL_ID", "SCORE",
+    // "CURRENT_TOTAL_POINT". On "OK" the idol's cheer points become the reply's "totalscore" and
+    // the event's newly reached point rewards are filed as presents; event
+    // "onGetCheersEventSendComplete". "NG_NO_EVENT": the event-over notice, whose button sends
+    // "onGetCheersEventSendIsOver".
+    void getCheersEventSend(Record params);
+    void getCheersEventSend();
+    void onGetCheersEventSendComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string cheersEventSendBody() const;
+    Record getCheersEventSendData() const { return cheersEventSendData; }
+    RecordList getCheersEventSendUserResult() const { return cheersEventSendUserResult; }
+    RecordList getCheersEventSendTotalResult() const { return cheersEventSendTotalResult; }
+    // "/cheers/usercheer/" (kind 51): params "EVENT_ID", "STEP", "WITHANGEL" (boolean); event
+    // "onGetCheersEventUserCheerComplete".
+    void getCheersEventUserCheer(Record params);
+    void getCheersEventUserCheer();
+    void onGetCheersEventUserCheerComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    std::string cheersEventUserCheerBody() const;
+    Record getCheersEventUserCheerData() const { return cheersEventUserCheerData; }
+    RecordList getCheersEventUserCheerResultList() const { return cheersEventUserCheerResultList; }
+    RecordList getCheersEventUserAngelList() const { return cheersEventUserAngelList; }
+
+    // ================================================================ coop event
+    // (DataServerCoop.cpp) Every handler here empties what it keeps once a reply body has parsed,
+    // before its status is read; none of them changes the player's stamina.
+    // "/coop/status/" (kind 57): params "EVENT_ID", "COOPROOM_ID", "GET_LIST", "MODIFY" and the
+    // event names "CALLBACK_END" ("OK", "INFO_NOT_ENTRY", "INFO_OLD_ENTRY"), "CALLBACK_CANCEL"
+    // ("INFO_OVERTIME_ENTRY"), "CALLBACK_ENTRYEND" ("INFO_EVENTEND_ENTRY") and "CALLBACK_FAILED"
+    // (the four refusals), read when the reply is handled; a missing or empty name is the default.
+    void getCoopEventStatus(Record params);
+    void getCoopEventStatus();
+    void onGetCoopEventStatusComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string coopEventStatusBody() const;
+    Record getCoopEventStatusData() const { return coopEventStatusData; }
+    RecordList getCoopEventUserDataList() const { return coopEventUserDataList; }
+    RecordList getCoopEventUserRank1List() const { return coopEventUserRank1List; }
+    RecordList getCoopEventUserRank2List() const { return coopEventUserRank2List; }
+    RecordList getCoopEventUserRank3List() const { return coopEventUserRank3List; }
+    RecordList getCoopEventUserOppRank1List() const { return coopEventUserOppRank1List; }
+    RecordList getCoopEventUserOppRank2List() const { return coopEventUserOppRank2List; }
+    RecordList getCoopEventUserOppRank3List() const { return coopEventUserOppRank3List; }
+    // "/coop/entry/" (kind 58): params "EVENT_ID"; "onPostCoopEventEntryComplete" or
+    // "onPostCoopEventEntryFaild".
+    void postCoopEventEntry(Record params);
+    void postCoopEventEntry();
+    void onPostCoopEventEntryComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string coopEventEntryBody() const;
+    Record getPostCoopEventEntryData() const { return postCoopEventEntryData; }
+    // "/coop/send/" (kind 59), after a coop battle live: params "EVENT_ID" and
+    // "CATEGORY_SCORE_1".."_3"; keeps the score map, records the room's battle row and grants the
+    // personal point rewards (DataServerLiveEnd.cpp); "onPostCoopEventSendComplete" or
+    // "onPostCoopEventSendFaild".
+    void postCoopEventSend(Record params);
+    void postCoopEventSend();
+    void onPostCoopEventSendComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string coopEventSendBody() const;
+    Record getPostCoopEventSendData() const { return postCoopEventSendData; }
+    // "/coop/gives/" (kind 60): params "EVENT_ID", "COOPROOM_ID", "TEAM_ID", "TO_USERINFOID",
+    // "STAMINA", "TYPE", "CONSUME"; "onPostCoopEventGiveStaminaComplete" or
+    // "onPostCoopEventGiveStaminaFaild".
+    void postCoopEventGiveStamina(Record params);
+    void postCoopEventGiveStamina();
+    void onPostCoopEventGiveStaminaComplete(engine::network::HttpClient* client,
+                                            engine::network::HttpResponse* response);
+    Record getPostCoopEventGiveStaminaData() const { return postCoopEventGiveStaminaData; }
+    // "/coop/gets/" (kind 61): params "EVENT_ID", "COOPROOM_ID", "TEAM_ID", "STAMINA",
+    // "STAMINA_MAX"; "onPostCoopEventGetStaminaComplete" or "onPostCoopEventGetStaminaFaild".
+    void postCoopEventGetStamina(Record params);
+    void postCoopEventGetStamina();
+    void onPostCoopEventGetStaminaComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    Record getPostCoopEventGetStaminaData() const { return postCoopEventGetStaminaData; }
+    RecordList getCoopEventGiveStaminaUserList() const { return coopEventGiveStaminaUserList; }
+
     // ================================================================ bounds of the retry loops
     static constexpr int kMaxDownloadRestarts = 5;     // file task restarted with the same address
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
     static constexpr int kMaxPlusSignReasks = 5;       // fresh addresses for one holding "%2B"
     static constexpr int kMaxEmptyFileRedownloads = 2; // whole-file downloads after an empty member
+    // An archive unpacks to at most maxUnpackedBytes (the build setting) and at most this many
+    // times its own size; a larger one is treated as a damaged archive and nothing of it is kept.
+    static constexpr uint64_t kMaxUnpackRatio = 200;
 
     // Puts every member back to its start value (tests; the downloader and its binding stay).
     void resetForTesting();
@@ -492,6 +629,7 @@ public:
     // ================================================================ members, in declaration order
     std::string regCheckName;
     Record downloadParams;
+    uint64_t maxUnpackedBytes = 0;  // the build setting, set by initialize (tests may lower it)
     int pendingRequestKind = 0;
     std::string searchUserId;                     // single search and the friend actions
     std::vector<std::string> multiSearchUserIds;  // in the caller's order
@@ -529,8 +667,6 @@ public:
     RecordList teamScoreEventHighScoreRankings;
     Record postCampaignDataParams;
     Record campaignData;
-    Record postCoopEventSendParams;
-    Record postCoopEventSendData;
     RecordList infoRankingShowInfo;
     Record localServerInfo;
     Record getNormalClearCountRankingDataParams;
@@ -539,6 +675,32 @@ public:
     Record getNormalHighScoreRankingDataParams;
     RankingMeta normalHighScoreRankingMetaData;
     RecordList normalHighScoreRankings;
+    Record getCheersEventSummaryParams;
+    Record cheersEventSummaryDateData;
+    RecordList cheersEventSummaryWCData;
+    RecordList cheersEventSummaryMCData;
+    RecordList cheersEventSummaryMGData;
+    Record cheersEventSummaryDateBData;
+    RecordList cheersEventSummaryWCBData;
+    RecordList cheersEventSummaryMCBData;
+    RecordList cheersEventSummaryMGBData;
+    Record getCheersEventRankingCharaParams;
+    Record cheersEventRankingCharaData;
+    RecordList cheersEventRankingWeeklyUserListData;
+    RecordList cheersEventRankingMonthlyUserListData;
+    Record getCheersEventRankingGroupParams;
+    RecordList cheersEventSendUserResult;
+    RecordList cheersEventSendTotalResult;
+    Record cheersEventRankingGroupData;
+    RecordList cheersEventRankingGroupWeeklyUserListData;
+    RecordList cheersEventRankingGroupTotalUserListData;
+    RecordList cheersEventRankingGroupMonthlyUserListData;
+    Record getCheersEventSendParams;
+    Record cheersEventSendData;
+    Record getCheersEventUserCheerParams;
+    Record cheersEventUserCheerData;
+    RecordList cheersEventUserCheerResultList;
+    RecordList cheersEventUserAngelList;
     int progressValue = 0;
     std::string oneTimeUrlEndpoint;
     int downloadRetryCount = 0;
@@ -547,6 +709,24 @@ public:
     Record userProfile;
     std::string violatorUserId;
     int violationReasonId = 0;
+    Record getCoopEventStatusParams;
+    Record coopEventStatusData;
+    RecordList coopEventUserDataList;
+    RecordList coopEventUserRank1List;
+    RecordList coopEventUserRank2List;
+    RecordList coopEventUserRank3List;
+    RecordList coopEventUserOppRank1List;
+    RecordList coopEventUserOppRank2List;
+    RecordList coopEventUserOppRank3List;
+    Record postCoopEventEntryParams;
+    Record postCoopEventEntryData;
+    Record postCoopEventSendParams;
+    Record postCoopEventSendData;
+    Record postCoopEventGiveStaminaParams;
+    Record postCoopEventGiveStaminaData;
+    Record postCoopEventGetStaminaParams;
+    Record postCoopEventGetStaminaData;
+    RecordList coopEventGiveStaminaUserList;
     std::shared_ptr<engine::network::Downloader> downloader;
     RecordList postDeletedCharaParams;
     Record postGachaResultParams;
@@ -618,6 +798,21 @@ private:
     // The refusal notice of the exchange and campaign points: "エラー", "不正な操作です。\n(code)".
     void showRefusalPopup(int code);
 
+    // ---------------------------------------------------------------- coop replies
+    // The whole completion of a coop request that keeps one map: emptied (with `alsoEmptied`)
+    // once the body has parsed; on a status of the success set `fill` writes what the reply
+    // leaves and the success event is sent; on one of the refusals `refusedFill` (when given)
+    // runs and the failure event is sent, the map otherwise left empty.
+    struct CoopReplies {
+        std::vector<std::string> success;
+        std::vector<std::string> refused;
+        const char* successEvent;
+        const char* failureEvent;
+    };
+    void completeCoop(engine::network::HttpResponse* response, int kind, Sender retry, const CoopReplies& replies,
+                      Record& kept, RecordList* alsoEmptied, const std::function<void(const Reply&)>& fill,
+                      const std::function<void(const Reply&)>& refusedFill = nullptr);
+
     // ---------------------------------------------------------------- screen
     static Base* runningBase();
     void showLoading(int mode);
@@ -625,8 +820,10 @@ private:
     void showNetworkAlert(Sender retry);                           // code 31
     void showErrorAlert(Sender retry, const std::string& text);    // code 32 with the text
     void showInvalidInputPopup();
-    // An endpoint pop-up: the notice with one OK button that only closes it.
-    void showEndpointPopup(const std::string& title, const std::string& message);
+    // An endpoint pop-up: the notice with one OK button that closes it and sends the selector's
+    // event (none when empty).
+    void showEndpointPopup(const std::string& title, const std::string& message,
+                           const std::string& positiveSelector = "");
     // The completion of a request whose refusals show the titled notice with the status text in
     // place of alert 32: onOk runs on "OK" before the event.
     void completeWithNotice(engine::network::HttpResponse* response, int kind, Sender retry, const char* event,

@@ -14,11 +14,9 @@ using servertext::intField;
 using servertext::JsonBody;
 using servertext::textField;
 
-namespace {
+// ===================================================================================== leader card
 
-// The card a player shows to others: the first team (in order of ID) whose PRIORITY is 1, or the
-// last team when none has it; its first member. An empty record without teams.
-Record leaderCard() {
+Record DataServer::leaderCard() {
     DataUser* user = DataUser::getInstance();
     RecordList teams = user->userParty_get();
     if (teams.empty()) return {};
@@ -31,8 +29,6 @@ Record leaderCard() {
     }
     return user->userChara_get(intField(*chosen, "CHARA_ID_1"));
 }
-
-}  // namespace
 
 // ===================================================================================== bodies
 

@@ -2,7 +2,8 @@
 // runs it on "OK" and "INFO_NOT_ENTRY", after writing its score map): the room's battle row is
 // inserted when it is missing (STATUS 2, START_TIME the battle's start), and while the battle
 // runs its category totals are recorded and the personal point rewards the counting category
-// has reached are granted once per event and room (point-reward rows and present-box rows).
+// has reached are granted once per event and room (point-reward rows and present-box rows, all
+// or none: net/PointRewards.h). One reply's writes run in one player-database batch.
 #pragma once
 
 #include "data/Record.h"

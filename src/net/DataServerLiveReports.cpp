@@ -1,6 +1,7 @@
-// DataServer: the reports a live sends after its end (score, song-record migration, profile, the
-// point-event and coop reports) and the other song reports (older score form, play counts). Every
-// body is built when it is sent, from its params member, the player data and the stored settings.
+// DataServer: the reports a live sends after its end (score, song-record migration, profile and the
+// point-event reports; the coop score report is with the coop event in DataServerCoop.cpp) and the
+// other song reports (older score form, play counts). Every body is built when it is sent, from its
+// params member, the player data and the stored settings.
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
-#include "net/DataServerLiveEnd.h"
 #include "net/ServerText.h"
 #include "platform/network/HttpClient.h"
 
@@ -21,12 +21,7 @@ using servertext::JsonBody;
 using servertext::textField;
 
 namespace {
-double doubleField(const Record& record, const std::string& key) {
-    auto it = record.find(key);
-    return it == record.end() ? 0.0 : it->second.asDouble();
-}
 int replyInt(const json11::Json& json, const char* key) { return json[key].int_value(); }
-double replyDouble(const json11::Json& json, const char* key) { return json[key].number_value(); }
 
 // Difficulties 1 to 5 as the profile keys name them.
 constexpr const char* kDifficultyNames[5] = {"easy", "normal", "hard", "expert", "mother"};
@@ -145,28 +140,6 @@ std::string DataServer::migrateBody() {
 
 std::string DataServer::userProfileBody() { return ownProfileBody(readOwnProfile()); }
 
-std::string DataServer::coopEventSendBody() {
-    const Record& p = postCoopEventSendParams;
-    DataUser* user = DataUser::getInstance();
-    std::string body = format("{\"eventid\":\"%d\", \"stamina\":\"%d\"", intField(p, "EVENT_ID"), user->userStamina);
-    for (int d = 1; d <= 3; ++d) {
-        std::string key = "CATEGORY_SCORE_" + std::to_string(d);
-        body += format(", \"category_score_%d\": \"%0.f\"", d, doubleField(p, key));
-    }
-    // The player's leader card: the first team whose PRIORITY is 1, its first member.
-    Record card;
-    for (const Record& team : user->userParty_get())
-        if (intField(team, "PRIORITY") == 1) {
-            card = user->userChara_get(intField(team, "CHARA_ID_1"));
-            break;
-        }
-    body += format(", \"lcharaid\":\"%d\", \"lcharalv\":\"%d\", \"lcharavocal\":\"%d\", \"lcharaperform\":\"%d\", "
-                   "\"lcharavisual\":\"%d\", \"lcharastatus\":\"%d\"",
-                   intField(card, "CHARA_ID"), intField(card, "LEVEL"), intField(card, "VOCAL"),
-                   intField(card, "PERFORM"), intField(card, "VISUAL"), intField(card, "STATUS"));
-    return body + "}";
-}
-
 // ===================================================================================== senders
 
 void DataServer::postScore(Record params) {
@@ -241,15 +214,6 @@ void DataServer::postTeamScoreEventData() {
                            .number("teamid", intField(p, "TEAM_ID"))
                            .str();
     sendPost(Manager::getEnvApiUrl("/teamscoreevent/score/"), body, &DataServer::onPostTeamScoreEventDataComplete,
-             true);
-}
-
-void DataServer::postCoopEventSend(Record params) {
-    postCoopEventSendParams = std::move(params);
-    postCoopEventSend();
-}
-void DataServer::postCoopEventSend() {
-    sendPost(Manager::getEnvApiUrl("/coop/send/"), coopEventSendBody(), &DataServer::onPostCoopEventSendComplete,
              true);
 }
 
@@ -328,32 +292,4 @@ void DataServer::onPostTeamScoreEventDataComplete(HttpClient*, HttpResponse* res
                    static_cast<Sender>(&DataServer::postTeamScoreEventData),
                    {{"totaleventpoint"}, {"highscore"}, {"teamid"}}, teamScoreEventData,
                    "onPostTeamScoreEventDataComplete");
-}
-
-void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = static_cast<Sender>(&DataServer::postCoopEventSend);
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostCoopEventSend, retry, reply)) return;
-    postCoopEventSendData.clear();
-    const std::string& s = reply.status;
-    if (s == "OK" || s == "INFO_NOT_ENTRY") {
-        Record& d = postCoopEventSendData;
-        d["ENTRY"] = s == "INFO_NOT_ENTRY" ? 0 : 1;
-        d["cooproom_id"] = replyInt(reply.json, "cid");
-        d["team_id"] = replyInt(reply.json, "tid");
-        d["started"] = replyInt(reply.json, "started");
-        d["startdate"] = replyInt(reply.json, "startdate");
-        d["finished"] = replyInt(reply.json, "finished");
-        for (int c = 1; c <= 3; ++c) {
-            d["category_score_" + std::to_string(c)] = replyDouble(reply.json, ("cs" + std::to_string(c)).c_str());
-            d["category_score_" + std::to_string(c) + "t"] =
-                replyDouble(reply.json, ("cs" + std::to_string(c) + "t").c_str());
-        }
-        // The room's battle row and the personal point rewards (net/DataServerLiveEnd.cpp).
-        coopsend::recordBattle(d);
-        return sendEvent("onPostCoopEventSendComplete");
-    }
-    if (s == "NG_GET_VERSION" || s == "NG_NO_VERSION" || s == "NG_NO_EVENT" || s == "NG_DB_ERROR" || s == "NG_NO_ROOM")
-        return sendEvent("onPostCoopEventSendFaild");
-    finishCompletion(reply, retry);
 }

@@ -110,8 +110,7 @@ void DataServer::onGetTeamScoreEventSummaryComplete(HttpClient*, HttpResponse* r
     const std::vector<servertext::ReplyKey> lineKeys = {
         {"id"}, {"eventid"}, {"teamid"}, {"ranking"}, {"totalentryusercount"}, {"totalusereventpoint"},
         {"registdate"}, {"updatedate"}};
-    for (const json11::Json& line : reply.json["teamscoreeventsummary"].array_items())
-        teamScoreEventSummaryDatas.push_back(servertext::readReply(line, lineKeys));
+    teamScoreEventSummaryDatas = servertext::readReplyRows(reply.json["teamscoreeventsummary"], lineKeys);
     sendEvent("onGetTeamScoreEventSummaryComplete");
 }
 

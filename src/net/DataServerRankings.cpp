@@ -62,9 +62,8 @@ void DataServer::completeRanking(HttpResponse* response, int kind, Sender retry,
     servertext::readReplyKeys(reply.json, {{"totalcount"}, {"offset"}, {"count"}, {ranking.ownPlace}}, meta);
     // A missing array or a value that is no array is an empty page; an element that is no
     // object still gives a row, every key 0 or "".
-    const std::vector<ReplyKey> keys = rowKeys(ranking.rankedValue, ranking.teamId, ranking.plates);
-    for (const json11::Json& element : reply.json[ranking.array].array_items())
-        page.push_back(servertext::readReply(element, keys));
+    page = servertext::readReplyRows(reply.json[ranking.array],
+                                     rowKeys(ranking.rankedValue, ranking.teamId, ranking.plates));
     sendEvent(event);
 }
 

@@ -14,7 +14,7 @@ std::string jsonString(const std::string& text) {
 }
 
 void JsonBody::key(const std::string& name) {
-    out_ += out_.empty() ? "{" : ",";
+    out_ += out_.empty() ? "{" : separator_;
     out_ += jsonString(name);
     out_ += ':';
 }
@@ -34,6 +34,12 @@ JsonBody& JsonBody::quoted(const std::string& name, long long value) {
 JsonBody& JsonBody::number(const std::string& name, long long value) {
     key(name);
     out_ += std::to_string(value);
+    return *this;
+}
+
+JsonBody& JsonBody::raw(const std::string& name, const std::string& json) {
+    key(name);
+    out_ += json;
     return *this;
 }
 
@@ -59,9 +65,11 @@ std::string textField(const Record& record, const std::string& key) {
 
 void readReplyKeys(const json11::Json& source, const std::vector<ReplyKey>& keys, Record& into) {
     for (const ReplyKey& key : keys) {
-        const json11::Json& value = source[key.name];
+        const json11::Json& value = source[key.from ? key.from : key.name];
         if (key.text) {
             into[key.name] = value.string_value();
+        } else if (key.real) {
+            into[key.name] = value.number_value();
         } else {
             into[key.name] = value.int_value();
         }
@@ -72,6 +80,12 @@ Record readReply(const json11::Json& source, const std::vector<ReplyKey>& keys) 
     Record out;
     readReplyKeys(source, keys, out);
     return out;
+}
+
+RecordList readReplyRows(const json11::Json& array, const std::vector<ReplyKey>& keys) {
+    RecordList rows;
+    for (const json11::Json& element : array.array_items()) rows.push_back(readReply(element, keys));
+    return rows;
 }
 
 int atoiText(const std::string& text) { return std::atoi(text.c_str()); }

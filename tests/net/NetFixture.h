@@ -52,11 +52,27 @@ protected:
     // completion has run; the request as the server got it.
     testsupport::ReceivedRequest sendAndSettle(const std::string& path, const std::function<void()>& send);
 
+    // The body the server got for the sender's call with the params, replying the given body.
+    std::string sent(const std::string& path, void (DataServer::*send)(Record), const Record& params,
+                     const std::string& reply = R"({"status":"OK"})");
+    // The same for a send again from the kept params.
+    std::string resent(const std::string& path, void (DataServer::*send)(),
+                       const std::string& reply = R"({"status":"OK"})");
+
     // A reply object holding encrypted pairs: {"status":"OK", key: ..., data: ...} for each.
     std::string pairReply(const std::vector<std::tuple<std::string, std::string, std::string>>& pairs) const;
 
     // The player's status row with some columns replaced.
     void setUserInfo(const Record& values);
+    // An owned card and a team with its first member (the leader card's sources).
+    struct Card {
+        int id, charaId, level, status;
+        int vocal = 0, perform = 0, visual = 0, life = 0, skillLevel = 3;
+    };
+    static void addCard(const Card& card);
+    static void addTeam(int id, int priority, int firstCard);
+    // A trigger that makes the database refuse every insert into the present box (or its removal).
+    static bool refusePresentInserts(bool refuse);
     // One song-record row (the other columns 0).
     static void addSongRecord(int musicId, int difficulty, int highScore, int clears, int fullCombos = 0);
 

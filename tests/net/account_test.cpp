@@ -30,14 +30,7 @@ protected:
     }
     // An owned card with stats derived from its id.
     static void addCard(int id, int charaId, int level, int status) {
-        UserDb::write(
-            "INSERT INTO userChara (ID,CHARA_ID,STATUS,LEVEL,SKILL_LEVEL,LIFE,VOCAL,PERFORM,VISUAL,SYSTEM_STATUS) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?)",
-            {id, charaId, status, level, 3, 30 + id, 1000 + id, 2000 + id, 3000 + id, "0"});
-    }
-    static void addTeam(int id, int priority, int firstCard) {
-        UserDb::write("INSERT INTO userParty (ID,PARTY_NAME,PRIORITY,CHARA_ID_1) VALUES (?,?,?,?)",
-                      {id, "team", priority, firstCard});
+        NetTest::addCard({id, charaId, level, status, 1000 + id, 2000 + id, 3000 + id, 30 + id});
     }
 };
 

@@ -90,6 +90,17 @@ testsupport::ReceivedRequest NetTest::sendAndSettle(const std::string& path, con
     return server.lastRequest(full);
 }
 
+std::string NetTest::sent(const std::string& path, void (DataServer::*send)(Record), const Record& params,
+                          const std::string& reply) {
+    server.replyJson(apiPath(path), reply);
+    return sendAndSettle(path, [&] { (ds()->*send)(params); }).body;
+}
+
+std::string NetTest::resent(const std::string& path, void (DataServer::*send)(), const std::string& reply) {
+    server.replyJson(apiPath(path), reply);
+    return sendAndSettle(path, [&] { (ds()->*send)(); }).body;
+}
+
 std::string NetTest::pairReply(const std::vector<std::tuple<std::string, std::string, std::string>>& pairs) const {
     nlohmann::json reply = {{"status", "OK"}};
     for (const auto& [keyName, dataName, plain] : pairs) {
@@ -105,6 +116,24 @@ void NetTest::setUserInfo(const Record& values) {
     Record info = user->userInfo_get();
     for (const auto& [key, value] : values) info[key] = value;
     user->userInfo_update(info);
+}
+
+void NetTest::addCard(const Card& c) {
+    userdb::UserDb::write(
+        "INSERT INTO userChara (ID,CHARA_ID,STATUS,LEVEL,SKILL_LEVEL,LIFE,VOCAL,PERFORM,VISUAL,SYSTEM_STATUS) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?)",
+        {c.id, c.charaId, c.status, c.level, c.skillLevel, c.life, c.vocal, c.perform, c.visual, "0"});
+}
+
+void NetTest::addTeam(int id, int priority, int firstCard) {
+    userdb::UserDb::write("INSERT INTO userParty (ID,PARTY_NAME,PRIORITY,CHARA_ID_1) VALUES (?,?,?,?)",
+                          {id, "team", priority, firstCard});
+}
+
+bool NetTest::refusePresentInserts(bool refuse) {
+    return userdb::UserDb::write(refuse ? "CREATE TRIGGER refusePresent BEFORE INSERT ON userPresent "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                        : "DROP TRIGGER refusePresent");
 }
 
 void NetTest::addSongRecord(int musicId, int difficulty, int highScore, int clears, int fullCombos) {

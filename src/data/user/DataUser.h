@@ -414,7 +414,13 @@ public:
     RecordList userChara_get();                  // SYSTEM_STATUS "0", ascending ID
     RecordList userChara_get_all();              // every row, ascending ID
     Record userChara_get(int id);                // row-or-done: 27 keys "(null)" when not owned
-    void userChara_update(Record row);           // insert or replace all 27 columns; album check
+    // An existing card: inserts or replaces all 27 columns; album check. Whether it was written.
+    bool userChara_update(Record row);
+    // A new card (a draw, a live's drop, a grant, an exchange, the first members): the next id, one
+    // above the largest, is put into card["ID"] and the row is written with INSERT, so a taken id
+    // (as a failed read of the largest id gives) overwrites nothing and answers false. Album check
+    // when written.
+    bool userChara_insertNew(Record& card);
     bool userChara_isNew(int charaId);           // no album row for the master card id
     void userChara_delete(std::vector<int> ids, int reason);
     void userChara_deleteAll();
@@ -563,6 +569,16 @@ public:
     void userPresent_update(Record row);                    // replaces the row with its "ID"
     void userPresent_deleteAll();
     void userPresent_deleteAllReceived();                   // STATUS 9 becomes 99
+
+    // --- point rewards reached: threshold rows with their presents (UserPointReward.cpp) ---
+    // The table of the threshold rows: userRankingEventPointReward ("EVENT_ID", "POINT", "STATUS",
+    // "SYSTEM_FIRST_TIME") or userCoopEventPointReward (with "COOPROOM_ID").
+    enum class PointRewardTable { RankingEvent, CoopEvent };
+    // Inserts the threshold rows and then the presents (the columns of userPresent_insert) on one
+    // connection in one transaction of its own (a savepoint inside a batch): all or none. True
+    // when every row was kept; nothing is kept otherwise.
+    bool userPointRewardPresent_insert(PointRewardTable table, const RecordList& thresholds,
+                                       const RecordList& presents);
 
     // --- userEventPlateItem, userPlateItem: name plates (UserPlate.cpp) ---
     // The userPlateItem_get/insert forms work on userEventPlateItem.

@@ -101,9 +101,10 @@ void DataUser::setUserStatus() {
 }
 
 // The booking and the status row go in together or not at all: both writes run in one
-// transaction on one connection (a savepoint inside a batch). Were the booking kept while the status write failed, the saved
-// balances would stay old and the next save would book the same difference a second time; were
-// the status kept without its booking, the totals would never learn of the change.
+// transaction on one connection (a savepoint inside a batch). Were the booking kept while the
+// status write failed, the saved balances would stay old and the next save would book the same
+// difference a second time; were the status kept without its booking, the totals would never
+// learn of the change.
 void DataUser::updateUserStatus() {
     UserDb::Connection db;
     if (!db.ok()) return;

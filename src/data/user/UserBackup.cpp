@@ -381,8 +381,8 @@ bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRow
     if (!tablesDoc.is_object()) return false;
 
     const std::string live = UserDb::databasePath();
-    const std::string staging = live + ".restore";
-    removeWithJournal(staging);
+    const std::string staging = UserDb::stagingPath();
+    UserDb::removeStaging();
 
     // Opening the live file once settles any interrupted write of its own before it is copied,
     // and tells a readable database from a damaged one or one with another key.
