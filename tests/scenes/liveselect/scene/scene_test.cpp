@@ -310,3 +310,81 @@ TEST_F(SceneTest, LeaderboardPagesKeepOneOffsetPerBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace liveselecttest;
+
+class LiveStartTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        SceneRegistry::set("GameLiveScene", [] { return SceneRegistry::createStandIn("GameLiveScene"); });
+        SceneRegistry::setPanel("NodeGameLiveUnitSelect", nullptr);
+        writeTable("master_coop_master.json", json::array({{{"ID", 42}, {"BATTLE_TIME", 30}}}));
+    }
+    static json event(int id, int type, int eventId, int endHour, int endMinute) {
+        return {{"ID", id},           {"TYPE", type},        {"EVENT_ID", eventId},   {"START_YEAR", 2024},
+                {"START_MONTH", 3},   {"START_DAY", 1},      {"START_HOUR", 0},       {"START_MINUTE", 0},
+                {"END_YEAR", 2024},   {"END_MONTH", 4},      {"END_DAY", 1},          {"END_HOUR", endHour},
+                {"END_MINUTE", endMinute}};
+    }
+    static bool liveRunning() {
+        Base* running = SceneRegistry::runningMainLayer();
+        return running && running->getName() == "GameLiveScene";
+    }
+};
+
+TEST_F(LiveStartTest, OrdinaryLiveWithoutAnOpenCoopEvent) {
+    writeTable("master_events.json", json::array({event(1, 1, 30, 23, 0), event(2, 4, 41, 11, 59)}));
+    GameLiveSelectScene* scene = openScene();
+    ASSERT_NE(scene, nullptr);
+    // Through the unit confirm panel: the autoplay confirmation's no during the tutorial.
+    AppData::setInt("AUTOPLAY_SWITCH", 1);
+    scene->eventFromView("gotoGuestSelect", nullptr);
+    scene->eventFromView("gotoUnitSelect", nullptr);
+    DataUser::getInstance()->isCoopEventLive = true;
+    scene->eventFromView("gotoLiveDoneOffAutoSwith", nullptr);
+    EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH"), 0);
+    EXPECT_FALSE(DataUser::getInstance()->isCoopEventLive);
+    EXPECT_EQ(scene->previewPlaybackId, -1);
+    EXPECT_EQ(scene->coopEventId, 0);
+    step(1);
+    EXPECT_TRUE(liveRunning());
+    EXPECT_EQ(server.requestCount("/api/v1/coop/status/"), 0u);
+}
+
+TEST_F(LiveStartTest, CoopBattleOfTheLastOpenCoopEvent) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool battle;
+        int endTime;
+    } cases[] = {
+        {"battle running", R"({"status":"OK","started":1,"finished":0,"startdate":1000})", true, 2800},
+        {"battle over", R"({"status":"OK","started":1,"finished":1,"startdate":1000})", false, 0},
+        {"not entered", R"({"status":"INFO_NOT_ENTRY","started":1,"finished":0,"startdate":1000})", false, 0},
+        {"entry too late", R"({"status":"INFO_OVERTIME_ENTRY","started":1,"finished":0})", false, 0},
+        {"no room", R"({"status":"NG_NO_ROOM"})", false, 0},
+    };
+    // Two coop events open (the second in its last minute): the later one in the table is asked.
+    writeTable("master_events.json", json::array({event(1, 4, 41, 23, 0), event(2, 4, 42, 12, 0)}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.replyJson("/api/v1/coop/status/", c.reply);
+        GameLiveSelectScene* scene = openScene();
+        ASSERT_NE(scene, nullptr);
+        const size_t before = server.requestCount("/api/v1/coop/status/");
+        scene->eventFromView("gotoLive", nullptr);
+        EXPECT_EQ(scene->coopEventId, 42);
+        EXPECT_FALSE(liveRunning()) << "waits for the status";
+        ASSERT_TRUE(runUntil([&] { return liveRunning(); }));
+        ASSERT_EQ(server.requestCount("/api/v1/coop/status/"), before + 1);
+        EXPECT_NE(server.lastRequest("/api/v1/coop/status/").body.find(R"("eventid":"42")"), std::string::npos);
+        EXPECT_EQ(DataUser::getInstance()->isCoopEventLive, c.battle);
+        EXPECT_EQ(DataUser::getInstance()->coopEventBattleEndTime, c.endTime);
+        testsupport::resetEngine();
+    }
+}
+
+}  // namespace
