@@ -80,6 +80,7 @@ void NodeGameLiveMusicSelect::onEnter() {
         return;
     }
     setUpUi();
+    if (!musicSelector) return;
     DataUser* user = DataUser::getInstance();
     user->selectedMusicId = musicSelector->musicId;
     setSelectedMusicInfo(user->selectedDifficulty, user->selectedMusicId);
@@ -308,6 +309,7 @@ void NodeGameLiveMusicSelect::buildCarousel(engine::Node* layer) {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     musicSelector = NodeMusicSelector::createWithParent(this);
+    if (!musicSelector) return;
     musicSelector->setPosition(0, h / 2 - 250);
     layer->addChild(musicSelector, 2);
     rightNodes.push_back(musicSelector);
@@ -448,11 +450,13 @@ void NodeGameLiveMusicSelect::onButton(const std::string& name, engine::Ref* sen
 }
 
 void NodeGameLiveMusicSelect::onDiscSelect(engine::Ref*) {
+    if (!musicSelector) return;
     setDifficlutyBtnVisible();
     setSelectedMusicInfo(currentDifficulty, musicSelector->musicId);
 }
 
 void NodeGameLiveMusicSelect::updateMusicProperty(engine::Ref*) {
+    if (!musicSelector) return;
     musicSelector->setVisibleMusics();
     musicSelector->setNewIcons();
     musicSelector->showMusicProperty();
@@ -478,7 +482,8 @@ void NodeGameLiveMusicSelect::update(float) {
 
 void NodeGameLiveMusicSelect::applyStoredDifficulty() {
     DataUser* user = DataUser::getInstance();
-    if (initialDifficultyApplied || user->selectedDifficulty == -1 || !musicSelector->canAction()) return;
+    if (initialDifficultyApplied || user->selectedDifficulty == -1 || !musicSelector || !musicSelector->canAction())
+        return;
     setDifficulty(user->selectedDifficulty - 1);
     initialDifficultyApplied = true;
 }

@@ -63,7 +63,7 @@ void NodeGameLiveMusicSelect::showCampaignInfo() {
 }
 
 void NodeGameLiveMusicSelect::setSelectedMusicInfo(int difficulty, int musicId) {
-    if (!titleLabel) return;
+    if (!titleLabel || !musicSelector) return;
     if (musicId == kCampaignDiscId) {
         // Campaign discs stand at every difficulty: their rows all have "LEVEL" 1.
         if (findSongRow(kCampaignDiscId, 1)) showCampaignInfo();
@@ -157,20 +157,23 @@ void NodeGameLiveMusicSelect::setDifficulty(int tag) {
 
 void NodeGameLiveMusicSelect::onDifficulty(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
-    if (isAnimating || !button || !DataUser::getInstance()->isTutorialEnd || !musicSelector->canAction()) return;
+    if (isAnimating || !button || !DataUser::getInstance()->isTutorialEnd || !musicSelector ||
+        !musicSelector->canAction()) {
+        return;
+    }
     Manager::playSE("se_btn_light", true);
     setDifficulty(button->getTag());
 }
 
 void NodeGameLiveMusicSelect::onLeft(engine::Ref* sender) {
-    if (isAnimating || !musicSelector->canAction()) return;
+    if (isAnimating || !musicSelector || !musicSelector->canAction()) return;
     Manager::playSE("se_swipe", true);
     btnEffect(dynamic_cast<engine::Node*>(sender));
     musicSelector->onRight();
 }
 
 void NodeGameLiveMusicSelect::onRight(engine::Ref* sender) {
-    if (isAnimating || !musicSelector->canAction()) return;
+    if (isAnimating || !musicSelector || !musicSelector->canAction()) return;
     Manager::playSE("se_swipe", true);
     btnEffect(dynamic_cast<engine::Node*>(sender));
     musicSelector->onLeft();

@@ -221,8 +221,10 @@ TEST_F(CarouselTest, DiscsWrapAtBothEndsOfTheRing) {
     EXPECT_EQ(carousel->musicId, 1) << "one slot left, 20 more, 21 back: the first song again";
 }
 
+// Song 9 has no jacket, and missing pictures answer null as the engine's do: the discs still turn.
 TEST_F(CarouselTest, FewerSongsThanDiscsReportEachSongOnce) {
-    writeSongs({1, 2});
+    engine::Config::setPlaceholderPictures(false);
+    writeSongs({1, 9});
     RecordingMusicSelect* panel = openSettled();
     NodeMusicSelector* carousel = panel->musicSelector;
     EXPECT_EQ(carousel->discCount, 6);
@@ -243,6 +245,11 @@ TEST_F(CarouselTest, FewerSongsThanDiscsReportEachSongOnce) {
     carousel->leftSteps = 8;
     step(8);
     EXPECT_EQ(panel->count("onDiscSelect"), before);
+    for (int i = 0; i < carousel->discCount; ++i) {
+        const NodeMusic* d = carousel->disc(i);
+        const int id = intOf(carousel->visibleMusics[d->musicIndex], "ID");
+        EXPECT_EQ(jacketOf(d).empty(), id == 9) << "disc " << i;
+    }
 }
 
 TEST_F(CarouselTest, OneSongOrTheTutorialShowsOneStillDisc) {
@@ -400,6 +407,64 @@ TEST_F(CarouselTest, FavouriteButtonTogglesTheCentreSong) {
     favourite->activate();
     EXPECT_EQ(intOf(DataUser::getInstance()->userMusicInfo_get(2), "FAVORITE"), 1) << "a song without a row gets one";
     EXPECT_EQ(DataUser::getInstance()->userMusicInfo_get_is_favorite().size(), 1u);
+}
+
+// The frames of the daily and event lists (also on a song not downloaded) and the boost icons.
+TEST_F(CarouselTest, ListFramesAndBoostIcons) {
+    writeSongs({1, 2, 3});
+    auto frameLabel = [](const NodeMusicSelector* carousel) -> std::string {
+        engine::Node* property = carousel->getChildByTag(NodeMusicSelector::kPropertyTag);
+        for (engine::Node* frame : property ? property->getChildren() : std::vector<engine::Node*>{})
+            for (engine::Node* child : frame->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+        return "";
+    };
+    DataUser* user = DataUser::getInstance();
+    json daily = json::array();
+    for (int id : {2, 3})
+        for (int level = 1; level <= 5; ++level) daily.push_back(titleRow(id, level, {{"OPEN_MON", 1}}));
+    writeTable("master_title_daily.json", daily);
+    user->liveType = 1;
+    RecordingMusicSelect* panel = openSettled();
+    EXPECT_EQ(frameLabel(panel->musicSelector), "11時間 59分") << "open all Monday, 12:00 now";
+    panel->removeFromParent();
+
+    writeTable("master_events.json",
+               json::array({{{"ID", 1}, {"TYPE", 1}, {"EVENT_ID", 30}, {"START_YEAR", 2024}, {"START_MONTH", 3},
+                             {"START_DAY", 1}, {"END_YEAR", 2024}, {"END_MONTH", 5}, {"END_DAY", 1}}}));
+    json eventSongs = json::array();
+    for (int id : {1, 3}) eventSongs.push_back(titleRow(id, 1, {{"EVENT_ID", 30}, {"USE_ITEM_ID", 77}, {"USE_ITEM_NUM", 5}}));
+    writeTable("master_title_score_event.json", eventSongs);
+    DataUser::getInstance()->userScoreEventItem_update({{"ITEM_ID", 77}, {"ITEM_NUM", 1234}, {"UPDATE_DATE", 0}});
+    writeTable("master_event_daily.json",
+               json::array({{{"ID", 1}, {"TYPE", 6}, {"PRIORITY", 1}, {"USER_DIV", 1}, {"USER_REST", 0},
+                             {"MUSIC_ID", 0}, {"MUSIC_TYPE", -1}, {"TIME_TABLE", 0}, {"OPEN_MON", 1}},
+                            {{"ID", 2}, {"TYPE", 5}, {"PRIORITY", 2}, {"USER_DIV", 1}, {"USER_REST", 0},
+                             {"MUSIC_ID", 3}, {"MUSIC_TYPE", -1}, {"TIME_TABLE", 0}, {"OPEN_MON", 1}}}));
+    user->liveType = 2;
+    user->liveEventType = 1;
+    user->liveEventDetailId = 30;
+    user->selectedMusicId = 3;
+    panel = openSettled();
+    NodeMusicSelector* carousel = panel->musicSelector;
+    ASSERT_EQ(carousel->musicId, 3);
+    EXPECT_EQ(frameLabel(carousel), "1,234") << "the item count, though song 3 is not downloaded";
+    NodeMusic* centre = carousel->disc(carousel->centerDiscTag);
+    engine::Node* rareGet = centre->getChildByTag(NodeMusic::kRareGetTag);
+    engine::Node* rareItem = centre->getChildByTag(NodeMusic::kRareItemTag);
+    step(10);
+    EXPECT_EQ(rareGet->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(rareGet->getPositionY(), 108);
+    EXPECT_EQ(rareItem->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(rareItem->getPositionY(), 68);
+    // Song 1 has the rare card drop alone: the item icon stays out.
+    carousel->onLeft();
+    step(14);
+    ASSERT_EQ(carousel->musicId, 1);
+    centre = carousel->disc(carousel->centerDiscTag);
+    EXPECT_EQ(centre->getChildByTag(NodeMusic::kRareGetTag)->getOpacity(), 255);
+    EXPECT_EQ(centre->getChildByTag(NodeMusic::kRareItemTag)->getOpacity(), 0);
+    EXPECT_EQ(rareItem->getOpacity(), 0) << "the last centre's icons went with its panel";
 }
 
 // ===================================================================================== no songs
