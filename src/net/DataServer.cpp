@@ -118,6 +118,7 @@ void DataServer::resetForTesting() {
     savedResAllSize = 0;
     getResMusicSizeParams.clear();
     savedResMusicSize = 0;
+    savedPin.clear();
     replayedRequestKind = 0;
     plusSignRetryCount = 0;
     emptyFileRetryCount = 0;

@@ -24,6 +24,7 @@
 //   DataServerCoop.cpp      coop event status, entry, score report and stamina gifts
 //   PointRewards.cpp        the point rewards of the cheer send and the coop score report
 //   DataServerFriends.cpp   friend summary, guests, friend lists, searches and friend actions
+//   DataServerBackup.cpp    the player's PIN
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
 //
@@ -105,6 +106,7 @@ inline constexpr int kPostCoopEventEntry = 58;
 inline constexpr int kPostCoopEventSend = 59;
 inline constexpr int kPostCoopEventGiveStamina = 60;
 inline constexpr int kPostCoopEventGetStamina = 61;
+inline constexpr int kGetPin = 52;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
 inline constexpr int kGetResAllSize = 55;
@@ -184,6 +186,14 @@ public:
     std::string userInfoBody();
     std::string partyInfoBody();
     std::string loginInfoBody();
+
+    // ================================================================ PIN
+    // "/user/pin/" (kind 52), authorized, no body at all: keeps "pin" (the empty text for a
+    // missing or non-text value), sends "onGetPinComplete", then the running layer's
+    // showUserPinCodePop.
+    void getPin();
+    void onGetPinComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string getSavedPin() const { return savedPin; }
 
     // ================================================================ server information, web files
     // POST of the stored "timeZone" to the information page; the handler keeps the members one
@@ -739,6 +749,7 @@ public:
     int savedResAllSize = 0;
     Record getResMusicSizeParams;
     int savedResMusicSize = 0;
+    std::string savedPin;
     // The kind that the last token renewal sent again; a second "NG_TOKEN" for it ends in the alert.
     int replayedRequestKind = 0;
     // Fresh addresses asked for because the address held "%2B", in the current download.

@@ -109,7 +109,8 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostCoopEventGiveStamina:
             return static_cast<Sender>(&DataServer::postCoopEventGiveStamina);
         case RequestKind::kPostCoopEventGetStamina: return static_cast<Sender>(&DataServer::postCoopEventGetStamina);
-        // Later endpoint families add their kinds here (16 to 45, 52).
+        case RequestKind::kGetPin: return &DataServer::getPin;
+        // Later endpoint families add their kinds here (16 to 45).
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

@@ -10,6 +10,9 @@
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
+#include "scenes/ranking/NodeRankingInfo.h"
+#include "scenes/ranking/NodeRankingVote.h"
+#include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 
 namespace {
@@ -75,6 +78,18 @@ const SceneRegistry::PanelTable& SceneRegistry::panelTable() {
          [](Base* owner, const Record& data) -> engine::Node* {
              return NodeGameShopCampaign::createWithParent(owner, records::intOf(data, "campaignId"));
          }},
+        // The diamond shop (Base::showPurchasePopup) and the hidden purchase panels of the shop
+        // pages.
+        {"NodeCommonPurchase",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeCommonPurchase::createWithParent(owner); }},
+        // The cheer-event bonus explanation of the record's "kind" (Base::showBonusPopup).
+        {"NodeRankingInfo",
+         [](Base* owner, const Record& data) -> engine::Node* {
+             return NodeRankingInfo::createWithParent(owner, records::intOf(data, "kind"));
+         }},
+        // The player's cheer history (Base::showRankingVotePopup).
+        {"NodeRankingVote",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeRankingVote::createWithParent(owner); }},
     };
     return panels;
 }

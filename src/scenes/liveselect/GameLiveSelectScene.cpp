@@ -288,7 +288,7 @@ void GameLiveSelectScene::onResourceComplete(const std::string&, engine::Ref*) {
     eventFromView("onPlaySampleMusic", nullptr);
 }
 
-void GameLiveSelectScene::onCancelUseStaminaRecoverItem(const std::string&, engine::Ref*) { /*PENDING showUseItemListPopup(2);*/ }
+void GameLiveSelectScene::onCancelUseStaminaRecoverItem(const std::string&, engine::Ref*) { showUseItemListPopup(2); }
 
 void GameLiveSelectScene::onPostFriendRequestComplete(const std::string&, engine::Ref*) {
     Record description;
@@ -358,7 +358,7 @@ void GameLiveSelectScene::onCloseRewardList(const std::string&, engine::Ref*) {
 void GameLiveSelectScene::onBuyCampaign(const std::string&, engine::Ref* sender) {
     auto* disc = dynamic_cast<engine::Node*>(sender);
     if (!disc) return;
-    /*PENDING closeCampaignPurchasePopup();*/
+    closeCampaignPurchasePopup();
     closePanel(campaignPanel);
     Record data;
     data["campaignId"] = disc->getTag();
@@ -367,7 +367,7 @@ void GameLiveSelectScene::onBuyCampaign(const std::string&, engine::Ref* sender)
 }
 
 void GameLiveSelectScene::backToTopFromCampaign(const std::string&, engine::Ref*) {
-    /*PENDING closeCampaignPurchasePopup();*/
+    closeCampaignPurchasePopup();
     closePanel(campaignPanel);
     setCommonHeaderVisible(true);
 }
@@ -375,11 +375,11 @@ void GameLiveSelectScene::backToTopFromCampaign(const std::string&, engine::Ref*
 void GameLiveSelectScene::onBuyFromCampaign(const std::string&, engine::Ref*) {
     auto* campaign = dynamic_cast<NodeGameShopCampaign*>(campaignPanel.get());
     if (!campaign) return;
-    /*PENDING showCampaignPurchasePopup(campaign->productId, campaign->campaignId, campaign->subId);*/ (void)campaign;
+    showCampaignPurchasePopup(campaign->productId, campaign->campaignId, campaign->subId);
 }
 
 void GameLiveSelectScene::onCampaignPurchaseFinish(const std::string&, engine::Ref*) {
-    /*PENDING closeCampaignPurchasePopup();*/
+    closeCampaignPurchasePopup();
     closePanel(campaignPanel);
     stopSampleMusic();
     Manager::gotoScene(10);

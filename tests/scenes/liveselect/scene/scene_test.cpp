@@ -223,9 +223,18 @@ TEST_F(SceneTest, CampaignPanelOpensForTheDiscsCampaign) {
     scene->eventFromView("onBuyCampaign", disc.get());
     EXPECT_EQ(campaign->getParent(), nullptr);
     EXPECT_EQ(dynamic_cast<NodeGameShopCampaign*>(scene->campaignPanel.get())->campaignId, 503);
+    // Buying goes through the purchase with the pack the panel holds.
+    auto* open = dynamic_cast<NodeGameShopCampaign*>(scene->campaignPanel.get());
+    open->productId = "pack.503.1";
+    open->subId = 2;
+    scene->eventFromView("onBuyFromCampaign", nullptr);
+    EXPECT_EQ(AppData::getString("PURCHASE_PRODUCT_ID"), "pack.503.1");
+    EXPECT_EQ(AppData::getInt("PURCHASE_CAMPAIN_ID"), 503);
+    EXPECT_EQ(AppData::getInt("PURCHASE_SUB_ID"), 2);
     scene->eventFromView("backToTopFromCampaign", nullptr);
     EXPECT_EQ(scene->campaignPanel.get(), nullptr);
     EXPECT_TRUE(headerShown(scene));
+    scene->eventFromView("onBuyFromCampaign", nullptr);  // no panel: nothing
 }
 
 TEST_F(SceneTest, FriendRequestNoticeAndRebuilds) {
@@ -236,6 +245,9 @@ TEST_F(SceneTest, FriendRequestNoticeAndRebuilds) {
     EXPECT_EQ(records::textOf(scene->popupDescription, "title"), "フレンド申請");
     EXPECT_EQ(records::textOf(scene->popupDescription, "message"), "フレンド申請が完了しました");
     EXPECT_EQ(records::textOf(scene->popupDescription, "positiveBtnTitle"), "OK");
+    scene->closePopup();
+    scene->eventFromView("onCancelUseStaminaRecoverItem", nullptr);
+    EXPECT_NE(scene->getChildByTag(OverlayTag::kItemList), nullptr) << "the stamina recovery items";
 
     // The song-opened pop-up's close builds the scene again.
     scene->eventFromView("onNewDiscPopClose", nullptr);

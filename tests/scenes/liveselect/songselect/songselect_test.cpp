@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes/liveselect/LiveSelectFixture.h"
+#include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -171,6 +172,16 @@ TEST_F(SongSelectTest, DailySpecialsAllPlayedReloadUnlessAWeeklyOneExists) {
     EXPECT_TRUE(panel->reloadRequested);
     EXPECT_EQ(user->liveType, 0);
     EXPECT_TRUE(panel->songList.empty()) << "the entry ends before the list";
+    // Entered, such a panel builds nothing and the live select is built again.
+    user->liveType = 9;
+    RecordingMusicSelect* entered = openPanel();
+    EXPECT_EQ(entered->titleLabel, nullptr);
+    EXPECT_EQ(entered->musicSelector, nullptr);
+    step(1);
+    Base* running = SceneRegistry::runningMainLayer();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->getName(), "GameLiveSelectScene");
+    layer = nullptr;
 
     addSpecialPick(1001, 3, 0, 0);
     user->liveType = 9;
