@@ -33,4 +33,12 @@ set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
     "Developer resource server (the developer-only direct downloads)")
 set(SEVENLANE_MAX_UNPACKED_BYTES "1073741824" CACHE STRING
     "Most bytes one downloaded resource archive may unpack to (it is also held to 200 times its size)")
+# Development builds accept the runner's local-server option (every server address of a run pointed
+# at a development server); release builds refuse it.
+option(SEVENLANE_DEVELOPMENT_BUILD "Development build: the runner accepts --local-server" ON)
+if(SEVENLANE_DEVELOPMENT_BUILD)
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE true)
+else()
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE false)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

@@ -1,5 +1,6 @@
 #include "widgets/NodeCommonMovieAnim.h"
 
+#include <cstdio>
 #include <string>
 
 #include "framework/Base.h"
@@ -8,29 +9,34 @@
 #include "platform/Sprite.h"
 #include "widgets/WidgetPictures.h"
 
-using namespace engine;
-
 namespace {
 
-std::string movieFrame(int n) { return "image/movie/movie1/img" + std::to_string(n) + ".png"; }
+std::string numbered(const char* format, int n) {
+    char path[64];
+    std::snprintf(path, sizeof path, format, n);
+    return path;
+}
 
 }  // namespace
 
 NodeCommonMovieAnim* NodeCommonMovieAnim::createWithParent(Base* owner, Record params) {
-    NodeCommonMovieAnim* node = createWithParent(owner, nullptr, std::move(params));
-    if (node) node->reportToScene = true;
-    return node;
+    return createWithParent(owner, nullptr, std::move(params));
 }
 
 NodeCommonMovieAnim* NodeCommonMovieAnim::createWithParent(Base* owner, BaseNode* ownerNode, Record params) {
-    auto* node = createWithInit<NodeCommonMovieAnim>();
-    if (!node) return nullptr;
-    node->ownerBase = owner;
-    node->ownerNode = ownerNode;
-    node->reportToScene = ownerNode == nullptr;
-    node->params = std::move(params);
-    node->setName("NodeCommonMovieAnim");
-    return node;
+    NodeCommonMovieAnim* movie = create();
+    if (!movie) return nullptr;
+    movie->ownerBase = owner;
+    movie->ownerNode = ownerNode;
+    movie->reportsToScene = ownerNode == nullptr;
+    movie->params = std::move(params);
+    return movie;
+}
+
+NodeCommonMovieAnim* NodeCommonMovieAnim::create() {
+    auto* movie = engine::createWithInit<NodeCommonMovieAnim>();
+    if (movie) movie->setName("NodeCommonMovieAnim");
+    return movie;
 }
 
 void NodeCommonMovieAnim::onEnter() {
@@ -41,34 +47,33 @@ void NodeCommonMovieAnim::onEnter() {
     scheduleUpdate();
 }
 
-void NodeCommonMovieAnim::eventFromView(const std::string&, Ref*) {}
+void NodeCommonMovieAnim::eventFromView(const std::string&, engine::Ref*) {}
 
-void NodeCommonMovieAnim::initValues() {
-    movieType = records::intOf(params, "MOVIE_TYPE");
-    contentLayer = nullptr;
-}
+void NodeCommonMovieAnim::initValues() { movieType = records::intOf(params, "MOVIE_TYPE"); }
 
 void NodeCommonMovieAnim::setUpUi() {
-    if (contentLayer) contentLayer->removeFromParent();
+    if (contentLayer && contentLayer->getParent()) contentLayer->removeFromParent();
     contentLayer = nullptr;
-    const float W = visibleSize.width, H = visibleSize.height;
+    const engine::Vec2 centre(visibleSize.width / 2, visibleSize.height / 2);
     if (movieType != 1) {
-        Sprite* still = widgetpictures::pictureOrEmpty(movieType == 3 ? "image/movie/bg/img1.png"
-                                                                      : "image/movie/bg/img0.png");
-        still->setPosition(W / 2, H / 2);
+        engine::Sprite* still = widgetpictures::pictureOrEmpty(numbered("image/movie/bg/img%d.png", movieType == 3 ? 1 : 0));
+        still->setPosition(centre);
         addChild(still);
         return;
     }
-    Sprite* movie = widgetpictures::pictureOrEmpty(movieFrame(0));
-    movie->setPosition(W / 2, H / 2);
-    widgetpictures::fitWidth(movie, W);
-    addChild(movie);
-    Animation* animation = Animation::create();
-    for (int i = 0; i < kMovieFrames; ++i) animation->addSpriteFrameWithFile(movieFrame(i));
+    engine::Sprite* first = widgetpictures::pictureOrEmpty(numbered("image/movie/movie1/img%d.png", 0));
+    first->setPosition(centre);
+    widgetpictures::fitWidth(first, visibleSize.width);
+    addChild(first);
+    engine::Animation* animation = engine::Animation::create();
+    for (int i = 0; i < kFrameCount; ++i) animation->addSpriteFrameWithFile(numbered("image/movie/movie1/img%d.png", i));
     animation->setDelayPerUnit(kFrameSeconds);
     animation->setLoops(1);
-    movie->runAction(Sequence::create(Animate::create(animation), CallFunc::create([this] {
-        RefPtr<NodeCommonMovieAnim> keep(this);
-        if (ownerBase) ownerBase->eventFromView("onEndMovieAnim", nullptr);
-    })));
+    first->runAction(engine::Sequence::create(engine::Animate::create(animation),
+                                              engine::CallFunc::create([this]() { onMovieEnd(); })));
+}
+
+void NodeCommonMovieAnim::onMovieEnd() {
+    engine::RefPtr<NodeCommonMovieAnim> keep(this);
+    if (ownerBase) ownerBase->eventFromView("onEndMovieAnim", nullptr);
 }
