@@ -16,6 +16,7 @@
 #include "support/ContentFixture.h"
 #include "support/FrameFixture.h"
 #include "support/GameServer.h"
+#include "support/PlayerFrameFixture.h"
 
 namespace engine {
 class Label;
@@ -30,10 +31,12 @@ inline constexpr const char* kSendPath = "/api/v1/cheers/send/";
 // stage type.
 inline constexpr int kEvent = 12;
 
-// Every label under the node, depth first; and their texts.
-std::vector<engine::Label*> labelsUnder(engine::Node* node);
-std::vector<std::string> textsUnder(engine::Node* node);
-bool hasText(engine::Node* node, const std::string& text);
+using testsupport::labelsUnder;
+// The label texts under the node, depth first; whether one of them is the text.
+inline std::vector<std::string> textsUnder(engine::Node* node) { return testsupport::labelTexts(node); }
+inline bool hasText(engine::Node* node, const std::string& text) {
+    return testsupport::contains(testsupport::labelTexts(node), text);
+}
 
 class LiveResultTest : public testsupport::FrameTest {
 protected:

@@ -1,6 +1,5 @@
 // The coop battle panel of the gains page and the coop ending, where the star points expire.
 #include <algorithm>
-#include <functional>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -44,12 +43,7 @@ protected:
     }
     static std::vector<engine::Sprite*> stamps(engine::Node* root) {
         std::vector<engine::Sprite*> out;
-        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(node);
-            if (sprite && sprite->getResourceName() == kStamp) out.push_back(sprite);
-            for (engine::Node* child : node->getChildren()) walk(child);
-        };
-        walk(root);
+        for (engine::Node* node : testsupport::spritesOf(root, kStamp)) out.push_back(static_cast<engine::Sprite*>(node));
         return out;
     }
     static size_t itemSounds() {

@@ -20,31 +20,6 @@ using nlohmann::json;
 
 namespace resulttest {
 
-namespace {
-void collect(engine::Node* node, std::vector<engine::Label*>& out) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) out.push_back(label);
-    for (engine::Node* child : node->getChildren()) collect(child, out);
-}
-}  // namespace
-
-std::vector<engine::Label*> labelsUnder(engine::Node* node) {
-    std::vector<engine::Label*> out;
-    if (node) collect(node, out);
-    return out;
-}
-
-std::vector<std::string> textsUnder(engine::Node* node) {
-    std::vector<std::string> out;
-    for (engine::Label* label : labelsUnder(node)) out.push_back(label->getString());
-    return out;
-}
-
-bool hasText(engine::Node* node, const std::string& text) {
-    for (const std::string& t : textsUnder(node))
-        if (t == text) return true;
-    return false;
-}
-
 void LiveResultTest::SetUp() {
     FrameTest::SetUp();
     content = std::make_unique<testsupport::ContentFixture>(testsupport::ContentFixture::Dirs::Current);
