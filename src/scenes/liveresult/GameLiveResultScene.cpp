@@ -44,7 +44,10 @@ Scene* GameLiveResultScene::createScene() { return SceneRegistry::wrap(GameLiveR
 
 GameLiveResultScene* GameLiveResultScene::create() { return createWithInit<GameLiveResultScene>(); }
 
-GameLiveResultScene::GameLiveResultScene() { Director::getInstance()->purgeCachedData(); }
+GameLiveResultScene::GameLiveResultScene() {
+    setName("GameLiveResultScene");
+    Director::getInstance()->purgeCachedData();
+}
 
 GameLiveResultScene::~GameLiveResultScene() {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
