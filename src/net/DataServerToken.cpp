@@ -109,7 +109,15 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostCoopEventGiveStamina:
             return static_cast<Sender>(&DataServer::postCoopEventGiveStamina);
         case RequestKind::kPostCoopEventGetStamina: return static_cast<Sender>(&DataServer::postCoopEventGetStamina);
-        // Later endpoint families add their kinds here (16 to 45, 52).
+        case RequestKind::kGetPin: return &DataServer::getPin;
+        case RequestKind::kSearchServerPresentCode:
+            return static_cast<Sender>(&DataServer::searchServerPresentCode);
+        case RequestKind::kGetServerPresentSupport: return &DataServer::getServerPresentSupport;
+        case RequestKind::kPostUserData: return &DataServer::postUserData;
+        case RequestKind::kPostMigrationCode: return static_cast<Sender>(&DataServer::postMigrationCode);
+        case RequestKind::kPostMigrationFinish: return static_cast<Sender>(&DataServer::postMigrationFinish);
+        case RequestKind::kCheckMigrated: return &DataServer::checkMigrated;
+        case RequestKind::kPostDataBackup: return &DataServer::postDataBackup;
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

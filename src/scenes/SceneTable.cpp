@@ -4,6 +4,9 @@
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/ranking/NodeRankingInfo.h"
+#include "scenes/ranking/NodeRankingVote.h"
+#include "scenes/shop/NodeCommonPurchase.h"
 
 namespace {
 
@@ -50,6 +53,18 @@ const SceneRegistry::PanelTable& SceneRegistry::panelTable() {
         // Another player's profile page (Base::showProfilePopup).
         {"NodeGameProfile",
          [](Base* owner, const Record& data) -> engine::Node* { return NodeGameProfile::createWithParent(owner, data); }},
+        // The diamond shop (Base::showPurchasePopup) and the hidden purchase panels of the shop
+        // pages.
+        {"NodeCommonPurchase",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeCommonPurchase::createWithParent(owner); }},
+        // The cheer-event bonus explanation of the record's "kind" (Base::showBonusPopup).
+        {"NodeRankingInfo",
+         [](Base* owner, const Record& data) -> engine::Node* {
+             return NodeRankingInfo::createWithParent(owner, records::intOf(data, "kind"));
+         }},
+        // The player's cheer history (Base::showRankingVotePopup).
+        {"NodeRankingVote",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeRankingVote::createWithParent(owner); }},
     };
     return panels;
 }

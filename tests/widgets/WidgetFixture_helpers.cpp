@@ -1,9 +1,6 @@
 #include "WidgetFixture.h"
 
 #include "data/master/DataMaster.h"
-#include "data/user/UserDb.h"
-#include "platform/Clock.h"
-#include "support/PlayerDbFixture.h"
 #include "support/TinyPng.h"
 
 namespace widgettest {
@@ -30,25 +27,14 @@ int RecordingPanel::count(const std::string& event) const {
 }
 
 void WidgetTest::SetUp() {
-    FrameTest::SetUp();
-    content = std::make_unique<testsupport::ContentFixture>(testsupport::ContentFixture::Dirs::Current);
-    ASSERT_TRUE(testsupport::writeNewPlayerMasterTables(*content));
-    ASSERT_TRUE(du()->sqliteCreateNewPlayerTables(static_cast<int>(engine::Clock::now())));
-    du()->setUserStatus();
-    du()->setUserRankData();
-    du()->isTutorialEnd = true;
-    du()->tutorialStep = -1;
-    layer = runRecordingScene();
+    PlayerFrameTest::SetUp();
     owner = RecordingPanel::create();
     layer->addChild(owner);
 }
 
 void WidgetTest::TearDown() {
-    layer = nullptr;
     owner = nullptr;
-    FrameTest::TearDown();
-    content.reset();
-    DataMaster::getInstance()->clearCache();
+    PlayerFrameTest::TearDown();
 }
 
 void WidgetTest::writeDownloaded(const std::string& name, int width, int height) {
@@ -70,10 +56,6 @@ int WidgetTest::soundCount(const std::string& effect) const {
     int n = 0;
     for (const auto& path : playedPaths()) n += path == "sound/se/" + effect + ".mp3";
     return n;
-}
-
-RecordList WidgetTest::candyLog() {
-    return userdb::UserDb::readRows("SELECT EVENT, EVENT_ID, CANDY, CHANGE_CANDY, CANDY_F, CHANGE_CANDY_F FROM userCandyLog");
 }
 
 void WidgetTest::closeCharaDetail() {

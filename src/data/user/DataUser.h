@@ -71,8 +71,9 @@ public:
     // The one row of userInfo, 30 keys as text (row-or-done form: every key "(null)" when the
     // table is empty; an empty Record when the database cannot be read).
     Record userInfo_get();
-    // Writes all 30 columns of the row back (the row's "ID" is also the condition).
-    void userInfo_update(Record row);
+    // Writes all 30 columns of the row back (the row's "ID" is also the condition). Answers
+    // whether the write succeeded (false also for a record that lacks a column).
+    bool userInfo_update(Record row);
     // The running totals of the premium currency (userCandyStatus).
     Record userCandyStatus_get();
     void userCandyStatus_update(Record row);
@@ -565,7 +566,7 @@ public:
     RecordList userPresent_get_real();                      // ITEM_TYPE 200, newest first
     RecordList userPresent_get_received();                  // the 20 latest receipts
     RecordList userPresent_get(std::string event, std::string eventId);  // ascending ID
-    void userPresent_insert(Record row);
+    bool userPresent_insert(Record row);                    // true when the row was written
     void userPresent_update(Record row);                    // replaces the row with its "ID"
     void userPresent_deleteAll();
     void userPresent_deleteAllReceived();                   // STATUS 9 becomes 99

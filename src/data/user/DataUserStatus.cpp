@@ -72,9 +72,9 @@ Record DataUser::userInfo_get() { return UserDb::readRowOrDone(kSelectUserInfo, 
 
 // A record that lacks one of the thirty columns is not written: the update sets every column,
 // and a missing key would blank it.
-void DataUser::userInfo_update(Record row) {
-    if (!userrows::hasKeys(row, kUserInfoColumns)) return;
-    UserDb::write(kUpdateUserInfo, userInfoParams(row));
+bool DataUser::userInfo_update(Record row) {
+    if (!userrows::hasKeys(row, kUserInfoColumns)) return false;
+    return UserDb::write(kUpdateUserInfo, userInfoParams(row));
 }
 
 Record DataUser::userCandyStatus_get() { return UserDb::readRow(kSelectCandyStatus, {"1"}); }
