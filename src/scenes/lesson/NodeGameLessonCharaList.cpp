@@ -342,8 +342,11 @@ void NodeGameLessonCharaList::updateListOrder() {
     }
 
     if (listView && listContainer) {
-        listView->scrollToTop(0.000001f, false);
+        // The new size first: a scroll aimed before a narrower grid took its place would carry
+        // the grid past its end. The kept offsets and the slider follow where the grid stands.
         listView->setInnerContainerSize(listContainer->getContentSize());
+        listView->scrollToTop(0.000001f, false);
+        onListScrolled();
     }
 }
 
