@@ -40,7 +40,11 @@ GameLessonTopScene::~GameLessonTopScene() {
     getEventDispatcher()->removeEventListenersForTarget(this, false);
 }
 
-bool GameLessonTopScene::init() { return Base::init(); }
+bool GameLessonTopScene::init() {
+    if (!Base::init()) return false;
+    setName("GameLessonTopScene");
+    return true;
+}
 
 void GameLessonTopScene::onEnter() {
     Base::onEnter();
@@ -65,8 +69,11 @@ void GameLessonTopScene::setUpUi() {
 void GameLessonTopScene::setLeaderChara() {
     DataUser* user = DataUser::getInstance();
     const RecordList teams = user->userParty_get();
-    for (size_t i = 0; i < teams.size(); ++i)
-        if (intOf(teams[i], "PRIORITY") == 1) user->selectedPartyId = static_cast<int>(i) + 1;
+    for (size_t i = 0; i < teams.size(); ++i) {
+        if (intOf(teams[i], "PRIORITY") != 1) continue;
+        user->selectedPartyId = static_cast<int>(i) + 1;
+        break;
+    }
     const int leaderId = intOf(user->userParty_get(user->selectedPartyId), "CHARA_ID_1");
     if (leaderId <= 0) return;
     const Record card = user->userChara_get(leaderId);

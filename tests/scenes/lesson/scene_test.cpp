@@ -48,6 +48,7 @@ TEST_F(SceneTest, EntryRefreshesTheCardsPostsTheSummaryAndOpensTheMenu) {
     EXPECT_EQ(scene->menu->getParent(), scene);
     EXPECT_EQ(scene->menu->getLocalZOrder(), 1);
     EXPECT_EQ(scene->menu->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(LessonPanelStandIn::creations(), (std::vector<std::string>{"NodeGameLessonTop"}));
     EXPECT_TRUE(runUntil([&] { return server.requestCount("/api/v1/summary/purchase/") == 1; }));
 }
 
@@ -149,9 +150,13 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
     scene->eventFromView("onEvolve", nullptr);
     EXPECT_EQ(scene->charaList, lessonList) << "made only while none is held";
 
+    LessonPanelStandIn::creations().clear();
     scene->eventFromView("onLessonBaseSelected", nullptr);
     EXPECT_FALSE(lessonList->isVisible());
     ASSERT_NE(scene->lessonBase, nullptr);
+    EXPECT_EQ(LessonPanelStandIn::creations(), (std::vector<std::string>{"NodeGameLessonLessonBase"}));
+    EXPECT_EQ(scene->lessonBase->getPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(scene->lessonBase->getLocalZOrder(), 1);
     EXPECT_EQ(scene->view, 4);
     du()->lessonPartnerIds = {3};
     scene->eventFromView("onLessonSozaiSelect", nullptr);
