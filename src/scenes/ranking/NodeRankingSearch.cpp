@@ -9,7 +9,7 @@ NodeRankingSearch* NodeRankingSearch::createWithParent(Base* owner, int mode) {
     auto* picker = engine::createWithInit<NodeRankingSearch>();
     if (!picker) return nullptr;
     picker->ownerBase = owner;
-    picker->searchMode = mode;
+    picker->mode = mode;
     return picker;
 }
 
@@ -48,7 +48,7 @@ void NodeRankingSearch::onChara(engine::Ref* sender) {
     busy = true;
     engine::RefPtr<NodeRankingSearch> keep(this);  // the host closes the picker in answer
     const int girlId = records::intOf(entries[static_cast<size_t>(index)], "ID");
-    if (searchMode == 3) {
+    if (mode == 3) {
         DataUser::getInstance()->charaListFilterPickedGirlId = girlId;
         eventFromView("onCloseSearch", nullptr);
     }
@@ -60,5 +60,5 @@ void NodeRankingSearch::eventFromView(const std::string& event, engine::Ref*) {
     if (event != "onCloseSearch") return;
     engine::RefPtr<NodeRankingSearch> keep(this);
     Manager::playSE("se_btn_positive", true);
-    if (searchMode >= 1 && searchMode <= 4 && ownerBase) ownerBase->eventFromView("closeGirlSearchPopup", nullptr);
+    if (mode >= 1 && mode <= 4 && ownerBase) ownerBase->eventFromView("closeGirlSearchPopup", nullptr);
 }

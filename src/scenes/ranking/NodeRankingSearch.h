@@ -13,6 +13,8 @@
 
 class NodeRankingSearch : public BaseNode {
 public:
+    static constexpr int kHostLayerTag = 99999960;
+
     static NodeRankingSearch* createWithParent(Base* owner, int mode);
 
     bool init() override;
@@ -28,7 +30,7 @@ public:
     // ---- members ----
     RecordList entries;
     int currentTab = 1;
-    int searchMode = 0;
+    int mode = 0;
     bool ready = false;
     bool busy = false;
 };

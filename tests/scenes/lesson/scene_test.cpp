@@ -230,7 +230,7 @@ TEST_F(SceneTest, OneIdolPickerAtATimeAndItsCloseReachesTheFrontList) {
     auto* picker = dynamic_cast<NodeRankingSearch*>(
         scene->getChildByTag(GameLessonTopScene::kGirlSearchTag)->getChildByTag(1));
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->searchMode, 3);
+    EXPECT_EQ(picker->mode, 3);
     step(2);
 
     // A pick closes the picker through the scene; the member list's card list takes the idol.
