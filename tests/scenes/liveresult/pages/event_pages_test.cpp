@@ -6,6 +6,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "scenes/liveresult/NodeGameLiveResultExchangeEvent.h"
 #include "scenes/liveresult/NodeGameLiveResultLove.h"
@@ -116,7 +117,8 @@ TEST_F(EventPagesTest, APointGainCountsInAboutSixtyFramesAndAnEmptyTableShowsNoN
         points(0, 0, 1000, 1000 + c.gain);
         EventPointPage* page = openScoreEvent();
         ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(hasText(page, "----"));
+        EXPECT_EQ(page->nextRewardRestLabel->getString(), "0");
+        EXPECT_EQ(page->nextRewardTitleLabel->getString(), "----");
         EXPECT_FALSE(page->nextRewardIcon->isVisible());
         ASSERT_TRUE(runUntil([&] { return page->pageState == 21; }));
         int frames = 0;
@@ -129,8 +131,8 @@ TEST_F(EventPagesTest, APointGainCountsInAboutSixtyFramesAndAnEmptyTableShowsNoN
         }
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(page->pageState, 999);
-        EXPECT_TRUE(hasText(page, Manager::getCommaFormat(1000 + c.gain)));
-        EXPECT_TRUE(hasText(page, "0"));
+        EXPECT_EQ(page->pointTotalLabel->getString(), Manager::getCommaFormat(1000 + c.gain));
+        EXPECT_EQ(page->nextRewardRestLabel->getString(), "0");
         EXPECT_EQ(popupOf(page), nullptr);
         testsupport::resetEngine();
     }
