@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectSongs.h"
+#include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "widgets/WidgetPictures.h"
 
@@ -192,11 +193,8 @@ void NodeGameLiveMusicSelect::showInputName() {
         nameEditBox->openKeyboard();
     }
 
-    auto* ok = engine::MenuItemImage::create("image/system/btn_ok1.png", "image/system/btn_ok1.png",
-                                             [this](engine::Ref* sender) { onNameEdit(sender); });
-    engine::Menu* menu = engine::Menu::create(ok, nullptr);
-    menu->setPosition(frameWidth / 2, -50);
-    frame->addChild(menu, 2);
+    addImageButton(frame, "image/system/btn_ok1.png", engine::Vec2(frameWidth / 2, -50), 2, 0,
+                   [this](engine::Ref* sender) { onNameEdit(sender); });
 }
 
 void NodeGameLiveMusicSelect::onNameEdit(engine::Ref* sender) {

@@ -127,7 +127,7 @@ void NodeGameLiveMusicSelect::buildMultiplierPopup(MultiplierKind kind, int have
     for (size_t i = 0; i < multiplierFactors.size(); ++i) {
         const std::string face = buttonPicture(multiplierFactors[i], i == 0);
         const int index = static_cast<int>(i);
-        auto* button = engine::MenuItemImage::create(face, face, [this, index](engine::Ref*) { onMultiplier(index, true); });
+        engine::MenuItemImage* button = imageButton(face, [this, index](engine::Ref*) { onMultiplier(index, true); });
         button->setTag(index);
         multiplierButtons.push_back(button);
         items.push_back(button);

@@ -14,6 +14,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
+#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/WidgetPictures.h"
 
 using engine::Vec2;
@@ -103,10 +104,10 @@ void NodeMakerExcelList::setUpUi() {
             frame->addChild(pageLabel, 2);
             showPageLabel();
 
-            auto* left = engine::MenuItemImage::create("image/present/btn_left.png", "image/present/btn_left.png",
-                                                       [this](engine::Ref* sender) { onLeft(sender); });
-            auto* right = engine::MenuItemImage::create("image/present/btn_right.png", "image/present/btn_right.png",
-                                                        [this](engine::Ref* sender) { onRight(sender); });
+            engine::MenuItemImage* left =
+                liveselect::imageButton("image/present/btn_left.png", [this](engine::Ref* sender) { onLeft(sender); });
+            engine::MenuItemImage* right = liveselect::imageButton("image/present/btn_right.png",
+                                                                   [this](engine::Ref* sender) { onRight(sender); });
             engine::Menu* arrows = engine::Menu::create(left, right, nullptr);
             arrows->alignItemsHorizontallyWithPadding(166);
             arrows->setPosition(kFrameWidth / 2 - 5, 42);
@@ -132,12 +133,8 @@ void NodeMakerExcelList::setUpList() {
                                  Vec2(90, 16)),
                         3);
         frame->addChild(rowLabel(24, "最終更新日:" + textOf(row, "lastupdate"), "000000", 600, Vec2(550, 16)), 3);
-        auto* use = engine::MenuItemImage::create("image/maker/frame_music_btn2.png", "image/maker/frame_music_btn2.png",
-                                                  [this](engine::Ref* sender) { onUse(sender); });
-        use->setTag(static_cast<int>(i));
-        engine::Menu* menu = engine::Menu::create(use, nullptr);
-        menu->setPosition(41, 41);
-        frame->addChild(menu, 3);
+        liveselect::addImageButton(frame, "image/maker/frame_music_btn2.png", Vec2(41, 41), 3, static_cast<int>(i),
+                                   [this](engine::Ref* sender) { onUse(sender); });
     }
 
     if (!scrollView) {
