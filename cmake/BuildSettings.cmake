@@ -35,4 +35,12 @@ set(SEVENLANE_OFFERWALL_HOST "http://127.0.0.1:8084" CACHE STRING
     "Host of the outside offer-wall service's page (the home's developer offer-wall link)")
 set(SEVENLANE_OFFERWALL_SITE_ID "0000" CACHE STRING "Site number of the game on the offer-wall service")
 set(SEVENLANE_OFFERWALL_MEDIA_ID "0" CACHE STRING "Media id of the game on the offer-wall service")
+# Development builds accept the runner's local-server option (every server address of a run pointed
+# at a development server); release builds refuse it.
+option(SEVENLANE_DEVELOPMENT_BUILD "Development build: the runner accepts --local-server" ON)
+if(SEVENLANE_DEVELOPMENT_BUILD)
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE true)
+else()
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE false)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

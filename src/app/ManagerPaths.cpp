@@ -196,9 +196,8 @@ std::string Manager::getEnvApi2Url(const std::string& path) { return getEnvApiUr
 
 std::string Manager::getEnvOneTimeUrl() { return apiBase() + "/api/v1/resource/dl"; }
 
-std::string Manager::getEnvMakerUrl(const std::string& path) {
-    return withScheme(apiHostSetting(environment())) + "/maker" + path;
-}
+// The tool's requests carry the access token: the same scheme as the API itself.
+std::string Manager::getEnvMakerUrl(const std::string& path) { return apiBase() + "/maker" + path; }
 
 std::string Manager::getEnvResUrl(const std::string& path) {
     if (!hostsOverride().res.empty()) return hostsOverride().res + path;

@@ -110,7 +110,14 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
             return static_cast<Sender>(&DataServer::postCoopEventGiveStamina);
         case RequestKind::kPostCoopEventGetStamina: return static_cast<Sender>(&DataServer::postCoopEventGetStamina);
         case RequestKind::kGetPin: return &DataServer::getPin;
-        // Later endpoint families add their kinds here (16 to 45).
+        case RequestKind::kSearchServerPresentCode:
+            return static_cast<Sender>(&DataServer::searchServerPresentCode);
+        case RequestKind::kGetServerPresentSupport: return &DataServer::getServerPresentSupport;
+        case RequestKind::kPostUserData: return &DataServer::postUserData;
+        case RequestKind::kPostMigrationCode: return static_cast<Sender>(&DataServer::postMigrationCode);
+        case RequestKind::kPostMigrationFinish: return static_cast<Sender>(&DataServer::postMigrationFinish);
+        case RequestKind::kCheckMigrated: return &DataServer::checkMigrated;
+        case RequestKind::kPostDataBackup: return &DataServer::postDataBackup;
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

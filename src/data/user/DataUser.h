@@ -569,7 +569,7 @@ public:
     RecordList userPresent_get_real();                      // ITEM_TYPE 200, newest first
     RecordList userPresent_get_received();                  // the 20 latest receipts
     RecordList userPresent_get(std::string event, std::string eventId);  // ascending ID
-    void userPresent_insert(Record row);
+    bool userPresent_insert(Record row);                    // true when the row was written
     void userPresent_update(Record row);                    // replaces the row with its "ID"
     void userPresent_deleteAll();
     void userPresent_deleteAllReceived();                   // STATUS 9 becomes 99

@@ -37,14 +37,20 @@ engine::Label* label(engine::Label* made, const char* colour, float width, float
 }  // namespace
 
 NodeRankingEventResult* NodeRankingEventResult::createWithParent(Base* owner, BaseNode* parent) {
-    auto* panel = engine::createWithInit<NodeRankingEventResult>();
+    NodeRankingEventResult* panel = create();
     if (!panel) return nullptr;
     panel->ownerBase = owner;
     panel->parentNode = parent;
     return panel;
 }
 
-bool NodeRankingEventResult::init() { return BaseNode::init(); }
+NodeRankingEventResult* NodeRankingEventResult::create() { return engine::createWithInit<NodeRankingEventResult>(); }
+
+bool NodeRankingEventResult::init() {
+    if (!BaseNode::init()) return false;
+    setName("NodeRankingEventResult");
+    return true;
+}
 
 void NodeRankingEventResult::onEnter() {
     BaseNode::onEnter();

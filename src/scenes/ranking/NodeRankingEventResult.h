@@ -1,4 +1,5 @@
-// NodeRankingEventResult: the end-of-event result pop-up of a cheer ranking event. It reads the
+// NodeRankingEventResult: the end-of-event result pop-up of a cheer ranking event (SceneRegistry
+// panel "NodeRankingEventResult", z 999999999 over the home and the live select). It reads the
 // working state at entry (the event, the idol, the point-reward table, the flag that picks the
 // next or the close button) and the player's own rows, and builds itself at once: the frame of
 // its kind, the stage title, the points and the final rank, the reward band of the rank, the next
@@ -27,6 +28,7 @@ public:
     static constexpr int kRewardButtonTag = 12;
 
     static NodeRankingEventResult* createWithParent(Base* owner, BaseNode* parent);
+    static NodeRankingEventResult* create();
 
     bool init() override;
     void onEnter() override;

@@ -17,13 +17,21 @@ using records::intOf;
 using records::textOf;
 
 NodeRankingEventRewardList* NodeRankingEventRewardList::createWithParent(Base* owner) {
-    auto* panel = engine::createWithInit<NodeRankingEventRewardList>();
+    NodeRankingEventRewardList* panel = create();
     if (!panel) return nullptr;
     panel->ownerBase = owner;
     return panel;
 }
 
-bool NodeRankingEventRewardList::init() { return BaseNode::init(); }
+NodeRankingEventRewardList* NodeRankingEventRewardList::create() {
+    return engine::createWithInit<NodeRankingEventRewardList>();
+}
+
+bool NodeRankingEventRewardList::init() {
+    if (!BaseNode::init()) return false;
+    setName("NodeRankingEventRewardList");
+    return true;
+}
 
 void NodeRankingEventRewardList::onEnter() {
     BaseNode::onEnter();

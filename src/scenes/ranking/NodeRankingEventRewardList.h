@@ -1,4 +1,5 @@
-// NodeRankingEventRewardList: the reward tables of the cheer ranking events ("スターステージ報酬"):
+// NodeRankingEventRewardList: the reward tables of the cheer ranking events ("スターステージ報酬";
+// SceneRegistry panel "NodeRankingEventRewardList", z 999999999 in overlay mode):
 // the total user ranking's rewards by rank band, the idol user rankings' rewards and the point
 // rewards (or the idol reward's description) of the event chosen in the stored
 // "EVENT_SELECT_POS" among the date-arranged events. It tells its owner "onGetCheersEventRewardInfo"
@@ -25,6 +26,7 @@ public:
     static constexpr int kBackButtonTag = 21;
 
     static NodeRankingEventRewardList* createWithParent(Base* owner);
+    static NodeRankingEventRewardList* create();
 
     bool init() override;
     void onEnter() override;
@@ -34,7 +36,7 @@ public:
     void setUpUi();
     void setListener();
     // Draws the three columns of the selected event.
-    void showDetail();
+    virtual void showDetail();
 
     // ---- members ----
     RecordList events;

@@ -10,7 +10,7 @@
 #include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
-#include "scenes/ranking/NodeRankingEventResult.h"
+#include "app/SceneRegistry.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
 #include "scenes/top/Top.h"
 
@@ -193,7 +193,7 @@ void Top::onRankingPanelEvent(const std::string& event) {
 
     if (event == "onGetCheersEventRankingCharaCompleteToResult") {
         removeRankingPanel(rankingEventResultPanel);
-        addOnTop(NodeRankingEventResult::createWithParent(this, nullptr), rankingEventResultPanel);
+        addOnTop(SceneRegistry::createPanel("NodeRankingEventResult", this, Record()), rankingEventResultPanel);
     } else if (event == "onCloseRankingEventNext" || event == "onCloseRankingEventResult") {
         if (shown(rankingEventResultPanel)) {
             Manager::playSE("se_btn_positive", true);
@@ -205,10 +205,12 @@ void Top::onRankingPanelEvent(const std::string& event) {
         removeRankingPanel(rankingEventRewardPanel);
         Manager::playSE("se_btn_positive", true);
         DataUser::getInstance()->rankingEventSceneMode = 2;
-        addOnTop(NodeRankingEventRewardList::createWithParent(this), rankingEventRewardPanel);
+        addOnTop(SceneRegistry::createPanel("NodeRankingEventRewardList", this, Record()), rankingEventRewardPanel);
     } else if (event == "onGetCheersEventRewardInfo") {
-        if (shown(rankingEventRewardPanel))
-            static_cast<NodeRankingEventRewardList*>(rankingEventRewardPanel.get())->showDetail();
+        if (auto* rewards = shown(rankingEventRewardPanel)
+                                ? dynamic_cast<NodeRankingEventRewardList*>(rankingEventRewardPanel.get())
+                                : nullptr)
+            rewards->showDetail();
     } else if (event == "onCloseRewardListFromOther") {
         AppData::setInt("EVENT_SELECT_POS", AppData::getInt("EVENT_SELECT_POS_TMP"));
         removeRankingPanel(rankingEventRewardPanel);
