@@ -12,6 +12,7 @@
 #include "data/user/UserDb.h"
 #include "net/iap/TarnIap.h"
 #include "platform/Clock.h"
+#include "platform/Director.h"
 #include "platform/Json11.h"
 #include "scenes/top/Top.h"
 
@@ -87,11 +88,14 @@ void Top::stepYetConsume() {
     if (nativeInt("getCheckStatus") == 1) {
         // The native search is still running: step 130 again on a later frame, from the
         // scheduler (never by recursion), unless the chain has moved on meanwhile.
-        scheduleOnce(
-            [this](float) {
+        const unsigned int asked = engine::Director::getInstance()->getTotalFrames();
+        schedule(
+            [this, asked](float) {
+                if (engine::Director::getInstance()->getTotalFrames() == asked) return;
+                unschedule("yetConsumeRetry");
                 if (checkStep == 130) check();
             },
-            0.0f, "yetConsumeRetry");
+            "yetConsumeRetry");
         return;
     }
     if (nativeInt("isYetConsumeSearched") != 1) return goStep(200);

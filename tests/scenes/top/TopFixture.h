@@ -74,6 +74,8 @@ protected:
     void pressPopup(const std::string& selectorKey = "positiveSelector");
 
     testsupport::GameServer server;
+    // The frame of each "getCheckStatus" question, in order.
+    std::vector<unsigned int> checkStatusFrames;
 
 private:
     std::vector<int> checkStatusAnswers_;

@@ -9,6 +9,7 @@
 #include "net/DataServer.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Clock.h"
+#include "platform/Director.h"
 #include "platform/MainThread.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 
@@ -108,6 +109,7 @@ std::vector<std::string> TopTest::paths() const {
 void TopTest::answerNative(const std::map<std::string, int>& ints, const std::map<int, std::string>& purchases) {
     engine::ActivityBridge::install("nativeLaunchInt", [this, ints](const engine::ValueVector& args) {
         const std::string command = args.empty() ? "" : args[0].asString();
+        if (command == "getCheckStatus") checkStatusFrames.push_back(engine::Director::getInstance()->getTotalFrames());
         if (command == "getCheckStatus" && !checkStatusAnswers_.empty()) {
             const int answer = checkStatusAnswers_.front();
             if (checkStatusAnswers_.size() > 1) checkStatusAnswers_.erase(checkStatusAnswers_.begin());
