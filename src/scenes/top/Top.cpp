@@ -49,6 +49,8 @@ bool Top::init() {
     return true;
 }
 
+std::string Top::getDumpText() const { return "step=" + std::to_string(checkStep); }
+
 void Top::onEnter() {
     Base::onEnter();
     initAppData();

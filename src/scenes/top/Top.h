@@ -69,6 +69,8 @@ public:
     void initValues();
     void check();
     void eventFromView(const std::string& event, engine::Ref* sender) override;
+    // The runner's tree dump shows the chain's step ("step=200" once the home rests).
+    std::string getDumpText() const override;
 
     // ---- finished ranking events (TopRanking.cpp) ----
     void checkRankingEvent();
