@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -40,7 +41,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
-        {"GameLiveResultScene", standIn("GameLiveResultScene")},
+        {"GameLiveResultScene", &GameLiveResultScene::createScene},
         {"GameGachaTopScene", standIn("GameGachaTopScene")},
         {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
         {"GameGachaResultScene", standIn("GameGachaResultScene")},
