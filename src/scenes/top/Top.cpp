@@ -355,9 +355,7 @@ void Top::onWebVersion(const std::string& event) {
     }
     if (checkStep == 101) {
         // The news panel asked the versions itself: the answer is its own.
-        engine::Node* layer = getChildByTag(OverlayTag::kInfo);
-        if (auto* panel = layer ? dynamic_cast<BaseNode*>(layer->getChildByTag(OverlayTag::kHostedPanel)) : nullptr)
-            panel->eventFromView(event, nullptr);
+        if (BaseNode* panel = getHostedPanel(OverlayTag::kInfo)) panel->eventFromView(event, nullptr);
     }
 }
 

@@ -100,7 +100,9 @@ TEST_F(ChainTest, MainTeamRepair) {
         enterHome();
         EXPECT_EQ(teams(), c.after);
         EXPECT_EQ(AppData::getInt("selectedMainPartyId"), c.selected);
-        if (c.selected) EXPECT_EQ(du()->selectedPartyId, c.selected);
+        if (c.selected) {
+            EXPECT_EQ(du()->selectedPartyId, c.selected);
+        }
         ASSERT_TRUE(runToIdle());
     }
 }
@@ -181,6 +183,9 @@ TEST_F(ChainTest, NewsOpensWhenALocalVersionIsBehind) {
     ASSERT_TRUE(runUntil([&] { return top->getChildByTag(OverlayTag::kInfo) != nullptr; }));
     settle();
     EXPECT_EQ(top->checkStep, 101);
+    // The news panel asked the versions itself; the home passed the answer on to it.
+    EXPECT_EQ(server.requestCount("/web//web_ver.txt"), 2u);
+    EXPECT_EQ(AppData::getInt("localNewsVersion"), 2);
     ASSERT_NE(top->getChildByTag(OverlayTag::kHeader), nullptr);
     EXPECT_FALSE(top->getChildByTag(OverlayTag::kHeader)->isVisible());
 
@@ -190,7 +195,6 @@ TEST_F(ChainTest, NewsOpensWhenALocalVersionIsBehind) {
     ASSERT_TRUE(runToIdle());
 
     // Equal versions go straight on.
-    AppData::setInt("localNewsVersion", 2);
     top = enterHome();
     ASSERT_TRUE(runToIdle());
     EXPECT_EQ(top->getChildByTag(OverlayTag::kInfo), nullptr);

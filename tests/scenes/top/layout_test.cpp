@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/Sprite.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -309,6 +310,29 @@ TEST_F(LayoutTest, LeaderCardOfTheMainTeam) {
         EXPECT_EQ(evolved->isVisible(), c.evolved);
         EXPECT_EQ(normal->isVisible(), !c.evolved);
     }
+}
+
+TEST_F(LayoutTest, TheMainTeamChoicesStayApart) {
+    // Two teams marked main, both with a leader: the team in use is the last, the leader shown
+    // and posted is the first's.
+    addCard(41, 1003, 1);
+    addCard(42, 1004, 0);
+    ASSERT_TRUE(userdb::UserDb::write("DELETE FROM userParty"));
+    addTeam(1, 1, 41);
+    addTeam(2, 1, 42);
+    Top* top = idleHome();
+    EXPECT_EQ(du()->selectedPartyId, 2);
+    auto* shown = dynamic_cast<engine::Sprite*>(top->getChildByTag(Top::kLeaderCardEvolvedTag));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    std::string pictures;
+    for (engine::Node* child : shown->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) pictures += sprite->getResourceName() + " ";
+    EXPECT_NE(pictures.find("chara1003_1"), std::string::npos) << pictures;
+    EXPECT_EQ(records::intOf(top->coopLoginMessageFields({})[7], "val"), 1003);
+    // Without a main team the board's leader is the last team's, the screen's the first's.
+    ASSERT_TRUE(userdb::UserDb::write("UPDATE userParty SET PRIORITY = 0"));
+    EXPECT_EQ(records::intOf(top->coopLoginMessageFields({})[7], "val"), 1004);
 }
 
 TEST_F(LayoutTest, OperationsBoundToNoButton) {
