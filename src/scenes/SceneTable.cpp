@@ -3,6 +3,7 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
@@ -45,7 +46,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaTopScene", standIn("GameGachaTopScene")},
         {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
         {"GameGachaResultScene", standIn("GameGachaResultScene")},
-        {"GameLessonTopScene", standIn("GameLessonTopScene")},
+        {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", standIn("GamePresentListScene")},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},

@@ -128,6 +128,8 @@ public:
     int liveEventDetailId = 0;
     float scoreEventStaminaKeisu = 1.0f;
     float scoreEventItemKeisu = 1.0f;
+    // The boost events that apply to the song of the live being started.
+    RecordList liveBoostEventList;
     int selectedSpecialMusicKind = 0;
     int selectedBoostItemId = 0;
     bool isFavoriteList = false;

@@ -128,6 +128,8 @@ void NodeRankingSearch::setUpUi() {
         points->setLineHeight(20);
         points->setString(formatInt("%i", user->liveStarPoint));
         placeholder->addChild(points, 3);
+    } else {
+        setUpFrame();
     }
     setListData();
     setUpList();
@@ -155,7 +157,10 @@ void NodeRankingSearch::setListData() {
 }
 
 void NodeRankingSearch::setUpList() {
-    if (mode == kModeStarPoints) setUpStarPointList();
+    if (mode == kModeStarPoints)
+        setUpStarPointList();
+    else
+        setUpStandardList();
     busy = false;
 }
 
@@ -332,6 +337,10 @@ void NodeRankingSearch::onChara(Ref* sender) {
             user->cheerTargetGirlId = intOf(row, "ID");
             eventFromView("onCloseSearch", nullptr);
             return;
+        case 3:
+            user->charaListFilterPickedGirlId = intOf(row, "ID");
+            eventFromView("onCloseSearch", nullptr);
+            return;
         default:
             // The picks of the other modes come with their hosts.
             return;
@@ -370,4 +379,243 @@ void NodeRankingSearch::eventFromView(const std::string& event, Ref*) {
     } else if (event == "backToTop") {
         owner->removeChildByTag(kHostLayerTag);
     }
+}
+
+// ============================================================================ the framed form
+
+namespace {
+
+// The standard list: rows of 68 points from the top, four columns, headers centred at x 461.
+constexpr float kStandardWidth = 922.0f;
+constexpr float kStandardHeight = 436.0f;
+constexpr float kRowHeight = 68.0f;
+constexpr float kHeaderX = 461.0f;
+const Vec2 kStandardOrigin(105.0f, 85.0f);
+
+float columnX(int column) { return 145.0f + 210.0f * float(column); }
+
+// The section and top headers' text: bold 22 in "333333" with a white outline.
+Label* headerLabel(int size, float width, const std::string& text) {
+    Label* label = Manager::getCommonLbl2(size);
+    label->setTextColor(Manager::hexToColor("333333", 255));
+    label->enableOutline(Manager::hexToColor("ffffff", 255), 2);
+    label->setDimensions(width, 50);
+    label->setAdditionalKerning(-1);
+    label->setLineHeight(28);
+    label->setString(text);
+    return label;
+}
+
+// One cell of the standard list: a section header (entry -1) or the entry at that index.
+struct Cell {
+    int row = 0;
+    int column = 0;
+    int entry = -1;
+    int initial = 0;
+};
+
+}  // namespace
+
+void NodeRankingSearch::setUpFrame() {
+    Sprite* frame = Sprite::create("image/ranking/frame_search.png");
+    if (!frame) frame = Sprite::create();
+    frame->setPosition(visibleSize.width / 2.0f, visibleSize.height / 2.0f);
+    addChild(frame, 0);
+    const Size size = frame->getContentSize();
+
+    auto* close = MenuItemImage::create("image/another/btn_close.png", "image/another/btn_close.png",
+                                        [this](Ref* s) { onClose(s); });
+    Menu* closeMenu = Menu::create(close, nullptr);
+    closeMenu->setPosition(frame->getPositionX() + size.width / 2.0f - 10.0f,
+                           frame->getPositionY() + size.height / 2.0f - 10.0f);
+    close->setPosition(Vec2::ZERO);
+    addChild(closeMenu, 2);
+
+    static const char* const kTabNames[3] = {"solo", "group", "mylist"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string on = std::string("image/ranking/tab_") + kTabNames[i] + "_on.png";
+        const std::string off = std::string("image/ranking/tab_") + kTabNames[i] + "_off.png";
+        tabButtons[i] = MenuItemImage::create(on, off, [this](Ref* s) { onTabChange(s); });
+        tabButtons[i]->setTag(i + 1);
+        tabButtons[i]->setPosition(Vec2::ZERO);
+        tabMenus[i] = Menu::create(tabButtons[i], nullptr);
+        tabMenus[i]->setPosition(kStandardOrigin.x + kStandardWidth + 45.0f,
+                                 kStandardOrigin.y + kStandardHeight - 60.0f - 110.0f * float(i));
+        addChild(tabMenus[i], 2);
+    }
+    showTabs(currentTab);
+}
+
+void NodeRankingSearch::showTabs(int tab) {
+    for (int i = 0; i < 3; ++i) {
+        if (!tabButtons[i] || !tabMenus[i]) continue;
+        const bool current = i + 1 == tab;
+        if (current)
+            tabButtons[i]->unselected();
+        else
+            tabButtons[i]->selected();
+        tabMenus[i]->setEnabled(!current);
+    }
+}
+
+void NodeRankingSearch::setUpStandardList() {
+    DataMaster* master = DataMaster::getInstance();
+    if (groupBackMenu) groupBackMenu->removeFromParent();
+    groupBackMenu = nullptr;
+    const bool groupView = selectedGroupId != -1;
+    Record group;
+    if (groupView) {
+        auto* back = MenuItemImage::create("image/ranking/btn_back.png", "image/ranking/btn_back.png",
+                                           [this](Ref* s) { onGroupBack(s); });
+        back->setPosition(Vec2::ZERO);
+        groupBackMenu = Menu::create(back, nullptr);
+        groupBackMenu->setPosition(kStandardOrigin.x + 60.0f, kStandardOrigin.y + kStandardHeight + 40.0f);
+        addChild(groupBackMenu, 2);
+        group = master->getGroupInfo(selectedGroupId);
+    }
+    const bool idols = currentTab == kTabSolo || currentTab == kTabMyList;
+    const bool albumRule = mode == 1 || mode == 6 || mode == 8 || mode == 10;
+    const bool topHeader = groupView || currentTab == kTabMyList;
+
+    // Where everything goes: the top header in row 0, then the sections (or, in the group view,
+    // lines of four from row 1).
+    std::vector<Cell> cells;
+    int lineRow = topHeader ? 1 : 0;
+    int column = 0;
+    int previousInitial = -1;
+    int listed = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Record& row = entries[i];
+        const int initial = intOf(row, "INITIAL_ID");
+        if (initial == 0) continue;
+        if (idols && albumRule && intOf(row, "IGNORE_ALBUM") == 1) continue;
+        if (currentTab == kTabSolo && groupView && intOf(row, "GROUP_ID") != selectedGroupId) continue;
+        ++listed;
+        if (!groupView && initial != previousInitial) {
+            // A new section: a line holding entries is closed, the header takes the next row.
+            const int headerRow = column > 0 ? lineRow + 1 : lineRow;
+            cells.push_back({headerRow, 0, -1, initial});
+            lineRow = headerRow + 1;
+            column = 0;
+            previousInitial = initial;
+        } else if (column > 3) {
+            ++lineRow;
+            column = 0;
+        }
+        cells.push_back({lineRow, column, int(i), initial});
+        ++column;
+    }
+    const int nextRow = column > 3 ? lineRow + 1 : lineRow;
+    const float height = std::max(kStandardHeight, kRowHeight * float(nextRow + 1));
+    auto centreY = [height](int row) { return height - kRowHeight * float(row) - kRowHeight / 2.0f; };
+
+    if (listContainer) listContainer->removeFromParent();
+    listContainer = ui::Layout::create();
+    listContainer->setContentSize(Size(kStandardWidth, height));
+
+    if (topHeader) {
+        Sprite* header = Sprite::create("image/ranking/txt_header_0.png");
+        if (!header) header = Sprite::create();
+        header->setPosition(kHeaderX, centreY(0));
+        listContainer->addChild(header, 2);
+        Label* title = headerLabel(22, 400, groupView ? textOf(group, "NAME") : "お気に入り");
+        title->setPosition(14.0f, -12.0f);
+        header->addChild(title, 1);
+        if (!groupView && listed == 0) {
+            Label* none = headerLabel(24, 700, "お気に入り登録しているアーティストはいません。");
+            none->setPosition(14.0f, -80.0f);
+            header->addChild(none, 1);
+        }
+    }
+    for (const Cell& cell : cells) {
+        if (cell.entry < 0) {
+            Sprite* header = Sprite::create(formatInt("image/ranking/txt_header_%d.png", cell.initial));
+            if (!header) header = Sprite::create();
+            header->setPosition(kHeaderX, centreY(cell.row));
+            listContainer->addChild(header, 2);
+            continue;
+        }
+        const Record& row = entries[size_t(cell.entry)];
+        auto* button = NodeCommonScrollButton::createWithParams(
+            true, "frame_idol_member.png",
+            idols ? NodeCommonScrollButton::Callback([this](Ref* s) { onChara(s); })
+                  : NodeCommonScrollButton::Callback([this](Ref* s) { onGroup(s); }));
+        button->setTag(cell.entry);
+        button->setEffectEnable(false);
+        button->setPosition(columnX(cell.column), centreY(cell.row));
+        const int id = intOf(row, "ID");
+        Sprite* picture = nullptr;
+        if (idols) {
+            picture = idolPicture(id, 56.0f);
+        } else {
+            std::string path =
+                Manager::getPathServerImage(formatInt("image/chara/icon/info_pic/group/img_group%d.png", id));
+            if (!FileUtils::getInstance()->isFileExist(path)) path = "image/chara/icon/info_pic/group/img_group0.png";
+            picture = Sprite::create(path);
+            if (picture && picture->getContentSize().width > 0)
+                picture->setScale(56.0f / picture->getContentSize().width);
+        }
+        if (picture) {
+            picture->setPosition(-71.0f, 1.0f);
+            button->addChild(picture, 3);
+        }
+        Label* name = nameLabel(textOf(row, "NAME"));
+        name->setPosition(-27.0f, -6.0f - name->getContentSize().height / 2.0f);
+        button->addChild(name, 3);
+        listContainer->addChild(button, 2);
+    }
+
+    if (!scrollView) {
+        scrollView = ui::ScrollView::create();
+        scrollView->setContentSize(Size(kStandardWidth, kStandardHeight));
+        scrollView->setBounceEnabled(false);
+        scrollView->setDirection(ui::ScrollView::Direction::VERTICAL);
+        scrollView->setAnchorPoint(Vec2::ZERO);
+        scrollView->setPosition(kStandardOrigin);
+        scrollView->setScrollBarAutoHideEnabled(false);
+        scrollView->setScrollBarColor(Color3B(255, 255, 255));
+        scrollView->setScrollBarOpacity(153);
+        addChild(scrollView, 1);
+    }
+    scrollView->addChild(listContainer, 1);
+    scrollView->setInnerContainerSize(listContainer->getContentSize());
+    scrollView->jumpToTop();
+}
+
+void NodeRankingSearch::onTabChange(Ref* sender) {
+    if (!ready || busy) return;
+    busy = true;
+    Manager::playSE("se_btn_positive", true);
+    selectedGroupId = -1;
+    auto* node = dynamic_cast<Node*>(sender);
+    const int tab = node ? node->getTag() : 0;
+    if (tab >= kTabSolo && tab <= kTabMyList) {
+        currentTab = tab;
+        showTabs(tab);
+    }
+    setListData();
+    setUpList();
+}
+
+void NodeRankingSearch::onGroup(Ref* sender) {
+    if (!ready || busy) return;
+    auto* node = dynamic_cast<Node*>(sender);
+    const int index = node ? node->getTag() : -1;
+    if (index < 0 || index >= int(entries.size())) return;
+    busy = true;
+    Manager::playSE("se_btn_positive", true);
+    selectedGroupId = intOf(entries[size_t(index)], "ID");
+    // The idols of the group; the tabs still show the group tab in front.
+    currentTab = kTabSolo;
+    setListData();
+    setUpList();
+}
+
+void NodeRankingSearch::onGroupBack(Ref*) {
+    Manager::playSE("se_btn_positive", true);
+    currentTab = kTabGroup;
+    showTabs(kTabGroup);
+    selectedGroupId = -1;
+    setListData();
+    setUpList();
 }

@@ -25,15 +25,21 @@
 //      DataUser::cheerTargetGirlId2 (0 in the tutorial); with no star points left
 //      (DataUser::liveStarPoint 0 or less) it shows "振り分け済みです" instead and the list stays.
 //      Mode 7 has no frame, no tabs and no close button: its host ends it.
-// The framed form with its three tabs (solo, group, my list) and the picks of the other modes
-// (1 rankings, 2 album, 3 lesson, 4 and 5 exchange, 8 ranking event, 10 gacha) come with their
-// hosts: a picker of such a mode lists nothing and stores nothing yet.
+//   3  the lesson card list's idol filter: a pick stores the idol in
+//      DataUser::charaListFilterPickedGirlId.
+// Every mode but 7 is the framed form: the frame with its close button, three tabs down its right
+// side (solo, group, my list) and the idols or groups by initial, a section header before each
+// initial; picking a group lists that group's idols under its name, with a back button to the
+// groups. The picks of the other framed modes (1 rankings, 2 album, 4 and 5 exchange, 8 ranking
+// event, 10 gacha) come with their hosts: until then a pick there stores nothing.
 #pragma once
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 
 namespace engine {
+class Menu;
+class MenuItemImage;
 class Node;
 class SpriteBatchNode;
 namespace ui {
@@ -65,6 +71,9 @@ public:
 
     // Button handlers (the sender is the pressed button).
     void onClose(engine::Ref* sender);
+    void onTabChange(engine::Ref* sender);
+    void onGroup(engine::Ref* sender);
+    void onGroupBack(engine::Ref* sender);
     void onChara(engine::Ref* sender);
     void onDummy(engine::Ref* sender);
     void onDmy(engine::Ref* sender);
@@ -77,6 +86,10 @@ public:
     int currentTab = kTabSolo;
     int selectedGroupId = -1;
     int mode = 0;
+    // The tab buttons and their menus (solo, group, my list); the group view's back button.
+    engine::Menu* tabMenus[3] = {nullptr, nullptr, nullptr};
+    engine::MenuItemImage* tabButtons[3] = {nullptr, nullptr, nullptr};
+    engine::Menu* groupBackMenu = nullptr;
     engine::ui::Layout* listContainer = nullptr;
     engine::ui::ScrollView* scrollView = nullptr;
     bool ready = false;
@@ -84,6 +97,11 @@ public:
     engine::SpriteBatchNode* atlasBatch = nullptr;
 
 private:
+    // The framed form: frame, close button, tabs; the list of idols or groups by initial.
+    void setUpFrame();
+    void setUpStandardList();
+    // The current tab's button shows "on" and its menu takes no taps; the others show "off".
+    void showTabs(int tab);
     void setUpStarPointList();
     // One row of the star-point list at its grid cell.
     void addStarPointRow(const Record& row, const engine::Vec2& centre, bool tutorial);
