@@ -219,16 +219,32 @@ TEST_F(EventPagesTest, TheExchangePageCountsItsPointsAndTakesItsTapsInTurn) {
     EXPECT_NE(scene->lovePage, nullptr);
 }
 
-TEST_F(EventPagesTest, TheExchangePageWithoutPointsEndsInItsFirstCountingFrame) {
-    setResult({{"startTotalEventPoint", 800}, {"goalTotalEventPoint", 800}});
-    openAfterGains("gotoResultExchangeEvent");
-    NodeGameLiveResultExchangeEvent* page = scene->exchangeEventPage;
-    ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(shows(page, "image/live/icon_up_cute.png"));
-    ASSERT_TRUE(runUntil([&] { return page->step == 21; }));
-    step(1);
-    EXPECT_EQ(page->step, 999);
-    EXPECT_EQ(textsUnder(page->frame), (std::vector<std::string>{"0", "800"}));
+TEST_F(EventPagesTest, TheExchangePageCountsToItsGainByItselfAndWithoutPointsEndsInItsFirstCountingFrame) {
+    struct Case {
+        int start;
+        int goal;
+        int frames;  // counting frames up to 999
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{800, 800, 1, {"0", "800"}}, Case{1000, 1600, 60, {"600", "1,600"}}}) {
+        SCOPED_TRACE(c.goal - c.start);
+        setResult({{"startTotalEventPoint", c.start}, {"goalTotalEventPoint", c.goal}});
+        openAfterGains("gotoResultExchangeEvent");
+        NodeGameLiveResultExchangeEvent* page = scene->exchangeEventPage;
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(shows(page, "image/live/icon_up_cute.png"));
+        ASSERT_TRUE(runUntil([&] { return page->step == 21; }));
+        int frames = 0;
+        while (page->step == 21 && frames < 200) {
+            step(1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(page->step, 999);
+        EXPECT_EQ(textsUnder(page->frame), c.texts);
+        EXPECT_EQ(played("se_btn_positive"), 0);
+        testsupport::resetEngine();
+    }
 }
 
 }  // namespace

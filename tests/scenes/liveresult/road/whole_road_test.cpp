@@ -1,7 +1,8 @@
-// The whole road after a live: a short chart played by autoplay through the live scene, its
-// reports answered by the loopback game server, then the live result's score page, gains page
-// (its star-point question answered yes) and affection page, and back to the live select. The
-// road starts at the live with the working state that the live start hands over.
+// The whole road of a live: the live select's song start, a short chart played by autoplay through
+// the live scene, its reports answered by the loopback game server, then the live result's score
+// page, gains page (its star-point question answered yes) and affection page, and back to the live
+// select. The guest and team steps between the song start and the live are the least forms a later
+// step completes: the test picks their guest and goes on from them as the player would.
 #include <gtest/gtest.h>
 
 #include "app/AppData.h"
@@ -13,7 +14,12 @@
 #include "scenes/liveresult/NodeGameLiveResultGain.h"
 #include "scenes/liveresult/NodeGameLiveResultLove.h"
 #include "scenes/liveresult/NodeGameLiveResultScore.h"
+#include "scenes/liveselect/GameLiveSelectScene.h"
+#include "scenes/liveselect/NodeGameLiveMusicSelect.h"
+#include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/liveselect/NodeMusicSelector.h"
 #include "support/LiveContent.h"
+#include "support/ServerInfo.h"
 #include "widgets/NodeCommonCustomLabel.h"
 
 using nlohmann::json;
@@ -25,6 +31,7 @@ class WholeRoadTest : public LiveResultTest {
 protected:
     void SetUp() override {
         LiveResultTest::SetUp();
+        SceneRegistry::set("GameLiveSelectScene", &GameLiveSelectScene::createScene);
         ASSERT_TRUE(testsupport::live::writeContent(*content, assetsDir(), writableDir()));
         testsupport::live::setUpPlayer();
         // No mission within the live's reach; 30 star points for any score.
@@ -42,14 +49,16 @@ protected:
         ASSERT_TRUE(content->writeTable("master_cheer_reward_score.json", json::array({low, high})));
         DataMaster::getInstance()->clearCache();
 
-        // What the live start leaves: the song, the team, a guest who is no friend, autoplay on.
+        testsupport::answerUpToDateServerInfo(server, writableDir());  // the live select's check
+
+        // The player: stamina for the song, a guest who is no friend, autoplay on.
         DataUser* user = DataUser::getInstance();
         user->setUserRankData();
-        user->selectedMusicType = 1;
-        user->selectedMusicResName = "song01";
+        user->userStamina = 30;
+        user->userStaminaMax = 40;
+        user->musicSelectVisited = true;
         user->selectedGuestData = {{"USER_ID", "guest-9"}, {"USER_NAME", "GUEST"}, {"USER_RANK", 12},
                                    {"IS_FRIEND", "0"},     {"LEADER_CHARA_ID", 1003}, {"LEADER_CHARA_LV", 20}};
-        user->selectedSpecialMusicKind = 0;
         user->selectedBoostItemId = 0;
         user->liveEventType = 0;
         user->liveEventDetailId = 0;
@@ -70,7 +79,28 @@ protected:
 
 TEST_F(WholeRoadTest, AnAutoplayLiveLeadsThroughScoreGainsAndAffectionBackToTheLiveSelect) {
     DataUser* user = DataUser::getInstance();
-    Manager::gotoScene(20, 0);
+    Manager::gotoScene(10, 0);
+    GameLiveSelectScene* select = nullptr;
+    ASSERT_TRUE(runUntil([&select] {
+        return (select = dynamic_cast<GameLiveSelectScene*>(SceneRegistry::runningMainLayer())) != nullptr;
+    }));
+    ASSERT_TRUE(runUntil([select] {
+        NodeGameLiveMusicSelect* songs = select->songSelectPanel.get();
+        return songs && songs->musicSelector && songs->musicSelector->canAction() && !songs->isAnimating;
+    }));
+    NodeGameLiveMusicSelect* songs = select->songSelectPanel.get();
+    ASSERT_EQ(songs->musicSelector->musicId, testsupport::live::kSong);
+    songs->currentDifficulty = testsupport::live::kDifficulty;
+    songs->eventFromView("onDiscTap", nullptr);
+    EXPECT_EQ(user->selectedMusicResName, "song01");
+    EXPECT_EQ(user->selectedDifficulty, testsupport::live::kDifficulty);
+    ASSERT_TRUE(runUntil([select] { return select->guestSelectPanel.get() != nullptr; }));
+    // The guest chosen (the working state above), the team confirmed.
+    select->eventFromView("gotoUnitSelect", nullptr);
+    auto* team = dynamic_cast<NodeGameLiveUnitSelect*>(select->unitConfirmPanel.get());
+    ASSERT_NE(team, nullptr);
+    team->gotoLiveDone();
+    ASSERT_TRUE(runUntil([user] { return user->currentSceneId == 20; }));
     ASSERT_TRUE(runUntil([user] { return user->currentSceneId == 30; }, 40.0));
     step(1);
     scene = dynamic_cast<GameLiveResultScene*>(SceneRegistry::runningMainLayer());
@@ -113,9 +143,7 @@ TEST_F(WholeRoadTest, AnAutoplayLiveLeadsThroughScoreGainsAndAffectionBackToTheL
     tap(998, 54);
     scene = nullptr;  // the scene goes with the switch
     ASSERT_TRUE(runUntil([user] { return user->currentSceneId == 10; }));
-    step(1);
-    ASSERT_NE(SceneRegistry::runningMainLayer(), nullptr);
-    EXPECT_EQ(SceneRegistry::runningMainLayer()->getName(), "GameLiveSelectScene");
+    EXPECT_TRUE(runUntil([] { return dynamic_cast<GameLiveSelectScene*>(SceneRegistry::runningMainLayer()) != nullptr; }));
 }
 
 }  // namespace
