@@ -16,16 +16,16 @@ using records::intOf;
 
 namespace lessonparts {
 
-std::string formatted(const char* format, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
+std::string formatted(const char* format, int value) { return formatted(format, value, 0); }
 
 std::string formatted(const char* format, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
+    // Sized to the whole text (a format may be long, as the pop-up messages are).
+    const int length = std::snprintf(nullptr, 0, format, a, b);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, a, b);
+    text.resize(static_cast<size_t>(length));
+    return text;
 }
 
 Label* addLabel(Node* parent, int size, const std::string& text, const std::string& colour, const Vec2& position,

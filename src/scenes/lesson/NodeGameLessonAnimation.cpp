@@ -148,7 +148,7 @@ void NodeGameLessonAnimation::setUpUi() {
     ssPlayer->setPosition(w / 2, h / 2);
     baseLayer->addChild(ssPlayer, 1);
     player->play(kAnimation, 1, 0);
-    lessonSeId = Manager::playSE("se_lesson_animation", false);
+    lessonSeId = Manager::playSE("se_lesson_animation", true);
 
     if (animMode != 0) {
         frameLimit = kEvolveWaitFrames;
@@ -207,7 +207,7 @@ void NodeGameLessonAnimation::updateLessonAnim() {
     switch (animState) {
         case 1: {
             Manager::stopSe(lessonSeId);
-            lessonSeId = Manager::playSE("se_lesson_animation2", false);
+            lessonSeId = Manager::playSE("se_lesson_animation2", true);
             Sprite* caption = widgetpictures::pictureOrEmpty("image/lesson/txt_lesson_fin.png");
             caption->setPosition(visibleSize.width / 2, 62);
             caption->setOpacity(0);
@@ -238,7 +238,7 @@ void NodeGameLessonAnimation::updateEvolveAnim() {
             for (Sprite* card : fadeOutCards) card->runAction(FadeOut::create(0.75f));
             addParticles(this, "particle/game_card_effect.plist", Vec2(visibleSize.width / 2, visibleSize.height / 2),
                          999999999);
-            evolveSeId = Manager::playSE("se_lecture_animation", false);
+            evolveSeId = Manager::playSE("se_lecture_animation", true);
             animState = 20;
             frameCount = 0;
             frameLimit = kFlipWaitFrames;
@@ -257,7 +257,7 @@ void NodeGameLessonAnimation::updateEvolveAnim() {
             break;
         case 1:
             Manager::stopSe(lessonSeId);
-            lessonSeId = Manager::playSE("se_lesson_animation2", false);
+            lessonSeId = Manager::playSE("se_lesson_animation2", true);
             animState = 90;
             frameCount = 0;
             frameLimit = kCaptionFrames;

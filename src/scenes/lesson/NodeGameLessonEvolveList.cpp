@@ -249,7 +249,8 @@ void NodeGameLessonEvolveList::checkIconEnable(NodeCommonCharaButton* button, co
 
 void NodeGameLessonEvolveList::onCandidateTap(NodeCommonCharaButton* button) {
     // Only the list's own buttons choose (the confirmation pop-up shows the partners as buttons too).
-    if (!button || std::find(buttons_.begin(), buttons_.end(), button) == buttons_.end()) return;
+    if (!button || !button->isEnabled || std::find(buttons_.begin(), buttons_.end(), button) == buttons_.end())
+        return;
     DataUser* user = DataUser::getInstance();
     std::vector<int>& ids = user->lessonPartnerIds;
     if (button->isSelected) {
@@ -288,8 +289,6 @@ void NodeGameLessonEvolveList::setStartButtonPicture() {
                                                  : "image/lesson/btn_evo_start_off.png");
 }
 
-bool NodeGameLessonEvolveList::showsEvolvedStatus() const { return evolvedLayer_ && evolvedLayer_->isVisible(); }
-
 void NodeGameLessonEvolveList::setBaseCharaInfo() {
     DataMaster* master = DataMaster::getInstance();
     if (!statusFrame) {
@@ -308,28 +307,28 @@ void NodeGameLessonEvolveList::setBaseCharaInfo() {
     const int next = master->getNextExpByRare(level == capNow ? level - 1 : level, rarity);
     const float fraction = lessonparts::expFraction(intOf(card, "LEVEL_EXP"), next);
 
-    currentLayer_ = Node::create();
-    statusFrame->addChild(currentLayer_, 1);
-    addLabel(currentLayer_, 17, formatted("%d", level), "101010", Vec2(60, 190), TextHAlignment::RIGHT);
-    addLabel(currentLayer_, 17, formatted("/%d", capNow), "101010", Vec2(62, 190), TextHAlignment::LEFT);
-    lessonparts::addExpBar(currentLayer_, Vec2(130, 200), level == capNow ? 1.0f : fraction);
+    currentStatusLayer = Node::create();
+    statusFrame->addChild(currentStatusLayer, 1);
+    addLabel(currentStatusLayer, 17, formatted("%d", level), "101010", Vec2(60, 190), TextHAlignment::RIGHT);
+    addLabel(currentStatusLayer, 17, formatted("/%d", capNow), "101010", Vec2(62, 190), TextHAlignment::LEFT);
+    lessonparts::addExpBar(currentStatusLayer, Vec2(130, 200), level == capNow ? 1.0f : fraction);
     for (int i = 0; i < 4; ++i)
-        addLabel(currentLayer_, 17, formatted("%d", intOf(card, kStats[i])), "101010",
+        addLabel(currentStatusLayer, 17, formatted("%d", intOf(card, kStats[i])), "101010",
                  Vec2(200, 150 - 26 * static_cast<float>(i)), TextHAlignment::RIGHT);
 
-    evolvedLayer_ = Node::create();
-    statusFrame->addChild(evolvedLayer_, 1);
-    addLabel(evolvedLayer_, 17, formatted("%d", level), "101010", Vec2(60, 190), TextHAlignment::RIGHT);
-    addRaisedValue(evolvedLayer_, formatted("/%d", evolvedCap), evolvedCap - capNow, 110, 190);
-    lessonparts::addExpBar(evolvedLayer_, Vec2(130, 170), level == evolvedCap ? 1.0f : fraction);
+    evolvedStatusLayer = Node::create();
+    statusFrame->addChild(evolvedStatusLayer, 1);
+    addLabel(evolvedStatusLayer, 17, formatted("%d", level), "101010", Vec2(60, 190), TextHAlignment::RIGHT);
+    addRaisedValue(evolvedStatusLayer, formatted("/%d", evolvedCap), evolvedCap - capNow, 110, 190);
+    lessonparts::addExpBar(evolvedStatusLayer, Vec2(130, 170), level == evolvedCap ? 1.0f : fraction);
     for (int i = 0; i < 4; ++i) {
         const int up = intOf(baseCharaMasterData, kStatUps[i]);
-        addRaisedValue(evolvedLayer_, formatted("%d", intOf(card, kStats[i]) + up), up, 200,
+        addRaisedValue(evolvedStatusLayer, formatted("%d", intOf(card, kStats[i]) + up), up, 200,
                        150 - 26 * static_cast<float>(i));
     }
     const bool two = DataUser::getInstance()->lessonPartnerIds.size() == static_cast<size_t>(kPartnerCount);
-    currentLayer_->setVisible(!two);
-    evolvedLayer_->setVisible(two);
+    currentStatusLayer->setVisible(!two);
+    evolvedStatusLayer->setVisible(two);
 }
 
 // ============================================================================ start and back

@@ -70,11 +70,11 @@ public:
     void onSalePopup(engine::Ref* sender);
     void onDmy(engine::Ref* sender);
     void doEvolve();
+    // The list's scroll listener: the slider follows the list.
+    void onListScrolled();
 
     // The candidates' buttons, in list order.
     const std::vector<NodeCommonCharaButton*>& candidateButtons() const { return buttons_; }
-    // Whether the evolved layer of the status frame shows (else the current one).
-    bool showsEvolvedStatus() const;
 
     // ---- members ----
     Record baseUserCharaData;
@@ -88,6 +88,9 @@ public:
     engine::Node* listContainer = nullptr;
     engine::ui::ScrollView* listView = nullptr;
     NodeCommonSlider* slider = nullptr;
+    // The status frame's two layers (one of them shows).
+    engine::Node* currentStatusLayer = nullptr;
+    engine::Node* evolvedStatusLayer = nullptr;
 
     // The panel's content layer (the panel base's contentLayer).
     engine::Node*& baseLayer = contentLayer;
@@ -95,13 +98,10 @@ public:
 private:
     void onCandidateTap(NodeCommonCharaButton* button);
     void setStartButtonPicture();
-    void onListScrolled();
     void openConfirmPopup();
     void closeConfirmPopup(bool evolve);
     // A card button of an owned row with its stars, key, status strip, badges and level text.
     NodeCommonCharaButton* makeCardButton(const Record& row, float size);
     std::vector<NodeCommonCharaButton*> buttons_;
-    engine::Node* currentLayer_ = nullptr;
-    engine::Node* evolvedLayer_ = nullptr;
     bool built_ = false;
 };

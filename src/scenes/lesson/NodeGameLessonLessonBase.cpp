@@ -45,10 +45,6 @@ Vec2 partnerSlot(int slot) {
     return Vec2(x, kRowPitch - kRowPitch * static_cast<float>(row));
 }
 
-void setTabPicture(MenuItemImage* button, const char* picture) {
-    widgetpictures::setButtonPicture(button, picture);
-}
-
 }  // namespace
 
 NodeGameLessonLessonBase* NodeGameLessonLessonBase::createWithParent(Base* owner) {
@@ -293,18 +289,18 @@ void NodeGameLessonLessonBase::setBaseCharaInfo() {
     } else {
         statusFrame->removeAllChildren();
     }
-    currentLayer_ = afterLayer_ = nullptr;
+    currentStatusLayer = afterStatusLayer = nullptr;
     const Record& card = baseCharaData;
     const int rarity = intOf(baseCharaMasterData, "RARE");
     const int level = intOf(card, "LEVEL");
     const int cap = master->getMaxLevelByRare(rarity, intOf(card, "STATUS"));
 
-    currentLayer_ = Node::create();
-    currentLayer_->setCascadeOpacityEnabled(true);
-    statusFrame->addChild(currentLayer_, 1);
-    addLabel(currentLayer_, 20, formatted("%d", level), "333333", Vec2(60, 190), TextHAlignment::RIGHT);
-    addLabel(currentLayer_, 16, formatted("/%d", cap), "333333", Vec2(62, 190), TextHAlignment::LEFT);
-    lessonparts::addExpBar(currentLayer_, Vec2(130, 200),
+    currentStatusLayer = Node::create();
+    currentStatusLayer->setCascadeOpacityEnabled(true);
+    statusFrame->addChild(currentStatusLayer, 1);
+    addLabel(currentStatusLayer, 20, formatted("%d", level), "333333", Vec2(60, 190), TextHAlignment::RIGHT);
+    addLabel(currentStatusLayer, 16, formatted("/%d", cap), "333333", Vec2(62, 190), TextHAlignment::LEFT);
+    lessonparts::addExpBar(currentStatusLayer, Vec2(130, 200),
                            level >= cap ? 1.0f
                                         : lessonparts::expFraction(intOf(card, "LEVEL_EXP"),
                                                                    master->getNextExpByRare(level, rarity)));
@@ -333,20 +329,20 @@ void NodeGameLessonLessonBase::setBaseCharaInfo() {
     if (user->lessonExpTotal <= 0) return;
     Record after = card;
     user->calcLvUp(after, baseCharaMasterData, user->lessonExpTotal);
-    afterLayer_ = Node::create();
-    afterLayer_->setCascadeOpacityEnabled(true);
-    statusFrame->addChild(afterLayer_, 1);
+    afterStatusLayer = Node::create();
+    afterStatusLayer->setCascadeOpacityEnabled(true);
+    statusFrame->addChild(afterStatusLayer, 1);
     const int newLevel = intOf(after, "LEVEL");
-    addLabel(afterLayer_, 20, formatted("%d", newLevel), newLevel > level ? "ff5a98" : "333333", Vec2(60, 190),
+    addLabel(afterStatusLayer, 20, formatted("%d", newLevel), newLevel > level ? "ff5a98" : "333333", Vec2(60, 190),
              TextHAlignment::RIGHT);
-    addLabel(afterLayer_, 16, formatted("/%d", intOf(after, "MAX_LV")), "333333", Vec2(62, 190), TextHAlignment::LEFT);
-    lessonparts::addExpBar(afterLayer_, Vec2(130, 200),
+    addLabel(afterStatusLayer, 16, formatted("/%d", intOf(after, "MAX_LV")), "333333", Vec2(62, 190), TextHAlignment::LEFT);
+    lessonparts::addExpBar(afterStatusLayer, Vec2(130, 200),
                            level >= cap ? 1.0f
                                         : lessonparts::expFraction(intOf(after, "LEVEL_EXP"), intOf(after, "NEED_EXP")));
-    afterLayer_->setOpacity(0);
-    currentLayer_->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.5f),
+    afterStatusLayer->setOpacity(0);
+    currentStatusLayer->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.5f),
                                                                     DelayTime::create(1.0f), FadeIn::create(0.5f))));
-    afterLayer_->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), FadeIn::create(0.5f),
+    afterStatusLayer->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), FadeIn::create(0.5f),
                                                                   DelayTime::create(1.0f), FadeOut::create(0.5f))));
 }
 
@@ -425,8 +421,8 @@ void NodeGameLessonLessonBase::onTabBtn(Ref* sender) {
         setBaseCharaInfo();
         Manager::playSE("se_btn_positive", true);
         btnEffect(button);
-        setTabPicture(cardsTabButton, "image/lesson/btn_lesson_left_off.png");
-        setTabPicture(itemsTabButton, "image/lesson/btn_lesson_right_on.png");
+        widgetpictures::setButtonPicture(cardsTabButton, "image/lesson/btn_lesson_left_off.png");
+        widgetpictures::setButtonPicture(itemsTabButton, "image/lesson/btn_lesson_right_on.png");
     } else {
         if (expLabel) expLabel->setPosition(kExpLabelOnCards.x - expLabel->getDimensions().width / 2, kExpLabelOnCards.y);
         if (tab == kTabCards) return;
@@ -442,8 +438,8 @@ void NodeGameLessonLessonBase::onTabBtn(Ref* sender) {
         setBaseCharaInfo();
         Manager::playSE("se_btn_positive", true);
         btnEffect(button);
-        setTabPicture(cardsTabButton, "image/lesson/btn_lesson_left_on.png");
-        setTabPicture(itemsTabButton, "image/lesson/btn_lesson_right_off.png");
+        widgetpictures::setButtonPicture(cardsTabButton, "image/lesson/btn_lesson_left_on.png");
+        widgetpictures::setButtonPicture(itemsTabButton, "image/lesson/btn_lesson_right_off.png");
     }
 }
 

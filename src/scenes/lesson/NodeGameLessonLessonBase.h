@@ -134,6 +134,10 @@ public:
     std::vector<engine::Label*> usedLabels;
     // The partner icons as placed (tests read their slots).
     std::vector<engine::Node*> sozaiIcons;
+    // The status frame's two layers: the current values and, while the lesson gives experience,
+    // the values after it (null otherwise).
+    engine::Node* currentStatusLayer = nullptr;
+    engine::Node* afterStatusLayer = nullptr;
 
     // The panel's content layer (the panel base's contentLayer).
     engine::Node*& baseLayer = contentLayer;
@@ -148,6 +152,4 @@ private:
     // Adds to the experience of the pending lesson without passing the int range.
     static void addExp(int amount);
     bool built_ = false;
-    engine::Node* currentLayer_ = nullptr;
-    engine::Node* afterLayer_ = nullptr;
 };
