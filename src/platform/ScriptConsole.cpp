@@ -16,6 +16,7 @@
 #include "platform/Director.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
+#include "platform/NodePath.h"
 #include "platform/Scene.h"
 #include "platform/Transition.h"
 
@@ -78,6 +79,7 @@ void ScriptConsole::frame() {
     auto start = std::chrono::steady_clock::now();
     Director::getInstance()->mainLoop(options_.frameSeconds);
     if (Director::getInstance()->isEnded()) quit_ = true;
+    reportScene();
     if (!options_.realTime) return;
     // Keep to the frame rate on average; a slow frame is made up by shorter sleeps.
     double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -122,12 +124,7 @@ bool ScriptConsole::execute(const std::string& line) {
             out_ << "error: tap needs X Y\n";
             return true;
         }
-        auto* dispatcher = Director::getInstance()->getEventDispatcher();
-        const int id = 0;
-        dispatcher->injectTouchBegan(id, Vec2(x, y));
-        runFrames(1);
-        dispatcher->injectTouchEnded(id, Vec2(x, y));
-        runFrames(1);
+        tapAt(Vec2(x, y));
         return !quit_;
     }
     if (cmd == "wait") {
@@ -160,6 +157,16 @@ bool ScriptConsole::execute(const std::string& line) {
             return true;
         }
         waitForIdle(seconds);
+        return !quit_;
+    }
+    if (cmd == "tapnode") {
+        std::string path;
+        double seconds = 10;
+        if (!(in >> path) || !readSeconds(in, seconds)) {
+            out_ << "error: tapnode needs PATH [SECONDS]\n";
+            return true;
+        }
+        tapNode(path, seconds);
         return !quit_;
     }
     out_ << "error: unknown command: " << cmd << "\n";
@@ -217,6 +224,42 @@ void ScriptConsole::waitForIdle(double seconds) {
     std::ostringstream what;
     what << "waitidle: still busy after " << seconds << " s";
     timedOut(what.str());
+}
+
+void ScriptConsole::tapAt(const Vec2& point) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    const int id = 0;
+    dispatcher->injectTouchBegan(id, point);
+    runFrames(1);
+    dispatcher->injectTouchEnded(id, point);
+    runFrames(1);
+}
+
+void ScriptConsole::tapNode(const std::string& path, double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+    for (int i = 0; !quit_; ++i) {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->getInScene();
+        if (Node* node = findNodeByPath(scene, path)) {
+            tapAt(worldCentre(node));
+            return;
+        }
+        if (i >= frames) break;
+        frame();
+    }
+    if (quit_) return;
+    std::ostringstream what;
+    what << "tapnode " << path << ": not shown in " << seconds << " s";
+    timedOut(what.str());
+}
+
+void ScriptConsole::reportScene() {
+    if (!options_.reportScenes) return;
+    const std::string name = runningSceneName();
+    if (name.empty() || name == reportedScene_) return;
+    reportedScene_ = name;
+    out_ << "scene " << name << " frame " << Director::getInstance()->getTotalFrames() << "\n";
+    out_.flush();
 }
 
 void ScriptConsole::run(std::istream& in) {

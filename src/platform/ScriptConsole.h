@@ -12,8 +12,16 @@
 //                 runs frames until, for one second of frames in a row, no background work
 //                 (HTTP, downloads, database threads) is in flight and nothing waits for the main
 //                 thread, at most SECONDS (30 by default); on time-out as waitscene
+//   tapnode PATH [SECONDS]
+//                 taps the centre of the node at PATH (names and tags joined by '/', see
+//                 platform/NodePath.h) in the running scene, as tap does; waits for the node to be
+//                 shown at most SECONDS (10 by default), then fails as waitscene
 //   dump          prints the running scene's tree
 //   quit          stops
+//
+// With reportScenes, each time another main layer comes to run, a line
+//   scene NAME frame N
+// tells its name and the director's frame count.
 //
 // Tree dump: one line a node, indented two spaces a level, children in child order:
 //   Class tag=T name="N" pos=(X,Y) size=(W,H) visible=true|false [text=<the node's dump text>]
@@ -23,6 +31,8 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "platform/Geometry.h"
 
 namespace engine {
 
@@ -39,6 +49,8 @@ public:
         // Sleep so that frames follow the wall clock (the runner); tests run as fast as they can.
         bool realTime = false;
         float frameSeconds = 1.0f / 60.0f;
+        // Print a "scene" line for each main layer that comes to run.
+        bool reportScenes = false;
     };
 
     explicit ScriptConsole(std::ostream& out);
@@ -65,6 +77,9 @@ private:
     void frame();
     void waitForScene(const std::string& name, double seconds);
     void waitForIdle(double seconds);
+    void tapAt(const Vec2& point);
+    void tapNode(const std::string& path, double seconds);
+    void reportScene();
     // Reads the optional SECONDS of a wait command (30 without one); false when it is not a number.
     static bool readSeconds(std::istream& in, double& seconds);
     void timedOut(const std::string& what);
@@ -74,6 +89,7 @@ private:
     bool quit_ = false;
     bool failed_ = false;
     double lag_ = 0.0;
+    std::string reportedScene_;
 };
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 // The desktop runner: starts the engine headless, shows the first scene and runs frames in real
-// time at 60 fps while it executes commands (tap X Y, wait SECONDS, waitscene NAME [SECONDS], dump,
-// quit) from a script file or standard input. See platform/ScriptConsole.h for the commands and
-// the dump format. It exits with 1 when a waitscene timed out.
+// time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], wait SECONDS,
+// waitscene NAME [SECONDS], dump, quit) from a script file or standard input, and prints a line
+// for each scene that comes to run. See platform/ScriptConsole.h for the commands and the dump
+// format. It exits with 1 when a waitscene or tapnode timed out.
 //
 //   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]
-//             [--local-server URL]
+//             [--local-server URL] [--seed N] [--fast]
+//
+// --seed N (default 1) seeds the platform's random source, so that a run on the same profile
+// draws the same numbers; --fast runs the frames (still of 1/60 s each) as fast as they come
+// instead of at the wall clock's pace.
 //
 // The application delegate starts the game; --demo shows the engine's demonstration scene instead.
 //
@@ -13,6 +18,7 @@
 // --local-server (development builds only) points every server address of the run, for every
 // server environment, at one local server such as tools/devserver: the API and the server
 // information at URL, the resources at URL/resource/, the web pages at URL/web.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +26,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
@@ -87,7 +94,10 @@ void usage() {
     std::fprintf(stderr,
                  "usage: sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]\n"
                  "                 [--local-server URL]   (development builds)\n"
-                 "commands (script or standard input): tap X Y | wait SECONDS | waitscene NAME [SECONDS] |\n"
+                 "                 [--seed N]   seed of the random source (default 1)\n"
+                 "                 [--fast]     frames as fast as they come, not in real time\n"
+                 "commands (script or standard input): tap X Y | tapnode NAME|TAG/TAG/... [SECONDS] |\n"
+                 "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
                  "                                     dump | quit\n");
 }
 
@@ -97,6 +107,8 @@ int main(int argc, char** argv) {
     std::string home, assets, script, localServer;
     bool placeholders = false;
     bool demo = false;
+    bool fast = false;
+    std::string seed = "1";
     if (const char* h = std::getenv("SEVENLANE_HOME")) home = h;
     if (const char* a = std::getenv("SEVENLANE_ASSETS")) assets = a;
     for (int i = 1; i < argc; ++i) {
@@ -113,6 +125,8 @@ int main(int argc, char** argv) {
         else if (arg == "--script") value(script);
         else if (arg == "--placeholders") placeholders = true;
         else if (arg == "--demo") demo = true;
+        else if (arg == "--fast") fast = true;
+        else if (arg == "--seed") value(seed);
         else if (arg == "--local-server") {
             value(localServer);
             if (!buildconfig::kDevelopmentBuild) {
@@ -130,6 +144,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    char* seedEnd = nullptr;
+    errno = 0;
+    const unsigned long long seedValue = std::strtoull(seed.c_str(), &seedEnd, 10);
+    if (seed.empty() || seed[0] == '-' || *seedEnd != '\0' || errno != 0) {
+        std::fprintf(stderr, "sevenlane: --seed needs a whole number, not %s\n", seed.c_str());
+        return 2;
+    }
+    engine::Random::seed(seedValue);
 
     auto* files = engine::FileUtils::getInstance();
     // Relative directories are taken from the current one: the engine resolves every relative
@@ -152,7 +175,8 @@ int main(int argc, char** argv) {
     }
 
     engine::ScriptConsole::Options options;
-    options.realTime = true;
+    options.realTime = !fast;
+    options.reportScenes = true;
     engine::ScriptConsole console(std::cout, options);
     console.runFrames(1);  // the first scene is in before the first command
 

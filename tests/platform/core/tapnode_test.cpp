@@ -1,0 +1,136 @@
+// The script console's taps by node path, and its scene lines.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/NodePath.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+class TapNodeTest : public testsupport::EngineTest {
+protected:
+    // A scene with a layer "Main" holding a shown and a hidden menu, each with a button of tag 31
+    // (the hidden one first in child order), and a panel "panel" moved to (600, 300) whose button
+    // "ok" of 80 x 40 sits at (20, 10) inside it.
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runScene(Scene::create());
+        Node* main = Node::create();
+        main->setName("Main");
+        scene->addChild(main);
+        Node* hidden = Node::create();
+        hidden->setName("menu");
+        hidden->setVisible(false);
+        main->addChild(hidden);
+        hidden->addChild(button(31, "", Vec2(0, 0)));
+        Node* shown = Node::create();
+        shown->setName("menu");
+        main->addChild(shown);
+        shown->addChild(button(31, "", Vec2(100, 200)));
+        Node* panel = Node::create();
+        panel->setName("panel");
+        panel->setPosition(Vec2(600, 300));
+        main->addChild(panel);
+        panel->addChild(button(-1, "ok", Vec2(20, 10)));
+    }
+
+    Node* button(int tag, const std::string& name, const Vec2& at) {
+        Node* node = Node::create();
+        node->setTag(tag);
+        node->setName(name);
+        node->setContentSize(Size(80, 40));
+        node->setPosition(at);
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [node](Touch* t, Event*) {
+            Vec2 p = node->convertToNodeSpace(t->getLocation());
+            return Rect(0, 0, 80, 40).containsPoint(p);
+        };
+        listener->onTouchEnded = [this, node](Touch*, Event*) { tapped += describeNodeLine(node) + "\n"; };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return node;
+    }
+
+    Scene* scene = nullptr;
+    std::string tapped;
+};
+
+TEST_F(TapNodeTest, PathsFindShownNodesByNameAndTag) {
+    struct Case {
+        const char* path;
+        const char* found;  // the found node's position, "" for none
+    };
+    const Case cases[] = {
+        {"Main/menu/31", "(100,200)"},  // the hidden menu and its button are passed over
+        {"31", "(100,200)"},            // a first step searches the whole tree
+        {"panel/ok", "(20,10)"},
+        {"Main/ok", "(20,10)"},         // a step searches all descendants, not only children
+        {"ok/31", ""},                  // later steps search below the node found before
+        {"Main/missing", ""},
+        {"Main//ok", ""},
+        {"Main/", ""},
+        {"", ""},
+        {"99999999999", ""},            // out of the tag range: a name nothing has
+    };
+    for (const Case& c : cases) {
+        Node* node = findNodeByPath(scene, c.path);
+        if (!*c.found) {
+            EXPECT_EQ(node, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(node, nullptr) << c.path;
+        EXPECT_NE(describeNodeLine(node).find("pos=" + std::string(c.found)), std::string::npos) << c.path;
+    }
+    EXPECT_EQ(worldCentre(findNodeByPath(scene, "panel/ok")), Vec2(660, 330));
+}
+
+TEST_F(TapNodeTest, ConsoleTapsTheNodeAndFailsWhenItIsNeverShown) {
+    std::ostringstream out;
+    ScriptConsole console(out);
+    std::istringstream script("tapnode panel/ok\ntapnode Main/menu/31\ntapnode\ntapnode ok x\n");
+    console.run(script);
+    EXPECT_EQ(tapped,
+              "Node tag=-1 name=\"ok\" pos=(20,10) size=(80,40) visible=true\n"
+              "Node tag=31 name=\"\" pos=(100,200) size=(80,40) visible=true\n");
+    EXPECT_EQ(out.str(), "error: tapnode needs PATH [SECONDS]\nerror: tapnode needs PATH [SECONDS]\n");
+    EXPECT_FALSE(console.failed());
+
+    // A node that comes within the limit is waited for; one that never does ends the script.
+    Node* late = button(7, "late", Vec2(300, 300));
+    late->setVisible(false);
+    scene->getChildren()[0]->addChild(late);
+    late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create(), nullptr));
+    const unsigned before = Director::getInstance()->getTotalFrames();
+    EXPECT_TRUE(console.execute("tapnode late 1"));
+    EXPECT_GE(Director::getInstance()->getTotalFrames() - before, 30u);
+    EXPECT_NE(tapped.find("name=\"late\""), std::string::npos);
+    out.str("");
+    EXPECT_FALSE(console.execute("tapnode Main/nothing 0.5"));
+    EXPECT_TRUE(console.failed());
+    EXPECT_EQ(out.str().rfind("error: tapnode Main/nothing: not shown in 0.5 s (running: \"\")\nScene tag=-1", 0), 0u)
+        << out.str();
+}
+
+TEST_F(TapNodeTest, ScenesAreReportedOnceEachWithTheirFrame) {
+    std::ostringstream out;
+    ScriptConsole::Options options;
+    options.reportScenes = true;
+    ScriptConsole console(out, options);
+    console.runFrames(2);
+    // The main layer is the scene's second child.
+    Scene* next = Scene::create();
+    next->addChild(Node::create());
+    Node* layer = Node::create();
+    layer->setName("NextScene");
+    next->addChild(layer);
+    Director::getInstance()->replaceScene(next);
+    console.runFrames(3);
+    const unsigned frame = Director::getInstance()->getTotalFrames() - 2;
+    EXPECT_EQ(out.str(), "scene NextScene frame " + std::to_string(frame) + "\n");
+}
+
+}  // namespace
