@@ -103,7 +103,7 @@ TEST_F(TapNodeTest, ConsoleTapsTheNodeAndFailsWhenItIsNeverShown) {
     Node* late = button(7, "late", Vec2(300, 300));
     late->setVisible(false);
     scene->getChildren()[0]->addChild(late);
-    late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create(), nullptr));
+    late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
     const unsigned before = Director::getInstance()->getTotalFrames();
     EXPECT_TRUE(console.execute("tapnode late 1"));
     EXPECT_GE(Director::getInstance()->getTotalFrames() - before, 30u);
