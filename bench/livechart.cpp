@@ -30,7 +30,7 @@ const RecordList& chartRows() {
     return rows;
 }
 
-RecordList lanes() { return densechart::lanes(); }
+RecordList lanes() { return densechart::laneRecords(); }
 
 LiveChartTiming timing() {
     LiveChartTiming t;

@@ -4,6 +4,8 @@
 //   sevenlane_content pubkey  PRIVATE.pem PUBLIC.pem
 //   sevenlane_content table   PRIVATE.pem IN.json OUT.json [--lower]   (writes OUT.json and OUT.c)
 //   sevenlane_content onefile PRIVATE.pem IN.json OUT.plist [--lower]  (one-file chart form)
+//   sevenlane_content dense   PRIVATE.pem CHART.json BUTTONS.json
+//       the dense chart (DenseChart.h) as a chart table and its lanes as the button table
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "ContentWriter.h"
+#include "DenseChart.h"
 
 namespace {
 
@@ -19,7 +22,8 @@ int usage() {
                  "usage: sevenlane_content keygen PRIVATE.pem PUBLIC.pem [BITS]\n"
                  "       sevenlane_content pubkey PRIVATE.pem PUBLIC.pem\n"
                  "       sevenlane_content table PRIVATE.pem IN.json OUT.json [--lower]\n"
-                 "       sevenlane_content onefile PRIVATE.pem IN.json OUT.plist [--lower]\n");
+                 "       sevenlane_content onefile PRIVATE.pem IN.json OUT.plist [--lower]\n"
+                 "       sevenlane_content dense PRIVATE.pem CHART.json BUTTONS.json\n");
     return 2;
 }
 
@@ -61,11 +65,18 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if ((command != "table" && command != "onefile") || argc < 5) return usage();
+    if ((command != "table" && command != "onefile" && command != "dense") || argc < 5) return usage();
     content::ContentWriter writer(privatePem);
     if (!writer.valid()) {
         std::fprintf(stderr, "%s holds no usable private key\n", argv[2]);
         return 1;
+    }
+    if (command == "dense") {
+        if (!writer.writeTable(argv[3], densechart::json()) || !writer.writeTable(argv[4], densechart::lanesJson())) {
+            std::fprintf(stderr, "cannot write %s or %s\n", argv[3], argv[4]);
+            return 1;
+        }
+        return 0;
     }
     std::string plain;
     if (!readFile(argv[3], plain)) {

@@ -11,6 +11,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addAccountHandlers(*this);
     addPresentHandlers(*this);
     addFriendHandlers(*this);
+    addLiveHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

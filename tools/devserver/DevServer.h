@@ -25,6 +25,9 @@ inline constexpr int kAppVersion = 12;
 // The versions of the news, update and maintenance pages the web version file announces; a
 // prepared profile has read them all, so the home opens no news.
 inline constexpr int kWebVersion = 1;
+// The status of a report whose body the server cannot take, where the endpoint has no code of
+// its own for it.
+inline constexpr const char* kInvalidInput = "NG_PARAM";
 
 class DevServer {
 public:
@@ -44,6 +47,9 @@ public:
     std::string baseUrl() const { return loopback_.baseUrl(); }
     // Every log line so far.
     std::vector<std::string> logLines() const;
+    // A test option: while stopped, the server answers nothing (every connection is given up, as
+    // by a server that is down) and logs nothing; started again it answers as before.
+    void setStopped(bool stopped) { loopback_.setUnreachable(stopped); }
 
     // For the handlers.
     testsupport::GameServer& loopback() { return loopback_; }
@@ -66,6 +72,7 @@ void addRegistrationHandlers(DevServer& server);
 void addAccountHandlers(DevServer& server);
 void addPresentHandlers(DevServer& server);
 void addFriendHandlers(DevServer& server);
+void addLiveHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

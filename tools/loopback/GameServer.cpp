@@ -63,6 +63,7 @@ struct GameServer::Impl {
     std::vector<ReceivedRequest> log;
     std::function<void(const ReceivedRequest&)> observer;
     bool stopping = false;
+    bool unreachable = false;
 
     // Waits up to ms, returning early when the server stops.
     void pause(int ms) {
@@ -83,6 +84,17 @@ struct GameServer::Impl {
             got.headerLines.push_back(name + ": " + value);
         }
         got.body = req.body;
+
+        bool down = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            down = unreachable;
+        }
+        if (down) {
+            // As a stopped server: nothing logged, no handler, the connection given up.
+            dropReply(ScriptedReply::text(""), res);
+            return;
+        }
 
         ScriptedReply reply;
         reply.status = 404;
@@ -122,6 +134,11 @@ struct GameServer::Impl {
             res.set_content(reply.body, reply.contentType.c_str());
             return;
         }
+        dropReply(reply, res);
+    }
+
+    void dropReply(const ScriptedReply& reply, httplib::Response& res) {
+        res.status = reply.status;
         // Announce the whole body, send half of it, then give up the connection.
         auto body = std::make_shared<std::string>(reply.body.empty() ? std::string(16, 'x') : reply.body);
         size_t half = body->size() / 2;
@@ -226,6 +243,11 @@ void GameServer::serveBytes(const std::string& path, size_t size, long long drop
     r.size = size;
     r.dropAfter = dropAfter;
     impl_->routes[path] = std::move(r);
+}
+
+void GameServer::setUnreachable(bool unreachable) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->unreachable = unreachable;
 }
 
 void GameServer::onEveryRequest(std::function<void(const ReceivedRequest&)> observer) {

@@ -97,6 +97,9 @@ public:
     // when dropAfter >= 0 (the announced length stays size).
     void serveBytes(const std::string& path, size_t size, long long dropAfter = -1);
     void remove(const std::string& path);
+    // While set, the server acts as one that has stopped: every request's connection is given up
+    // before an answer (the client sees a transport failure), and nothing is logged or handled.
+    void setUnreachable(bool unreachable);
     // Called on the server's thread with every request as it arrives, before it is answered.
     void onEveryRequest(std::function<void(const ReceivedRequest&)> observer);
 

@@ -1,0 +1,146 @@
+// What the development server answers to the reports of a live's end and its result: the bodies
+// the client writes are taken, a missing or malformed field gets the endpoint's invalid-input
+// status, the guests come in the client's entry form, and a stopped server makes the request
+// frame's network-error alert, whose retry goes through once the server is back.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "DevProfile.h"
+#include "DevServer.h"
+#include "app/AppData.h"
+#include "app/Manager.h"
+#include "data/user/DataUser.h"
+#include "framework/Base.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+#include "support/FrameFixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+class LiveHandlersTest : public testsupport::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        engine::Clock::unpin();
+        std::string error;
+        const std::string dir = SEVENLANE_BINARY_DIR;
+        ASSERT_TRUE(devserver::prepareProfile(writableDir(), dir + "/devcontent/", error)) << error;
+        std::ifstream key(dir + "/devkeys/private.pem");
+        devserver::DevServer::Options options;
+        options.privateKeyPem.assign(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
+        server = std::make_unique<devserver::DevServer>(options);
+        const std::string url = server->baseUrl();
+        Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
+        DataServer::getInstance()->resetForTesting();
+    }
+    void TearDown() override {
+        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+        Manager::clearEnvHostsOverride();
+        DataServer::getInstance()->resetForTesting();
+        server.reset();
+        FrameTest::TearDown();
+    }
+    // The reply's status to a body posted to the API path.
+    std::string statusOf(const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        auto reply = client.Post("/api/v1" + path, body, "application/json");
+        if (!reply || reply->status != 200) return "HTTP failure";
+        json parsed = json::parse(reply->body, nullptr, false);
+        return parsed.is_object() && parsed.contains("status") ? parsed["status"].get<std::string>() : "no status";
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputStatus) {
+    DataServer* ds = DataServer::getInstance();
+    ds->postScoreParams = {{"EVENT_ID", "0"}, {"MUSIC_ID", 1},   {"DIFFICULTY", 2},
+                           {"HIGHSCORE", 4567}, {"CLEAR_COUNT", 1}, {"FIRST", 1}};
+    ds->getCheersEventSummaryParams = {{"EVENT_ID", 0}, {"GIRLS", "1,2"}, {"EVENTS", ""}, {"GET_ENABLE_EVENTS", ""}};
+    struct Endpoint {
+        const char* path;
+        std::string body;  // as the client writes it
+        const char* invalid;
+        const char* field;  // one field the server checks
+    };
+    const Endpoint endpoints[] = {
+        {"/music/send/", ds->scoreBody(), devserver::kInvalidInput, "difficulty"},
+        {"/music/migrate/", R"({"migrate": [{"ei":"0","mi":"1","dc":"2","hs":"10","cc":"1"}]})", devserver::kInvalidInput, ""},
+        {"/user/update2/", ds->userInfoBody(), "12302", "userrank"},
+        {"/user/profupdate/", ds->userProfileBody(), "12502", "playcountnormal"},
+        {"/cheers/rankingsummary/", ds->cheersEventSummaryBody(), devserver::kInvalidInput, "pglist"},
+    };
+    for (const Endpoint& e : endpoints) {
+        SCOPED_TRACE(e.path);
+        EXPECT_EQ(statusOf(e.path, e.body), "OK") << e.body;
+        EXPECT_EQ(statusOf(e.path, ""), e.invalid);
+        EXPECT_EQ(statusOf(e.path, "{\"truncated"), e.invalid);
+        EXPECT_EQ(statusOf(e.path, "[1,2]"), e.invalid);
+        if (!*e.field) continue;
+        json missing = json::parse(e.body);
+        missing.erase(e.field);
+        EXPECT_EQ(statusOf(e.path, missing.dump()), e.invalid);
+        json wrongType = json::parse(e.body);
+        wrongType[e.field] = 7;
+        EXPECT_EQ(statusOf(e.path, wrongType.dump()), e.invalid);
+    }
+    // Values out of the client's range.
+    json score = json::parse(ds->scoreBody());
+    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+             {"difficulty", "6"}, {"difficulty", "0"}, {"first", "2"}, {"os", "1"}, {"clearcount", "0"},
+             {"highscore", "-5"}, {"musicid", "1x"}, {"highscore", "99999999999"}}) {
+        json changed = score;
+        changed[field] = value;
+        EXPECT_EQ(statusOf("/music/send/", changed.dump()), devserver::kInvalidInput) << field << "=" << value;
+    }
+    EXPECT_EQ(statusOf("/music/migrate/", R"({"migrate": []})"), "OK");
+    EXPECT_EQ(statusOf("/music/migrate/", R"({"migrate": [{"ei":"0","mi":"1","dc":"9","hs":"1","cc":"1"}]})"),
+              devserver::kInvalidInput);
+}
+
+TEST_F(LiveHandlersTest, GuestsAreReadAsOtherPlayersWhoAreNoFriends) {
+    testsupport::RecordingBase* layer = runRecordingScene();
+    DataUser::getInstance()->isTutorialEnd = true;
+    DataServer* ds = DataServer::getInstance();
+    ds->getServerGuestList();
+    ASSERT_TRUE(runUntil([layer] { return !layer->events.empty(); }));
+    EXPECT_EQ(layer->events.back(), "onGetGuestListComplete");
+    RecordList guests = ds->getGuestList();
+    ASSERT_EQ(guests.size(), 3u);
+    for (const Record& guest : guests) {
+        EXPECT_EQ(records::textOf(guest, "IS_FRIEND"), "0");
+        EXPECT_EQ(records::intOf(guest, "LEADER_CHARA_TOTAL"), 720);
+        EXPECT_GT(records::intOf(guest, "USER_INFO_UPDATE_TIME_STAMP"), 0);
+    }
+    EXPECT_EQ(records::textOf(guests[0], "LEADER_CHARA_ID"), "1003");
+}
+
+TEST_F(LiveHandlersTest, AStoppedServerGivesTheNetworkAlertAndTheRetryReportsOnce) {
+    testsupport::RecordingBase* layer = runRecordingScene();
+    DataServer* ds = DataServer::getInstance();
+    AppData::setString("accessToken", "dev-access-1");
+    server->setStopped(true);
+    ds->postScore({{"EVENT_ID", "0"}, {"MUSIC_ID", 1}, {"DIFFICULTY", 2}, {"HIGHSCORE", 100}, {"CLEAR_COUNT", 1},
+                   {"FIRST", 1}});
+    ASSERT_TRUE(runUntil([layer] { return layer->getChildByTag(OverlayTag::kAlert) != nullptr; }));
+    EXPECT_TRUE(server->logLines().empty());
+    EXPECT_TRUE(layer->events.empty());
+
+    server->setStopped(false);
+    step(6);  // the alert's pop-in
+    tap(568, 130);
+    ASSERT_TRUE(runUntil([layer] { return !layer->events.empty(); }));
+    EXPECT_EQ(layer->events, std::vector<std::string>{"onPostScoreComplete"});
+    EXPECT_EQ(server->logLines(), std::vector<std::string>{"POST /api/v1/music/send/"});
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The dense chart: a 120-s song at 150 BPM (75 bars, 3,600 ticks) with 1,500 taps and multi-tap
+// lanes, 300 three-cell holds and 100 written swipe-chain starts, and the seven lane rows it is
+// played on. The live benchmarks play it (bench/DenseChart.h gives it as records) and the
+// development content's long song is made of it.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace densechart {
+
+constexpr int kTicks = 75 * 48;
+
+// tick -> the seven lane cells
+inline std::map<int, std::array<std::string, 7>> cells() {
+    std::map<int, std::array<std::string, 7>> cells;
+    auto put = [&](int tick, int lane, const char* code) { cells[tick][size_t(lane)] = code; };
+    // 300 holds of three cells in the outer lanes.
+    for (int k = 0; k < 300; ++k)
+        for (int i = 0; i < 3; ++i) put(12 * k + i, k % 2 ? 6 : 0, "2");
+    // 100 swipe-chain starts on ticks 3, 4, 5 mod 6.
+    for (int k = 0; k < 100; ++k) {
+        put(36 * k + 3, 2, "4");
+        put(36 * k + 4, 3, "5");
+        put(36 * k + 5, 4, "15");
+    }
+    // 1,500 taps and multi-tap lanes on the ticks divisible by 6, in the lanes 1 to 5.
+    std::mt19937 gen(150);
+    for (int tick = 0, placed = 0; placed < 1500; tick = (tick + 6) % kTicks) {
+        const int lane = 1 + int(gen() % 5);
+        if (!cells[tick][size_t(lane)].empty()) continue;
+        put(tick, lane, (tick / 6) % 10 == 0 ? "3" : "1");
+        ++placed;
+    }
+    put(kTicks - 1, 3, "-1");
+    return cells;
+}
+
+// The chart as the table's JSON text (with the skipped first element).
+inline std::string json() {
+    std::string out = "[{\"V\":1}";
+    char head[64];
+    for (const auto& [tick, row] : cells()) {
+        std::snprintf(head, sizeof head, ",{\"BAR\":%d,\"BEAT\":%d", tick / 48, tick % 48);
+        out += head;
+        for (int lane = 0; lane < 7; ++lane)
+            out += ",\"BUTTON" + std::to_string(lane + 1) + "\":\"" + row[size_t(lane)] + "\"";
+        out += "}";
+    }
+    return out + "]";
+}
+
+// The lane rows of the button table: where each lane's notes start and are judged.
+struct Lane {
+    int startX, startY, perfectX, perfectY;
+};
+inline std::array<Lane, 7> lanes() {
+    std::array<Lane, 7> out{};
+    for (int lane = 0; lane < 7; ++lane) out[size_t(lane)] = {568, 520, 120 + 150 * lane, 540};
+    return out;
+}
+
+// The lane rows as the button table's JSON text.
+inline std::string lanesJson() {
+    std::string out = "[";
+    char row[200];
+    for (const Lane& l : lanes()) {
+        std::snprintf(row, sizeof row,
+                      "%s{\"START_X\":%d,\"START_Y\":%d,\"PERFECT_X\":%d,\"PERFECT_Y\":%d,"
+                      "\"BUTTON_CENTER_X\":%d,\"BUTTON_CENTER_Y\":%d}",
+                      out.size() > 1 ? "," : "", l.startX, l.startY, l.perfectX, l.perfectY, l.perfectX, l.perfectY);
+        out += row;
+    }
+    return out + "]";
+}
+
+}  // namespace densechart
