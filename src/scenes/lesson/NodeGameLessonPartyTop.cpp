@@ -36,12 +36,6 @@ std::string gainText(const Record& totals, const char* stat) {
     return std::to_string(total) + " (+" + std::to_string(total - base) + ")";
 }
 
-// The rarity icon of an owned card on a button ("plus" forms for an evolved card).
-std::string rarityIcon(int rarity, int status) {
-    const char* name = rarity == 2 ? "r" : rarity == 3 ? "sr" : rarity == 4 ? "ur" : "n";
-    return std::string("image/system/icon_") + name + (status != 0 ? "plus" : "") + ".png";
-}
-
 const char* levelColour(int type) {
     switch (type) {
         case 2: return "1887ff";
@@ -210,7 +204,7 @@ void NodeGameLessonPartyTop::addMemberButton(Node* frame, int slot, int userChar
     // An empty slot shows the card button's empty picture alone.
     if (!owned) return;
     const Record master = DataMaster::getInstance()->getCharaData(masterId);
-    Sprite* rarity = widgetpictures::pictureOrEmpty(rarityIcon(intOf(master, "RARE"), intOf(card, "STATUS")));
+    Sprite* rarity = widgetpictures::pictureOrEmpty(lessonteam::rarityIcon(intOf(master, "RARE"), intOf(card, "STATUS")));
     rarity->setPosition(-35, 35);
     button->addChild(rarity, 10);
     Label* level = Manager::getCommonLbl2(16);
