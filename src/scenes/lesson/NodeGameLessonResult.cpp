@@ -80,7 +80,11 @@ NodeGameLessonResult* NodeGameLessonResult::createWithParent(Base* owner) {
     return panel;
 }
 
-bool NodeGameLessonResult::init() { return BaseNode::init(); }
+bool NodeGameLessonResult::init() {
+    if (!BaseNode::init()) return false;
+    setName("NodeGameLessonResult");
+    return true;
+}
 
 void NodeGameLessonResult::onEnter() {
     BaseNode::onEnter();
