@@ -159,6 +159,14 @@ bool ScriptConsole::execute(const std::string& line) {
         waitForIdle(seconds);
         return !quit_;
     }
+    if (auto own = commands_.find(cmd); own != commands_.end()) {
+        if (!own->second(in, out_)) {
+            out_.flush();
+            failed_ = true;
+            quit_ = true;
+        }
+        return !quit_;
+    }
     if (cmd == "tapnode") {
         std::string path;
         double seconds = 10;

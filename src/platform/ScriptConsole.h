@@ -19,6 +19,8 @@
 //   dump          prints the running scene's tree
 //   quit          stops
 //
+// A program adds commands of its own with addCommand (the runner's live summary).
+//
 // With reportScenes, each time another main layer comes to run, a line
 //   scene NAME frame N
 // tells its name and the director's frame count.
@@ -30,6 +32,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 
 #include "platform/Geometry.h"
@@ -55,6 +58,11 @@ public:
 
     explicit ScriptConsole(std::ostream& out);
     ScriptConsole(std::ostream& out, Options options);
+
+    // A command of the program's own: run with the rest of its line and the output stream; false
+    // ends the script with failed() set (it prints its own error line).
+    using Command = std::function<bool(std::istream& arguments, std::ostream& out)>;
+    void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
     // Executes one command; answers false once "quit" was given. Unknown commands print an error
     // line and are skipped.
@@ -90,6 +98,7 @@ private:
     bool failed_ = false;
     double lag_ = 0.0;
     std::string reportedScene_;
+    std::map<std::string, Command> commands_;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], wait SECONDS,
 // waitscene NAME [SECONDS], dump, quit) from a script file or standard input, and prints a line
 // for each scene that comes to run. See platform/ScriptConsole.h for the commands and the dump
-// format. It exits with 1 when a waitscene or tapnode timed out.
+// format. It exits with 1 when a waitscene or tapnode timed out. Two commands of its own tell the
+// last live: markstatus (keeps the player's status row) and summary (prints the live's summary
+// line, app/LiveSummary.h, and fails when it disagrees with what the game stored).
 //
 //   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]
 //             [--local-server URL] [--seed N] [--fast]
@@ -36,8 +38,10 @@
 #include "platform/ScriptConsole.h"
 #include "platform/Action.h"
 #include "app/AppDelegate.h"
+#include "app/LiveSummary.h"
 #include "app/BuildConfig.h"
 #include "app/Manager.h"
+#include "data/user/DataUser.h"
 
 namespace {
 
@@ -98,7 +102,7 @@ void usage() {
                  "                 [--fast]     frames as fast as they come, not in real time\n"
                  "commands (script or standard input): tap X Y | tapnode NAME|TAG/TAG/... [SECONDS] |\n"
                  "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
-                 "                                     dump | quit\n");
+                 "                                     markstatus | summary | dump | quit\n");
 }
 
 }  // namespace
@@ -179,6 +183,24 @@ int main(int argc, char** argv) {
     options.reportScenes = true;
     engine::ScriptConsole console(std::cout, options);
     console.runFrames(1);  // the first scene is in before the first command
+    // markstatus keeps the status row; summary prints the last live's line against it and fails
+    // when no live was played or the stored song record and coins disagree with it.
+    Record statusBefore;
+    console.addCommand("markstatus", [&statusBefore](std::istream&, std::ostream&) {
+        statusBefore = DataUser::getInstance()->userInfo_get();
+        return true;
+    });
+    console.addCommand("summary", [&statusBefore](std::istream&, std::ostream& out) {
+        const LiveSummary summary = LiveSummary::read(statusBefore);
+        out << summary.line() << "\n";
+        if (summary.notes() == 0) {
+            out << "error: summary: no live was played\n";
+            return false;
+        }
+        const std::string wrong = summary.disagreements();
+        if (!wrong.empty()) out << "error: summary: " << wrong << "\n";
+        return wrong.empty();
+    });
 
     if (!script.empty()) {
         std::ifstream in(script);

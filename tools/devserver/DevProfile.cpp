@@ -29,9 +29,9 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
     const std::string home = directory(homeDir);
     const std::string assets = directory(assetsDir);
     std::error_code ec;
-    std::filesystem::create_directories(home + "resource", ec);
+    std::filesystem::create_directories(home + "resource/music", ec);
     if (ec) {
-        error = "cannot make " + home + "resource: " + ec.message();
+        error = "cannot make " + home + "resource/music: " + ec.message();
         return false;
     }
     auto* files = engine::FileUtils::getInstance();
@@ -74,6 +74,16 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
     // The news, update and maintenance pages of the server have been read.
     for (const char* page : {"localNewsVersion", "localUpdateVersion", "localSorryVersion"})
         AppData::setInt(page, kWebVersion);
+
+    // The downloaded cue sheet of every song of the content (an open sheet: it answers every cue).
+    for (const Record& song : DataMaster::getInstance()->getJson_v2("master_title.json")) {
+        const std::string cue = records::textOf(song, "MUSIC");
+        if (cue.empty() || cue.find('/') != std::string::npos || cue[0] == '.') continue;
+        if (!files->writeStringToFile("acb", home + "resource/music/" + cue + ".acb")) {
+            error = "cannot write the cue sheet of " + cue;
+            return false;
+        }
+    }
 
     if (!files->writeStringToFile("[{\"version\":" + std::to_string(kResourceVersion) + "}]",
                                   home + "resource/version.json")) {
