@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <istream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
@@ -73,10 +75,13 @@ std::string dumpNodeTree(const Node* root) {
 }
 
 ScriptConsole::ScriptConsole(std::ostream& out) : ScriptConsole(out, Options{}) {}
-ScriptConsole::ScriptConsole(std::ostream& out, Options options) : out_(out), options_(options) {}
+ScriptConsole::ScriptConsole(std::ostream& out, Options options) : out_(out), options_(options) {
+    if (options_.frameClock && !Clock::isPinned()) Clock::pin(std::time(nullptr));
+}
 
 void ScriptConsole::frame() {
     auto start = std::chrono::steady_clock::now();
+    if (options_.frameClock) Clock::advance(options_.frameSeconds);
     Director::getInstance()->mainLoop(options_.frameSeconds);
     if (Director::getInstance()->isEnded()) quit_ = true;
     reportScene();

@@ -54,6 +54,10 @@ public:
         float frameSeconds = 1.0f / 60.0f;
         // Print a "scene" line for each main layer that comes to run.
         bool reportScenes = false;
+        // The game's clock follows the frames: pinned at the wall clock's time when the console
+        // is made (unless a clock is pinned already) and moved on by frameSeconds each frame, so
+        // that what the game times (a live above all) goes by frames, not by how fast they run.
+        bool frameClock = false;
     };
 
     explicit ScriptConsole(std::ostream& out);

@@ -11,7 +11,8 @@
 //
 // --seed N (default 1) seeds the platform's random source, so that a run on the same profile
 // draws the same numbers; --fast runs the frames (still of 1/60 s each) as fast as they come
-// instead of at the wall clock's pace.
+// instead of at the wall clock's pace. The game's clock goes by the frames (ScriptConsole's frame
+// clock), so a live takes the same frames however fast they run.
 //
 // The application delegate starts the game; --demo shows the engine's demonstration scene instead.
 //
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
     engine::ScriptConsole::Options options;
     options.realTime = !fast;
     options.reportScenes = true;
+    options.frameClock = true;
     engine::ScriptConsole console(std::cout, options);
     console.runFrames(1);  // the first scene is in before the first command
     // markstatus keeps the status row; summary prints the last live's line against it and fails

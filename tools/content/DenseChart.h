@@ -63,15 +63,15 @@ inline std::array<Lane, 7> lanes() {
     return out;
 }
 
-// The lane rows as the button table's JSON text.
+// The lane rows as the button table's JSON text (with the skipped first element).
 inline std::string lanesJson() {
-    std::string out = "[";
+    std::string out = "[{\"V\":1}";
     char row[200];
     for (const Lane& l : lanes()) {
         std::snprintf(row, sizeof row,
-                      "%s{\"START_X\":%d,\"START_Y\":%d,\"PERFECT_X\":%d,\"PERFECT_Y\":%d,"
+                      ",{\"START_X\":%d,\"START_Y\":%d,\"PERFECT_X\":%d,\"PERFECT_Y\":%d,"
                       "\"BUTTON_CENTER_X\":%d,\"BUTTON_CENTER_Y\":%d}",
-                      out.size() > 1 ? "," : "", l.startX, l.startY, l.perfectX, l.perfectY, l.perfectX, l.perfectY);
+                      l.startX, l.startY, l.perfectX, l.perfectY, l.perfectX, l.perfectY);
         out += row;
     }
     return out + "]";
