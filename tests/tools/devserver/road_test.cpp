@@ -6,6 +6,8 @@
 // select has; the road goes on from them as the player would (the first guest, the team as it is).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -48,6 +50,9 @@ class RoadTest : public testsupport::FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
+        start();
+    }
+    void start() {
         engine::Clock::unpin();
         std::string error;
         ASSERT_TRUE(devserver::prepareProfile(writableDir(), kBinary + "/devcontent/", error)) << error;
@@ -61,6 +66,7 @@ protected:
         engine::ScriptConsole::Options fast;
         fast.reportScenes = true;
         fast.frameClock = true;
+        out.str("");
         console = std::make_unique<engine::ScriptConsole>(out, fast);
     }
     void TearDown() override {
@@ -117,12 +123,35 @@ protected:
         console->runFrames(1);
     }
 
+    struct Outcome {
+        std::string summary;
+        std::vector<std::string> scenes;
+        std::vector<int> songRecord;  // HIGH_SCORE, MAX_COMBO, CELAR_COUNT
+        int coins = 0;
+        size_t currencyLog = 0;
+        std::vector<std::string> log;  // the server's
+        bool alerted = false;          // the network-error alert came
+    };
+    // The road from the start of the game to the home again; with stopDuringTheLive the server is
+    // stopped while the live plays.
+    void runRoad(bool stopDuringTheLive, Outcome& outcome);
+    // A fresh profile, engine and server for another run.
+    void restart() {
+        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+        testsupport::resetEngine();
+        Manager::resetSceneAndSoundStateForTesting();
+        std::filesystem::remove_all(writableDir());
+        std::filesystem::create_directories(writableDir());
+        start();
+    }
+
     std::ostringstream out;
     std::unique_ptr<engine::ScriptConsole> console;
     std::unique_ptr<devserver::DevServer> server;
 };
 
-TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome) {
+void RoadTest::runRoad(bool stopDuringTheLive, Outcome& outcome) {
+    engine::Random::seed(1);
     AppDelegate delegate;
     delegate.run();
     console->runFrames(1);
@@ -165,11 +194,22 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     ASSERT_TRUE(frames([user] { return user->currentSceneId == 20; }, 10)) << out.str();
     EXPECT_TRUE(user->isAutoPlay || AppData::getInt("AUTOPLAY_SWITCH") == 1);
 
-    // The live to its end (two minutes of song), then the result's score page.
+    // The live to its end (two minutes of song), then the result's score page. With the server
+    // stopped during the live, the first report after it fails with the network-error alert; the
+    // server is started again and the alert's retry goes on.
+    if (stopDuringTheLive) server->setStopped(true);
     int counted = 0;  // the notes the live counts in its chart
     ASSERT_TRUE(frames(
-        [user, &counted] {
+        [this, user, &counted, &outcome] {
             if (auto* live = running<GameLiveScene>()) counted = std::max(counted, live->noteCount);
+            Base* base = SceneRegistry::runningMainLayer();
+            engine::Node* alert = base ? base->getChildByTag(OverlayTag::kAlert) : nullptr;
+            if (alert && !outcome.alerted) {
+                outcome.alerted = true;
+                server->setStopped(false);
+                console->runFrames(6);  // the pop-in
+                press(engine::findNodeByPath(alert, std::to_string(OverlayTag::kPopupButtonMenu)));
+            }
             return user->currentSceneId == 30;
         },
         200))
@@ -179,6 +219,7 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     auto* result = running<GameLiveResultScene>();
     ASSERT_NE(result, nullptr);
     const LiveSummary summary = LiveSummary::read(statusBefore);
+    outcome.summary = summary.line();
     EXPECT_GT(counted, 1000);
     // Every counted note is judged; over the dense chart the live judges more often than it counts
     // notes (2292 judgements of 2200 notes), so the counts are held to at least the notes.
@@ -219,21 +260,45 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     ASSERT_TRUE(frames([] { return running<Top>() != nullptr; }, 10)) << out.str();
 
     // Every scene in order, each once as it came.
-    std::vector<std::string> scenes;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("scene ", 0) == 0) scenes.push_back(line.substr(6, line.find(" frame") - 6));
-    EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScene", "TitleScene", "Top", "GameLiveSelectScene", "GameLiveScene",
-                                                "GameLiveResultScene", "GameLiveSelectScene", "Top"}))
-        << out.str();
+        if (line.rfind("scene ", 0) == 0) outcome.scenes.push_back(line.substr(6, line.find(" frame") - 6));
 
-    // The stored song record and coins, and the end report on the server.
+    // The stored song record and coins against the summary.
     const Record song = user->userMusic_get(1, 2);
     EXPECT_EQ(records::intOf(song, "HIGH_SCORE"), summary.score);
     EXPECT_EQ(records::intOf(user->userInfo_get(), "USER_COIN"), records::intOf(statusBefore, "USER_COIN") + summary.coinsGained);
-    const auto log = server->logLines();
-    EXPECT_NE(std::find(log.begin(), log.end(), "POST /api/v1/music/send/"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "POST /api/v1/cheers/rankingsummary/"), log.end());
+    for (const char* column : {"HIGH_SCORE", "MAX_COMBO", "CELAR_COUNT"}) outcome.songRecord.push_back(records::intOf(song, column));
+    outcome.coins = records::intOf(user->userInfo_get(), "USER_COIN");
+    outcome.currencyLog = user->userCandyLog_getRange(0, 1000).size();
+    outcome.log = server->logLines();
+}
+
+TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome) {
+    Outcome plain;
+    runRoad(false, plain);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(plain.scenes, (std::vector<std::string>{"SplashScene", "TitleScene", "Top", "GameLiveSelectScene",
+                                                      "GameLiveScene", "GameLiveResultScene", "GameLiveSelectScene", "Top"}))
+        << out.str();
+    EXPECT_FALSE(plain.alerted);
+    auto count = [&plain](const std::string& line) { return std::count(plain.log.begin(), plain.log.end(), line); };
+    EXPECT_EQ(count("POST /api/v1/music/send/"), 1);
+    EXPECT_EQ(count("POST /api/v1/cheers/rankingsummary/"), 1);
+
+    // Once more on a fresh profile, with the server stopped during the live: the same summary
+    // and the same stored rows, each report sent once.
+    restart();
+    Outcome interrupted;
+    runRoad(true, interrupted);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(interrupted.alerted);
+    EXPECT_EQ(interrupted.summary, plain.summary);
+    EXPECT_EQ(interrupted.scenes, plain.scenes);
+    EXPECT_EQ(interrupted.songRecord, plain.songRecord);
+    EXPECT_EQ(interrupted.coins, plain.coins);
+    EXPECT_EQ(interrupted.currencyLog, plain.currencyLog);
+    EXPECT_EQ(interrupted.log, plain.log);
 }
 
 }  // namespace
