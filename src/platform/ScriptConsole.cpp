@@ -81,7 +81,12 @@ ScriptConsole::ScriptConsole(std::ostream& out, Options options) : out_(out), op
 
 void ScriptConsole::frame() {
     auto start = std::chrono::steady_clock::now();
-    if (options_.frameClock) Clock::advance(options_.frameSeconds);
+    if (options_.frameClock) {
+        // Fast frames still leave background work (a request) the wall time it needs.
+        if (!options_.realTime && MainThread::workInFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Clock::advance(options_.frameSeconds);
+    }
     Director::getInstance()->mainLoop(options_.frameSeconds);
     if (Director::getInstance()->isEnded()) quit_ = true;
     reportScene();

@@ -57,6 +57,8 @@ public:
         // The game's clock follows the frames: pinned at the wall clock's time when the console
         // is made (unless a clock is pinned already) and moved on by frameSeconds each frame, so
         // that what the game times (a live above all) goes by frames, not by how fast they run.
+        // Outside real time a frame while background work is in flight also lets 2 ms of wall
+        // time pass, so that a request can end within the frames a wait allows.
         bool frameClock = false;
     };
 

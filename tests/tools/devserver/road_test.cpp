@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
 #include "DevProfile.h"
 #include "DevServer.h"
@@ -82,12 +81,10 @@ protected:
     static T* running() {
         return dynamic_cast<T*>(SceneRegistry::runningMainLayer());
     }
-    // Runs console frames until the condition holds, at most the seconds of frames; while a
-    // request or other background work is under way a frame also lets a little wall time pass.
+    // Runs console frames until the condition holds, at most the seconds of frames.
     bool frames(const std::function<bool()>& until, double seconds) {
         for (int i = 0; i < int(seconds * 60); ++i) {
             if (until()) return true;
-            if (engine::MainThread::workInFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             console->runFrames(1);
         }
         return until();
