@@ -210,8 +210,7 @@ void RoadTest::runRoad(bool stopDuringTheLive, Outcome& outcome) {
             return user->currentSceneId == 30;
         },
         200))
-        << out.str() << console->isQuit() << " " << user->currentSceneId << "\n"
-        << engine::dumpNodeTree(engine::Director::getInstance()->getRunningScene()).substr(0, 3000);
+        << out.str() << engine::dumpNodeTree(engine::Director::getInstance()->getRunningScene());
     console->runFrames(1);
     auto* result = running<GameLiveResultScene>();
     ASSERT_NE(result, nullptr);
@@ -240,7 +239,7 @@ void RoadTest::runRoad(bool stopDuringTheLive, Outcome& outcome) {
     press(engine::findNodeByPath(result->gainPage, std::to_string(NodeGameLiveResultGain::kPopupTag) + "/" +
                                                        std::to_string(OverlayTag::kPopupButtonMenu)));
     ASSERT_TRUE(frames([result] { return result->gainPage && result->gainPage->okMenu; }, 30))
-        << out.str() << engine::dumpNodeTree(engine::Director::getInstance()->getRunningScene()).substr(0, 4000);
+        << out.str() << engine::dumpNodeTree(engine::Director::getInstance()->getRunningScene());
     press(result->gainPage->okMenu);
     console->runFrames(1);
     if (result->isPopupOpen) {
