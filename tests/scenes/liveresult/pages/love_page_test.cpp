@@ -341,7 +341,8 @@ TEST_F(GuestPanelTest, TheRequestToAGuestWhoIsNoFriendEndsOnTheVisiblePageWithTh
 TEST_F(GuestPanelTest, WithThePageHiddenOnlyTheConfirmationOpensAndARefusalHasTheSameTitle) {
     team({});
     guest("0");
-    server.replyJson(kRequestPath, R"({"status":"OK"})");
+    // Answered late enough that the page is hidden before the reply is handled.
+    server.reply(kRequestPath, testsupport::ScriptedReply::json(R"({"status":"OK"})").withDelay(300));
     NodeGameLiveResultLove* page = openPage();
     ASSERT_NE(page, nullptr);
     step(15);
