@@ -56,8 +56,6 @@ protected:
     void closePopup();
     // Answers the open pop-up as its button of the selector key does ("positiveSelector").
     void answerPopup(const char* selectorKey);
-    // Taps the first shown menu item of the running scene drawn from the picture.
-    bool tapOnScene(const std::string& picture);
     // The running scene's main layer.
     static Base* running();
 

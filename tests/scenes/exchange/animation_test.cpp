@@ -252,7 +252,7 @@ TEST_F(ResultTest, ItsExitsLeaveForTheTeamViewOrAFreshExchange) {
         SCOPED_TRACE(c.button);
         showResult(1203);
         Base* before = running();
-        ASSERT_TRUE(tapOnScene(c.button));
+        ASSERT_TRUE(tapShown(c.button));
         ASSERT_TRUE(testsupport::runUntil([&] { return running() && running() != before; }));
         EXPECT_EQ(running()->getName(), c.sceneName);
         step(15);

@@ -182,12 +182,12 @@ void ExchangeTest::chooseWanted(int girlId, int masterCharaId, bool confirm) {
 }
 
 void ExchangeTest::chooseMaterials(const std::vector<int>& userCharaIds) {
-    ASSERT_TRUE(tapOnScene("image/exchange/frame_step2.png"));
+    ASSERT_TRUE(tapShown("image/exchange/frame_step2.png"));
     step(30);  // the panel slid out and the list slid in
     NodeGameExchangeCharaList* l = list();
     ASSERT_NE(l, nullptr);
     for (int id : userCharaIds) tapCard(l, id);
-    ASSERT_TRUE(tapOnScene("image/lesson/btn_lesson_decision.png"));
+    ASSERT_TRUE(tapShown("image/lesson/btn_lesson_decision.png"));
     step(30);
     ASSERT_EQ(list(), nullptr);
 }
@@ -222,10 +222,6 @@ void ExchangeTest::answerPopup(const char* selectorKey) {
     const std::string selector = records::textOf(popup(), selectorKey);
     closePopup();
     if (!selector.empty()) running()->eventFromView(selector, nullptr);
-}
-
-bool ExchangeTest::tapOnScene(const std::string& picture) {
-    return tapPicture(picture, engine::Director::getInstance()->getRunningScene());
 }
 
 }  // namespace exchangetest

@@ -38,7 +38,7 @@ protected:
     }
     // The exchange button and the confirmation's yes.
     void confirmExchange() {
-        ASSERT_TRUE(tapOnScene("image/exchange/btn_exchange_on.png"));
+        ASSERT_TRUE(tapShown("image/exchange/btn_exchange_on.png"));
         step(5);
         ASSERT_EQ(records::textOf(popup(), "positiveSelector"), "onExchangeDo");
         answerPopup("positiveSelector");
@@ -137,7 +137,7 @@ TEST_F(ExchangeRulesTest, AFailedSaveKeepsEverythingAndPostsNothing) {
 
     // The panel takes taps again, and step 2 asks for the same count.
     closePopup();
-    ASSERT_TRUE(tapOnScene("image/exchange/frame_step2.png"));
+    ASSERT_TRUE(tapShown("image/exchange/frame_step2.png"));
     step(30);
     ASSERT_NE(list(), nullptr);
     EXPECT_EQ(list()->requiredCount, 3);

@@ -51,7 +51,7 @@ protected:
 TEST_F(PanelTest, StepTwoBeforeAConfirmedWantedCardOnlyExplains) {
     GameExchangeScene* scene = openScene();
     ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(tapOnScene("image/exchange/frame_step2.png"));
+    ASSERT_TRUE(tapShown("image/exchange/frame_step2.png"));
     step(30);
     const Record shown = popup();
     EXPECT_EQ(intOf(shown, "type"), 0);
@@ -65,7 +65,7 @@ TEST_F(PanelTest, StepTwoBeforeAConfirmedWantedCardOnlyExplains) {
     // A tapped but unconfirmed wanted card is not enough either.
     closePopup();
     chooseWanted(1, 1203, false);
-    ASSERT_TRUE(tapOnScene("image/exchange/frame_step2.png"));
+    ASSERT_TRUE(tapShown("image/exchange/frame_step2.png"));
     step(30);
     EXPECT_EQ(records::textOf(popup(), "title"), "カード未選択");
     EXPECT_EQ(scene->charaList, nullptr);
@@ -130,7 +130,7 @@ TEST_F(PanelTest, TappingWantedCardsSetsTheCountThePictureAndTheTarget) {
 
 TEST_F(PanelTest, ThePickerOpensOnceAndItsCloseReachesThePanel) {
     GameExchangeScene* scene = openScene();
-    ASSERT_TRUE(tapOnScene("image/exchange/frame_step1.png"));
+    ASSERT_TRUE(tapShown("image/exchange/frame_step1.png"));
     step(20);  // the panel slid out, then the picker opened
     EXPECT_EQ(pickerLayers(), 1);
     scene->showGirlSearchPopup();
@@ -147,7 +147,7 @@ TEST_F(PanelTest, ThePickerOpensOnceAndItsCloseReachesThePanel) {
     EXPECT_EQ(wantedCards().size(), 4u);
 
     // With an idol set, the step-1 frame opens nothing more.
-    ASSERT_TRUE(tapOnScene("image/exchange/frame_step1.png"));
+    ASSERT_TRUE(tapShown("image/exchange/frame_step1.png"));
     step(20);
     EXPECT_EQ(pickerLayers(), 0);
 }
@@ -189,7 +189,7 @@ TEST_F(PanelTest, MaterialIconsAndTheExchangeButtonFollowTheRequiredCount) {
     EXPECT_EQ(du()->exchangeTargetCharaId, 1203);
     EXPECT_EQ(p->requiredCount, 3);
 
-    ASSERT_TRUE(tapOnScene("image/exchange/btn_exchange_on.png"));
+    ASSERT_TRUE(tapShown("image/exchange/btn_exchange_on.png"));
     step(5);
     const Record confirm = popup();
     EXPECT_EQ(intOf(confirm, "type"), 2);
@@ -223,13 +223,13 @@ TEST_F(PanelTest, CancelAllAsksThenStartsTheSceneAfresh) {
     own(1, 101);
     openScene();
     // Without a wanted card the button does nothing.
-    ASSERT_TRUE(tapOnScene("image/exchange/btn_all_cancel.png"));
+    ASSERT_TRUE(tapShown("image/exchange/btn_all_cancel.png"));
     step(5);
     EXPECT_TRUE(popup().empty());
 
     chooseWanted(1, 1203);
     du()->exchangeMaterialIds = {1};
-    ASSERT_TRUE(tapOnScene("image/exchange/btn_all_cancel.png"));
+    ASSERT_TRUE(tapShown("image/exchange/btn_all_cancel.png"));
     step(5);
     const Record ask = popup();
     EXPECT_EQ(intOf(ask, "type"), 3);
@@ -241,7 +241,7 @@ TEST_F(PanelTest, CancelAllAsksThenStartsTheSceneAfresh) {
     answerPopup("negativeSelector");
     EXPECT_FALSE(panel()->busy);
 
-    ASSERT_TRUE(tapOnScene("image/exchange/btn_all_cancel.png"));
+    ASSERT_TRUE(tapShown("image/exchange/btn_all_cancel.png"));
     step(5);
     Base* before = running();
     EXPECT_FALSE(AppData::getBool("NOT_SHOW_EXCHANGE_INFO"));
