@@ -255,6 +255,7 @@ TEST_F(ResultTest, ItsExitsLeaveForTheTeamViewOrAFreshExchange) {
         ASSERT_TRUE(tapShown(c.button));
         ASSERT_TRUE(testsupport::runUntil([&] { return running() && running() != before; }));
         EXPECT_EQ(running()->getName(), c.sceneName);
+        settle();  // the scene's own requests are answered before the next case
         step(15);
     }
 }

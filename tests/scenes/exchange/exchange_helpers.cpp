@@ -49,7 +49,9 @@ void ExchangeTest::SetUp() {
     PlayerFrameTest::SetUp();
     Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
     DataServer::getInstance()->resetForTesting();
-    for (const std::string& path : {kDeletedLog, kExchangeLog}) server.replyJson(path, R"({"status":"OK"})");
+    // The two logs, and the purchase summary the lesson scene (scene 61) sends on entry.
+    for (const std::string& path : {kDeletedLog, kExchangeLog, std::string("/api/v1/summary/purchase/")})
+        server.replyJson(path, R"({"status":"OK"})");
 
     json cards = json::array();
     for (const MasterCard& c : kCards) {
