@@ -75,8 +75,8 @@ struct World {
         };
         std::string ranks, cards, members;
         for (int r = 1; r <= 30; ++r)
-            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
-                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) +
+                     ",\"EXP\":" + std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
         for (int i = 1; i <= 12; ++i) {
             char card[256];
             std::snprintf(card, sizeof card,
@@ -90,10 +90,12 @@ struct World {
         table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40}");
         table("master_chara.json", cards);
         table("master_first_members.json", members);
-        table("master_title.json", "{\"ID\":12,\"LEVEL\":3,\"TITLE\":\"song\",\"TYPE\":1,\"STAMINA\":15,"
-                                   "\"MUSIC\":\"music12\"}");
-        table("master_event_mission_master.json", "{\"ID\":1,\"START_YEAR\":2024,\"START_MONTH\":3,\"START_DAY\":30,"
-                                                  "\"END_YEAR\":2024,\"END_MONTH\":4,\"END_DAY\":10}");
+        table("master_title.json",
+              "{\"ID\":12,\"LEVEL\":3,\"TITLE\":\"song\",\"TYPE\":1,\"STAMINA\":15,"
+              "\"MUSIC\":\"music12\"}");
+        table("master_event_mission_master.json",
+              "{\"ID\":1,\"START_YEAR\":2024,\"START_MONTH\":3,\"START_DAY\":30,"
+              "\"END_YEAR\":2024,\"END_MONTH\":4,\"END_DAY\":10}");
 
         DataUser* user = DataUser::getInstance();
         user->sqliteCreateNewPlayerTables(int(kNow));
@@ -108,8 +110,9 @@ struct World {
             "MISSION_CLEAR,OTHER) VALUES (?,?,?,?,?,?,?,?,?)",
             {kSong, kLevel, 1, 0, 0, 0, 0, 0, 0});
         for (int n = 0; n < kTodaysGuests; ++n)
-            user->userGuestHistory_insert(
-                {{"FRIEND_ID", std::to_string(100000 + 3 * n)}, {"SYSTEM_FIRST_TIME", "1"}, {"SYSTEM_ACCESS_TIME", "1"}});
+            user->userGuestHistory_insert({{"FRIEND_ID", std::to_string(100000 + 3 * n)},
+                                           {"SYSTEM_FIRST_TIME", "1"},
+                                           {"SYSTEM_ACCESS_TIME", "1"}});
 
         DataServer* server = DataServer::getInstance();
         server->guestList.clear();
@@ -175,8 +178,17 @@ void BM_GuestSort(benchmark::State& state) {
                   panel->guestList.size(), panel->sortedGuestList.size());
     state.SetLabel(label);
 }
-BENCHMARK(BM_GuestSort)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(998)->Arg(7)
-    ->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_GuestSort)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(998)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 // The store of the sort index alone, the baseline of the sorts above (each one includes it).
 void BM_StoreSortIndex(benchmark::State& state) {

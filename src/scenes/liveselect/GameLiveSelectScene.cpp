@@ -108,7 +108,8 @@ void GameLiveSelectScene::setUpUi() {
 
 // ===================================================================================== panels
 
-void GameLiveSelectScene::openPanel(const std::string& name, const Record& data, int z, engine::RefPtr<BaseNode>& slot) {
+void GameLiveSelectScene::openPanel(const std::string& name, const Record& data, int z,
+                                    engine::RefPtr<BaseNode>& slot) {
     auto* panel = dynamic_cast<BaseNode*>(SceneRegistry::createPanel(name, this, data));
     if (!panel) return;
     // Known to the scene before it enters: its entry may be answered at once (a cached guest list).

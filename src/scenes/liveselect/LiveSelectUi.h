@@ -39,10 +39,9 @@ engine::Label* addLabel(engine::Node* parent, engine::Label* label, const std::s
 std::string levelText(int level);
 
 // Card and song pictures by attribute ("TYPE": 1 cute, 2 cool, 3 fine) and rarity.
-const char* attributeIcon(int type);       // 0 and any other value: the all-attribute icon
-const char* attributeUpMark(int type);     // any other value: the cute mark
-const char* levelColour(int type);         // the colour of a card's level text
+const char* attributeIcon(int type);           // 0 and any other value: the all-attribute icon
+const char* attributeUpMark(int type);         // any other value: the cute mark
+const char* levelColour(int type);             // the colour of a card's level text
 const char* rarityIcon(int rare, int status);  // "plus" pictures for an evolved card
 
 }  // namespace liveselect
-

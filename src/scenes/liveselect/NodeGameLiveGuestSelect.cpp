@@ -143,7 +143,8 @@ void NodeGameLiveGuestSelect::mergeGuestList() {
         }
     }
     std::unordered_set<std::string> usedToday;
-    for (const Record& row : DataUser::getInstance()->userGuestHistory_get()) usedToday.insert(textOf(row, "FRIEND_ID"));
+    for (const Record& row : DataUser::getInstance()->userGuestHistory_get())
+        usedToday.insert(textOf(row, "FRIEND_ID"));
     DataMaster* master = DataMaster::getInstance();
     for (Record& guest : guestList) {
         int status = 0;
@@ -198,9 +199,9 @@ void NodeGameLiveGuestSelect::setUpUiLater() {
     if (user->isTutorialEnd && user->selectedSpecialMusicKind >= 1) {
         const std::string icon =
             textOf(DataMaster::getInstance()->getSpecialMusicBonusFromType(user->selectedSpecialMusicKind), "ICON");
-        const std::string path = icon.empty() ? "image/live/icon_special" +
-                                                    std::to_string(user->selectedSpecialMusicKind) + ".png"
-                                              : "image/live/" + icon + ".png";
+        const std::string path =
+            icon.empty() ? "image/live/icon_special" + std::to_string(user->selectedSpecialMusicKind) + ".png"
+                         : "image/live/" + icon + ".png";
         rightNodes.push_back(addPicture(listLayer, Manager::getPathServerImage(path), Vec2(w / 2 + 50, h - 40), 3));
     }
 
@@ -238,9 +239,9 @@ void NodeGameLiveGuestSelect::setUpList() {
             leader->setPosition(-470, 8);
             row->addChild(leader, 1);
         }
-        engine::Label* level = addLabel(row, Manager::getCommonLbl2(16), levelText(intOf(guest, "LEADER_CHARA_LV")),
-                                        levelColour(intOf(guest, "TYPE")), TextHAlignment::CENTER, Size(100, 24),
-                                        Vec2(-520, -54), 3);
+        engine::Label* level =
+            addLabel(row, Manager::getCommonLbl2(16), levelText(intOf(guest, "LEADER_CHARA_LV")),
+                     levelColour(intOf(guest, "TYPE")), TextHAlignment::CENTER, Size(100, 24), Vec2(-520, -54), 3);
         level->enableOutline(engine::Color4B(255, 255, 255, 255), 3);
         addLabel(row, Manager::getCommonLbl(13), levelText(intOf(guest, "USER_RANK")), "333333", TextHAlignment::LEFT,
                  Size(100, 24), Vec2(-400, 14), 1);
@@ -250,9 +251,10 @@ void NodeGameLiveGuestSelect::setUpList() {
             const char* key;
             Vec2 at;
         };
-        for (const Stat& stat : {Stat{"LEADER_CHARA_TOTAL", Vec2(-40, 12)}, Stat{"LEADER_CHARA_LIFE", Vec2(-40, -26)},
-                                 Stat{"LEADER_CHARA_VOCAL", Vec2(100, 12)}, Stat{"LEADER_CHARA_PERFORM", Vec2(100, -26)},
-                                 Stat{"LEADER_CHARA_VISUAL", Vec2(240, 12)}}) {
+        for (const Stat& stat :
+             {Stat{"LEADER_CHARA_TOTAL", Vec2(-40, 12)}, Stat{"LEADER_CHARA_LIFE", Vec2(-40, -26)},
+              Stat{"LEADER_CHARA_VOCAL", Vec2(100, 12)}, Stat{"LEADER_CHARA_PERFORM", Vec2(100, -26)},
+              Stat{"LEADER_CHARA_VISUAL", Vec2(240, 12)}}) {
             addLabel(row, Manager::getCommonLbl(16), std::to_string(intOf(guest, stat.key)), "333333",
                      TextHAlignment::RIGHT, Size(120, 24), stat.at, 1);
         }
@@ -263,7 +265,6 @@ void NodeGameLiveGuestSelect::setUpList() {
         scrollView->removeChildByTag(kContainerTag);
         scrollView->addChild(container, 1, kContainerTag);
         scrollView->setInnerContainerSize(container->getContentSize());
-        scrollView->jumpToTop();
         return;
     }
     scrollView = engine::ui::ScrollView::create();

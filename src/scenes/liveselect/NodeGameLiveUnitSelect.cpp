@@ -96,10 +96,12 @@ void NodeGameLiveUnitSelect::initValues() {
     if (!user->isTutorialEnd) return;
     const time_t now = engine::Clock::now();
     for (Record event : master->getRankingEventInfoByDate()) {
-        if (!(DataMaster::getPeriodTime(event, "START_", 0) <= now && now <= DataMaster::getPeriodTime(event, "END_", 59)))
+        if (!(DataMaster::getPeriodTime(event, "START_", 0) <= now &&
+              now <= DataMaster::getPeriodTime(event, "END_", 59)))
             continue;
         engine::ValueVector pickups;
-        for (const Record& pickup : master->getRankingEventPickup(intOf(event, "PICKUP_TYPE"))) pickups.push_back(pickup);
+        for (const Record& pickup : master->getRankingEventPickup(intOf(event, "PICKUP_TYPE")))
+            pickups.push_back(pickup);
         event["PICKUP"] = std::move(pickups);
         openRankingEvents.push_back(std::move(event));
     }
@@ -108,9 +110,8 @@ void NodeGameLiveUnitSelect::initValues() {
 void NodeGameLiveUnitSelect::chooseMusicData() {
     const DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
-    const bool eventList =
-        user->liveType == LiveType::kEventSongs &&
-        (user->liveEventType == kScoreEvent || user->liveEventType == kTeamScoreEvent);
+    const bool eventList = user->liveType == LiveType::kEventSongs &&
+                           (user->liveEventType == kScoreEvent || user->liveEventType == kTeamScoreEvent);
     if (user->liveType == LiveType::kDailySongs || eventList) {
         musicData = master->getMusicTitleForLive(user->liveType, user->liveEventType, user->liveEventDetailId,
                                                  user->selectedMusicId, user->selectedDifficulty);
@@ -140,8 +141,8 @@ void NodeGameLiveUnitSelect::setUpUi() {
         if (user->selectedSpecialMusicKind > 0) {
             const int kind = user->selectedSpecialMusicKind;
             const std::string icon = textOf(DataMaster::getInstance()->getSpecialMusicBonusFromType(kind), "ICON");
-            const std::string path =
-                icon.empty() ? "image/live/icon_special" + std::to_string(kind) + ".png" : "image/live/" + icon + ".png";
+            const std::string path = icon.empty() ? "image/live/icon_special" + std::to_string(kind) + ".png"
+                                                  : "image/live/" + icon + ".png";
             rightNodes.push_back(addPicture(pageLayer, Manager::getPathServerImage(path), Vec2(w / 2 + 50, h - 30), 1));
         }
     }
@@ -152,12 +153,13 @@ void NodeGameLiveUnitSelect::setUpUi() {
     rightNodes.push_back(partyLayer);
     setUpParty();
 
-    leftNodes.push_back(addImageButton(this, "image/live/btn_left.png", Vec2(60, h / 2 - 36), 2, 0,
-                                       [this](engine::Ref* sender) { onLeft(sender); })
-                            ->getParent());
-    rightNodes.push_back(addImageButton(this, "image/live/btn_right.png", Vec2(w - 60, h / 2 - 36), 2, 0,
-                                        [this](engine::Ref* sender) { onRight(sender); })
-                             ->getParent());
+    auto arrow = [this, h](const char* picture, float x, void (NodeGameLiveUnitSelect::*action)(engine::Ref*)) {
+        return addImageButton(this, picture, Vec2(x, h / 2 - 36), 2, 0,
+                              [this, action](engine::Ref* sender) { (this->*action)(sender); })
+            ->getParent();
+    };
+    leftNodes.push_back(arrow("image/live/btn_left.png", 60, &NodeGameLiveUnitSelect::onLeft));
+    rightNodes.push_back(arrow("image/live/btn_right.png", w - 60, &NodeGameLiveUnitSelect::onRight));
     addGuestCard();
     if (user->isTutorialEnd) addAutoplaySwitch();
     addStartButton();
@@ -169,14 +171,15 @@ void NodeGameLiveUnitSelect::setUpUi() {
 void NodeGameLiveUnitSelect::addSongFrame() {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
-    engine::Sprite* frame =
-        addPicture(pageLayer, "image/live/frame_confirm1.png", Vec2(visibleSize.width / 2, visibleSize.height - 146), 1);
+    engine::Sprite* frame = addPicture(pageLayer, "image/live/frame_confirm1.png",
+                                       Vec2(visibleSize.width / 2, visibleSize.height - 146), 1);
     rightNodes.push_back(frame);
 
     addPicture(frame, attributeIcon(musicType), Vec2(346, 84), 0);
     const std::string group =
         textOf(master->getGroupInfo(intOf(master->getMusic(user->selectedMusicId), "GROUP_ID")), "NAME");
-    addLabel(frame, Manager::getCommonLbl2(20), group, "333333", TextHAlignment::CENTER, Size(300, 35), Vec2(15, 59), 0);
+    addLabel(frame, Manager::getCommonLbl2(20), group, "333333", TextHAlignment::CENTER, Size(300, 35), Vec2(15, 59),
+             0);
 
     engine::Label* title = Manager::getCommonLbl2(32);
     title->setAnchorPoint(Vec2(0.0f, 0.5f));
@@ -192,7 +195,6 @@ void NodeGameLiveUnitSelect::addSongFrame() {
 
     engine::Label* disc = addLabel(frame, Manager::getCommonLbl2(14), std::to_string(intOf(musicData, "DISC_LV")),
                                    "ece7ff", TextHAlignment::CENTER, Size(200, 30), Vec2(464, 22), 0);
-    disc->setTextColor(engine::Color4B(236, 231, 255, 255));
     disc->enableOutline(engine::Color4B(52, 37, 148, 255), 1);
     disc->enableShadow(engine::Color4B(52, 37, 148, 255), Size(2, -2));
     addLabel(frame, Manager::getCommonLbl(14), Manager::getDifficultyString(user->selectedDifficulty), "333333",
@@ -247,7 +249,7 @@ void NodeGameLiveUnitSelect::addGuestCard() {
     engine::Label* skill = addLabel(frame, Manager::getCommonLbl(16), guestSkillText, "333333", TextHAlignment::LEFT,
                                     Size(600, 60), Vec2(228, -25), 1);
     skill->setLineHeight(24);
-    const char* points = intOf(guest, "IS_FRIEND") != 1          ? "image/live/txt_confirm_friend5.png"
+    const char* points = intOf(guest, "IS_FRIEND") != 1      ? "image/live/txt_confirm_friend5.png"
                          : intOf(guest, "GUEST_STATUS") == 1 ? "image/live/txt_confirm_friend30.png"
                                                              : "image/live/txt_confirm_friend10.png";
     addPicture(frame, points, Vec2(686, 63), 1);
@@ -300,9 +302,9 @@ void NodeGameLiveUnitSelect::setUpParty() {
     const Record guestLeader = master->getCharaData(intOf(guest, "LEADER_CHARA_ID"));
     guestSkillText = captainSkillText(guestLeader);
 
-    const Record totals = user->getPartyInfo(partyId, musicType, musicUp, intOf(leader, "CAPTAIN_SKILL_ID"),
-                                             intOf(leader, "CAPTAIN_SKILL_SUB_ID"), intOf(guestLeader, "CAPTAIN_SKILL_ID"),
-                                             intOf(guestLeader, "CAPTAIN_SKILL_SUB_ID"), guest);
+    const Record totals = user->getPartyInfo(
+        partyId, musicType, musicUp, intOf(leader, "CAPTAIN_SKILL_ID"), intOf(leader, "CAPTAIN_SKILL_SUB_ID"),
+        intOf(guestLeader, "CAPTAIN_SKILL_ID"), intOf(guestLeader, "CAPTAIN_SKILL_SUB_ID"), guest);
     const int vocal = intOf(totals, "TOTAL_VOCAL");
     const int perform = intOf(totals, "TOTAL_PERFORM");
     const int visual = intOf(totals, "TOTAL_VISUAL");
@@ -347,7 +349,8 @@ void NodeGameLiveUnitSelect::addMember(engine::Node* frame, int slot, int userCh
     const int masterId = intOf(card, "CHARA_ID");
     const Record master = DataMaster::getInstance()->getCharaData(masterId);
     const int type = intOf(master, "TYPE");
-    NodeCommonCharaButton* button = NodeCommonCharaButton::createWithParent(ownerBase, this, masterId, userCharaId, 100);
+    NodeCommonCharaButton* button =
+        NodeCommonCharaButton::createWithParent(ownerBase, this, masterId, userCharaId, 100);
     if (!button) return;
     button->setTag(slot - 1);
     button->setPosition(kSlotX[slot - 1], kSlotY);
@@ -397,17 +400,18 @@ void NodeGameLiveUnitSelect::changeParty() {
     if (!page) return;
     isAnimating = true;
     page->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f), engine::CallFunc::create([this] {
-        engine::RefPtr<NodeGameLiveUnitSelect> keep(this);
-        setUpParty();
-        engine::Node* fresh = partyLayer->getChildByTag(kPageTag);
-        if (!fresh) {
-            isAnimating = false;
-            return;
-        }
-        fresh->setOpacity(0);
-        fresh->runAction(engine::Sequence::create(engine::FadeIn::create(0.1f),
-                                                  engine::CallFunc::create([this] { isAnimating = false; })));
-    })));
+                                                 engine::RefPtr<NodeGameLiveUnitSelect> keep(this);
+                                                 setUpParty();
+                                                 engine::Node* fresh = partyLayer->getChildByTag(kPageTag);
+                                                 if (!fresh) {
+                                                     isAnimating = false;
+                                                     return;
+                                                 }
+                                                 fresh->setOpacity(0);
+                                                 fresh->runAction(engine::Sequence::create(
+                                                     engine::FadeIn::create(0.1f),
+                                                     engine::CallFunc::create([this] { isAnimating = false; })));
+                                             })));
 }
 
 void NodeGameLiveUnitSelect::gotoGuestSelect(engine::Ref* sender) {
@@ -452,19 +456,20 @@ void NodeGameLiveUnitSelect::showUseCheerBoostItem() {
     engine::Label* title = addLabel(frame, Manager::getCommonLbl2(20), "スターPt.ブースト", "ffffff",
                                     TextHAlignment::CENTER, Size(fs.width - 100, 30), Vec2(50, fs.height - 52), 1);
     title->enableOutline(Manager::hexToColor("ff5a98", 255), 2);
-    engine::Label* body =
-        addLabel(frame, Manager::getCommonLbl(18), "スターPt.をブーストを1つ使用して、獲得スターPt.をアップさせますか？",
-                 "333333", TextHAlignment::LEFT, Size(fs.width - 64, 60), Vec2(32, fs.height - 130), 1);
+    engine::Label* body = addLabel(frame, Manager::getCommonLbl(18),
+                                   "スターPt.をブーストを1つ使用して、獲得スターPt.をアップさせますか？", "333333",
+                                   TextHAlignment::LEFT, Size(fs.width - 64, 60), Vec2(32, fs.height - 130), 1);
     body->setLineHeight(28);
     engine::Label* note =
         addLabel(frame, Manager::getCommonLbl(18), "※LIVEに失敗して途中で諦めますと、スターPt.ブーストは失われます。",
                  "ff5a98", TextHAlignment::LEFT, Size(fs.width - 64, 60), Vec2(32, fs.height - 200), 1);
     note->setLineHeight(28);
 
-    engine::MenuItemImage* close = addImageButton(frame, "image/another/btn_close.png", Vec2(0, 0), 2, 0, [panel](engine::Ref*) {
-        Manager::playSE("se_btn_negative", true);
-        if (panel->ownerBase) panel->ownerBase->removeOverlay(kBoostPopupTag);
-    });
+    engine::MenuItemImage* close =
+        addImageButton(frame, "image/another/btn_close.png", Vec2(0, 0), 2, 0, [panel](engine::Ref*) {
+            Manager::playSE("se_btn_negative", true);
+            if (panel->ownerBase) panel->ownerBase->removeOverlay(kBoostPopupTag);
+        });
     const Size cs = close->getContentSize();
     close->getParent()->setPosition(fs.width - cs.width / 4, fs.height - cs.height / 4);
 
@@ -507,9 +512,8 @@ void NodeGameLiveUnitSelect::onBoostItem(int itemId) {
         if (engine::Node* check = checkOf(id)) check->setOpacity(0);
     }
     engine::Node* startMenu = content->getChildByTag(kBoostStartMenuTag);
-    auto* start = startMenu ? dynamic_cast<engine::MenuItemImage*>(startMenu->getChildren().empty()
-                                                                       ? nullptr
-                                                                       : startMenu->getChildren().front())
+    auto* start = startMenu ? dynamic_cast<engine::MenuItemImage*>(
+                                  startMenu->getChildren().empty() ? nullptr : startMenu->getChildren().front())
                             : nullptr;
     DataUser* user = DataUser::getInstance();
     if (user->selectedBoostItemId == itemId) {
@@ -591,7 +595,8 @@ void NodeGameLiveUnitSelect::countPlay() {
             fresh["MUSIC_ID"] = song;
             fresh["DIFFICULTY"] = difficulty;
             fresh["PLAY_COUNT"] = "1";
-            for (const char* key : {"HIGH_SCORE", "MAX_COMBO", "FULL_COMBO_COUNT", "CELAR_COUNT", "MISSION_CLEAR", "OTHER"})
+            for (const char* key :
+                 {"HIGH_SCORE", "MAX_COMBO", "FULL_COMBO_COUNT", "CELAR_COUNT", "MISSION_CLEAR", "OTHER"})
                 fresh[key] = "0";
             user->userMusic_insert_by_type(fresh, type);
         } else {
@@ -648,7 +653,8 @@ void NodeGameLiveUnitSelect::gotoLiveStart() {
 
     countPlay();
     DataUser* user = DataUser::getInstance();
-    const std::string label = "music" + std::to_string(user->selectedMusicId) + "_" + std::to_string(user->selectedDifficulty);
+    const std::string label =
+        "music" + std::to_string(user->selectedMusicId) + "_" + std::to_string(user->selectedDifficulty);
     NativeLauncher::nativeLaunch("onGA", "wuq", "playLive", label.c_str(), 1, 1, 0);
     countFriendLists();
     user->isCheckPlay = false;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/liveselect/StartStepsFixture.h"
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
@@ -11,12 +10,15 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
+#include "scenes/liveselect/StartStepsFixture.h"
 
 namespace liveselecttest {
 
 namespace {
 
-bool near(const engine::Vec2& a, const engine::Vec2& b) { return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f; }
+bool near(const engine::Vec2& a, const engine::Vec2& b) {
+    return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f;
+}
 
 }  // namespace
 
@@ -39,29 +41,29 @@ void StartStepsTest::SetUp() {
     // The pictures whose buttons the tests tap.
     for (const auto& [name, w, h] :
          std::vector<std::tuple<std::string, int, int>>{{"image/live/frame_info_friend_0.png", 1070, 110},
-                                                         {"image/live/btn_play.png", 120, 120},
-                                                         {"image/system/btn_back.png", 80, 60},
-                                                         {"image/live/btn_left.png", 60, 80},
-                                                         {"image/live/btn_right.png", 60, 80},
-                                                         {"image/live/btn_auto_on.png", 90, 60},
-                                                         {"image/live/btn_auto_off.png", 90, 60},
-                                                         {"image/system/btn_yes.png", 200, 70},
-                                                         {"image/system/btn_no.png", 200, 70},
-                                                         {"image/system/btn_ok.png", 200, 70},
-                                                         {"image/live/popup_auto_confirm.png", 600, 400},
-                                                         {"image/live/btn_checkbox_off.png", 40, 40},
-                                                         {"image/live/btn_checkbox_on.png", 40, 40},
-                                                         {"image/live/frame_confirm2.png", 1000, 260},
-                                                         {"image/system/popup_4.png", 700, 400},
-                                                         {"image/another/btn_close.png", 60, 60},
-                                                         {"image/live/btn_start_boost0.png", 300, 80},
-                                                         {"image/live/btn_start_boost11.png", 300, 80},
-                                                         {"image/live/btn_start_boost12.png", 300, 80},
-                                                         {"image/live/btn_start_boost13.png", 300, 80},
-                                                         {"image/live/btn_boost11.png", 200, 120},
-                                                         {"image/live/btn_boost12.png", 200, 120},
-                                                         {"image/live/btn_boost13.png", 200, 120},
-                                                         {"image/live/icon_boost_check.png", 30, 30}}) {
+                                                        {"image/live/btn_play.png", 120, 120},
+                                                        {"image/system/btn_back.png", 80, 60},
+                                                        {"image/live/btn_left.png", 60, 80},
+                                                        {"image/live/btn_right.png", 60, 80},
+                                                        {"image/live/btn_auto_on.png", 90, 60},
+                                                        {"image/live/btn_auto_off.png", 90, 60},
+                                                        {"image/system/btn_yes.png", 200, 70},
+                                                        {"image/system/btn_no.png", 200, 70},
+                                                        {"image/system/btn_ok.png", 200, 70},
+                                                        {"image/live/popup_auto_confirm.png", 600, 400},
+                                                        {"image/live/btn_checkbox_off.png", 40, 40},
+                                                        {"image/live/btn_checkbox_on.png", 40, 40},
+                                                        {"image/live/frame_confirm2.png", 1000, 260},
+                                                        {"image/system/popup_4.png", 700, 400},
+                                                        {"image/another/btn_close.png", 60, 60},
+                                                        {"image/live/btn_start_boost0.png", 300, 80},
+                                                        {"image/live/btn_start_boost11.png", 300, 80},
+                                                        {"image/live/btn_start_boost12.png", 300, 80},
+                                                        {"image/live/btn_start_boost13.png", 300, 80},
+                                                        {"image/live/btn_boost11.png", 200, 120},
+                                                        {"image/live/btn_boost12.png", 200, 120},
+                                                        {"image/live/btn_boost13.png", 200, 120},
+                                                        {"image/live/icon_boost_check.png", 30, 30}}) {
         writePicture(name, w, h);
     }
     // The live records the hand-over when the switch makes it.
@@ -88,8 +90,8 @@ std::string StartStepsTest::guestJson(const GuestSpec& g) {
     auto text = [](int v) { return "\"" + std::to_string(v) + "\""; };
     return R"({"userid":")" + g.id + R"(","username":"name-)" + g.id + R"(","userrank":"20","lcharaid":)" +
            text(g.leader) + R"(,"lcharalv":)" + text(g.level) + R"(,"lcharalife":)" + text(g.life) +
-           R"(,"lcharavocal":)" + text(g.vocal) + R"(,"lcharaperform":)" + text(g.perform) +
-           R"(,"lcharavisual":)" + text(g.visual) + R"(,"lcharastatus":"0","userinfoupdatedate":")" + g.updated +
+           R"(,"lcharavocal":)" + text(g.vocal) + R"(,"lcharaperform":)" + text(g.perform) + R"(,"lcharavisual":)" +
+           text(g.visual) + R"(,"lcharastatus":"0","userinfoupdatedate":")" + g.updated +
            R"(","userinforegistdate":"2024-01-01 00:00:00","friendid":")" + (g.isFriend ? g.id : "") +
            R"(","userexits":true,"requestingstatus":"2","requestedstatus":"2"})";
 }

@@ -3,12 +3,12 @@
 // container, the row tap and its refusals, the back button and the tutorial form.
 #include <gtest/gtest.h>
 
-#include "scenes/liveselect/StartStepsFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
+#include "scenes/liveselect/StartStepsFixture.h"
 #include "widgets/NodeCommonACList.h"
 
 namespace {
@@ -75,10 +75,8 @@ TEST_F(GuestSelectTest, BestFriendsMergeAndTodaysGuestsGiveTheFriendStatus) {
         const char* badge;
     } expected[] = {
         {"500", 1, 1, 0, "image/live/txt_friend30.png"},  // no leader card: TYPE 0
-        {"400", 1, 1, 2, "image/live/txt_friend30.png"},
-        {"100", 0, 2, 2, "image/live/txt_friend10.png"},
-        {"200", 0, 0, 3, "image/live/txt_friend5.png"},
-        {"300", 1, 1, 1, "image/live/txt_friend30.png"},
+        {"400", 1, 1, 2, "image/live/txt_friend30.png"}, {"100", 0, 2, 2, "image/live/txt_friend10.png"},
+        {"200", 0, 0, 3, "image/live/txt_friend5.png"},  {"300", 1, 1, 1, "image/live/txt_friend30.png"},
     };
     ASSERT_EQ(panel->guestList.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
@@ -109,11 +107,11 @@ TEST_F(GuestSelectTest, WithoutTheSearchSettingNoBestFriendRequest) {
 }
 
 TEST_F(GuestSelectTest, SortsByTheChosenKeyStablyAndStoreTheIndex) {
-    replyGuests({{"a", false, 1001, 10, 100, 100, 100, 30, "2024-03-01 10:00:00"},    // TYPE 2, total 300
-                 {"b", false, 1002, 20, 200, 200, 100, 50, "2024-03-03 10:00:00"},    // TYPE 3, total 500
-                 {"c", true, 1003, 30, 100, 100, 100, 40, "2024-03-02 10:00:00"},     // TYPE 1, total 300
-                 {"d", false, 1004, 40, 300, 300, 300, 20, "2024-02-01 10:00:00"},    // TYPE 2, total 900
-                 {"e", false, 1006, 50, 50, 50, 50, 10, "2024-03-04 10:00:00"}});     // TYPE 1, total 150
+    replyGuests({{"a", false, 1001, 10, 100, 100, 100, 30, "2024-03-01 10:00:00"},  // TYPE 2, total 300
+                 {"b", false, 1002, 20, 200, 200, 100, 50, "2024-03-03 10:00:00"},  // TYPE 3, total 500
+                 {"c", true, 1003, 30, 100, 100, 100, 40, "2024-03-02 10:00:00"},   // TYPE 1, total 300
+                 {"d", false, 1004, 40, 300, 300, 300, 20, "2024-02-01 10:00:00"},  // TYPE 2, total 900
+                 {"e", false, 1006, 50, 50, 50, 50, 10, "2024-03-04 10:00:00"}});   // TYPE 1, total 150
     replyBestFriends({{"c", true, 1003, 30, 100, 100, 100, 40}});
     addBestFriend("c");
     DataUser::getInstance()->selectedMusicType = 2;
@@ -181,7 +179,8 @@ TEST_F(GuestSelectTest, ContainerHoldsEveryGuestButTheTestServerBuildsThreeRows)
 }
 
 TEST_F(GuestSelectTest, RowTapStoresTheSortedGuestUnlessTheSortListCannotAct) {
-    replyGuests({{"small", false, 1001, 10, 100, 100, 100}, {"large", true, 1002, 10, 400, 400, 400},
+    replyGuests({{"small", false, 1001, 10, 100, 100, 100},
+                 {"large", true, 1002, 10, 400, 400, 400},
                  {"middle", false, 1003, 10, 200, 200, 200}});
     AppData::setInt("GUEST_SORT_TYPE_INDEX", 0);
     GameLiveSelectScene* scene = openGuestSelect();
@@ -274,7 +273,8 @@ TEST_F(GuestSelectTest, TutorialFormHasNoHeaderNorBackAndHidesTheSortList) {
     // The hint blinks for ever.
     bool blinking = false;
     for (engine::Node* child : panel->getChildren())
-        blinking = blinking || (child->getPosition() == engine::Vec2(568, 480) && child->getNumberOfRunningActions() > 0);
+        blinking =
+            blinking || (child->getPosition() == engine::Vec2(568, 480) && child->getNumberOfRunningActions() > 0);
     EXPECT_TRUE(blinking);
 }
 

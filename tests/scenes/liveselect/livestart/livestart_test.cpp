@@ -4,7 +4,6 @@
 // guest list to the live against the loopback game server.
 #include <gtest/gtest.h>
 
-#include "scenes/liveselect/StartStepsFixture.h"
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
@@ -15,6 +14,7 @@
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
 #include "platform/audio/SoundMiddleware.h"
+#include "scenes/liveselect/StartStepsFixture.h"
 
 namespace {
 
@@ -49,9 +49,8 @@ protected:
         return unit;
     }
     static std::string periodPlays(const char* table, int song, int level) {
-        RecordList rows = UserDb::readRows(std::string("SELECT PLAY_COUNT FROM ") + table +
-                                               " WHERE MUSIC_ID = ? AND DIFFICULTY = ?",
-                                           {song, level});
+        RecordList rows = UserDb::readRows(
+            std::string("SELECT PLAY_COUNT FROM ") + table + " WHERE MUSIC_ID = ? AND DIFFICULTY = ?", {song, level});
         return rows.empty() ? "<none>" : textOf(rows.back(), "PLAY_COUNT");
     }
     // The live select scene on its unit confirm step.
@@ -119,9 +118,13 @@ TEST_F(LiveStartStepsTest, PlayCountersInOneBatchAndTheAnalyticsReport) {
     EXPECT_FALSE(DataUser::getInstance()->isCheckPlay);
 
     // The second start of the week raises the period records; an event-mission period adds its own.
-    writeTable("master_event_mission_master.json",
-               json::array({{{"ID", 1}, {"START_YEAR", 2024}, {"START_MONTH", 3}, {"START_DAY", 30},
-                             {"END_YEAR", 2024}, {"END_MONTH", 4}, {"END_DAY", 10}}}));
+    writeTable("master_event_mission_master.json", json::array({{{"ID", 1},
+                                                                 {"START_YEAR", 2024},
+                                                                 {"START_MONTH", 3},
+                                                                 {"START_DAY", 30},
+                                                                 {"END_YEAR", 2024},
+                                                                 {"END_MONTH", 4},
+                                                                 {"END_DAY", 10}}}));
     startOnce();
     EXPECT_EQ(goneLive(layer), 2);
     EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "6");
@@ -270,13 +273,20 @@ TEST_F(AutoplayConfirmTest, NoDuringTheTutorialSwitchesAutoplayOffAndStarts) {
 
 TEST_F(LiveStartStepsTest, CoopEventCountsUntilSecond58OfItsLastMinute) {
     writeTable("master_coop_master.json", json::array({{{"ID", 42}, {"BATTLE_TIME", 30}}}));
-    writeTable("master_events.json",
-               json::array({{{"ID", 1},          {"TYPE", 4},         {"EVENT_ID", 42},     {"START_YEAR", 2024},
-                             {"START_MONTH", 3}, {"START_DAY", 1},    {"START_HOUR", 0},    {"START_MINUTE", 0},
-                             {"END_YEAR", 2024}, {"END_MONTH", 4},    {"END_DAY", 1},       {"END_HOUR", 20},
-                             {"END_MINUTE", 0}}}));
-    server.replyJson("/api/v1/coop/status/",
-                     R"({"status":"OK","started":1,"finished":0,"startdate":1000})");
+    writeTable("master_events.json", json::array({{{"ID", 1},
+                                                   {"TYPE", 4},
+                                                   {"EVENT_ID", 42},
+                                                   {"START_YEAR", 2024},
+                                                   {"START_MONTH", 3},
+                                                   {"START_DAY", 1},
+                                                   {"START_HOUR", 0},
+                                                   {"START_MINUTE", 0},
+                                                   {"END_YEAR", 2024},
+                                                   {"END_MONTH", 4},
+                                                   {"END_DAY", 1},
+                                                   {"END_HOUR", 20},
+                                                   {"END_MINUTE", 0}}}));
+    server.replyJson("/api/v1/coop/status/", R"({"status":"OK","started":1,"finished":0,"startdate":1000})");
     const time_t lastMinute = testsupport::kPinnedTime + 8 * 3600;  // 20:00:00 in Japan
     struct Case {
         int second;

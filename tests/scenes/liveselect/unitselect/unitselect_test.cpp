@@ -3,12 +3,12 @@
 // boost pop-up.
 #include <gtest/gtest.h>
 
-#include "scenes/liveselect/StartStepsFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
+#include "scenes/liveselect/StartStepsFixture.h"
 #include "widgets/NodeCommonCharaButton.h"
 
 namespace {
@@ -29,8 +29,7 @@ protected:
         DataUser* user = DataUser::getInstance();
         user->selectedMusicId = kSong;
         user->selectedDifficulty = kLevel;
-        writeTitles(json::array({titleRow(kSong, kLevel, {{"STAMINA", 15}, {"TYPE", 0}, {"UP", 10}}),
-                                 titleRow(1, 1)}));
+        writeTitles(json::array({titleRow(kSong, kLevel, {{"STAMINA", 15}, {"TYPE", 0}, {"UP", 10}}), titleRow(1, 1)}));
     }
     engine::Node* songFrame(NodeGameLiveUnitSelect* panel) {
         auto found = childrenAt(panel->pageLayer, Vec2(kW / 2, kH - 146));
@@ -55,14 +54,27 @@ protected:
     void writePlainCards() {
         json cards = json::array();
         for (int i = 1; i <= 12; ++i)
-            cards.push_back({{"ID", 1000 + i}, {"TYPE", 1 + i % 3}, {"RARE", 1 + i % 4}, {"NO", i},
-                             {"CAPTAIN_SKILL_ID", 0}, {"CAPTAIN_SKILL_SUB_ID", 0}});
+            cards.push_back({{"ID", 1000 + i},
+                             {"TYPE", 1 + i % 3},
+                             {"RARE", 1 + i % 4},
+                             {"NO", i},
+                             {"CAPTAIN_SKILL_ID", 0},
+                             {"CAPTAIN_SKILL_SUB_ID", 0}});
         writeTable("master_chara.json", cards);
     }
     static json rankingEvent(int id, int pickupType, int endDay) {
-        return {{"ID", id},        {"START_YEAR", 2024}, {"START_MONTH", 3},      {"START_DAY", 25},
-                {"START_HOUR", 0}, {"START_MINUTE", 0},  {"END_YEAR", 2024},      {"END_MONTH", 4},
-                {"END_DAY", endDay}, {"END_HOUR", 23},   {"END_MINUTE", 59},      {"PICKUP_TYPE", pickupType},
+        return {{"ID", id},
+                {"START_YEAR", 2024},
+                {"START_MONTH", 3},
+                {"START_DAY", 25},
+                {"START_HOUR", 0},
+                {"START_MINUTE", 0},
+                {"END_YEAR", 2024},
+                {"END_MONTH", 4},
+                {"END_DAY", endDay},
+                {"END_HOUR", 23},
+                {"END_MINUTE", 59},
+                {"PICKUP_TYPE", pickupType},
                 {"ICON", "pickup" + std::to_string(id) + ".png"}};
     }
 };
@@ -118,9 +130,10 @@ TEST_F(UnitSelectTest, GuestCardShowsTheFriendPointsAndTheGuestLeadersSkill) {
                  {1, 2, "image/live/txt_confirm_friend10.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        DataUser::getInstance()->selectedGuestData = {{"USER_ID", "g"}, {"USER_NAME", "guest"}, {"USER_RANK", "20"},
-                                                      {"IS_FRIEND", c.isFriend ? "1" : "0"}, {"GUEST_STATUS", c.status},
-                                                      {"LEADER_CHARA_ID", "1002"}, {"LEADER_CHARA_LV", "33"}};
+        DataUser::getInstance()->selectedGuestData = {{"USER_ID", "g"},           {"USER_NAME", "guest"},
+                                                      {"USER_RANK", "20"},        {"IS_FRIEND", c.isFriend ? "1" : "0"},
+                                                      {"GUEST_STATUS", c.status}, {"LEADER_CHARA_ID", "1002"},
+                                                      {"LEADER_CHARA_LV", "33"}};
         NodeGameLiveUnitSelect* panel = openUnitOnRecordingScene();
         engine::Node* frame = guestFrame(panel);
         ASSERT_NE(frame, nullptr);
@@ -159,8 +172,10 @@ TEST_F(UnitSelectTest, TeamTotalsWithTheSongRaiseAndTheGuest) {
     layer->removeChild(panel);
 
     // A guest adds its leader card, raised by the song as well.
-    DataUser::getInstance()->selectedGuestData = {{"LEADER_CHARA_ID", "1003"}, {"LEADER_CHARA_LIFE", "10"},
-                                                  {"LEADER_CHARA_VOCAL", "100"}, {"LEADER_CHARA_PERFORM", "0"},
+    DataUser::getInstance()->selectedGuestData = {{"LEADER_CHARA_ID", "1003"},
+                                                  {"LEADER_CHARA_LIFE", "10"},
+                                                  {"LEADER_CHARA_VOCAL", "100"},
+                                                  {"LEADER_CHARA_PERFORM", "0"},
                                                   {"LEADER_CHARA_VISUAL", "0"}};
     panel = openUnitOnRecordingScene();
     EXPECT_EQ(labelAt(statOverlay(panel), Vec2(150, 57)), "880 (+80)");
@@ -174,8 +189,8 @@ TEST_F(UnitSelectTest, PickupMarksOfTheRunningCheerEvents) {
     ended["END_DAY"] = 1;
     ended["END_HOUR"] = 11;
     writeTable("master_ranking_event.json", json::array({rankingEvent(1, 1, 10), rankingEvent(2, 2, 10), ended}));
-    writeTable("master_pickup_type.json", json::array({{{"ID", 1}, {"GIRL_ID", 3}}, {{"ID", 2}, {"GIRL_ID", 3}},
-                                                       {{"ID", 2}, {"GIRL_ID", 5}}}));
+    writeTable("master_pickup_type.json",
+               json::array({{{"ID", 1}, {"GIRL_ID", 3}}, {{"ID", 2}, {"GIRL_ID", 3}}, {{"ID", 2}, {"GIRL_ID", 5}}}));
     auto marks = [](engine::Node* button) {
         std::vector<Vec2> out;
         for (engine::Node* child : button->getChildren())
@@ -265,8 +280,10 @@ class BoostTest : public UnitSelectTest {
 protected:
     void SetUp() override {
         UnitSelectTest::SetUp();
-        writeTable("master_sub_item.json", json::array({{{"ID", 11}, {"SYSTEM", 6}}, {{"ID", 12}, {"SYSTEM", 6}},
-                                                        {{"ID", 13}, {"SYSTEM", 6}}, {{"ID", 20}, {"SYSTEM", 2}}}));
+        writeTable("master_sub_item.json", json::array({{{"ID", 11}, {"SYSTEM", 6}},
+                                                        {{"ID", 12}, {"SYSTEM", 6}},
+                                                        {{"ID", 13}, {"SYSTEM", 6}},
+                                                        {{"ID", 20}, {"SYSTEM", 2}}}));
         setOwnedItem(12, 2);
         setOwnedItem(20, 5);
     }
@@ -278,9 +295,7 @@ protected:
         engine::Node* menu = content()->getChildByTag(NodeGameLiveUnitSelect::kBoostStartMenuTag);
         return picture(menu->getChildren().front());
     }
-    int markOpacity(int id) {
-        return content()->getChildByTag(id)->getChildByTag(1)->getChildByTag(1)->getOpacity();
-    }
+    int markOpacity(int id) { return content()->getChildByTag(id)->getChildByTag(1)->getChildByTag(1)->getOpacity(); }
     void pressStart() {
         tap(966, 74);
         stepSeconds(0.15);  // the pop-up has scaled in
