@@ -128,6 +128,8 @@ public:
     int liveEventDetailId = 0;
     float scoreEventStaminaKeisu = 1.0f;
     float scoreEventItemKeisu = 1.0f;
+    // The boost events that apply to the song of the live being started.
+    RecordList liveBoostEventList;
     int selectedSpecialMusicKind = 0;
     int selectedBoostItemId = 0;
     bool isFavoriteList = false;
@@ -146,6 +148,11 @@ public:
     float audioLatencyMsec = 0.0f;
     int cheerTargetGirlId = 0;
     int cheerTargetGirlId2 = 0;
+    // The target of the star-point send, written by the gains page when it shows an idol.
+    int cheerSendEventId = 0;
+    int cheerSendGirlId = 0;
+    int cheerSendGroupId = 0;
+    int cheerSendCurrentTotalPoint = 0;
 
     // --- Live results (filled at the end of a live, read by the result pages) ---
     Record liveResult;
