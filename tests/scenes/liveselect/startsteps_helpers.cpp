@@ -42,6 +42,7 @@ void StartStepsTest::SetUp() {
     for (const auto& [name, w, h] :
          std::vector<std::tuple<std::string, int, int>>{{"image/live/frame_info_friend_0.png", 1070, 110},
                                                         {"image/live/btn_play.png", 120, 120},
+                                                        {"image/live/btn_ok.png", 160, 100},
                                                         {"image/system/btn_back.png", 80, 60},
                                                         {"image/live/btn_left.png", 60, 80},
                                                         {"image/live/btn_right.png", 60, 80},

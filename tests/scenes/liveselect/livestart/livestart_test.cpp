@@ -1,7 +1,7 @@
 // The start of a live from the unit confirm panel: the member check, the play counters in one
 // batch, the analytics report, the friend-list counters, a press that comes twice, the autoplay
 // confirmation through the scene, the coop battle check's last minute, and the whole way from the
-// guest list to the live against the loopback game server.
+// song disc to the live against the loopback game server.
 #include <gtest/gtest.h>
 
 #include "app/AppData.h"
@@ -14,6 +14,8 @@
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
 #include "platform/audio/SoundMiddleware.h"
+#include "scenes/liveselect/NodeGameLiveMusicSelect.h"
+#include "scenes/liveselect/NodeMusicSelector.h"
 #include "scenes/liveselect/StartStepsFixture.h"
 
 namespace {
@@ -323,7 +325,7 @@ TEST_F(LiveStartStepsTest, CoopEventCountsUntilSecond58OfItsLastMinute) {
 
 // ------------------------------------------------------------------------------------ end to end
 
-TEST_F(LiveStartStepsTest, FromTheGuestListToTheLive) {
+TEST_F(LiveStartStepsTest, FromTheSongDiscToTheLive) {
     SceneRegistry::setPanel("NodeGameLiveGuestSelect", nullptr);
     markDownloaded(kSong);
     replyGuests({{"g1", true, 1003, 10, 300, 300, 300}, {"g2", false, 1002, 10, 100, 100, 100}});
@@ -334,9 +336,20 @@ TEST_F(LiveStartStepsTest, FromTheGuestListToTheLive) {
     scene->eventFromView("onPlaySampleMusic", nullptr);
     ASSERT_TRUE(runUntil([&] { return scene->previewPlaybackId != -1; })) << "the preview plays";
 
-    scene->eventFromView("gotoGuestSelect", nullptr);
+    // OK on the disc at rest at the chosen difficulty.
+    NodeGameLiveMusicSelect* songs = scene->songSelectPanel.get();
+    ASSERT_TRUE(
+        runUntil([&] { return songs->musicSelector && songs->musicSelector->canAction() && !songs->isAnimating; }));
+    ASSERT_EQ(songs->musicSelector->musicId, kSong);
+    songs->currentDifficulty = kLevel;
+    engine::Node* ok = songs->musicSelector->getChildByTag(NodeMusicSelector::kOkTag);
+    ASSERT_NE(ok, nullptr);
+    const engine::Vec2 okAt = ok->convertToWorldSpace(engine::Vec2(0, 0));
+    tap(okAt.x, okAt.y);
+    // The song select slides out, then the guest list arrives.
+    ASSERT_TRUE(runUntil([&] { return guestPanel(scene) && guestPanel(scene)->isListBuilt; }));
     NodeGameLiveGuestSelect* guests = guestPanel(scene);
-    ASSERT_TRUE(guests && runUntil([&] { return guests->isListBuilt; }));
+    EXPECT_FALSE(songs->isVisible());
     stepSeconds(0.25);
     engine::Node* row0 = guests->scrollView->getChildByTag(NodeGameLiveGuestSelect::kContainerTag)->getChildByTag(0);
     const engine::Vec2 at = row0->convertToWorldSpace(engine::Vec2(0, 0));
