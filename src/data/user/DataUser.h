@@ -291,6 +291,9 @@ public:
     int rankingEventRewardGirlId = -1;
     int rankingEventRewardGirlId2 = -1;
     RecordList rankingEventRewardList;
+    // The cheer ranking event whose reward tables the result pop-up's reward button opens.
+    int rankingEventId = 0;
+    int rankingShownEventId = 0;
     Record musicRankingRequest;
 
     // --- Tutorial, start-up and home ---
