@@ -18,7 +18,7 @@
 namespace liveselecttest {
 
 // One guest of the server's lists.
-struct GuestSpec {
+struct GuestRow {
     std::string id;
     bool isFriend = false;
     int leader = 1001;
@@ -44,11 +44,11 @@ protected:
     void SetUp() override;
 
     // ---- the game server's lists ----
-    static std::string guestJson(const GuestSpec& guest);
+    static std::string guestJson(const GuestRow& guest);
     // "/friend/guest/" answers these guests.
-    void replyGuests(const std::vector<GuestSpec>& guests);
+    void replyGuests(const std::vector<GuestRow>& guests);
     // "/friend/msearch/" answers these players as existing mutual friends.
-    void replyBestFriends(const std::vector<GuestSpec>& found);
+    void replyBestFriends(const std::vector<GuestRow>& found);
     static void addBestFriend(const std::string& id);
     static void addGuestHistory(const std::string& id);
 

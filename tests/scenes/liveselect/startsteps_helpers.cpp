@@ -87,7 +87,7 @@ void StartStepsTest::SetUp() {
 
 // ===================================================================================== server lists
 
-std::string StartStepsTest::guestJson(const GuestSpec& g) {
+std::string StartStepsTest::guestJson(const GuestRow& g) {
     auto text = [](int v) { return "\"" + std::to_string(v) + "\""; };
     return R"({"userid":")" + g.id + R"(","username":"name-)" + g.id + R"(","userrank":"20","lcharaid":)" +
            text(g.leader) + R"(,"lcharalv":)" + text(g.level) + R"(,"lcharalife":)" + text(g.life) +
@@ -97,13 +97,13 @@ std::string StartStepsTest::guestJson(const GuestSpec& g) {
            R"(","userexits":true,"requestingstatus":"2","requestedstatus":"2"})";
 }
 
-void StartStepsTest::replyGuests(const std::vector<GuestSpec>& guests) {
+void StartStepsTest::replyGuests(const std::vector<GuestRow>& guests) {
     std::string body = R"({"status":"OK","guest":[)";
     for (size_t i = 0; i < guests.size(); ++i) body += (i ? "," : "") + guestJson(guests[i]);
     server.replyJson("/api/v1/friend/guest/", body + "]}");
 }
 
-void StartStepsTest::replyBestFriends(const std::vector<GuestSpec>& found) {
+void StartStepsTest::replyBestFriends(const std::vector<GuestRow>& found) {
     std::string body = R"({"status":"OK","userinfo":[)";
     for (size_t i = 0; i < found.size(); ++i) body += (i ? "," : "") + guestJson(found[i]);
     server.replyJson("/api/v1/friend/msearch/", body + "]}");
