@@ -187,6 +187,8 @@ void RoadTest::runRoad(bool stopDuringTheLive, Outcome& outcome) {
     select->eventFromView("gotoUnitSelect", nullptr);
     auto* team = dynamic_cast<NodeGameLiveUnitSelect*>(select->unitConfirmPanel.get());
     ASSERT_NE(team, nullptr);
+    // The start waits for the team panel's slide-in.
+    ASSERT_TRUE(frames([team] { return !team->isAnimating; }, 10));
     team->gotoLiveDone();
     ASSERT_TRUE(frames([user] { return user->currentSceneId == 20; }, 10)) << out.str();
     EXPECT_TRUE(user->isAutoPlay || AppData::getInt("AUTOPLAY_SWITCH") == 1);
