@@ -173,6 +173,10 @@ public:
     // ---- data-driven pop-up (BasePopup.cpp) ----
     void showPopup(Record description);
     void closePopup();
+    // The notice that the player's data could not be saved (type 0, one OK button that only
+    // closes it): the one notice of every screen whose writes to the player database failed, so
+    // that nothing happened.
+    void showSaveFailurePopup();
 
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
     // One resource-pack sequence runs from the check that finds the local resources behind the

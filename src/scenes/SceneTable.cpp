@@ -3,6 +3,9 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "scenes/gacha/GameGachaAnimationScene.h"
+#include "scenes/gacha/GameGachaResultScene.h"
+#include "scenes/gacha/GameGachaTopScene.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
@@ -40,9 +43,9 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
         {"GameLiveResultScene", standIn("GameLiveResultScene")},
-        {"GameGachaTopScene", standIn("GameGachaTopScene")},
-        {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
-        {"GameGachaResultScene", standIn("GameGachaResultScene")},
+        {"GameGachaTopScene", &GameGachaTopScene::createScene},
+        {"GameGachaAnimationScene", &GameGachaAnimationScene::createScene},
+        {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", standIn("GameLessonTopScene")},
         {"GamePresentListScene", standIn("GamePresentListScene")},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
