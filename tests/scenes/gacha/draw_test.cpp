@@ -142,6 +142,25 @@ TEST_F(DrawTest, TutorialDrawIsOnlyPreparedAndGoesStraightToTheAnimation) {
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST_F(DrawTest, TutorialDrawOfAnotherSubStepLeadsTheFirstTeamAndPostsItBeforeTheLog) {
+    du()->isTutorialEnd = false;
+    du()->tutorialStep = 8;
+    du()->tutorialSubStep = 3;
+    GameGachaTopScene* top = openTop();
+    EXPECT_EQ(du()->tutorialSubStep, 1) << "the pages of the entry";
+    du()->selectedGachaId = kTutorial;
+    du()->gachaDrawKind = 7;
+    draws({40, 0, 0, 0, 0, 0, 0});
+    top->eventFromView("onGacha", nullptr);
+    const int first = records::intOf(du()->gachaResultCards.at(0), "USER_CHARA_ID");
+    EXPECT_EQ(records::intOf(du()->userParty_get().at(0), "CHARA_ID_1"), first);
+    ASSERT_TRUE(runUntil([&] { return onAnimation(); }));
+    const std::vector<testsupport::ReceivedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/api/v1/user/party/");
+    EXPECT_EQ(requests[1].path, "/api/v1/userlog/gacharesult/");
+}
+
 TEST_F(DrawTest, ADrawThatCannotBeStoredChargesAndPostsNothing) {
     setBalances(0, 0, 250);
     const int cards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");

@@ -220,6 +220,23 @@ TEST_F(TopTest, TicketButtonsInTheOrderUrSrPlusSrWithTheirCounts) {
     }
 }
 
+TEST_F(TopTest, DescriptionPopUpOfAPremiumPage) {
+    writeStandardGachas();
+    GameGachaTopScene* top = openTop();
+    EXPECT_EQ(itemOf(top->tabLayers.at(1), "image/gacha/btn_detail.png"), nullptr) << "premium pages only";
+    const std::vector<engine::Node*> before = top->getChildren();
+    ASSERT_TRUE(press(top->tabLayers.at(0), "image/gacha/btn_detail.png"));
+    engine::Node* popup = nullptr;
+    for (engine::Node* child : top->getChildren())
+        if (std::find(before.begin(), before.end(), child) == before.end()) popup = child;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), 0);
+    EXPECT_TRUE(contains(labelTexts(popup), "説明\n二行目"));
+    EXPECT_EQ(testsupport::spritesOf(popup, Manager::getPathServerImage("image/gacha/banner1.png")).size(), 1u);
+    ASSERT_TRUE(press(popup, "image/system/btn_ok.png"));
+    EXPECT_EQ(popup->getParent(), nullptr) << "OK removes it with everything on it";
+}
+
 TEST_F(TopTest, TutorialShowsTheFirstGachaButtonAndItsPages) {
     writeStandardGachas();
     du()->isTutorialEnd = false;
