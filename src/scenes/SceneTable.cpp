@@ -6,7 +6,9 @@
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
 #include "scenes/gacha/GameGachaTopScene.h"
+#include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -42,11 +44,11 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
-        {"GameLiveResultScene", standIn("GameLiveResultScene")},
+        {"GameLiveResultScene", &GameLiveResultScene::createScene},
         {"GameGachaTopScene", &GameGachaTopScene::createScene},
         {"GameGachaAnimationScene", &GameGachaAnimationScene::createScene},
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
-        {"GameLessonTopScene", standIn("GameLessonTopScene")},
+        {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", standIn("GamePresentListScene")},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
