@@ -108,6 +108,9 @@ TEST_F(SceneSwitchTest, EveryIdOpensItsSceneWithMusicBannerAndReport) {
     // The result scene starts its own after-live tracks on entering; what is checked here is the
     // music that the switch itself leaves.
     SceneRegistry::set("GameLiveResultScene", [] { return SceneRegistry::createStandIn("GameLiveResultScene"); });
+    // The draw animation without a draw (no cards, no animation data) goes on to the result at
+    // once; what is checked here is the switch to it.
+    SceneRegistry::set("GameGachaAnimationScene", [] { return SceneRegistry::createStandIn("GameGachaAnimationScene"); });
     DataUser* user = DataUser::getInstance();
     int previous = user->currentSceneId;
     for (const Row& row : rows) {
