@@ -367,6 +367,12 @@ public:
     bool isBusy = false;
     bool& menuBusy = isBusy;  // the name the menu screens use
 
+protected:
+    // Ends the batch of a step's writes. When they were not stored, the status members go back
+    // to what the database holds, one line naming `what` goes to the log, and the answer is false
+    // (the screen then tells the player nothing happened).
+    static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
+
 private:
     // The download progress in percent, as the server client reports it.
     int serverProgressValue();
@@ -375,10 +381,6 @@ private:
     void onAlertHome(engine::Ref* sender);
     void buildPopupContent(int type, engine::Node* content);
     void onPopupButton(int action, engine::Ref* sender);
-    // Ends the batch of a pop-up's writes. When they were not stored, the status members go back
-    // to what the database holds, one line naming `what` goes to the log, and the answer is false
-    // (the pop-up then tells the player nothing happened).
-    static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
     // The member-cap raise by 5 with its price (diamonds or an item) in one batch: the status row
     // first, the price only once the row is stored, then the notice whose button sends the event.
     void raiseMemberCap(const char* what, const std::function<void()>& spend, const char* event);
