@@ -147,7 +147,9 @@ TEST_F(ResultTest, DrawAgainButtonByTheFirstCaseThatApplies) {
         engine::Label* price = testsupport::labelsUnder(button).at(0);
         EXPECT_EQ(price->getString(), c.label);
         EXPECT_EQ(price->getTextColor(), Manager::hexToColor(c.colour, 255));
-        if (c.rows == 11) EXPECT_EQ(labelTexts(button).back(), "3") << "the ticket count";
+        if (c.rows == 11) {
+            EXPECT_EQ(labelTexts(button).back(), "3") << "the ticket count";
+        }
     }
 }
 
@@ -210,7 +212,10 @@ TEST_F(ResultTest, TutorialCommitFillsTheFiveTeamsAndEndsTheTutorial) {
     }
     ASSERT_TRUE(runUntil([&] { return du()->currentSceneId == 0; }, 10.0));
     const std::vector<testsupport::ReceivedRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    // Scene 0 (the title) makes requests of its own once it runs.
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(server.requestCount("/api/v1/user/party/"), 1u);
+    EXPECT_EQ(server.requestCount("/api/v1/userlog/gacharesult/"), 1u);
     EXPECT_EQ(requests[0].path, "/api/v1/user/party/");
     EXPECT_EQ(requests[1].path, "/api/v1/userlog/gacharesult/");
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userMusic WHERE MUSIC_ID = 9999"), 0);
