@@ -173,10 +173,6 @@ public:
     // ---- data-driven pop-up (BasePopup.cpp) ----
     void showPopup(Record description);
     void closePopup();
-    // The notice that the player's data could not be saved (type 0, one OK button that only
-    // closes it): the one notice of every screen whose writes to the player database failed, so
-    // that nothing happened.
-    void showSaveFailurePopup();
 
     // ---- the save-failure notice (BaseSaveNotice.cpp) ----
     // The one notice of a step of the player's whose writes could not be stored (a lesson, an

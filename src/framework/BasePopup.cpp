@@ -70,16 +70,6 @@ void Base::showPopup(Record description) {
     content->runAction(ScaleTo::create(0.1f, 1.0f));
 }
 
-void Base::showSaveFailurePopup() {
-    Record description;
-    description["type"] = 0;
-    description["title"] = "保存エラー";
-    description["message"] = "データを保存できませんでした。\n時間をおいてもう一度お試しください。";
-    description["positiveBtnTitle"] = "OK";
-    description["positiveSelector"] = "";
-    showPopup(description);
-}
-
 void Base::closePopup() {
     if (getChildByTag(OverlayTag::kPopup)) removeChildByTag(OverlayTag::kPopup);
     isPopupOpen = false;

@@ -119,7 +119,7 @@ bool GachaDrawScene::drawCards(const RecordList* prepared) {
     drawLog = prepared ? user->doGacha(user->selectedGachaId, false, *prepared) : user->doGacha(user->selectedGachaId);
     if (drawLog.empty()) {
         isBusy = false;
-        showSaveFailurePopup();
+        showSaveFailedPopup();
         return false;
     }
     urCardNames = urNamesOf(user->gachaResultCards);

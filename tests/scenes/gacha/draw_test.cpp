@@ -177,6 +177,8 @@ TEST_F(DrawTest, ADrawThatCannotBeStoredChargesAndPostsNothing) {
     EXPECT_EQ(du()->userFriendPoint, 250);
     EXPECT_FALSE(top->isBusy);
     EXPECT_EQ(records::textOf(popupOf(top), "title"), "保存エラー");
+    EXPECT_EQ(records::textOf(popupOf(top), "message"),
+              "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。");
     step(5);
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(onAnimation());
