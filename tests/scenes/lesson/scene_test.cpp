@@ -154,7 +154,8 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
     scene->eventFromView("onLessonBaseSelected", nullptr);
     EXPECT_FALSE(lessonList->isVisible());
     ASSERT_NE(scene->lessonBase, nullptr);
-    EXPECT_EQ(LessonPanelStandIn::creations(), (std::vector<std::string>{"NodeGameLessonLessonBase"}));
+    EXPECT_TRUE(LessonPanelStandIn::creations().empty());
+    EXPECT_EQ(scene->lessonBase->getName(), "NodeGameLessonLessonBase");
     EXPECT_EQ(scene->lessonBase->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(scene->lessonBase->getLocalZOrder(), 1);
     EXPECT_EQ(scene->view, 4);
@@ -164,8 +165,9 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
     ASSERT_NE(scene->sozaiList, nullptr);
     EXPECT_EQ(scene->sozaiList->listMode, 3);
     EXPECT_EQ(scene->view, 5);
+    EXPECT_TRUE(scene->lessonBase->sozaiIcons.empty());
     scene->eventFromView("updateListByLessonSozaiSelect", nullptr);
-    EXPECT_EQ(stepsOf(scene->lessonBase), (std::vector<std::string>{"updateSozaiInfo()", "setBaseCharaInfo()"}));
+    EXPECT_EQ(scene->lessonBase->sozaiIcons.size(), 1u) << "the partner frame refilled";
 
     // The partner list's own back: forgotten, the confirm panel in front again.
     scene->sozaiList->onBack(nullptr);
@@ -211,8 +213,9 @@ TEST_F(SceneTest, PartyInfoCompletionActsByTheView) {
     scene->eventFromView("onLesson", nullptr);
     step(2);
     scene->eventFromView("onLessonBaseSelected", nullptr);
+    step(2);
     scene->eventFromView("onPostPartyInfoComplete", nullptr);
-    EXPECT_EQ(stepsOf(scene->lessonBase), (std::vector<std::string>{"gotoAnimation()"}));
+    EXPECT_NE(scene->animation, nullptr) << "view 4: the confirm panel's gotoAnimation opens it";
 }
 
 TEST_F(SceneTest, OneIdolPickerAtATimeAndItsCloseReachesTheFrontList) {
