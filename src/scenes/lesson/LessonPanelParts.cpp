@@ -6,6 +6,7 @@
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "platform/Label.h"
+#include "platform/Particle.h"
 #include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
@@ -87,5 +88,14 @@ std::vector<int> teamMemberIds() {
 }
 
 bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+void addParticles(Node* parent, const char* plist, const Vec2& at, int z) {
+    if (!parent) return;
+    if (ParticleSystemQuad* particles = ParticleSystemQuad::create(plist)) {
+        particles->setAutoRemoveOnFinish(true);
+        particles->setPosition(at);
+        parent->addChild(particles, z);
+    }
+}
 
 }  // namespace lessonparts

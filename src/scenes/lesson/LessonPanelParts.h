@@ -55,4 +55,8 @@ std::vector<int> teamMemberIds();
 
 bool contains(const std::vector<int>& ids, int id);
 
+// Particles of the file that remove themselves when finished, at the position (none when the file
+// is missing).
+void addParticles(engine::Node* parent, const char* plist, const engine::Vec2& at, int z);
+
 }  // namespace lessonparts

@@ -10,6 +10,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Menu.h"
 #include "platform/Particle.h"
+#include "scenes/lesson/LessonPanelParts.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "platform/anim/AnimPlayer.h"
@@ -32,16 +33,6 @@ std::string rarityFramePath(int rarity, bool evolvedLook) {
 }
 
 int rarityOf(const Record& card) { return intOf(DataMaster::getInstance()->getCharaData(intOf(card, "CHARA_ID")), "RARE"); }
-
-// Particles that remove themselves when finished, at the position (none when the file is missing).
-void addParticles(Node* parent, const char* plist, const Vec2& at, int z) {
-    if (!parent) return;
-    if (ParticleSystemQuad* particles = ParticleSystemQuad::create(plist)) {
-        particles->setAutoRemoveOnFinish(true);
-        particles->setPosition(at);
-        parent->addChild(particles, z);
-    }
-}
 
 }  // namespace
 
@@ -236,7 +227,7 @@ void NodeGameLessonAnimation::updateEvolveAnim() {
             break;
         case 10:
             for (Sprite* card : fadeOutCards) card->runAction(FadeOut::create(0.75f));
-            addParticles(this, "particle/game_card_effect.plist", Vec2(visibleSize.width / 2, visibleSize.height / 2),
+            lessonparts::addParticles(this, "particle/game_card_effect.plist", Vec2(visibleSize.width / 2, visibleSize.height / 2),
                          999999999);
             evolveSeId = Manager::playSE("se_lecture_animation", true);
             animState = 20;
@@ -284,7 +275,7 @@ void NodeGameLessonAnimation::frameFlash() {
             steps.push_back(TintTo::create(0.05f, colour));
     steps.push_back(Spawn::create({CallFunc::create([frame] { frame->setScale(1.0f); }),
                                    CallFunc::create([this, frame] {
-                                       addParticles(baseLayer, "particle/game_score.plist", frame->getPosition(), 2);
+                                       lessonparts::addParticles(baseLayer, "particle/game_score.plist", frame->getPosition(), 2);
                                    })}));
     steps.push_back(ScaleTo::create(0.5f, 1.0f));
     frame->runAction(Sequence::create(steps));

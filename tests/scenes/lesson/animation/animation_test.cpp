@@ -9,6 +9,7 @@
 #include "platform/anim/AnimPlayer.h"
 #include "scenes/lesson/LessonPanelStandIn.h"
 #include "scenes/lesson/NodeGameLessonAnimation.h"
+#include "scenes/lesson/NodeGameLessonResult.h"
 #include "scenes/lesson/TrainingFixture.h"
 #include "support/Harness.h"
 #include "support/PlayerFrameFixture.h"
@@ -81,7 +82,7 @@ TEST_F(AnimationTest, LessonTapEndsThePlayerThenTheCaptionAndTheEndSixtyFramesLa
     EXPECT_EQ(endCount(), 1);
     ASSERT_NE(resultPanel(), nullptr);
     EXPECT_EQ(resultPanel()->getLocalZOrder(), 5);
-    EXPECT_EQ(LessonPanelStandIn::creations(), std::vector<std::string>{"NodeGameLessonResult"});
+    EXPECT_NE(dynamic_cast<NodeGameLessonResult*>(resultPanel()), nullptr);
     step(30);
     EXPECT_EQ(endCount(), 1) << "once";
     EXPECT_EQ(released(), 1u);
