@@ -45,18 +45,43 @@ DataMaster::~DataMaster() = default;
 
 void DataMaster::initialize() {}
 
-RecordList DataMaster::getJson_v2(const std::string& fileName) {
+DataMaster::CachedTable* DataMaster::cachedTable(const std::string& fileName) {
     auto cached = tableCache.find(fileName);
-    if (cached != tableCache.end()) return cached->second;
-    if (missingTables.count(fileName)) return RecordList();
+    if (cached != tableCache.end()) return &cached->second;
+    if (missingTables.count(fileName)) return nullptr;
 
-    RecordList list;
-    if (!loadTable(fileName, list)) {
+    CachedTable table;
+    if (!loadTable(fileName, table.rows)) {
         // Missing and unreadable tables alike are not looked for again until clearCache().
         missingTables.emplace(fileName, RecordList());
-        return RecordList();
+        return nullptr;
     }
-    return tableCache.emplace(fileName, std::move(list)).first->second;
+    return &tableCache.emplace(fileName, std::move(table)).first->second;
+}
+
+const RecordList& DataMaster::getJson_v2(const std::string& fileName) {
+    static const RecordList kNone;
+    const CachedTable* table = cachedTable(fileName);
+    return table ? table->rows : kNone;
+}
+
+const Record* DataMaster::findRowByInt(const std::string& fileName, const std::string& key, int value) {
+    CachedTable* table = cachedTable(fileName);
+    if (!table) return nullptr;
+    auto index = table->indexes.find(key);
+    if (index == table->indexes.end()) {
+        std::unordered_map<int, size_t> made;
+        made.reserve(table->rows.size());
+        for (size_t i = 0; i < table->rows.size(); ++i) made.try_emplace(records::intOf(table->rows[i], key), i);
+        index = table->indexes.emplace(key, std::move(made)).first;
+    }
+    auto row = index->second.find(value);
+    return row == index->second.end() ? nullptr : &table->rows[row->second];
+}
+
+Record DataMaster::rowByInt(const std::string& fileName, const std::string& key, int value) {
+    const Record* row = findRowByInt(fileName, key, value);
+    return row ? *row : Record();
 }
 
 bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {

@@ -13,6 +13,11 @@ namespace {
 
 // Depth 0 is the top-level value, depth 1 its children (the rows), depth 2 the members of a row.
 // Everything deeper belongs to a member that is an array or an object and reads as empty text.
+//
+// Rows of one table nearly always carry the same members in the same order, so a row is reserved
+// at the previous row's size, and a member whose name stands at the same place in the previous row
+// is known to be new in this one (the previous row's names are unique): only a row that departs
+// from its predecessor looks its names up.
 class RowBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowBuilder> {
 public:
     RowBuilder(RecordList& out, bool skipFirst) : out_(out), skipFirst_(skipFirst) {}
@@ -27,7 +32,7 @@ public:
     bool String(const char* s, rapidjson::SizeType n, bool) { return member(RecordValue(std::string(s, n))); }
 
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (stack_.size() == 2 && rowIsObject_) key_.assign(s, n);
+        if (depth_ == 2 && rowIsObject_) key_.assign(s, n);
         return true;
     }
     bool StartObject() { return open(true); }
@@ -38,43 +43,58 @@ public:
 private:
     // A value begins at the current depth.
     void beginValue(bool isObject) {
-        if (stack_.size() == 1) {
+        if (depth_ == 1) {
             // A new child of the top-level value: a row (empty unless it is an object).
             ++children_;
             rowActive_ = !(skipFirst_ && children_ == 1);
             rowIsObject_ = isObject;
             if (rowActive_) {
                 out_.emplace_back();
-                if (lastRowSize_) out_.back().reserve(lastRowSize_);
+                row_ = &out_.back();
+                previous_ = out_.size() > 1 ? &out_[out_.size() - 2] : nullptr;
+                sameAsPrevious_ = previous_ != nullptr;
+                if (previous_) row_->reserve(previous_->size());
             }
         }
     }
+    // The member named key_ of the current row takes v.
+    void setMember(RecordValue&& v) {
+        const size_t at = row_->size();
+        if (sameAsPrevious_ && at < previous_->size()) {
+            const std::string& name = (previous_->begin() + static_cast<std::ptrdiff_t>(at))->first;
+            if (name == key_) {
+                row_->appendNew(key_, std::move(v));
+                return;
+            }
+        }
+        sameAsPrevious_ = false;
+        row_->insert_or_assign(key_, std::move(v));
+    }
     bool member(RecordValue&& v) {
         beginValue(false);
-        if (stack_.size() == 2 && rowIsObject_ && rowActive_) out_.back().insert_or_assign(key_, std::move(v));
+        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::move(v));
         return true;
     }
     bool open(bool isObject) {
         beginValue(isObject);
-        if (stack_.size() == 2 && rowIsObject_ && rowActive_) {
-            out_.back().insert_or_assign(key_, RecordValue(std::string()));
-        }
-        stack_.push_back(isObject);
+        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(RecordValue(std::string()));
+        ++depth_;
         return true;
     }
     bool close() {
-        if (stack_.size() == 2 && rowActive_) lastRowSize_ = out_.back().size();
-        stack_.pop_back();
+        --depth_;
         return true;
     }
 
     RecordList& out_;
     bool skipFirst_;
-    std::vector<bool> stack_;
+    size_t depth_ = 0;
     size_t children_ = 0;
     bool rowActive_ = false;
     bool rowIsObject_ = false;
-    size_t lastRowSize_ = 0;
+    Record* row_ = nullptr;
+    const Record* previous_ = nullptr;
+    bool sameAsPrevious_ = false;
     std::string key_;
 };
 

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/FileUtils.h"
 #include "platform/OpenSslHandles.h"
 
@@ -84,12 +88,36 @@ bool hexDecode(const char* text, size_t length, std::string& out) {
     if (length % 2 != 0) return false;
     out.resize(length / 2);
     const auto* in = reinterpret_cast<const unsigned char*>(text);
-    char* dst = out.data();
-    for (size_t i = 0, n = length / 2; i < n; ++i) {
-        int hi = kHex.v[in[2 * i]];
-        int lo = kHex.v[in[2 * i + 1]];
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    const size_t n = length / 2;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen digits at a time: each byte is checked against '0'..'9' and, lower-cased, 'a'..'f'
+    // (signed compares, so bytes from 0x80 up fail both), its value taken from its low four bits
+    // (+ 9 for a letter), and each pair joined into one byte. Any bad digit fails the whole text.
+    const __m128i below0 = _mm_set1_epi8('0' - 1), above9 = _mm_set1_epi8('9' + 1);
+    const __m128i belowA = _mm_set1_epi8('a' - 1), aboveF = _mm_set1_epi8('f' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20), lowNibble = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    int bad = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, below0), _mm_cmpgt_epi8(above9, x));
+        const __m128i lower = _mm_or_si128(x, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, belowA), _mm_cmpgt_epi8(aboveF, lower));
+        bad |= _mm_movemask_epi8(_mm_or_si128(digit, letter)) ^ 0xFFFF;
+        const __m128i value = _mm_add_epi8(_mm_and_si128(x, lowNibble), _mm_and_si128(letter, nine));
+        // Little-endian 16-bit lanes hold (first digit, second digit): first << 4 | second.
+        const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(value, 4), _mm_srli_epi16(value, 8)), lowByte);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(pairs, pairs));
+    }
+    if (bad) return false;
+#endif
+    for (; i < n; ++i) {
+        const int hi = kHex.v[in[2 * i]];
+        const int lo = kHex.v[in[2 * i + 1]];
         if ((hi | lo) < 0) return false;
-        dst[i] = static_cast<char>((hi << 4) | lo);
+        dst[i] = static_cast<unsigned char>((hi << 4) | lo);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "ContentWriter.h"
 #include "data/master/DataPair.h"
@@ -64,6 +65,47 @@ TEST(DataPair, HexDecodeAcceptsBothCasesAndRejectsBadDigits) {
     EXPECT_TRUE(out.empty());
     for (const char* bad : {"0", "abc", "0g", "zz00", " 00", "00 ", "0x00"}) {
         EXPECT_FALSE(datapair::hexDecode(bad, out)) << bad;
+    }
+}
+
+// Long texts go through the decoder's wide path: every byte value at every place of a 40-digit
+// text (three full groups of sixteen digits and a tail), and long random texts in mixed case.
+TEST(DataPair, HexDecodeOfLongTextsFollowsTheDigitRuleEverywhere) {
+    auto digit = [](int c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    const std::string base = "0123456789abcdefABCDEF00ff7Fa1b2c3d4e5f6";
+    ASSERT_EQ(base.size(), 40u);
+    std::string out;
+    for (size_t at = 0; at < base.size(); ++at) {
+        for (int c = 0; c < 256; ++c) {
+            std::string text = base;
+            text[at] = static_cast<char>(c);
+            const bool ok = datapair::hexDecode(text, out);
+            ASSERT_EQ(ok, digit(c) >= 0) << "byte " << c << " at " << at;
+            if (!ok) continue;
+            const size_t byte = at / 2;
+            const int hi = digit(static_cast<unsigned char>(text[2 * byte]));
+            const int lo = digit(static_cast<unsigned char>(text[2 * byte + 1]));
+            ASSERT_EQ(static_cast<unsigned char>(out[byte]), (hi << 4) | lo) << "byte " << c << " at " << at;
+        }
+    }
+    std::mt19937 gen(5);
+    for (size_t length : {16u, 17u, 31u, 1000u, 4099u}) {
+        std::string bytes(length, '\0'), text;
+        for (char& b : bytes) b = static_cast<char>(gen());
+        for (char b : bytes) {
+            const char* digits = gen() % 2 ? "0123456789abcdef" : "0123456789ABCDEF";
+            text += digits[static_cast<unsigned char>(b) >> 4];
+            text += digits[b & 15];
+        }
+        ASSERT_TRUE(datapair::hexDecode(text, out)) << length;
+        EXPECT_EQ(out, bytes) << length;
+        EXPECT_FALSE(datapair::hexDecode(text + "0", out)) << "odd length " << length;
+        EXPECT_FALSE(datapair::hexDecode(" " + text + " ", out)) << "text around " << length;
     }
 }
 
