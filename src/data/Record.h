@@ -149,9 +149,14 @@ public:
     }
 
     // Adds a field whose name the caller knows is not in the record yet (readers that build rows
-    // from names already made unique). The name is not looked for.
-    RecordValue& appendNew(std::string key, RecordValue value) {
-        return fields_.emplace_back(std::move(key), std::move(value)).second;
+    // from names already made unique), its value made in place from args. The name is not looked
+    // for.
+    template <typename... Args>
+    RecordValue& appendNew(std::string_view key, Args&&... args) {
+        return fields_
+            .emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple(std::forward<Args>(args)...))
+            .second;
     }
 
     size_type erase(std::string_view key) {

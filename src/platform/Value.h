@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,13 +20,14 @@ class Value {
 public:
     enum class Type { NONE, INTEGER, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP };
 
-    Value() = default;
-    Value(int v) : type_(Type::INTEGER), i_(v) {}
-    Value(float v) : type_(Type::FLOAT), f_(v) {}
-    Value(double v) : type_(Type::DOUBLE), d_(v) {}
-    Value(bool v) : type_(Type::BOOLEAN), b_(v) {}
-    Value(const char* v) : type_(Type::STRING), s_(v ? v : "") {}
-    Value(std::string v) : type_(Type::STRING), s_(std::move(v)) {}
+    Value() noexcept { u_.i = 0; }
+    Value(int v) noexcept : type_(Type::INTEGER) { u_.i = v; }
+    Value(float v) noexcept : type_(Type::FLOAT) { u_.f = v; }
+    Value(double v) noexcept : type_(Type::DOUBLE) { u_.d = v; }
+    Value(bool v) noexcept : type_(Type::BOOLEAN) { u_.b = v; }
+    Value(const char* v) : type_(Type::STRING) { new (&u_.s) std::string(v ? v : ""); }
+    Value(std::string v) noexcept : type_(Type::STRING) { new (&u_.s) std::string(std::move(v)); }
+    explicit Value(std::string_view v) : type_(Type::STRING) { new (&u_.s) std::string(v); }
     Value(const ValueVector& v);
     Value(ValueVector&& v);
     Value(const ValueMap& v);
@@ -63,16 +66,24 @@ public:
 
 private:
     void reset();
+    void copyScalar(const Value& o);
     void copyFrom(const Value& o);
 
+    // The one member of type_ is alive: the number, the flag, the text, or the owned list or map.
+    union Storage {
+        Storage() noexcept {}
+        ~Storage() {}
+        int i;
+        float f;
+        double d;
+        bool b;
+        std::string s;
+        ValueVector* vec;
+        ValueMap* map;
+    };
+
     Type type_ = Type::NONE;
-    int i_ = 0;
-    float f_ = 0.0f;
-    double d_ = 0.0;
-    bool b_ = false;
-    std::string s_;
-    std::unique_ptr<ValueVector> vec_;
-    std::unique_ptr<ValueMap> map_;
+    Storage u_;
 };
 
 // atoi-like reading of leading decimal digits, clamped to the int range instead of overflowing.
