@@ -208,7 +208,8 @@ void BM_WholePair(benchmark::State& state) {
 // card-drop table), with the public key; removed with the object.
 class DiskTables {
 public:
-    explicit DiskTables(const Sample& s) : root_(std::filesystem::temp_directory_path() / "sevenlane-bench-masterdata/") {
+    explicit DiskTables(const Sample& s)
+        : root_(std::filesystem::temp_directory_path() / "sevenlane-bench-masterdata/") {
         std::filesystem::create_directories(root_);
         engine::FileUtils::getInstance()->setWritablePath(root_);
         content::writeFile(root_ + "resource/server-public-key.pem", keys().publicPem);
@@ -283,7 +284,8 @@ void BM_PairOverRaw(benchmark::State& state) {
             EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, s.key.data(), nullptr);
             EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
             EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n,
-                              reinterpret_cast<const unsigned char*>(s.cipher.data()), static_cast<int>(s.cipher.size()));
+                              reinterpret_cast<const unsigned char*>(s.cipher.data()),
+                              static_cast<int>(s.cipher.size()));
             doc.ParseInsitu<kReaderFlags>(text.data());
         });
         benchmark::DoNotOptimize(rows.data());

@@ -174,12 +174,21 @@ public:
     friend bool operator!=(const Record& a, const Record& b) { return !(a == b); }
 
 private:
-    // The position of the field, or size() when there is none.
+    // The position of the field, or size() when there is none. Names of one table often share a
+    // beginning ("BUTTON1" .. "BUTTON7"), so the last character is compared before the rest.
     size_t indexOf(std::string_view key) const noexcept {
         const size_t n = fields_.size();
+        const size_t length = key.size();
+        if (length == 0) {
+            for (size_t i = 0; i < n; ++i)
+                if (fields_[i].first.empty()) return i;
+            return n;
+        }
+        const char last = key[length - 1];
         for (size_t i = 0; i < n; ++i) {
             const std::string& name = fields_[i].first;
-            if (name.size() == key.size() && std::memcmp(name.data(), key.data(), key.size()) == 0) return i;
+            if (name.size() == length && name[length - 1] == last && std::memcmp(name.data(), key.data(), length) == 0)
+                return i;
         }
         return n;
     }

@@ -54,7 +54,9 @@ RecordList DataMaster::getRuleData(int id) { return rowsWithId("master_rule.json
 
 const RecordList& DataMaster::getTeamScoreEvent() { return getJson_v2("master_event_team_score.json"); }
 
-Record DataMaster::getTeamScoreEvent(int eventId) { return rowByInt("master_event_team_score.json", "EVENT_ID", eventId); }
+Record DataMaster::getTeamScoreEvent(int eventId) {
+    return rowByInt("master_event_team_score.json", "EVENT_ID", eventId);
+}
 
 RecordList DataMaster::getTeamScoreEventTeam(int eventId) {
     return filterByInt(getJson_v2("master_team_name.json"), "EVENT_ID", eventId);

@@ -35,7 +35,9 @@ RecordList DataMaster::getPackGiftItem(int) { return RecordList(); }
 
 const RecordList& DataMaster::getCampaignBanner() { return getJson_v2("master_campaign_banner.json"); }
 
-Record DataMaster::getCampaignBanner(int campaignId) { return rowByInt("master_campaign_banner.json", "ID", campaignId); }
+Record DataMaster::getCampaignBanner(int campaignId) {
+    return rowByInt("master_campaign_banner.json", "ID", campaignId);
+}
 
 RecordList DataMaster::getCampaignDetail(int campaignId) {
     return filterByInt(getJson_v2("master_campaign_detail.json"), "ID", campaignId);

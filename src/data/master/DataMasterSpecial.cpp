@@ -49,7 +49,9 @@ RecordList DataMaster::getSpecialMusicBonusEx() {
 
 Record DataMaster::getSpecialMusicBonus(int id) { return rowByInt("master_special_music_bonus.json", "ID", id); }
 
-Record DataMaster::getSpecialMusicBonusFromType(int type) { return rowByInt("master_special_music_bonus.json", "TYPE", type); }
+Record DataMaster::getSpecialMusicBonusFromType(int type) {
+    return rowByInt("master_special_music_bonus.json", "TYPE", type);
+}
 
 RecordList DataMaster::getSpecialMusicBonusFromPackTypeId(int) { return RecordList(); }
 

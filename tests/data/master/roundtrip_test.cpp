@@ -79,7 +79,8 @@ std::vector<std::string> readBack() {
     const RecordList& rows = master->getJson_v2("master_main_item.json");
     lines.push_back("rows " + std::to_string(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) lines.push_back(line("row " + std::to_string(i), rows[i]));
-    for (int id : {1, 2, 3, 4, 5, 9, 0}) lines.push_back(line("getMainItem " + std::to_string(id), master->getMainItem(id)));
+    for (int id : {1, 2, 3, 4, 5, 9, 0})
+        lines.push_back(line("getMainItem " + std::to_string(id), master->getMainItem(id)));
     const RecordList system = master->getSubItemDataBySystemId(3);
     lines.push_back("system 3: " + std::to_string(system.size()));
     for (const Record& r : system) lines.push_back(line("system 3", r));

@@ -292,3 +292,71 @@ TEST(LiveChartOutput, ChainChartBuildsAsKept) {
         ASSERT_EQ(got, want) << "line " << i + 1;
     }
 }
+
+namespace {
+
+// The chain rule walked literally: every later row, lanes 0 to 6, to the end of the chart. Gives
+// the swipe pieces in the order they are made: (row, lane, index of the chain's head piece or -1).
+struct Piece {
+    size_t row;
+    int lane;
+    int head;
+    bool operator==(const Piece& o) const { return row == o.row && lane == o.lane && head == o.head; }
+};
+std::vector<Piece> literalChains(std::vector<std::array<int, 7>> codes) {
+    auto start = [](int c) { return c == 4 || c == 6; };
+    auto continuation = [](int c) { return c == 5 || c == 7 || c == 14 || c == 15; };
+    std::vector<Piece> out;
+    for (size_t r = 0; r < codes.size(); ++r)
+        for (int lane = 0; lane < 7; ++lane) {
+            if (!start(codes[r][size_t(lane)])) continue;
+            codes[r][size_t(lane)] = 0;
+            const int head = int(out.size());
+            out.push_back({r, lane, -1});
+            int current = lane;
+            for (size_t r2 = r + 1; r2 < codes.size(); ++r2)
+                for (int l2 = 0; l2 < 7; ++l2) {
+                    const int c = codes[r2][size_t(l2)];
+                    if (std::abs(l2 - current) != 1 || !(start(c) || continuation(c))) continue;
+                    codes[r2][size_t(l2)] = 0;
+                    out.push_back({r2, l2, head});
+                    current = l2;
+                    if (!continuation(c)) break;
+                }
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(LiveChartOutput, SwipeChainsFollowTheLiteralWalkOnRandomCharts) {
+    const char* codes[] = {"", "", "", "1", "2", "3", "4", "5", "6", "7", "14", "15"};
+    std::mt19937 gen(230);
+    for (int chart = 0; chart < 300; ++chart) {
+        SCOPED_TRACE(chart);
+        ChartSketch s;
+        std::vector<std::array<int, 7>> cells;
+        const int rowsWanted = 1 + int(gen() % 60);
+        const size_t kinds = 3 + gen() % 10;  // some charts swipe-heavy, some sparse
+        for (int r = 0; r < rowsWanted; ++r) {
+            std::array<int, 7> row{};
+            for (int lane = 0; lane < 7; ++lane) {
+                const char* code = codes[gen() % std::min(kinds, sizeof codes / sizeof *codes)];
+                s.put(r * 3, lane, code);
+                row[size_t(lane)] = *code ? std::atoi(code) : 0;
+            }
+            cells.push_back(row);
+        }
+        LiveChart built;
+        built.build(s.records(), laneTable(), LiveChartTiming{0.01f, 0.0f, 0.5f, 640.0f, 0.0f}, nullptr);
+        std::vector<Piece> got;
+        std::unordered_map<const Panel*, int> order;
+        for (const Panel* p : built.noteList) {
+            if (p->kind != PanelKind::kSwipe) continue;
+            order[p] = int(got.size());
+            const size_t row = size_t(std::lround(p->hitTime / 0.03f));
+            got.push_back({row, p->lane, p->chainHead ? order.at(p->chainHead) : -1});
+        }
+        ASSERT_EQ(got, literalChains(cells));
+    }
+}
