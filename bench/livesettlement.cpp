@@ -1,12 +1,18 @@
 // The end of a live (LiveSettlement::settle, the whole of GameLiveScene::endGame but the audio)
-// on the real encrypted player database: a unit of seven cards, three item drops, two card drops,
-// a score event, song records in the four period tables (an event-mission period open), a rank
-// mission reward and affection for every card. Each run starts from a fresh copy of the same
-// database file; the copy is not timed. Prints the time per end of live and the database
-// statements (each one open, key, statement, close) it made.
+// on the real encrypted player database of the full player schema (every table of a new player):
+// a unit of seven cards, three item drops, two card drops, a score event, song records in the four
+// period tables (an event-mission period open), a rank mission reward and affection for every
+// card. Each run starts from a fresh copy of the same database file; the copy is not timed.
+//
+// BM_EndOfLive settles statement by statement (every batch disabled: each operation opens the
+// database on its own); BM_EndOfLiveBatched settles as the game does, in one batch. Both print
+// per end of live the time, the database statements, the keyed opens and the write transactions;
+// the batched one also prints its time over the unbatched one's in the same run
+// ("batched_over_unbatched").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,7 +41,7 @@ struct World {
     std::string dir;
     std::string templateDb;
     std::string liveDb;
-    long long statements = 0;
+    int tables = 0;
 
     World() {
         char pattern[] = "/tmp/sevenlane-bench-settle-XXXXXX";
@@ -115,20 +121,22 @@ struct World {
         liveDb = userdb::UserDb::databasePath();
         templateDb = dir + "/template.db";
         std::filesystem::copy_file(liveDb, templateDb, std::filesystem::copy_options::overwrite_existing);
-        userdb::UserDb::setStatementHookForTesting([this](const std::string&) {
-            ++statements;
-            return true;
-        });
+        tables = userdb::UserDb::readInt(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+        if (tables != int(userdb::UserDb::schemaTables().size())) std::abort();  // the whole player schema
     }
     ~World() {
-        userdb::UserDb::setStatementHookForTesting(nullptr);
+        userdb::Batch::setDisabledForTesting(false);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
-    // A fresh copy of the database and the working state of a score-event live just played.
+    // A fresh copy of the database and the working state of a score-event live just played, the
+    // random source seeded (every end of live draws the same drops).
     void reset() {
         std::filesystem::copy_file(templateDb, liveDb, std::filesystem::copy_options::overwrite_existing);
+        engine::Random::reset();
+        engine::Random::seed(2024);
         DataUser* user = DataUser::getInstance();
         user->setUserStatus();
         user->setUserRankData();
@@ -168,31 +176,53 @@ World& world() {
     return w;
 }
 
-void BM_EndOfLive(benchmark::State& state) {
+// Milliseconds per end of live of the unbatched run, for the ratio of the batched one.
+double gUnbatchedMs = 0.0;
+
+void endOfLive(benchmark::State& state, bool batched) {
     World& w = world();
+    userdb::Batch::setDisabledForTesting(!batched);
     const LiveSettlementInput in = w.input();
-    long long statements = 0;
+    userdb::UserDb::Counters n;
+    double totalMs = 0.0;
     size_t items = 0, cards = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.reset();
-        w.statements = 0;
         LiveSettlement settlement;
         LiveReportFlags flags;
+        userdb::UserDb::resetCounters();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(settlement.settle(in, flags));
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        statements = w.statements;
+        n = userdb::UserDb::counters();
         items = DataUser::getInstance()->liveGainItemIds.size();
         cards = DataUser::getInstance()->liveGainCharaIds.size();
         state.ResumeTiming();
     }
-    state.counters["db_statements"] = double(statements);
-    char label[160];
-    std::snprintf(label, sizeof label, "one end of live: 7 cards, %zu item drops, %zu card drops, score event, 4 song "
-                  "tables; %lld database statements", items, cards, statements);
+    userdb::Batch::setDisabledForTesting(false);
+    const double ms = totalMs / double(state.iterations());
+    state.counters["statements"] = double(n.statements);
+    state.counters["opens"] = double(n.opens);
+    state.counters["write_transactions"] = double(n.writeTransactions);
+    if (!batched) {
+        gUnbatchedMs = ms;
+    } else if (gUnbatchedMs > 0.0) {
+        state.counters["batched_over_unbatched"] = ms / gUnbatchedMs;
+    }
+    char label[200];
+    std::snprintf(label, sizeof label,
+                  "one end of live, %s: %d player tables, 7 cards, %zu item drops, %zu card drops, score event, "
+                  "4 song tables",
+                  batched ? "one batch" : "no batch", w.tables, items, cards);
     state.SetLabel(label);
 }
+
+void BM_EndOfLive(benchmark::State& state) { endOfLive(state, false); }
+void BM_EndOfLiveBatched(benchmark::State& state) { endOfLive(state, true); }
 BENCHMARK(BM_EndOfLive)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndOfLiveBatched)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Backup document of a grown player database: dump (sqliteGetAllData) and the whole restore
 // (sqliteRestoreAllData, built beside the live file and renamed into place), on a database with
-// 2,000 cards, 5,000 presents and 1,000 song records in a fresh writable directory.
+// 2,000 cards, 5,000 presents and 1,000 song records in a fresh writable directory; and the two
+// steps of the data hand-over that run in one frame on the main thread: the upload body of
+// "/user/send/" and the take-over of a reply (its "db" text parsed and restored).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +12,7 @@
 
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "net/DataServer.h"
 #include "platform/FileUtils.h"
 #include "platform/Json11.h"
 
@@ -33,7 +36,7 @@ struct Database {
         du->sqliteCreateNewPlayerTables(1715275800);
 
         userdb::UserDb::Connection c;
-        c.write("BEGIN");
+        userdb::Transaction tx = c.transaction();
         for (int i = 1; i <= kCards; ++i) {
             const std::string id = std::to_string(i);
             c.write("INSERT INTO userChara VALUES (?,?,'0','0','35','120','150','2400','2100','1900','20','0','3',"
@@ -50,7 +53,7 @@ struct Database {
             c.write("INSERT INTO userMusic VALUES (?,?,'12','987654','543','2','10','1','0')",
                     {std::to_string(i / 5 + 1), std::to_string(i % 5 + 1)});
         }
-        c.write("COMMIT");
+        tx.commit();
 
         dump = du->sqliteGetAllData();
         std::string err;
@@ -106,5 +109,33 @@ void BM_Restore(benchmark::State& state) {
     state.counters["rows"] = kCards + kPresents + kSongs;
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
+
+void BM_UploadBody(benchmark::State& state) {
+    Database& db = database();
+    size_t size = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        std::string body;
+        ok = DataServer::getInstance()->uploadDocument(body) && ok;
+        size = body.size();
+        benchmark::DoNotOptimize(body.data());
+    }
+    if (!ok || size != db.dump.size() + std::string(R"({"data":,"os":"2"})").size())
+        state.SkipWithError("upload body differs");
+    state.counters["body_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_UploadBody)->Unit(benchmark::kMillisecond);
+
+void BM_TakeOver(benchmark::State& state) {
+    Database& db = database();
+    // The reply as the handler holds it: the tables object as the JSON text "db".
+    const json11::Json reply = json11::Json::object{
+        {"status", "OK"}, {"finish", 1}, {"os", 2}, {"db", db.document["db"].dump()}};
+    bool ok = true;
+    for (auto _ : state) ok = DataServer::getInstance()->takeOverData(reply) && ok;
+    if (!ok || DataUser::getInstance()->sqliteGetAllData() != db.dump) state.SkipWithError("take-over differs");
+    state.counters["db_bytes"] = static_cast<double>(reply["db"].string_value().size());
+}
+BENCHMARK(BM_TakeOver)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,13 +42,13 @@ void prepareDatabase() {
         "CREATE TABLE userPresent (ID integer primary key autoincrement, EVENT TEXT, EVENT_ID TEXT, TITLE TEXT, "
         "MESSAGE TEXT, ITEM_TYPE TEXT, ITEM_ID TEXT, ITEM_NUM TEXT, STATUS TEXT, SYSTEM_FIRST_TIME TEXT, "
         "SYSTEM_ACCESS_TIME TEXT)");
-    c.write("BEGIN");
+    userdb::Transaction tx = c.transaction();
     for (int i = 1; i <= kRows; ++i) {
         c.write("INSERT INTO userPresent VALUES (?,?,?,?,?,?,?,?,?,?,?)",
                 {i, "1", i % 17, "ログインボーナス", "プレゼントです", "0", "2", 50, i % 3 == 0 ? "9" : "0",
                  1700000000 + i, 1700000000 + i});
     }
-    c.write("COMMIT");
+    tx.commit();
 }
 
 // One one-row accessor (the present-box row by id), the whole pattern per call.

@@ -1,5 +1,6 @@
 # Build settings (keys, hosts, ids). They are cache variables with development defaults and are
-# written into one generated header; no source file carries them.
+# written into one generated header; no source file carries them. A game-server host is a bare host
+# or begins with http:// or https://; any other scheme fails the build (as a key of the wrong form).
 set(SEVENLANE_DB_KEY "x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'" CACHE STRING
     "Player database key text: x' + 64 hex digits + '")
 set(SEVENLANE_API_CONSUMER_KEY "dev-consumer-key" CACHE STRING "Game-server API consumer key")
@@ -18,6 +19,8 @@ set(SEVENLANE_IAP_APP_ID "dev-iap-app" CACHE STRING "Purchase-record service app
 set(SEVENLANE_IAP_SECRET "c2V2ZW5sYW5lLWRldi1pYXAtc2VjcmV0" CACHE STRING
     "Purchase-record service set-up key (32 Base64 characters)")
 set(SEVENLANE_SUPPORT_MAIL "support@example.invalid" CACHE STRING "Support mail address")
+set(SEVENLANE_STORE_REVIEW_URL "https://store.example.invalid/app/sevenlane" CACHE STRING
+    "The game's page in the platform's app store (the review request opens it)")
 set(SEVENLANE_RES_URL_TEST "http://127.0.0.1:8080/test/public/resource/android/" CACHE STRING
     "Resource base URL (content network folder), test environment")
 set(SEVENLANE_RES_URL_PRODUCTION "http://127.0.0.1:8080/production/public/resource/android/" CACHE STRING
@@ -28,4 +31,14 @@ set(SEVENLANE_ACTIVITY_CLASS "org/sevenlane/app/AppActivity" CACHE STRING
     "Class path of the phone activity reached by the native bridges")
 set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
     "Developer resource server (the developer-only direct downloads)")
+set(SEVENLANE_MAX_UNPACKED_BYTES "1073741824" CACHE STRING
+    "Most bytes one downloaded resource archive may unpack to (it is also held to 200 times its size)")
+# Development builds accept the runner's local-server option (every server address of a run pointed
+# at a development server); release builds refuse it.
+option(SEVENLANE_DEVELOPMENT_BUILD "Development build: the runner accepts --local-server" ON)
+if(SEVENLANE_DEVELOPMENT_BUILD)
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE true)
+else()
+  set(SEVENLANE_DEVELOPMENT_BUILD_VALUE false)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/src/app/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/app/BuildConfig.h @ONLY)

@@ -27,7 +27,8 @@ int truncateToInt(double v) {
 }  // namespace
 
 bool AppData::isCredentialKey(const std::string& key) {
-    return key == "accessToken" || key == "secretToken";
+    // The tokens, and the continue codes that hand the player's data to whoever holds them.
+    return key == "accessToken" || key == "secretToken" || key == "continueCode" || key == "inputContinueCode";
 }
 
 void AppData::setInt(std::string key, int value) {

@@ -113,8 +113,9 @@ public:
     static std::string getEnvResUrl(const std::string& path);
     static std::string getEnvStaticUrl(const std::string& path);
     static std::string getEnvCoreServerUrl();
-    // The scheme rule above for one host of the build: a bare host gets "http://", "http://"
-    // becomes "https://" when useSsl is 1, "https://" is kept.
+    // The scheme rule above for one host of the build: the host is trimmed and its scheme read
+    // without regard to case (app/HostScheme.h); a bare host gets "http://", "http://" becomes
+    // "https://" when useSsl is 1, "https://" is kept under every useSsl.
     static std::string withApiScheme(const std::string& host, int useSsl);
     // Hosts in place of the build's, for every environment, until cleared: the API and
     // server-information host, the resource folder address (ending in "/") and the web base.

@@ -3,6 +3,7 @@
 
 #include "app/AppData.h"
 #include "app/BuildConfig.h"
+#include "app/HostScheme.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -68,10 +69,15 @@ std::string apiHostSetting(Env env) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// A host of the build with its own scheme; a bare host gets "http://".
+static_assert(hostscheme::isServerHostSetting(buildconfig::kServerHostTest) &&
+                  hostscheme::isServerHostSetting(buildconfig::kServerHostProduction) &&
+                  hostscheme::isServerHostSetting(buildconfig::kServerHostReview),
+              "SEVENLANE_SERVER_HOST_* must be a bare host or begin with http:// or https://");
+
+// A host of the build with its own scheme, trimmed and in lower case; a bare host gets "http://".
 std::string withScheme(const std::string& host) {
-    if (startsWith(host, "https://") || startsWith(host, "http://")) return host;
-    return "http://" + host;
+    const std::string rest(hostscheme::withoutScheme(host));
+    return hostscheme::schemeOf(host) == hostscheme::Scheme::Https ? "https://" + rest : "http://" + rest;
 }
 
 // The API base: the switch may move a plain-HTTP host to TLS, never the other way.
@@ -190,9 +196,8 @@ std::string Manager::getEnvApi2Url(const std::string& path) { return getEnvApiUr
 
 std::string Manager::getEnvOneTimeUrl() { return apiBase() + "/api/v1/resource/dl"; }
 
-std::string Manager::getEnvMakerUrl(const std::string& path) {
-    return withScheme(apiHostSetting(environment())) + "/maker" + path;
-}
+// The tool's requests carry the access token: the same scheme as the API itself.
+std::string Manager::getEnvMakerUrl(const std::string& path) { return apiBase() + "/maker" + path; }
 
 std::string Manager::getEnvResUrl(const std::string& path) {
     if (!hostsOverride().res.empty()) return hostsOverride().res + path;

@@ -6,10 +6,13 @@
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "framework/BaseNode.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/Particle.h"
 #include "platform/Scale9Sprite.h"
@@ -180,6 +183,11 @@ LayerColor* Base::addDimmedLayer(int tag, uint8_t alpha, const Color3B& color) {
     return layer;
 }
 
+BaseNode* Base::getHostedPanel(int overlayTag) {
+    Node* overlay = getChildByTag(overlayTag);
+    return overlay ? dynamic_cast<BaseNode*>(overlay->getChildByTag(OverlayTag::kHostedPanel)) : nullptr;
+}
+
 Sprite* Base::addConfirmFrame(Node* inner, const std::string& framePicture, const std::string& title) {
     // A missing frame picture leaves an empty frame, so the texts and buttons still show.
     Sprite* frame = Sprite::create(framePicture);
@@ -207,6 +215,56 @@ void Base::addConfirmBody(Sprite* frame, Label* body) {
     body->setAnchorPoint(Vec2::ZERO);
     body->setPosition(54, 0);
     frame->addChild(body);
+}
+
+void Base::addTwoColourBody(Sprite* frame, const std::function<Label*()>& makeLabel, const std::string& text,
+                            const std::string& highlightColour, const std::function<bool(int)>& highlighted,
+                            const Vec2& position) {
+    for (bool highlight : {false, true}) {
+        Label* label = orPlain(makeLabel());
+        addConfirmBody(frame, label);
+        label->setPosition(position);
+        if (highlight) label->setTextColor(Manager::hexToColor(highlightColour, 255));
+        label->setString(text);
+        // A hidden letter keeps its place; the other copy draws it.
+        for (int i = 0; i < label->getStringLength(); ++i) {
+            if (highlighted(i) == highlight) continue;
+            if (Sprite* letter = label->getLetter(i)) {
+                letter->setVisible(false);
+                letter->setTextureRect(Rect(0, 0, 0, 0));
+            }
+        }
+    }
+}
+
+void Base::addDiamondBalance(Sprite* frame, Label* label, float boxWidth) {
+    DataUser* user = DataUser::getInstance();
+    label = orPlain(label);
+    label->setHorizontalAlignment(TextHAlignment::RIGHT);
+    label->setTextColor(Color4B(54, 54, 54, 255));
+    label->setDimensions(boxWidth, 64);
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(0, 0);
+    label->setString(std::to_string(user->userCandy + user->userFreeCandy) + "個");
+    frame->addChild(label);
+}
+
+bool Base::commitPlayerWrites(userdb::Batch& batch, const char* what) {
+    if (batch.commit()) return true;
+    DataUser::getInstance()->setUserStatus();
+    engine::log("%s: the player data was not stored", what);
+    return false;
+}
+
+void Base::removeOverlay(int tag) {
+    if (getChildByTag(tag)) removeChildByTag(tag);
+}
+
+Layer* Base::addInnerLayer(Node* overlay) {
+    Layer* inner = Layer::create();
+    inner->setContentSize(visibleSize);
+    overlay->addChild(inner);
+    return inner;
 }
 
 MenuItemImage* Base::addPopupButton(Node* parent, const std::string& picture, const Vec2& position,

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "data/Record.h"
@@ -20,6 +21,9 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 
+namespace userdb {
+class Batch;
+}
 namespace engine {
 class Event;
 class Label;
@@ -82,6 +86,8 @@ namespace AlertCode {
 inline constexpr int kNetworkError = 31;
 inline constexpr int kNetworkErrorWithText = 32;
 }  // namespace AlertCode
+
+class BaseNode;
 
 class Base : public engine::Layer {
 public:
@@ -169,37 +175,121 @@ public:
     void closePopup();
 
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
+    // One resource-pack sequence runs from the check that finds the local resources behind the
+    // server's to the check that finds them equal. It fetches each pack at most once: when the
+    // next pack it needs was fetched already (the packs did not raise the local version), the
+    // sequence ends in the network-error alert (code 31), whose retry runs the check again and
+    // so starts one new sequence. The player data is never touched.
     void getServerInfo();
     void getServerResources();
     void checkAfterDownloadTask();
     void dispatchThreadTutorialDataCallbacks();
 
-    // ---- shop and hosted pop-ups reached from here (BaseShop.cpp, BaseHosted.cpp) ----
-    void showPurchasePopup();
-    void closePurchasePopup();
-    void showAgreementPopup();
-    void closeAgreementPopup();
-
-    // ---- diamond shortage and the chart-check tool's pop-up (BaseMakerPopup.cpp) ----
+    // ---- shop and currency pop-ups (BaseShop.cpp) ----
+    // "上限開放" (tag 99999976, modal): yes raises "USER_CARD_MAX" by 5 for 20 diamonds (paid
+    // first, logged as "memberup") and tells so ("onMemberUped"); with fewer diamonds it opens the
+    // diamond shortage pop-up. A status write that fails spends nothing.
+    void showMemberUpPopup();
+    void closeMemberUpPopup();
     // "ダイヤ不足" (tag 99999986, modal): no sends "onToBuyNo"; yes opens the diamond shop and
     // sends "onToBuyYes". Neither button plays a sound.
     void showToBuyPopup();
     void closeToBuyPopup();
+    // The diamond shop panel (tag 99999991, not modal), only once the tutorial has ended.
+    void showPurchasePopup();
+    void closePurchasePopup();
+    // The purchase context into the stored settings, then the purchase through the hidden panel
+    // of the shop page (99999964) or of the campaign page (99999965) when it is a child here.
+    void showShopPurchasePopup(const std::string& productId);
+    void closeShopPurchasePopup();
+    void showCampaignPurchasePopup(const std::string& productId, int campaignId, int subId);
+    void closeCampaignPurchasePopup();
+    // The paid and free diamonds (tag 99999977, modal); OK sends "positiveSelector". Its close
+    // clears isPopupOpen only when the pop-up was still there.
+    void showJewelBreakDownPopup(Record description);
+    void closeJewelBreakDownPopup();
+
+    // ---- hosted, profile and account pop-ups (BaseHosted.cpp, BaseProfile.cpp) ----
+    // Web pop-ups: a dimmed layer with the panel under tag 1. They test and set no flag, so a
+    // second call adds a second layer; each close removes one layer of its tag.
+    void showInfoPopup();           // 99999990
+    void closeInfoPopup();
+    void showHelpPopup();           // 99999992
+    void closeHelpPopup();
+    void showCodeInputPopup();      // 99999981
+    void closeCodeInputPopup();
+    void showAgreementPopup();      // 99999982
+    void closeAgreementPopup();
+    void showBonusPopup(int kind);  // 99999960, the cheer-event bonus explanation
+    void closeBonusPopup();
+    // The player's own profile ("userid" as text, "userrank", "plateid", the leader card and the
+    // plate in use), then showProfilePopup with it.
+    void showProfilePopup();
+    // A profile (tag 99999970, panel 99999969) for a record with "userid", "userrank",
+    // "username", "lcharaid" and "lcharastatus"; nothing while isProfileOpen is set.
+    void showProfilePopup(Record profile);
+    void closeProfilePopup();
+    // The cheer history (tag 99999956, panel 99999957): replaces an earlier one and hides the
+    // home button, which the close does not show again.
+    void showRankingVotePopup();
+    void closeRankingVotePopup();
+    void setVisibleRankingVotePopup(bool visible);
+    // The store-review request (tag 99999959, invisible but touch-swallowing), guarded by
+    // isReviewOpen.
+    void showReviewPopup();
+    void closeReviewPopup();
+    // Asks the game server for the PIN; its reply opens showUserPinCodePop.
+    void getUserPinCode();
+    // The user id and the kept PIN (tag 99999952, modal); stores "isShowPinCodePop" when it opens;
+    // OK sends "onCloseUserPinCodePop".
+    void showUserPinCodePop();
+    void closeUserPinCodePop();
+    // The controls overlay (help tag 99999992); no screen opens it.
+    void showHelp();
+    void closeHelp();
+
+    // ---- the chart-check tool's pop-up (BaseMakerPopup.cpp) ----
     // The reduced data-driven pop-up of the chart-check tool: the same open flag, description,
     // dimming layer (tag 99999999), pop-in and closePopup; only "type" 1 has content (the
     // "message" in white on the dimmed scene, no at -120 and yes at +140, both at y 200).
     void showPopupMaker(Record description);
 
-    // ---- card detail and profile pop-ups (BaseCharaDetail.cpp, BaseProfile.cpp) ----
+    // ---- card detail pop-up (BaseCharaDetail.cpp) ----
     // The card detail pop-up (tag 99999997) of "type" 25 ("userCharaId") or 26 ("masterCharaId");
     // only after the tutorial (or from its step 6), for a non-zero id and while isPopupOpen is
-    // clear. It sets isPopupOpen and keeps the description in popupDescription.
+    // clear. It sets isPopupOpen and keeps the description in popupDescription, with the shown
+    // card's "saved_masterCharaId" and "saved_status".
     void showCharaDetailPopup(Record description);
+    // Clears isPopupOpen at once, shrinks for 0.1 s, then removes the overlay.
     void closeCharaDetailPopup();
-    // Another player's profile (tag 99999970, panel 99999969) for a record with "userid",
-    // "userrank", "username", "lcharaid" and "lcharastatus"; nothing while isProfileOpen is set.
-    void showProfilePopup(Record profile);
-    void closeProfilePopup();
+
+    // ---- song detail pop-up (BaseMusicDetail.cpp) ----
+    // The song of "MUSIC_ID" (tag 99999988, modal): disc, attribute, title and scrolling credits;
+    // OK closes it and sends nothing.
+    void showMusicDetailPopup(Record description);
+    void closeMusicDetailPopup();
+
+    // ---- stamina recovery pop-ups (BaseStamina.cpp) ----
+    // Shortage (tag 99999973) and recovery (99999987): a refill for 20 diamonds that adds one full
+    // bar ("onStaminaRecovered"); with fewer diamonds the diamond shortage pop-up instead.
+    void showStaminaRecoverWayPopup();
+    void closeStaminaRecoverWayPopup();
+    void showStaminaRecoverPopup();
+    void closeStaminaRecoverPopup();
+    // One recovery item fills the stamina (tag 99999974, "onStaminaRecoveredByItem"); nothing for
+    // an item not held.
+    void showUseStaminaRecoverItemPopup(int subItemId);
+    void closeUseStaminaRecoverItemPopup();
+
+    // ---- item-use pop-ups (BaseItemUse.cpp) ----
+    // One member-cap item raises "USER_CARD_MAX" by 5 (tag 99999971, "onMemberUpedByItem");
+    // nothing for an item not held. A status write that fails uses no item.
+    void showUseBoxUpItemPopup(int subItemId);
+    void closeUseBoxUpItemPopup();
+    // The sub items of one "SYSTEM" with the numbers held (tag 99999972); a use of kind 2 opens
+    // the recovery-item pop-up.
+    void showUseItemListPopup(int system);
+    void closeUseItemListPopup();
 
     // ---- large card picture and profile member change (PopupLargeCard.cpp) ----
     // The card's large illustration turned to landscape over the whole screen (no tag); a tap
@@ -222,11 +312,29 @@ public:
     engine::Sprite* addConfirmFrame(engine::Node* inner, const std::string& framePicture, const std::string& title);
     // The body label of a confirm frame: colour "333333", line height 28, at (54, 0), kerning -0.5.
     void addConfirmBody(engine::Sprite* frame, engine::Label* body);
+    // A body drawn twice at one place (as addConfirmBody, at the position): once in "333333"
+    // without the highlighted letters and once in the highlight colour with only them, so that
+    // they stand out. makeLabel gives each copy with its font and box; letter positions count the
+    // label's letters from 0, a line break included (it has no letter of its own).
+    void addTwoColourBody(engine::Sprite* frame, const std::function<engine::Label*()>& makeLabel,
+                          const std::string& text, const std::string& highlightColour,
+                          const std::function<bool(int)>& highlighted, const engine::Vec2& position);
+    // The diamonds held ("%d個" of paid + free), right-aligned in a box of the width and 64 high at
+    // the frame's lower-left corner, colour (54, 54, 54).
+    void addDiamondBalance(engine::Sprite* frame, engine::Label* label, float boxWidth);
+    // Removes the child of the tag, when there is one (the closes of the overlays).
+    void removeOverlay(int tag);
+    // A full-screen layer on the overlay that carries a pop-up's content.
+    engine::Layer* addInnerLayer(engine::Node* overlay);
     // One picture button alone in its menu (tag 200, z-order 5) at the position in the parent.
     engine::MenuItemImage* addPopupButton(engine::Node* parent, const std::string& picture,
                                           const engine::Vec2& position, std::function<void(engine::Ref*)> onTap);
     // Scale 0, then to 1.0 over 0.1 s.
     void popIn(engine::Node* node);
+    // The panel (tag 1) of the hosted overlay under the tag, or null. A scene that hosts a panel
+    // passes the server events meant for it on through this ("onGetInfoWebVersionComplete" to the
+    // news panel, "onSearchServerPresentCodeComplete" to the present-code entry).
+    BaseNode* getHostedPanel(int overlayTag);
 
     // ---- members, in declaration order ----
     std::mutex threadMutex;
@@ -263,6 +371,27 @@ private:
     void onAlertHome(engine::Ref* sender);
     void buildPopupContent(int type, engine::Node* content);
     void onPopupButton(int action, engine::Ref* sender);
+    // Ends the batch of a pop-up's writes. When they were not stored, the status members go back
+    // to what the database holds, one line naming `what` goes to the log, and the answer is false
+    // (the pop-up then tells the player nothing happened).
+    static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
+    // The member-cap raise by 5 with its price (diamonds or an item) in one batch: the status row
+    // first, the price only once the row is stored, then the notice whose button sends the event.
+    void raiseMemberCap(const char* what, const std::function<void()>& spend, const char* event);
+    // The refill for 20 diamonds that both stamina pop-ups end in.
+    void recoverStaminaByDiamonds();
+    // The card detail's face flip (toEvolved: from the unevolved to the evolved picture) and its
+    // favourite switch.
+    void flipCharaDetail(bool toEvolved);
+    void toggleCharaDetailFavorite();
+    // Asks the server client for one pack of the running sequence; false (and the sequence ends
+    // in the alert) when this sequence has fetched it already.
+    bool requestSequencePack(const std::string& name, int version);
+    void endResourceSequence();
+    void failResourceSequence();
+    // The packs ("version/name") fetched by the running resource-pack sequence.
+    bool resourceSequenceRunning_ = false;
+    std::set<std::string> sequencePacks_;
     // The retry of the open alert.
     engine::RefPtr<engine::Ref> alertTarget_;
     engine::SEL_CallFunc alertRetry_ = nullptr;

@@ -31,14 +31,6 @@ std::string formatInt(const char* fmt, int value) {
     return buf;
 }
 
-// Hides the letter at position i of the label (made invisible and given an empty rectangle).
-void hideLetter(Label* label, int i) {
-    if (Sprite* letter = label->getLetter(i)) {
-        letter->setVisible(false);
-        letter->setTextureRect(Rect(0, 0, 0, 0));
-    }
-}
-
 bool isPinkLetter(int i) { return (i >= 18 && i <= 25) || (i >= 30 && i <= 34); }
 
 struct ButtonSpec {
@@ -228,17 +220,9 @@ void Base::buildPopupContent(int type, Node* content) {
         case 17:
         case 18: {
             addTitle(text("title"), "5598f7");
-            std::string message = text("message");
-            Label* grey = messageLabel(Manager::getCommonLbl(18), "333333");
-            grey->setString(message);
-            frame->addChild(grey);
-            for (int i = 0; i < grey->getStringLength(); ++i)
-                if (isPinkLetter(i)) hideLetter(grey, i);
-            Label* pink = messageLabel(Manager::getCommonLbl(18), "ff338d");
-            pink->setString(message);
-            frame->addChild(pink);
-            for (int i = 0; i < pink->getStringLength(); ++i)
-                if (!isPinkLetter(i)) hideLetter(pink, i);
+            addTwoColourBody(
+                frame, [&] { return messageLabel(Manager::getCommonLbl(18), "333333"); }, text("message"), "ff338d",
+                isPinkLetter, Vec2(54, 0));
             addHeld(allDiamonds, "%d個", 316);
             break;
         }

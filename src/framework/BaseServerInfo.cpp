@@ -5,7 +5,9 @@
 // the player with a notice (clock, time zone, maintenance, update), starts the resource-pack
 // sequence, or tells the scene "endCheckServerInfo". The sequence is a loop with the client:
 // getServerResources asks for one pack; after unpacking it the client adds 1 to downloadStep and
-// calls getServerResources again; the loop ends in checkServerInfo.
+// calls getServerResources again; the loop ends in checkServerInfo. The packs are expected to raise
+// the local resource version ("version.json"); a pack that this sequence has fetched already is
+// never fetched again: the sequence ends in the network-error alert instead of looping for ever.
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +31,8 @@ constexpr const char* kBasePackList[] = {"1_bg",     "1_card160", "1_card640", "
                                          "1_stand",  "1_movie",   "1_sound",   "1_ssbp",   "1_json01",
                                          "1_json02", "1_json03",  "1_pkg"};
 constexpr int kBasePackCount = 13;
+// The name under which the tutorial pack counts among the packs of a sequence.
+constexpr const char* kTutorialPack = "tutorial";
 
 int infoInt(const Record& info, const std::string& key) {
     auto it = info.find(key);
@@ -121,14 +125,42 @@ void Base::checkServerInfo() {
         return;
     }
     if (localVersion < serverVersion && !skipResourceDownload) {
+        // From the end of the base packs the running sequence goes on with the version packs.
+        if (!resourceSequenceRunning_) sequencePacks_.clear();
+        resourceSequenceRunning_ = true;
         AppData::setInt("toGetServerResVersion", serverVersion);
         user->resourceDownloadCount = 0;
         downloadStep = 0;
         getServerResources();
         return;
     }
+    endResourceSequence();
     closeLoading(false);
     eventFromView("endCheckServerInfo", nullptr);
+}
+
+bool Base::requestSequencePack(const std::string& name, int version) {
+    if (!sequencePacks_.insert(std::to_string(version) + "/" + name).second) {
+        failResourceSequence();
+        return false;
+    }
+    if (name == kTutorialPack)
+        DataServer::getInstance()->requestTutorialZip();
+    else
+        DataServer::getInstance()->requestZip(name, version);
+    return true;
+}
+
+void Base::endResourceSequence() {
+    resourceSequenceRunning_ = false;
+    sequencePacks_.clear();
+}
+
+void Base::failResourceSequence() {
+    endResourceSequence();
+    DataUser::getInstance()->resourceDownloadCount = 0;
+    closeLoading(true);
+    showAlertPopup(this, static_cast<engine::SEL_CallFunc>(&Base::checkServerInfo), AlertCode::kNetworkError);
 }
 
 void Base::getServerResources() {
@@ -138,9 +170,10 @@ void Base::getServerResources() {
     // The tutorial pack first (also after the resources were removed).
     if ((!user->isTutorialEnd && user->tutorialStep < 6) || user->resourceRemoved) {
         if (Manager::getLocalDownloadedTutorialVersion() != 0) {
+            endResourceSequence();
             eventFromView("endCheckServerInfo", nullptr);
         } else if (downloadWithoutAsking()) {
-            server->requestTutorialZip();
+            requestSequencePack(kTutorialPack, 0);
         } else {
             server->getResTutorialSize();
         }
@@ -154,6 +187,8 @@ void Base::getServerResources() {
         // A new installation: the confirmation step, then the thirteen base packs.
         if (user->resourceDownloadCount == 0) user->resourceDownloadCount = kBasePackCount;
         if (downloadStep == 0) {
+            // The base packs of this sequence have all been fetched and left no version.
+            if (sequencePacks_.count(std::to_string(target) + "/" + kBasePackList[0])) return failResourceSequence();
             downloadStep += 1;
             if (downloadWithoutAsking()) {
                 getServerResources();
@@ -164,7 +199,7 @@ void Base::getServerResources() {
             }
         } else if (downloadStep <= kBasePackCount) {
             if (downloadStep == 1) closeLoading(false);
-            server->requestZip(kBasePackList[downloadStep - 1], target);
+            requestSequencePack(kBasePackList[downloadStep - 1], target);
         } else {
             user->resourceDownloadCount = 0;
             checkServerInfo();
@@ -176,7 +211,7 @@ void Base::getServerResources() {
     if (target != local) {
         if (user->resourceDownloadCount == 0) user->resourceDownloadCount = target - local;
         int next = local + 1;
-        server->requestZip(std::to_string(next), next);
+        requestSequencePack(std::to_string(next), next);
     } else {
         user->resourceDownloadCount = 0;
         checkServerInfo();

@@ -23,7 +23,6 @@ using engine::network::HttpResponse;
 
 namespace {
 DataServer* gInstance = nullptr;
-constexpr size_t kFormatBound = 104857600;  // bodies stay below 100 MiB
 }  // namespace
 
 // ===================================================================================== the object
@@ -41,6 +40,7 @@ DataServer::~DataServer() = default;
 
 void DataServer::initialize() {
     progressValue = 0;
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     debugResourceBase = buildconfig::kDevResourceHost;
     downloader = std::make_shared<Downloader>();
     downloader->onTaskError = [this](const DownloadTask& task, int code, int internal, const std::string& text) {
@@ -57,6 +57,7 @@ void DataServer::initialize() {
 void DataServer::resetForTesting() {
     regCheckName.clear();
     downloadParams.clear();
+    maxUnpackedBytes = buildconfig::kMaxUnpackedBytes;
     pendingRequestKind = 0;
     searchUserId.clear();
     multiSearchUserIds.clear();
@@ -67,8 +68,14 @@ void DataServer::resetForTesting() {
     requestedFriendList.clear();
     searchedfriendInfo.clear();
     multiSearchedfriendInfo.clear();
+    presentCode.clear();
+    searchedPresentInfo.clear();
     infoRankingShowInfo.clear();
     localServerInfo.clear();
+    postMigrationCodeParams.clear();
+    postMigrationFinishParams.clear();
+    makerListData.clear();
+    makerExcelListData.clear();
     for (Record* kept : {&postScoreEventDataParams, &scoreEventData, &postExchangeEventDataParams,
                          &exchangeEventData, &postTeamScoreEventDataParams, &teamScoreEventData,
                          &getScoreEventSummaryParams, &scoreEventSummaryData, &getScoreEventPointRankingDataParams,
@@ -116,6 +123,7 @@ void DataServer::resetForTesting() {
     savedResAllSize = 0;
     getResMusicSizeParams.clear();
     savedResMusicSize = 0;
+    savedPin.clear();
     replayedRequestKind = 0;
     plusSignRetryCount = 0;
     emptyFileRetryCount = 0;
@@ -131,7 +139,7 @@ std::string DataServer::format(const char* fmt, ...) {
     va_end(measure);
     std::string out;
     if (needed > 0) {
-        size_t length = std::min(static_cast<size_t>(needed), kFormatBound - 1);
+        size_t length = std::min(static_cast<size_t>(needed), kFormatLimit);
         try {
             std::string buffer(static_cast<size_t>(needed) + 1, '\0');
             std::vsnprintf(buffer.data(), buffer.size(), fmt, args);

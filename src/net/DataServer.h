@@ -24,6 +24,10 @@
 //   DataServerCoop.cpp      coop event status, entry, score report and stamina gifts
 //   PointRewards.cpp        the point rewards of the cheer send and the coop score report
 //   DataServerFriends.cpp   friend summary, guests, friend lists, searches and friend actions
+//   DataServerBackup.cpp    the player's PIN
+//   DataServerHandOver.cpp  the data hand-over and the daily backup
+//   DataServerPresents.cpp  present codes and support presents
+//   DataServerMaker.cpp     the chart-maker tool server
 // Later endpoint families add their own DataServer<Area>.cpp, their members in the block below
 // and their kinds to the replay table of DataServerToken.cpp.
 //
@@ -33,6 +37,7 @@
 // is bounded; zip members never land outside their target folder.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +75,13 @@ inline constexpr int kPostFriendCancel = 12;
 inline constexpr int kPostFriendAccept = 13;
 inline constexpr int kPostFriendRefuse = 14;
 inline constexpr int kPostFriendRemove = 15;
+inline constexpr int kSearchServerPresentCode = 21;
+inline constexpr int kGetServerPresentSupport = 22;
+inline constexpr int kPostUserData = 29;
+inline constexpr int kPostMigrationCode = 30;
+inline constexpr int kPostMigrationFinish = 31;
+inline constexpr int kCheckMigrated = 32;
+inline constexpr int kPostDataBackup = 45;
 inline constexpr int kChartMakerTool = 46;  // recorded by the chart-maker tool; re-runs nothing
 inline constexpr int kPostScoreOld = 16;
 inline constexpr int kPostScore = 17;
@@ -104,6 +116,7 @@ inline constexpr int kPostCoopEventEntry = 58;
 inline constexpr int kPostCoopEventSend = 59;
 inline constexpr int kPostCoopEventGiveStamina = 60;
 inline constexpr int kPostCoopEventGetStamina = 61;
+inline constexpr int kGetPin = 52;
 inline constexpr int kGetResTutorialSize = 53;
 inline constexpr int kGetResVersionSize = 54;
 inline constexpr int kGetResAllSize = 55;
@@ -141,8 +154,9 @@ public:
     // Progress 0, and the file downloader with its three callbacks bound.
     void initialize();
 
-    // printf into a new text sized to the result; at most 104857599 bytes (a longer text is cut),
-    // the empty text when the storage cannot be had.
+    // printf into a new text sized to the result; at most kFormatLimit bytes (a longer text is
+    // cut), the empty text when the storage cannot be had.
+    static constexpr size_t kFormatLimit = 104857599;
     static std::string format(const char* fmt, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 1, 2)))
@@ -183,6 +197,14 @@ public:
     std::string userInfoBody();
     std::string partyInfoBody();
     std::string loginInfoBody();
+
+    // ================================================================ PIN
+    // "/user/pin/" (kind 52), authorized, no body at all: keeps "pin" (the empty text for a
+    // missing or non-text value), sends "onGetPinComplete", then the running layer's
+    // showUserPinCodePop.
+    void getPin();
+    void onGetPinComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    std::string getSavedPin() const { return savedPin; }
 
     // ================================================================ server information, web files
     // POST of the stored "timeZone" to the information page; the handler keeps the members one
@@ -612,12 +634,94 @@ public:
                                            engine::network::HttpResponse* response);
     Record getPostCoopEventGetStaminaData() const { return postCoopEventGetStaminaData; }
     RecordList getCoopEventGiveStaminaUserList() const { return coopEventGiveStaminaUserList; }
+    // ================================================================ data hand-over and backup
+    // (DataServerHandOver.cpp) The four hand-over paths and the backup go to getEnvApi2Url.
+    // The upload document {"data":<the database dump>,"os":"2"} of "/user/send/" and
+    // "/user/backup/" is never sent cut: when it would pass the bound of format, nothing is sent
+    // and the endpoint's refusal notice is shown as for "NG_SEND".
+    // "/user/send/" (kind 29): "continueCode", its time and "continueCodeOrgDevice" 1 stored;
+    // event "onPostUserDataComplete"; "NG_SEND" the notice whose button sends "onPostUserDataNgSend".
+    void postUserData();
+    void onPostUserDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/continuecode/" (kind 30): "MIGRATION_CODE" (text), "FINISH", "DO" (integers; "DO" is
+    // never sent, it chooses the event). "err" 1 or more: "onPostMigrationCodeError". "finish"
+    // the number 1: the restore of "db", then "onPostMigrationCodeDone"; a restore that did not
+    // complete changes nothing and shows the network-error alert, whose retry sends the same
+    // request. Otherwise "inputContinueCode" stored and "onPostMigrationCodeDo" ("DO" 1) or
+    // "onPostMigrationCodeCheck".
+    void postMigrationCode(Record params);
+    void postMigrationCode();
+    void onPostMigrationCodeComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/migrarionfinish/" (kind 31): "MIGRATION_CODE", "FINISH"; "onPostMigrationCodeError"
+    // for "err" 1 or more, else "onPostMigrationCodeFinish".
+    void postMigrationFinish(Record params);
+    void postMigrationFinish();
+    void onPostMigrationFinishComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/getcontinue/" (kind 32): "flag" 1 wipes this device ("onCheckMigratedComplete"); any
+    // other flag forgets the outstanding code ("onCheckMigratedNone").
+    void checkMigrated();
+    void onCheckMigratedComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/backup/" (kind 45): "lastBackupSendTime" on "OK" only; event
+    // "onPostDataBackupComplete"; "NG_SEND" the notice whose button sends "onPostDataBackupNgSend".
+    void postDataBackup();
+    void onPostDataBackupComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The upload document, or false when it would not fit the bound of format.
+    bool uploadDocument(std::string& body);
+    // The take-over of a "finish" 1 reply: "db" parsed and restored, then the hand-over settings,
+    // the working state and, for data of another platform, the premium currency; false when the
+    // restore did not complete (nothing has changed then).
+    bool takeOverData(const json11::Json& reply);
+
+    // ================================================================ present codes and support presents
+    // (DataServerPresents.cpp)
+    // "/present/code/" (kind 21): the eight keys of the present, each as text; event
+    // "onSearchServerPresentCodeComplete"; "NG_CODE" and "NG_ONCE" the "合言葉入力" notice.
+    void searchServerPresentCode(const std::string& code);
+    void searchServerPresentCode();
+    void onSearchServerPresentCodeComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    Record getSearchedPresentInfo() const { return searchedPresentInfo; }
+    // "/present/support/" (kind 22): the five oldest currency-log rows up; grants into the present
+    // box, take-backs applied at once, received log rows deleted, all in one batch; event
+    // "onGetServerPresentSupportComplete". The retry reads the log afresh.
+    void getServerPresentSupport();
+    void onGetServerPresentSupportComplete(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response);
+    std::string presentSupportBody();
+
+    // ================================================================ chart-maker tool server
+    // (DataServerMaker.cpp) Paths below getEnvMakerUrl, every body "{}", the header line. The
+    // selection comes from the stored settings "selectedMaker", "selectedExcel", "selectedAcb" and
+    // the others the tool writes. The JSON handlers record kind 46 on "NG_TOKEN": a token request
+    // and nothing sent again.
+    // "/list/quorvane": event "onGetMakerListComplete", "onGetExcelListComplete" for "makerList" 1.
+    void getMakerList();
+    void onGetMakerListComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/list/quorvane/M/": event "onGetMakerExcelListComplete", also after a transport failure.
+    void getMakerExcelList();
+    void onGetMakerExcelListComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/detail/quorvane/M/C": the chart as a property list ("json", "c", "filename") under
+    // "resource/" + "filename", then "se_" + "selectedExcel" = "selectedModified"; event
+    // "onGetMakerExcelDataComplete", also after a transport failure.
+    void getMakerExcelData();
+    void onGetMakerExcelDataComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/acb/quorvane/M/A": the sound bank as received under "resource/" + "selectedAcb", then
+    // "sa_" + "selectedAcbName" = "selectedAcbModified"; event "onGetMakerAcbComplete", also after
+    // a transport failure. Both files take plain file names only (not empty, ".", "..", no "/"
+    // or "\"): any other writes nothing and leaves its setting.
+    void getMakerAcb();
+    void onGetMakerAcbComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    RecordList getMakerListData() const { return makerListData; }
+    RecordList getMakerExcelListData() const { return makerExcelListData; }
 
     // ================================================================ bounds of the retry loops
     static constexpr int kMaxDownloadRestarts = 5;     // file task restarted with the same address
     static constexpr int kMaxOneTimeUrlRenewals = 5;   // fresh addresses after download errors
     static constexpr int kMaxPlusSignReasks = 5;       // fresh addresses for one holding "%2B"
     static constexpr int kMaxEmptyFileRedownloads = 2; // whole-file downloads after an empty member
+    // An archive unpacks to at most maxUnpackedBytes (the build setting) and at most this many
+    // times its own size; a larger one is treated as a damaged archive and nothing of it is kept.
+    static constexpr uint64_t kMaxUnpackRatio = 200;
 
     // Puts every member back to its start value (tests; the downloader and its binding stay).
     void resetForTesting();
@@ -625,10 +729,12 @@ public:
     // ================================================================ members, in declaration order
     std::string regCheckName;
     Record downloadParams;
+    uint64_t maxUnpackedBytes = 0;  // the build setting, set by initialize (tests may lower it)
     int pendingRequestKind = 0;
     std::string searchUserId;                     // single search and the friend actions
     std::vector<std::string> multiSearchUserIds;  // in the caller's order
-    // (present-code, ranking and score-report members of later endpoint families go here)
+    std::string presentCode;
+    // (ranking and score-report members of later endpoint families go here)
     RecordList friendSummary;
     RecordList guestList;
     RecordList friendList;
@@ -636,6 +742,7 @@ public:
     RecordList requestedFriendList;
     Record searchedfriendInfo;
     RecordList multiSearchedfriendInfo;
+    Record searchedPresentInfo;
     Record postScoreParams;
     Record postScoreEventDataParams;
     Record scoreEventData;
@@ -663,6 +770,8 @@ public:
     Record postCampaignDataParams;
     Record campaignData;
     RecordList infoRankingShowInfo;
+    Record postMigrationCodeParams;
+    Record postMigrationFinishParams;
     Record localServerInfo;
     Record getNormalClearCountRankingDataParams;
     RankingMeta normalClearCountRankingMetaData;
@@ -670,6 +779,8 @@ public:
     Record getNormalHighScoreRankingDataParams;
     RankingMeta normalHighScoreRankingMetaData;
     RecordList normalHighScoreRankings;
+    RecordList makerListData;
+    RecordList makerExcelListData;
     Record getCheersEventSummaryParams;
     Record cheersEventSummaryDateData;
     RecordList cheersEventSummaryWCData;
@@ -726,6 +837,7 @@ public:
     RecordList postDeletedCharaParams;
     Record postGachaResultParams;
     Record postExchangeResultParams;
+    std::string savedPin;
     Record getResTutorialSizeParams;
     int savedResTutorialSize = 0;
     Record getResVersionSizeParams;
@@ -784,6 +896,14 @@ private:
     // from the reply's top level on "OK", then the event.
     void completeRecord(engine::network::HttpResponse* response, int kind, Sender retry,
                         const std::vector<servertext::ReplyKey>& keys, Record& kept, const char* event);
+
+    // ---------------------------------------------------------------- hand-over and backup
+    // The refusal notice of an upload: "エラー", "データの送信に失敗しました。", the button's event.
+    void showUploadRefusal(const char* event);
+    // ---------------------------------------------------------------- chart-maker tool
+    // A maker request that failed in transport (no response): the overlay closed, no kind pending
+    // and the event sent in place of the alert. True when it was one.
+    bool makerTransportFailed(engine::network::HttpResponse* response, const char* event);
 
     // ---------------------------------------------------------------- ranking pages
     // The whole completion of a ranking request: page and meta emptied once the body has parsed,

@@ -9,8 +9,16 @@
 // does not inflate (or an empty single file); past a bound the network-error alert (code 31)
 // offers the one-time URL request again. A member is written only below the target folder:
 // absolute names, ".." parts, links in the archive and links on the disk are skipped.
+//
+// Writes never pass through a link on the disk: the temporary download file, its ".part" and a
+// single file's target are refused (the download fails) when a part of their path below the
+// writable directory is a link, and every file is created anew beside its target and renamed
+// over it. An archive is read from its file and each member streamed to its file, so memory stays
+// bounded whatever the sizes; an archive that would unpack to more than its bound (the build
+// setting, and kMaxUnpackRatio times its size) is refused before anything of it is written.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Manager.h"
@@ -21,6 +29,7 @@
 #include "net/ServerText.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
+#include "platform/PosixFile.h"
 #include "platform/ZipReader.h"
 #include "platform/network/Downloader.h"
 #include "platform/network/HttpClient.h"
@@ -69,6 +78,30 @@ bool staysBelow(const std::string& base, const std::string& name) {
         pos = end + 1;
     }
     return true;
+}
+
+// A path inside the writable directory none of whose parts below it is a link.
+bool confinedToWritable(const std::string& path) {
+    const std::string base = writable();
+    return path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+           staysBelow(base, path.substr(base.size()));
+}
+
+// How one member reached its file.
+enum class MemberWrite { Written, Damaged, NotWritten };
+
+// Streams the member into a new file that replaces full once the member has inflated whole.
+MemberWrite writeMember(engine::ZipReader& archive, size_t index, const std::string& full) {
+    engine::posixfile::ReplacingFile file(full);
+    if (!file.isOpen()) return MemberWrite::NotWritten;
+    bool writeFailed = false;
+    bool inflated = archive.streamMember(index, [&](const char* data, size_t size) {
+        writeFailed = !file.write(data, size);
+        return !writeFailed;
+    });
+    if (writeFailed) return MemberWrite::NotWritten;
+    if (!inflated) return MemberWrite::Damaged;
+    return file.commit() ? MemberWrite::Written : MemberWrite::NotWritten;
 }
 
 std::string parentOf(const std::string& path) {
@@ -217,6 +250,13 @@ void DataServer::onGetOneTimeUrlComplete(HttpClient*, HttpResponse* response) {
 void DataServer::startDownloadTask() {
     auto* files = engine::FileUtils::getInstance();
     std::string cachePath = textField(downloadParams, "cachePath");
+    const bool single = !boolField(downloadParams, "isZipFile");
+    const std::string target = textField(downloadParams, "save_dir") + textField(downloadParams, "file_name");
+    if (!confinedToWritable(cachePath) || !confinedToWritable(cachePath + ".part") ||
+        (single && !confinedToWritable(target))) {
+        engine::log("resource download: refused, a link on the path of %s", cachePath.c_str());
+        return failDownload();
+    }
     if (files->isFileExist(cachePath)) files->removeFile(cachePath);
     downloader->createDownloadFileTask(textField(downloadParams, "url"), cachePath,
                                        textField(downloadParams, "file"));
@@ -256,37 +296,50 @@ void DataServer::onSuccess(const std::string&, const std::string& storagePath, c
 void DataServer::unpackZip(const std::string& storagePath) {
     auto* files = engine::FileUtils::getInstance();
     engine::ZipReader archive;
-    if (!archive.openFromBuffer(files->getDataFromFile(storagePath))) {
+    if (!archive.openFromFile(storagePath)) {
         // The resources stay as they were; the temporary file goes with the next file task.
         engine::log("resource download: %s", archive.error().c_str());
         return failDownload();
     }
 
+    // Each member is held to its stated size while it inflates, so the stated total bounds what
+    // the archive writes: one above the bound is refused before anything is written.
+    const uint64_t bound = std::min<uint64_t>(maxUnpackedBytes, kMaxUnpackRatio * archive.archiveSize());
+    uint64_t total = 0;
+    for (size_t i = 0; i < archive.memberCount(); ++i) total += static_cast<uint64_t>(std::max<int64_t>(archive.memberSize(i), 0));
+    if (total > bound) {
+        engine::log("resource download: %s unpacks to %llu bytes, above its bound of %llu", storagePath.c_str(),
+                    static_cast<unsigned long long>(total), static_cast<unsigned long long>(bound));
+        files->removeFile(storagePath);
+        return redownloadEmptyFile();
+    }
+
     const std::string saveDir = textField(downloadParams, "save_dir");
     for (size_t i = 0; i < archive.memberCount(); ++i) {
         const std::string& name = archive.memberName(i);
-        if (!engine::ZipReader::isSafeMemberName(name) || archive.isSymlink(i) || !staysBelow(saveDir, name)) {
+        const std::string full = saveDir + name;
+        if (!engine::ZipReader::isSafeMemberName(name) || archive.isSymlink(i) || !confinedToWritable(full)) {
             engine::log("resource download: member skipped: %s", name.c_str());
             continue;
         }
-        std::string full = saveDir + name;
         if (archive.isFolder(i)) {
             if (!isDirectory(full) && ::mkdir(full.c_str(), 0775) != 0)
                 engine::log("resource download: cannot create %s", full.c_str());
             continue;
         }
-
-        std::string data;
-        bool inflated = archive.readMember(i, data);
-        // A member stored empty is an empty file; one that does not inflate gets a second try.
-        if (!inflated || (data.empty() && archive.memberSize(i) != 0)) inflated = archive.readMember(i, data);
-        if (!inflated || (data.empty() && archive.memberSize(i) != 0)) {
+        // Folders come only from the archive's own folder members.
+        if (!isDirectory(parentOf(full))) {
+            engine::log("resource download: cannot write %s", full.c_str());
+            continue;
+        }
+        // A member that does not inflate gets a second try.
+        MemberWrite written = writeMember(archive, i, full);
+        if (written == MemberWrite::Damaged) written = writeMember(archive, i, full);
+        if (written == MemberWrite::Damaged) {
             engine::log("resource download: %s", archive.error().c_str());
             return redownloadEmptyFile();
         }
-        // Folders come only from the archive's own folder members.
-        if (!isDirectory(parentOf(full)) || !files->writeDataToFile(data, full))
-            engine::log("resource download: cannot write %s", full.c_str());
+        if (written == MemberWrite::NotWritten) engine::log("resource download: cannot write %s", full.c_str());
     }
     files->removeFile(storagePath);
     finishDownload(boolField(downloadParams, "isOneFileDl"));
@@ -295,6 +348,12 @@ void DataServer::unpackZip(const std::string& storagePath) {
 void DataServer::storeSingleFile(const std::string& storagePath) {
     auto* files = engine::FileUtils::getInstance();
     std::string target = textField(downloadParams, "save_dir") + textField(downloadParams, "file_name");
+    if (!confinedToWritable(target)) {
+        // A link appeared on the way while the file was downloading.
+        engine::log("resource download: refused, a link on the path of %s", target.c_str());
+        files->removeFile(storagePath);
+        return failDownload();
+    }
     if (files->isFileExist(target)) files->removeFile(target);
     std::string data = files->getDataFromFile(storagePath);
     files->removeFile(storagePath);

@@ -21,10 +21,23 @@ namespace {
 // The alert text of a reply whose encrypted pair does not decrypt.
 constexpr const char* kUndecryptable = "NG_DECRYPT";
 
-// The plain text of a pair, or nothing when it does not decrypt or decrypts to nothing.
+// The longest user id or token kept; it travels in a header line.
+constexpr size_t kMaxCredentialLength = 8192;
+
+// A user id or token that can travel in a header line: no line break or other control byte.
+bool fitsInHeader(const std::string& text) {
+    if (text.size() > kMaxCredentialLength) return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// The plain text of a pair, or nothing when it does not decrypt, decrypts to nothing or to text
+// that cannot be sent in a header (stored, it would break every later request at the HTTP level,
+// before the server could ever answer "NG_TOKEN").
 bool decryptRequired(const json11::Json& reply, const char* keyMember, const char* dataMember, std::string& out) {
     DataPairResult result = decryptDataPairChecked(reply[keyMember].string_value(), reply[dataMember].string_value());
-    if (!result.ok || result.text.empty()) return false;
+    if (!result.ok || result.text.empty() || !fitsInHeader(result.text)) return false;
     out = std::move(result.text);
     return true;
 }
@@ -96,7 +109,15 @@ DataServer::Sender DataServer::senderOfKind(int kind) {
         case RequestKind::kPostCoopEventGiveStamina:
             return static_cast<Sender>(&DataServer::postCoopEventGiveStamina);
         case RequestKind::kPostCoopEventGetStamina: return static_cast<Sender>(&DataServer::postCoopEventGetStamina);
-        // Later endpoint families add their kinds here (16 to 45, 52).
+        case RequestKind::kGetPin: return &DataServer::getPin;
+        case RequestKind::kSearchServerPresentCode:
+            return static_cast<Sender>(&DataServer::searchServerPresentCode);
+        case RequestKind::kGetServerPresentSupport: return &DataServer::getServerPresentSupport;
+        case RequestKind::kPostUserData: return &DataServer::postUserData;
+        case RequestKind::kPostMigrationCode: return static_cast<Sender>(&DataServer::postMigrationCode);
+        case RequestKind::kPostMigrationFinish: return static_cast<Sender>(&DataServer::postMigrationFinish);
+        case RequestKind::kCheckMigrated: return &DataServer::checkMigrated;
+        case RequestKind::kPostDataBackup: return &DataServer::postDataBackup;
         default: return nullptr;  // 0, 46 and anything outside 1..61 re-run nothing
     }
 }

@@ -1,5 +1,8 @@
-// A JSON value with json11's reading rules, parsed and written by nlohmann-json. Used for server
+// A JSON value with json11's reading rules and its own reader and writer. Used for server
 // replies, the purchase-record service and the player-database restore.
+//
+// The reader takes strict JSON as json11 reads it: the bytes inside a text are kept as they are
+// (valid UTF-8 or not), and a number beyond the double range reads as plus or minus infinity.
 //
 // Reading rules: a member or element that is missing, or of another type than asked for, reads as
 // 0, 0.0, false, "" or an empty list/map; int_value() cuts a number toward zero (clamped to the int

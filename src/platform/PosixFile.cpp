@@ -1,7 +1,10 @@
 #include "platform/PosixFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -39,6 +42,40 @@ bool replaceWithTemp(int fd, const std::string& tmpPath, const std::string& data
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmpPath.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(tmpPath.c_str());
+    return ok;
+}
+
+ReplacingFile::ReplacingFile(const std::string& target, mode_t mode) : target_(target) {
+    static std::atomic<unsigned> counter{0};
+    tmp_ = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::fchmod(fd_, mode);
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(tmp_.c_str());
+    fd_ = -1;
+}
+
+bool ReplacingFile::write(const char* data, size_t size) {
+    if (fd_ < 0) return false;
+    if (writeAll(fd_, data, size)) return true;
+    discard();
+    return false;
+}
+
+bool ReplacingFile::commit() {
+    if (fd_ < 0) return false;
+    const int fd = fd_;
+    fd_ = -1;
+    bool ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp_.c_str());
     return ok;
 }
 

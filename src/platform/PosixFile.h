@@ -1,6 +1,8 @@
 // Whole-file reads and writes over POSIX descriptors, shared by the file and settings stores.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -18,5 +20,29 @@ bool readAll(int fd, std::string& out);
 // at tmpPath), syncs and closes it, then renames it over target. fd is closed in every case; on
 // any failure the temporary file is removed and target is left as it was.
 bool replaceWithTemp(int fd, const std::string& tmpPath, const std::string& data, const std::string& target);
+
+// A file written piece by piece that replaces its target only once complete. The pieces go to a
+// new temporary file beside the target, created exclusively (so never through a link); commit()
+// syncs it and renames it over the target (a link at the target is replaced, not followed). A
+// writer destroyed without a successful commit removes its temporary file and leaves the target
+// as it was.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& target, mode_t mode = 0644);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Whether the temporary file could be created (errno tells why not).
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(const char* data, size_t size);
+    bool commit();
+
+private:
+    void discard();
+    std::string target_;
+    std::string tmp_;
+    int fd_ = -1;
+};
 
 }  // namespace engine::posixfile

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <istream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/Director.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/Transition.h"
 
 namespace engine {
 
@@ -136,8 +138,51 @@ bool ScriptConsole::execute(const std::string& line) {
         runSeconds(seconds);
         return !quit_;
     }
+    if (cmd == "waitscene") {
+        std::string name;
+        double seconds = 30;
+        if (!(in >> name)) {
+            out_ << "error: waitscene needs NAME [SECONDS]\n";
+            return true;
+        }
+        std::string limit;
+        if (in >> limit) {
+            char* end = nullptr;
+            seconds = std::strtod(limit.c_str(), &end);
+            if (!end || *end != '\0' || !(seconds >= 0) || !std::isfinite(seconds)) {
+                out_ << "error: waitscene needs NAME [SECONDS]\n";
+                return true;
+            }
+        }
+        waitForScene(name, seconds);
+        return !quit_;
+    }
     out_ << "error: unknown command: " << cmd << "\n";
     return true;
+}
+
+std::string ScriptConsole::runningSceneName() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->getInScene();
+    if (!scene) return "";
+    const auto& children = scene->getChildren();
+    return children.size() < 2 ? "" : children[1]->getName();
+}
+
+void ScriptConsole::waitForScene(const std::string& name, double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+    for (int i = 0; !quit_; ++i) {
+        if (runningSceneName() == name) return;
+        if (i >= frames) break;
+        frame();
+    }
+    if (quit_) return;
+    out_ << "error: waitscene " << name << ": not reached in " << seconds << " s (running: \""
+         << runningSceneName() << "\")\n";
+    if (Scene* scene = Director::getInstance()->getRunningScene()) out_ << dumpNodeTree(scene);
+    out_.flush();
+    failed_ = true;
+    quit_ = true;
 }
 
 void ScriptConsole::run(std::istream& in) {

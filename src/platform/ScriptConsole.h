@@ -4,6 +4,10 @@
 //   tap X Y       a finger down at the design point (X, Y) (origin bottom left), one frame, the
 //                 finger up at the same point, one frame
 //   wait SECONDS  runs frames for that long (rounded up to whole frames of 1/60 s)
+//   waitscene NAME [SECONDS]
+//                 runs frames until the running scene's main layer (its second child) is named
+//                 NAME, at most SECONDS (30 by default); on time-out it prints an error line naming
+//                 NAME and the running scene's tree, and stops with failed() set
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -48,13 +52,19 @@ public:
     void runFrames(int frames);
     void runSeconds(double seconds);
     bool isQuit() const { return quit_; }
+    // A waitscene timed out.
+    bool failed() const { return failed_; }
+    // The name of the running scene's second child ("" when there is none).
+    static std::string runningSceneName();
 
 private:
     void frame();
+    void waitForScene(const std::string& name, double seconds);
 
     std::ostream& out_;
     Options options_;
     bool quit_ = false;
+    bool failed_ = false;
     double lag_ = 0.0;
 };
 

@@ -2,9 +2,13 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -20,6 +24,59 @@ void ZipReader::close() {
     if (zip_) zip_discard(Z(zip_));
     zip_ = nullptr;
     names_.clear();
+    archiveSize_ = 0;
+}
+
+bool ZipReader::listMembers() {
+    zip_t* za = Z(zip_);
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n < 0) {
+        error_ = "archive has no readable directory";
+        close();
+        return false;
+    }
+    names_.reserve(static_cast<size_t>(n));
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name) {
+            error_ = "member " + std::to_string(i) + " has no readable name";
+            close();
+            return false;
+        }
+        names_.emplace_back(name);
+    }
+    return true;
+}
+
+bool ZipReader::openFromFile(const std::string& path) {
+    close();
+    error_.clear();
+    data_.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        error_ = path + " is no archive file";
+        ::close(fd);
+        return false;
+    }
+    int code = 0;
+    zip_t* za = zip_fdopen(fd, ZIP_CHECKCONS, &code);  // takes the descriptor over on success
+    if (!za) {
+        ::close(fd);
+        zip_error_t err;
+        zip_error_init_with_code(&err, code);
+        error_ = std::string("not a readable zip archive: ") + zip_error_strerror(&err);
+        zip_error_fini(&err);
+        return false;
+    }
+    zip_ = za;
+    if (!listMembers()) return false;
+    archiveSize_ = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 bool ZipReader::openFromBuffer(std::string bytes) {
@@ -47,22 +104,8 @@ bool ZipReader::openFromBuffer(std::string bytes) {
     }
     zip_error_fini(&err);
     zip_ = za;
-    zip_int64_t n = zip_get_num_entries(za, 0);
-    if (n < 0) {
-        error_ = "archive has no readable directory";
-        close();
-        return false;
-    }
-    names_.reserve(static_cast<size_t>(n));
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (!name) {
-            error_ = "member " + std::to_string(i) + " has no readable name";
-            close();
-            return false;
-        }
-        names_.emplace_back(name);
-    }
+    if (!listMembers()) return false;
+    archiveSize_ = data_.size();
     return true;
 }
 
@@ -108,8 +151,7 @@ long ZipReader::indexOf(const std::string& name) const {
     return it == names_.end() ? -1 : static_cast<long>(it - names_.begin());
 }
 
-bool ZipReader::readMember(size_t index, std::string& out) {
-    out.clear();
+bool ZipReader::streamMember(size_t index, const std::function<bool(const char*, size_t)>& sink) {
     error_.clear();
     if (!zip_) {
         error_ = "no archive open";
@@ -139,9 +181,8 @@ bool ZipReader::readMember(size_t index, std::string& out) {
         error_ = "cannot open " + names_[index] + ": " + zip_strerror(Z(zip_));
         return false;
     }
-    std::string data;
-    data.reserve(static_cast<size_t>(std::min<uint64_t>(declared, 64ull << 20)));
     char buf[65536];
+    uint64_t total = 0;
     bool ok = true;
     // Read to the end: the CRC is checked when the member's data is exhausted.
     for (;;) {
@@ -152,20 +193,36 @@ bool ZipReader::readMember(size_t index, std::string& out) {
             break;
         }
         if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > maxMemberSize_ || data.size() > declared) {
+        total += static_cast<uint64_t>(n);
+        if (total > maxMemberSize_ || total > declared) {
             error_ = names_[index] + " inflates beyond its stated size";
+            ok = false;
+            break;
+        }
+        if (!sink(buf, static_cast<size_t>(n))) {
+            error_ = names_[index] + ": the inflated bytes were not taken";
             ok = false;
             break;
         }
     }
     zip_fclose(f);
-    if (ok && data.size() != declared) {
-        error_ = names_[index] + " inflated to " + std::to_string(data.size()) + " of " + std::to_string(declared) +
-                 " bytes";
+    if (ok && total != declared) {
+        error_ = names_[index] + " inflated to " + std::to_string(total) + " of " + std::to_string(declared) + " bytes";
         ok = false;
     }
-    if (!ok) return false;
+    return ok;
+}
+
+bool ZipReader::readMember(size_t index, std::string& out) {
+    out.clear();
+    std::string data;
+    const int64_t declared = memberSize(index);
+    if (declared > 0) data.reserve(static_cast<size_t>(std::min<int64_t>(declared, 64ll << 20)));
+    if (!streamMember(index, [&data](const char* bytes, size_t size) {
+            data.append(bytes, size);
+            return true;
+        }))
+        return false;
     out = std::move(data);
     return true;
 }

@@ -1,11 +1,12 @@
-// Zip archives read from a memory buffer (libzip). Members are listed in the order of the
-// archive's central directory under their stored names; one member is inflated whole into memory
-// with its CRC checked. A corrupt or truncated archive, a bad CRC or an impossible size is an error
-// with a message, never a crash.
+// Zip archives read from a memory buffer or a file (libzip). Members are listed in the order of the
+// archive's central directory under their stored names; one member is inflated whole into memory,
+// or piece by piece into a sink, with its CRC checked and held to its stated size. A corrupt or
+// truncated archive, a bad CRC or an impossible size is an error with a message, never a crash.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,13 @@ public:
     // Factory form: null (and *error filled) when the archive cannot be opened.
     static std::unique_ptr<ZipReader> createWithBuffer(std::string bytes, std::string* error = nullptr);
 
+    // Opens the archive file at path; it is read from the disk as needed, never whole into
+    // memory. A link at path is not followed (an error).
+    bool openFromFile(const std::string& path);
+
     bool isOpen() const;
+    // Bytes of the archive itself (buffer or file); 0 when none is open.
+    uint64_t archiveSize() const { return archiveSize_; }
     size_t memberCount() const;
     // Stored names in central-directory order ("dir/" for folder members).
     const std::vector<std::string>& memberNames() const { return names_; }
@@ -42,6 +49,11 @@ public:
     // CRC mismatch; out is then empty.
     bool readMember(size_t index, std::string& out);
     bool readMember(const std::string& name, std::string& out);
+    // Inflates one member into sink in pieces of at most 64 KiB, with the checks of readMember
+    // (a member that would inflate beyond its stated size stops before the excess reaches the
+    // sink). A sink that answers false stops the read, which then fails. On failure the sink may
+    // have received part of the member.
+    bool streamMember(size_t index, const std::function<bool(const char* data, size_t size)>& sink);
 
     // Message of the last failure.
     const std::string& error() const { return error_; }
@@ -55,11 +67,14 @@ public:
 
 private:
     void close();
+    // Reads the member names of the archive just opened; false (and closed) when it cannot.
+    bool listMembers();
     std::string data_;
     void* zip_ = nullptr;  // zip_t*
     std::vector<std::string> names_;
     std::string error_;
     uint64_t maxMemberSize_ = 1ull << 30;
+    uint64_t archiveSize_ = 0;
 };
 
 }  // namespace engine

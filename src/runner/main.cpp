@@ -1,15 +1,21 @@
 // The desktop runner: starts the engine headless, shows the first scene and runs frames in real
-// time at 60 fps while it executes commands (tap X Y, wait SECONDS, dump, quit) from a script file
-// or standard input. See platform/ScriptConsole.h for the commands and the dump format.
+// time at 60 fps while it executes commands (tap X Y, wait SECONDS, waitscene NAME [SECONDS], dump,
+// quit) from a script file or standard input. See platform/ScriptConsole.h for the commands and
+// the dump format. It exits with 1 when a waitscene timed out.
 //
 //   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]
+//             [--local-server URL]
 //
 // The application delegate starts the game; --demo shows the engine's demonstration scene instead.
 //
 // --home (or SEVENLANE_HOME) sets the writable directory, --assets (or SEVENLANE_ASSETS) the root of
 // the packaged assets, --placeholders gives missing pictures an empty stand-in instead of null.
+// --local-server (development builds only) points every server address of the run, for every
+// server environment, at one local server such as tools/devserver: the API and the server
+// information at URL, the resources at URL/resource/, the web pages at URL/web.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -23,6 +29,8 @@
 #include "platform/ScriptConsole.h"
 #include "platform/Action.h"
 #include "app/AppDelegate.h"
+#include "app/BuildConfig.h"
+#include "app/Manager.h"
 
 namespace {
 
@@ -78,13 +86,15 @@ engine::Scene* createDemoScene() {
 void usage() {
     std::fprintf(stderr,
                  "usage: sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]\n"
-                 "commands (script or standard input): tap X Y | wait SECONDS | dump | quit\n");
+                 "                 [--local-server URL]   (development builds)\n"
+                 "commands (script or standard input): tap X Y | wait SECONDS | waitscene NAME [SECONDS] |\n"
+                 "                                     dump | quit\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string home, assets, script;
+    std::string home, assets, script, localServer;
     bool placeholders = false;
     bool demo = false;
     if (const char* h = std::getenv("SEVENLANE_HOME")) home = h;
@@ -103,6 +113,14 @@ int main(int argc, char** argv) {
         else if (arg == "--script") value(script);
         else if (arg == "--placeholders") placeholders = true;
         else if (arg == "--demo") demo = true;
+        else if (arg == "--local-server") {
+            value(localServer);
+            if (!buildconfig::kDevelopmentBuild) {
+                std::fprintf(stderr, "sevenlane: --local-server is refused by a release build\n");
+                return 2;
+            }
+            while (!localServer.empty() && localServer.back() == '/') localServer.pop_back();
+        }
         else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -114,9 +132,14 @@ int main(int argc, char** argv) {
     }
 
     auto* files = engine::FileUtils::getInstance();
-    if (!home.empty()) files->setWritablePath(home);
-    if (!assets.empty()) files->setAssetsRoot(assets);
+    // Relative directories are taken from the current one: the engine resolves every relative
+    // path against the assets root.
+    auto absolute = [](const std::string& dir) { return std::filesystem::absolute(dir).lexically_normal().string(); };
+    if (!home.empty()) files->setWritablePath(absolute(home));
+    if (!assets.empty()) files->setAssetsRoot(absolute(assets));
     engine::Config::setPlaceholderPictures(placeholders);
+    if (!localServer.empty())
+        Manager::setEnvHostsOverride(localServer, localServer + "/resource/", localServer + "/web");
 
     auto* director = engine::Director::getInstance();
     // The delegate lives as long as the process.
@@ -146,5 +169,5 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::fflush(nullptr);
     // The stdin reader may still be blocked; leave without unwinding the engine's singletons.
-    std::_Exit(0);
+    std::_Exit(console.failed() ? 1 : 0);
 }

@@ -3,7 +3,21 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/liveresult/GameLiveResultScene.h"
+#include "scenes/liveselect/GameLiveSelectScene.h"
+#include "scenes/liveselect/NodeGameLiveGuestSelect.h"
+#include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/ranking/NodeGameNormalRankingList.h"
+#include "scenes/ranking/NodeRankingEventResult.h"
+#include "scenes/ranking/NodeRankingEventRewardList.h"
+#include "scenes/ranking/NodeRankingInfo.h"
+#include "scenes/ranking/NodeRankingVote.h"
+#include "scenes/shop/NodeCommonPurchase.h"
+#include "scenes/shop/NodeGameShopCampaign.h"
+#include "scenes/splash/SplashScene.h"
+#include "scenes/title/TitleScene.h"
 
 namespace {
 
@@ -16,8 +30,8 @@ SceneRegistry::Factory standIn(const char* name) {
 
 const SceneRegistry::Table& SceneRegistry::sceneTable() {
     static const Table scenes = {
-        {"SplashScene", standIn("SplashScene")},
-        {"TitleScene", standIn("TitleScene")},
+        {"SplashScene", &SplashScene::createScene},
+        {"TitleScene", &TitleScene::createScene},
         {"LoginScene", standIn("LoginScene")},
         {"TutorialScene", standIn("TutorialScene")},
         {"LoginEventScene", standIn("LoginEventScene")},
@@ -25,13 +39,13 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"Top", standIn("Top")},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
         {"GameExchangeScene", standIn("GameExchangeScene")},
-        {"GameLiveSelectScene", standIn("GameLiveSelectScene")},
+        {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
-        {"GameLiveResultScene", standIn("GameLiveResultScene")},
+        {"GameLiveResultScene", &GameLiveResultScene::createScene},
         {"GameGachaTopScene", standIn("GameGachaTopScene")},
         {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
         {"GameGachaResultScene", standIn("GameGachaResultScene")},
-        {"GameLessonTopScene", standIn("GameLessonTopScene")},
+        {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", standIn("GamePresentListScene")},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
@@ -50,6 +64,36 @@ const SceneRegistry::PanelTable& SceneRegistry::panelTable() {
         // Another player's profile page (Base::showProfilePopup).
         {"NodeGameProfile",
          [](Base* owner, const Record& data) -> engine::Node* { return NodeGameProfile::createWithParent(owner, data); }},
+        // The steps and overlays of the live select after its song select.
+        {"NodeGameLiveGuestSelect",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeGameLiveGuestSelect::createWithParent(owner); }},
+        {"NodeGameLiveUnitSelect",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeGameLiveUnitSelect::createWithParent(owner); }},
+        {"NodeGameNormalRankingList",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeGameNormalRankingList::createWithParent(owner); }},
+        {"NodeRankingEventResult",
+         [](Base* owner, const Record&) -> engine::Node* {
+             return NodeRankingEventResult::createWithParent(owner, nullptr);
+         }},
+        {"NodeRankingEventRewardList",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeRankingEventRewardList::createWithParent(owner); }},
+        // The pack panel of the record's "campaignId".
+        {"NodeGameShopCampaign",
+         [](Base* owner, const Record& data) -> engine::Node* {
+             return NodeGameShopCampaign::createWithParent(owner, records::intOf(data, "campaignId"));
+         }},
+        // The diamond shop (Base::showPurchasePopup) and the hidden purchase panels of the shop
+        // pages.
+        {"NodeCommonPurchase",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeCommonPurchase::createWithParent(owner); }},
+        // The cheer-event bonus explanation of the record's "kind" (Base::showBonusPopup).
+        {"NodeRankingInfo",
+         [](Base* owner, const Record& data) -> engine::Node* {
+             return NodeRankingInfo::createWithParent(owner, records::intOf(data, "kind"));
+         }},
+        // The player's cheer history (Base::showRankingVotePopup).
+        {"NodeRankingVote",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeRankingVote::createWithParent(owner); }},
     };
     return panels;
 }

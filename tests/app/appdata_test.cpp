@@ -40,11 +40,21 @@ TEST_F(AppDataTest, ValuesSurviveARestartOfTheStore) {
 TEST_F(AppDataTest, TokensLiveInTheCredentialStoreOnly) {
     AppData::setString("accessToken", "tok-123");
     AppData::setString("secretToken", "sec-456");
+    // The continue codes hand the player's data over: credentials as well.
+    AppData::setString("continueCode", "ABCD1234");
+    AppData::setString("inputContinueCode", "WXYZ9876");
     restartStores();
     EXPECT_EQ(AppData::getString("accessToken"), "tok-123");
     EXPECT_EQ(AppData::getString("secretToken"), "sec-456");
-    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("accessToken"));
+    EXPECT_EQ(AppData::getString("continueCode"), "ABCD1234");
+    EXPECT_EQ(AppData::getString("inputContinueCode"), "WXYZ9876");
+    for (const char* key : {"accessToken", "secretToken", "continueCode", "inputContinueCode"}) {
+        EXPECT_TRUE(AppData::isCredentialKey(key)) << key;
+        EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey(key)) << key;
+    }
+    EXPECT_FALSE(AppData::isCredentialKey("continueCodeStart"));
     EXPECT_EQ(engine::CredentialStore::getInstance()->get("secretToken"), "sec-456");
+    EXPECT_EQ(engine::CredentialStore::getInstance()->get("continueCode"), "ABCD1234");
     // Clearing a token (a new player) leaves it empty.
     AppData::setString("accessToken", "");
     EXPECT_EQ(AppData::getString("accessToken"), "");

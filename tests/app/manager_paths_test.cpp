@@ -1,5 +1,6 @@
 #include "app/AppData.h"
 #include "app/BuildConfig.h"
+#include "app/HostScheme.h"
 #include "app/Manager.h"
 
 #include "AppFixture.h"
@@ -77,6 +78,21 @@ TEST_F(ManagerPathsTest, TlsSwitchNeverDowngradesAnHttpsHost) {
     EXPECT_EQ(Manager::withApiScheme("https://api.test", 0), "https://api.test");
     EXPECT_EQ(Manager::withApiScheme("api.test", 1), "https://api.test");
     EXPECT_EQ(Manager::withApiScheme("api.test", 0), "http://api.test");
+
+    // The scheme is read whatever its letter case and whatever blanks surround the host.
+    for (int useSsl : {0, 1, 2, -1}) {
+        for (const char* host : {"HTTPS://h", " https://h", "Https://h", "https://h\n", "\thTTpS://h "}) {
+            EXPECT_EQ(Manager::withApiScheme(host, useSsl), "https://h") << host << " " << useSsl;
+        }
+        EXPECT_EQ(Manager::withApiScheme(" HTTP://h ", useSsl), useSsl == 1 ? "https://h" : "http://h");
+        EXPECT_EQ(Manager::withApiScheme(" h:8080", useSsl), useSsl == 1 ? "https://h:8080" : "http://h:8080");
+    }
+
+    // A host setting with another scheme does not build (the check is a static assertion).
+    using hostscheme::isServerHostSetting;
+    static_assert(!isServerHostSetting("ftp://h") && !isServerHostSetting(" FTP://h") && !isServerHostSetting("httpx://h"));
+    static_assert(isServerHostSetting("h") && isServerHostSetting("HTTP://h") && isServerHostSetting(" https://h:8080/"));
+    static_assert(isServerHostSetting(buildconfig::kServerHostProduction));
 
     DataUser::getInstance()->serverUseSsl = 1;
     const std::string host = Manager::withApiScheme(buildconfig::kServerHostProduction, 1);

@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 #include <nlohmann/json.hpp>
 
 #include "NetFixture.h"
 #include "app/AppData.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/FileUtils.h"
@@ -56,6 +64,10 @@ protected:
             out.push_back(nlohmann::json::parse(r.body, nullptr, false).value("zip", ""));
         return out;
     }
+    // Runs start until done holds and answers how far the peak resident memory rose above the
+    // figure at the start (kB): the growth, not the absolute figure, so that the sanitizers' own
+    // memory does not count. -1 where the peak cannot be reset, -2 when done never held.
+    long peakGrowthKb(const std::function<void()>& start, const std::function<bool()>& done);
     std::string uriSuffix;
 };
 
@@ -123,6 +135,107 @@ TEST_F(DownloadTest, FirstInstallWalksTheThirteenPacksWithTheCounter) {
     EXPECT_EQ(counters, expectedCounters);
     EXPECT_EQ(DataUser::getInstance()->resourceDownloadCount, 0);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+// Packs that leave the local version behind the server's: one sequence fetches each pack once and
+// ends in one alert; its retry runs exactly one new sequence.
+class PackSequenceTest : public DownloadTest {
+protected:
+    void SetUp() override {
+        DownloadTest::SetUp();
+        AppData::setInt("RES_DL_FLAG_OFF", 1);
+        AppData::setString("timeZone", "+0900");
+        nlohmann::json info = {{"now_review", 0}, {"currenttime", static_cast<int>(engine::Clock::now())},
+                               {"version_app_ver", 12}, {"version_res_ver", 5}, {"status", 0}};
+        server.replyJson(kInfoPage, nlohmann::json{{"info", info}}.dump());
+    }
+    // Every pack of the three cases, each carrying versionJson (none when null).
+    void servePacks(const char* versionJson) {
+        std::vector<std::string> files;
+        for (const char* pack : kPacks) files.push_back(std::string("/files/5/") + pack + ".zip");
+        files.push_back("/files/4/4.zip");
+        files.push_back("/files/5/5.zip");
+        for (const std::string& file : files) {
+            std::vector<testsupport::ZipMember> members = {{"packs/", ""}, {"packs/x.txt", file}};
+            if (versionJson) members.push_back({"version.json", versionJson});
+            server.serveFile(file, makeZip(members));
+        }
+    }
+    static std::vector<std::string> basePacks() {
+        std::vector<std::string> out;
+        for (const char* pack : kPacks) out.push_back(std::string("5/") + pack + ".zip");
+        return out;
+    }
+};
+
+TEST_F(PackSequenceTest, PacksThatDoNotRaiseTheVersionEndEachSequenceInOneAlert) {
+    struct Case {
+        const char* what;
+        const char* installed;    // version.json on the device before; null: a new install
+        const char* packVersion;  // version.json in every pack; null: none
+        std::vector<std::string> sequence;
+    } cases[] = {
+        {"a new install whose packs carry no version", nullptr, nullptr, basePacks()},
+        {"a damaged version", nullptr, R"([{"version":)", basePacks()},
+        {"an update from 3 whose packs keep 3", R"([{"version":3}])", R"([{"version":3}])", {"4/4.zip"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::removeTree(resourceDir());
+        if (c.installed) {
+            ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(resourceDir()));
+            ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile(c.installed, resourceDir() + "version.json"));
+        }
+        servePacks(c.packVersion);
+        server.clearLog();
+        layer->events.clear();
+
+        layer->getServerInfo();
+        ASSERT_TRUE(waitAlert());
+        settle();
+        EXPECT_EQ(askedZips(), c.sequence) << "each pack once";
+        EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。");
+        EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+        EXPECT_EQ(server.requestCount(kInfoPage), 1u);
+
+        // The retry: exactly one new sequence, then the alert again.
+        server.clearLog();
+        tapAlertOk();
+        ASSERT_TRUE(waitAlert());
+        settle();
+        stepSeconds(0.5);
+        EXPECT_EQ(askedZips(), c.sequence);
+        EXPECT_EQ(count(layer->events, "endCheckServerInfo"), 0);
+        layer->closeAlertPopup();
+    }
+
+    // Packs that do raise it end the sequence as before.
+    servePacks(R"([{"version":5}])");
+    server.clearLog();
+    layer->getServerInfo();
+    ASSERT_TRUE(waitEvent("endCheckServerInfo"));
+    EXPECT_EQ(askedZips(), std::vector<std::string>{"4/4.zip"});
+}
+
+// The alert of a sequence that cannot end offers the way home: the home, with nothing sent again.
+TEST_F(PackSequenceTest, TheWayHomeLeavesASequenceThatCannotEnd) {
+    writePicture("image/system/btn_home.png", 120, 60);
+    Manager::gotoScene(0);
+    step(1);
+    layer = runRecordingScene();  // the home has been reached in this run
+    servePacks(nullptr);
+    layer->getServerInfo();
+    ASSERT_TRUE(waitAlert());
+    settle();
+    const size_t sent = server.requestCount();
+    step(8);
+    tap(568 - 230, 130);
+    step(2);
+    EXPECT_EQ(SceneRegistry::runningMainLayer()->getName(), "Top");
+    stepSeconds(2);
+    settle();
+    EXPECT_EQ(server.requestCount(), sent);
+    EXPECT_EQ(SceneRegistry::runningMainLayer()->getChildByTag(OverlayTag::kAlert), nullptr);
 }
 
 TEST_F(DownloadTest, CraftedMembersNeverLandOutsideTheResourceFolder) {
@@ -218,6 +331,165 @@ TEST_F(DownloadTest, NamesThatAreNotPlainStartNothing) {
     settle();
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+// ------------------------------------------------------------------------------ bounds on the disk
+
+// Every path under the folder (folders end in "/"), sorted.
+std::vector<std::string> treeOf(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        out.push_back(it->path().string() + (it->is_directory() ? "/" : ""));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Resident memory of this process in kB: the current figure, and the peak since the last reset.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+// Starts a new peak at the current figure; false where the kernel does not allow it.
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear) && statusKb("VmHWM:") >= 0;
+}
+
+long DownloadTest::peakGrowthKb(const std::function<void()>& start, const std::function<bool()>& done) {
+    if (!resetPeakResident()) return -1;
+    const long before = statusKb("VmRSS:");
+    start();
+    if (!runUntil(done)) return -2;
+    return statusKb("VmHWM:") - before;
+}
+
+// Highly compressible members: the archive is tiny and would unpack to far beyond 200 times its
+// size. It is refused before anything is written, and it ends as a damaged archive does.
+TEST_F(DownloadTest, AnArchiveBeyondItsBoundWritesNothingAndEndsAsADamagedOne) {
+    const std::string file = "/files/music/music9999/1/1.zip";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(resourceDir() + "music/"));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeDataToFile("old", resourceDir() + "music/keep.txt"));
+    std::string bomb;
+    {
+        const std::string zeros(24 << 20, '\0');
+        bomb = makeZip({{"music/", ""}, {"music/a.bin", zeros}, {"music/b.bin", zeros}, {"music/c.txt", "c"}});
+    }
+    ASSERT_LT(bomb.size() * 200, 48u << 20);
+    std::string incompressible(3 << 20, '\0');
+    std::mt19937 random(5);
+    for (char& c : incompressible) c = static_cast<char>(random());
+    const std::string plain = makeZip({{"music/", ""}, {"music/big.bin", incompressible}});
+
+    struct Case {
+        const char* what;
+        const std::string& archive;
+        uint64_t setting;  // the build setting's bound
+    } cases[] = {
+        {"200 times the archive", bomb, 1ull << 30},
+        {"the build setting", plain, 2ull << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ds()->maxUnpackedBytes = c.setting;
+        server.clearLog();
+        server.serveFile(file, c.archive);
+        const std::vector<std::string> before = treeOf(resourceDir());
+        const long growth = peakGrowthKb([&] { ds()->requestMusic("music9999"); },
+                                         [&] { return layer->getChildByTag(OverlayTag::kAlert) != nullptr; });
+        settle();
+        ASSERT_NE(growth, -2) << "no alert";
+        EXPECT_EQ(treeOf(resourceDir()), before) << "nothing of the archive is left, its download included";
+        EXPECT_EQ(server.requestCount(file), 3u) << "the damaged-archive path: two more downloads";
+        EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。");
+        EXPECT_EQ(readFile(resourceDir() + "music/keep.txt"), "old");
+        if (growth >= 0) {
+            EXPECT_LT(growth, 32 * 1024);
+        }
+        EXPECT_TRUE(layer->events.empty());
+        layer->closeAlertPopup();
+    }
+}
+
+// A member far larger than the memory bound, inside its archive's bound: it is written whole, in
+// pieces, and resident memory grows by much less than the member.
+TEST_F(DownloadTest, ALargeMemberIsWrittenInPiecesWithBoundedMemory) {
+    const size_t size = 48u << 20;
+    std::string archive;
+    unsigned long long sum = 0;
+    {
+        std::string member(size, '\0');
+        std::mt19937 random(9);
+        for (size_t i = 255; i < size; i += 256) member[i] = static_cast<char>(random() | 1);
+        for (unsigned char ch : member) sum = sum * 31 + ch;
+        archive = makeZip({{"music/", ""}, {"music/long.bin", member}});
+    }
+    ASSERT_LT(archive.size() * 200, 1ull << 30);
+    ASSERT_GT(archive.size() * 200, size);
+    server.serveFile("/files/music/music9999/1/1.zip", archive);
+    const long growth = peakGrowthKb([&] { ds()->requestMusic("music9999"); },
+                                     [&] { return count(layer->events, "onRequestResourceComplete") > 0; });
+    ASSERT_NE(growth, -2);
+    if (growth >= 0) {
+        EXPECT_LT(growth, 32 * 1024);
+    }
+    std::ifstream written(resourceDir() + "music/long.bin", std::ios::binary);
+    unsigned long long readSum = 0;
+    size_t readSize = 0;
+    for (char buf[65536]; written.read(buf, sizeof buf) || written.gcount() > 0;) {
+        for (std::streamsize i = 0; i < written.gcount(); ++i) readSum = readSum * 31 + static_cast<unsigned char>(buf[i]);
+        readSize += static_cast<size_t>(written.gcount());
+    }
+    EXPECT_EQ(readSize, size);
+    EXPECT_EQ(readSum, sum);
+}
+
+// A link on the disk where the downloader or the single-file store would write: the download
+// fails with the alert and nothing is written outside the writable directory.
+TEST_F(DownloadTest, LinksOnTheDownloadPathAreRefused) {
+    const std::string outside = testsupport::makeTempDir("sevenlane-outside");
+    server.serveFile("/files/music/music9999/1/1.zip", makeZip({{"music/", ""}, {"music/a.txt", "a"}}));
+    server.serveFile("/files/image/chara/large/chara5_1.png", testsupport::tinyPngBytes(4, 2));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->createDirectory(resourceDir() + "image/chara/"));
+    struct Case {
+        const char* what;
+        std::string link;    // made to point at target
+        std::string target;
+        std::function<void()> request;
+    } cases[] = {
+        {"a link at the archive's .part", resourceDir() + "tmp_music9999.zip.part", outside + "part.zip",
+         [this] { ds()->requestMusic("music9999"); }},
+        {"a dangling link at the .part", resourceDir() + "tmp_music9999.zip.part", outside + "none/part.zip",
+         [this] { ds()->requestMusic("music9999"); }},
+        {"a link at the temporary file", resourceDir() + "tmp_music9999.zip", outside + "tmp.zip",
+         [this] { ds()->requestMusic("music9999"); }},
+        {"a picture folder that is a link", resourceDir() + "image/chara/large", outside,
+         [this] { ds()->requestImage("chara5_1", "image/chara/large"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::symlink(c.target.c_str(), c.link.c_str()), 0);
+        c.request();
+        ASSERT_TRUE(waitAlert());
+        settle();
+        EXPECT_EQ(alertMessage(), "電波の良いところで、\n再試行して下さい。");
+        EXPECT_TRUE(treeOf(outside).empty()) << "nothing written outside";
+        EXPECT_FALSE(exists(resourceDir() + "music/a.txt"));
+        EXPECT_TRUE(layer->events.empty());
+        layer->closeAlertPopup();
+        ::unlink(c.link.c_str());
+    }
+    // Without the links the same downloads go through.
+    ds()->requestImage("chara5_1", "image/chara/large");
+    ASSERT_TRUE(waitEvent("onRequestResourceComplete"));
+    EXPECT_EQ(readFile(resourceDir() + "image/chara/large/chara5_1.png"), testsupport::tinyPngBytes(4, 2));
+    testsupport::removeTree(outside);
 }
 
 // ------------------------------------------------------------------------------------ large card

@@ -135,12 +135,23 @@ TEST_F(ClientFrameTest, UndecryptablePairsAreFailuresAndStoreNothing) {
         const char* path;
         void (DataServer::*send)();
         std::string body;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"/user/reg/", &DataServer::getServerUserId,
          R"({"status":"OK","key":"zz","uid":")" + wrongKey.dataBlock + R"("})"},
         {"/token/get/", &DataServer::requestToken,
          R"({"status":"OK","token_key":")" + wrongKey.keyBlock + R"(","token":"0011","secret_token_key":"","secret_token":""})"},
     };
+    // Pairs that decrypt to text no header line can carry count as pairs that do not decrypt.
+    const std::string fine = "T-1";
+    const std::string unsendable[] = {"ab\ncd", "ab\rcd", "a\tb", "a\x7F", std::string(9000, 'k'), std::string(8193, 'k')};
+    for (const std::string& text : unsendable) {
+        cases.push_back({"/user/reg/", &DataServer::getServerUserId, pairReply({{"key", "uid", text}})});
+        cases.push_back({"/token/get/", &DataServer::requestToken,
+                         pairReply({{"token_key", "token", fine}, {"secret_token_key", "secret_token", text}})});
+        cases.push_back({"/token/get/", &DataServer::requestToken,
+                         pairReply({{"token_key", "token", text}, {"secret_token_key", "secret_token", fine}})});
+    }
     for (const Case& c : cases) {
         server.replyJson(apiPath(c.path), c.body);
         (ds()->*c.send)();
@@ -150,7 +161,14 @@ TEST_F(ClientFrameTest, UndecryptablePairsAreFailuresAndStoreNothing) {
     }
     EXPECT_EQ(DataUser::getInstance()->userInfo_get()["USER_ID"].asString(), "before");
     EXPECT_EQ(AppData::getString("accessToken"), "old");
+    EXPECT_EQ(AppData::getString("secretToken"), "");
     EXPECT_TRUE(layer->events.empty());
+
+    const std::string longest(8192, 'k');
+    server.replyJson(apiPath("/token/get/"), pairReply({{"token_key", "token", longest}, {"secret_token_key", "secret_token", fine}}));
+    ds()->requestToken();
+    ASSERT_TRUE(waitEvent("onGetRequestTokenComplere"));
+    EXPECT_EQ(AppData::getString("accessToken"), longest) << "8 KiB is the longest kept";
 }
 
 TEST_F(ClientFrameTest, TokensGoToTheCredentialStoreOnly) {

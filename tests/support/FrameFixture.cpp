@@ -16,6 +16,7 @@
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/StorePlugin.h"
 #include "support/TinyPng.h"
+#include "widgets/StandInPanel.h"
 
 namespace testsupport {
 
@@ -55,6 +56,7 @@ void resetServices() {
     engine::DbApp::destroyAll();
     app::Application::resetForTesting();
     TarnIap::getInstance()->resetForTesting();
+    StandInPanel::created().clear();
 }
 }  // namespace
 

@@ -1,6 +1,5 @@
-// The widget tests' fixture: the application frame with a running recording scene, a new player's
-// real encrypted database built from generated master tables (tutorial ended), an owner panel
-// that records what the widgets report, and helpers for pictures and held touches.
+// The widget tests' fixture: the application frame over a new player (support/PlayerFrameFixture.h)
+// with an owner panel that records what the widgets report, and helpers for pictures.
 #pragma once
 
 #include <memory>
@@ -9,8 +8,8 @@
 
 #include "data/user/DataUser.h"
 #include "framework/BaseNode.h"
-#include "support/ContentFixture.h"
-#include "support/FrameFixture.h"
+#include "support/GameServer.h"
+#include "support/PlayerFrameFixture.h"
 
 namespace widgettest {
 
@@ -24,12 +23,10 @@ public:
     std::vector<engine::Ref*> senders;
 };
 
-class WidgetTest : public testsupport::FrameTest {
+class WidgetTest : public testsupport::PlayerFrameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    DataUser* du() { return DataUser::getInstance(); }
 
     // Pictures: downloaded ones under the writable "resource/" (what Manager's tutorial rule gives
     // once the tutorial has ended), packaged ones in the assets.
@@ -40,14 +37,23 @@ protected:
 
     // Sounds played so far, by file ("sound/se/se_btn_positive.mp3").
     int soundCount(const std::string& effect) const;
-    // Rows of the currency log.
-    RecordList candyLog();
     // Runs until the overlay of the tag is gone (closing pop-ups shrink for 0.1 s).
     void closeCharaDetail();
 
-    std::unique_ptr<testsupport::ContentFixture> content;
-    testsupport::RecordingBase* layer = nullptr;
     RecordingPanel* owner = nullptr;
+};
+
+// The widget fixture with every host of the build (API, resources, web base) on a loopback game
+// server, and the server client at its start state.
+class ServerWidgetTest : public WidgetTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs frames until nothing is in flight any more.
+    void settle();
+
+    testsupport::GameServer server;
 };
 
 }  // namespace widgettest

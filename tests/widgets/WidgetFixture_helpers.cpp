@@ -1,9 +1,9 @@
 #include "WidgetFixture.h"
 
+#include "app/Manager.h"
 #include "data/master/DataMaster.h"
-#include "data/user/UserDb.h"
-#include "platform/Clock.h"
-#include "support/PlayerDbFixture.h"
+#include "net/DataServer.h"
+#include "platform/MainThread.h"
 #include "support/TinyPng.h"
 
 namespace widgettest {
@@ -30,25 +30,14 @@ int RecordingPanel::count(const std::string& event) const {
 }
 
 void WidgetTest::SetUp() {
-    FrameTest::SetUp();
-    content = std::make_unique<testsupport::ContentFixture>(testsupport::ContentFixture::Dirs::Current);
-    ASSERT_TRUE(testsupport::writeNewPlayerMasterTables(*content));
-    ASSERT_TRUE(du()->sqliteCreateNewPlayerTables(static_cast<int>(engine::Clock::now())));
-    du()->setUserStatus();
-    du()->setUserRankData();
-    du()->isTutorialEnd = true;
-    du()->tutorialStep = -1;
-    layer = runRecordingScene();
+    PlayerFrameTest::SetUp();
     owner = RecordingPanel::create();
     layer->addChild(owner);
 }
 
 void WidgetTest::TearDown() {
-    layer = nullptr;
     owner = nullptr;
-    FrameTest::TearDown();
-    content.reset();
-    DataMaster::getInstance()->clearCache();
+    PlayerFrameTest::TearDown();
 }
 
 void WidgetTest::writeDownloaded(const std::string& name, int width, int height) {
@@ -72,13 +61,26 @@ int WidgetTest::soundCount(const std::string& effect) const {
     return n;
 }
 
-RecordList WidgetTest::candyLog() {
-    return userdb::UserDb::readRows("SELECT EVENT, EVENT_ID, CANDY, CHANGE_CANDY, CANDY_F, CHANGE_CANDY_F FROM userCandyLog");
-}
-
 void WidgetTest::closeCharaDetail() {
     layer->closeCharaDetailPopup();
     step(10);
+}
+
+void ServerWidgetTest::SetUp() {
+    WidgetTest::SetUp();
+    Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
+    DataServer::getInstance()->resetForTesting();
+}
+
+void ServerWidgetTest::TearDown() {
+    settle();
+    Manager::clearEnvHostsOverride();
+    DataServer::getInstance()->resetForTesting();
+    WidgetTest::TearDown();
+}
+
+void ServerWidgetTest::settle() {
+    runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
 }
 
 }  // namespace widgettest

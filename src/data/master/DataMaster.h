@@ -494,6 +494,9 @@ public:
     const RecordList& getDailyEventTimeTable();
     RecordList getDailyEventTimeTable(int baseId);
     RecordList getAllDailyEventDataByUserId();
+    // The time-table id of a time-table event dayOffset days from today: (day count + TIME_TABLE
+    // + dayOffset) mod 5, plus 1 (a five-day rotation); writes "baseId[%d]" to the engine log.
+    static int getDailyEventBaseId(const Record& event, int dayOffset);
     // Active now, at most one per DailyEventType group, in PRIORITY order; time-table rows carry
     // the running window (START_DAY 0).
     RecordList getEnableDailyEventDataByUserId();

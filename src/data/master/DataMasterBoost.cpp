@@ -30,14 +30,6 @@ int playerIdNumber() {
     return std::atoi(tail.c_str());
 }
 
-// Base id of a time-table event: (day count + TIME_TABLE + dayOffset) mod 5, plus 1.
-int baseId(const Record& event, int dayOffset) {
-    const long long sum = static_cast<long long>(Manager::getPastDayCountFrom1970()) + intOf(event, "TIME_TABLE") + dayOffset;
-    const int id = static_cast<int>(((sum % 5) + 5) % 5) + 1;
-    engine::log("baseId[%d]", id);
-    return id;
-}
-
 // Today at the current second with the hour and minute replaced (hour 24 is the next midnight).
 time_t todayAt(const std::tm& local, int hour, int minute) {
     std::tm t = local;
@@ -76,6 +68,14 @@ const RecordList& DataMaster::getDailyEventTimeTable() { return getJson_v2("mast
 
 RecordList DataMaster::getDailyEventTimeTable(int id) { return filterByInt(getDailyEventTimeTable(), "ID", id); }
 
+int DataMaster::getDailyEventBaseId(const Record& event, int dayOffset) {
+    const long long sum =
+        static_cast<long long>(Manager::getPastDayCountFrom1970()) + intOf(event, "TIME_TABLE") + dayOffset;
+    const int id = static_cast<int>(((sum % 5) + 5) % 5) + 1;
+    engine::log("baseId[%d]", id);
+    return id;
+}
+
 RecordList DataMaster::getAllDailyEventDataByUserId() {
     const int number = playerIdNumber();
     return filterWhere(getDailyEventData(), [number](const Record& r) {
@@ -102,7 +102,7 @@ RecordList activeEvents(DataMaster* master, bool perSong, int musicId, int music
         }
         bool active = false;
         if (intOf(row, "TIME_TABLE") >= 1) {
-            for (const Record& window : master->getDailyEventTimeTable(baseId(row, 0))) {
+            for (const Record& window : master->getDailyEventTimeTable(DataMaster::getDailyEventBaseId(row, 0))) {
                 const time_t start = todayAt(local, intOf(window, "START_HOUR"), intOf(window, "START_MINUTE"));
                 const time_t end = todayAt(local, intOf(window, "END_HOUR"), intOf(window, "END_MINUTE"));
                 if (start <= now && now < end) {
@@ -134,13 +134,13 @@ Record DataMaster::getNextDailyTimeTableEventDataByUserId() {
     const std::tm local = engine::Clock::localTime(now);
     for (Record& row : getAllDailyEventDataByUserId()) {
         if (intOf(row, "TIME_TABLE") < 1) continue;
-        for (const Record& window : getDailyEventTimeTable(baseId(row, 0))) {
+        for (const Record& window : getDailyEventTimeTable(getDailyEventBaseId(row, 0))) {
             if (todayAt(local, intOf(window, "START_HOUR"), intOf(window, "START_MINUTE")) > now) {
                 writeWindow(row, 0, window);
                 return row;
             }
         }
-        const RecordList tomorrow = getDailyEventTimeTable(baseId(row, 1));
+        const RecordList tomorrow = getDailyEventTimeTable(getDailyEventBaseId(row, 1));
         if (!tomorrow.empty()) {
             writeWindow(row, 1, tomorrow.front());
             return row;

@@ -71,8 +71,9 @@ public:
     // The one row of userInfo, 30 keys as text (row-or-done form: every key "(null)" when the
     // table is empty; an empty Record when the database cannot be read).
     Record userInfo_get();
-    // Writes all 30 columns of the row back (the row's "ID" is also the condition).
-    void userInfo_update(Record row);
+    // Writes all 30 columns of the row back (the row's "ID" is also the condition). Answers
+    // whether the write succeeded (false also for a record that lacks a column).
+    bool userInfo_update(Record row);
     // The running totals of the premium currency (userCandyStatus).
     Record userCandyStatus_get();
     void userCandyStatus_update(Record row);
@@ -127,6 +128,8 @@ public:
     int liveEventDetailId = 0;
     float scoreEventStaminaKeisu = 1.0f;
     float scoreEventItemKeisu = 1.0f;
+    // The boost events that apply to the song of the live being started.
+    RecordList liveBoostEventList;
     int selectedSpecialMusicKind = 0;
     int selectedBoostItemId = 0;
     bool isFavoriteList = false;
@@ -145,6 +148,11 @@ public:
     float audioLatencyMsec = 0.0f;
     int cheerTargetGirlId = 0;
     int cheerTargetGirlId2 = 0;
+    // The target of the star-point send, written by the gains page when it shows an idol.
+    int cheerSendEventId = 0;
+    int cheerSendGirlId = 0;
+    int cheerSendGroupId = 0;
+    int cheerSendCurrentTotalPoint = 0;
 
     // --- Live results (filled at the end of a live, read by the result pages) ---
     Record liveResult;
@@ -414,7 +422,13 @@ public:
     RecordList userChara_get();                  // SYSTEM_STATUS "0", ascending ID
     RecordList userChara_get_all();              // every row, ascending ID
     Record userChara_get(int id);                // row-or-done: 27 keys "(null)" when not owned
-    void userChara_update(Record row);           // insert or replace all 27 columns; album check
+    // An existing card: inserts or replaces all 27 columns; album check. Whether it was written.
+    bool userChara_update(Record row);
+    // A new card (a draw, a live's drop, a grant, an exchange, the first members): the next id, one
+    // above the largest, is put into card["ID"] and the row is written with INSERT, so a taken id
+    // (as a failed read of the largest id gives) overwrites nothing and answers false. Album check
+    // when written.
+    bool userChara_insertNew(Record& card);
     bool userChara_isNew(int charaId);           // no album row for the master card id
     void userChara_delete(std::vector<int> ids, int reason);
     void userChara_deleteAll();
@@ -559,7 +573,7 @@ public:
     RecordList userPresent_get_real();                      // ITEM_TYPE 200, newest first
     RecordList userPresent_get_received();                  // the 20 latest receipts
     RecordList userPresent_get(std::string event, std::string eventId);  // ascending ID
-    void userPresent_insert(Record row);
+    bool userPresent_insert(Record row);                    // true when the row was written
     void userPresent_update(Record row);                    // replaces the row with its "ID"
     void userPresent_deleteAll();
     void userPresent_deleteAllReceived();                   // STATUS 9 becomes 99

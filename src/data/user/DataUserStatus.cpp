@@ -72,9 +72,9 @@ Record DataUser::userInfo_get() { return UserDb::readRowOrDone(kSelectUserInfo, 
 
 // A record that lacks one of the thirty columns is not written: the update sets every column,
 // and a missing key would blank it.
-void DataUser::userInfo_update(Record row) {
-    if (!userrows::hasKeys(row, kUserInfoColumns)) return;
-    UserDb::write(kUpdateUserInfo, userInfoParams(row));
+bool DataUser::userInfo_update(Record row) {
+    if (!userrows::hasKeys(row, kUserInfoColumns)) return false;
+    return UserDb::write(kUpdateUserInfo, userInfoParams(row));
 }
 
 Record DataUser::userCandyStatus_get() { return UserDb::readRow(kSelectCandyStatus, {"1"}); }
@@ -101,9 +101,10 @@ void DataUser::setUserStatus() {
 }
 
 // The booking and the status row go in together or not at all: both writes run in one
-// transaction on one connection (a savepoint inside a batch). Were the booking kept while the status write failed, the saved
-// balances would stay old and the next save would book the same difference a second time; were
-// the status kept without its booking, the totals would never learn of the change.
+// transaction on one connection (a savepoint inside a batch). Were the booking kept while the
+// status write failed, the saved balances would stay old and the next save would book the same
+// difference a second time; were the status kept without its booking, the totals would never
+// learn of the change.
 void DataUser::updateUserStatus() {
     UserDb::Connection db;
     if (!db.ok()) return;

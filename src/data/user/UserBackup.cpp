@@ -44,13 +44,21 @@ bool isUnreserved(unsigned char c) {
 
 void appendEncoded(std::string& out, const char* text) {
     static const char kHex[] = "0123456789ABCDEF";
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    // Sized first, then written in place: a whole database of text goes through here.
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(text);
+    size_t extra = 0;
+    const unsigned char* end = begin;
+    for (; *end; ++end) extra += isUnreserved(*end) ? 0 : 2;
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(end - begin) + extra);
+    char* w = out.data() + at;
+    for (const unsigned char* p = begin; p != end; ++p) {
         if (isUnreserved(*p)) {
-            out += static_cast<char>(*p);
+            *w++ = static_cast<char>(*p);
         } else {
-            out += '%';
-            out += kHex[*p >> 4];
-            out += kHex[*p & 0x0F];
+            *w++ = '%';
+            *w++ = kHex[*p >> 4];
+            *w++ = kHex[*p & 0x0F];
         }
     }
 }
@@ -381,8 +389,8 @@ bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRow
     if (!tablesDoc.is_object()) return false;
 
     const std::string live = UserDb::databasePath();
-    const std::string staging = live + ".restore";
-    removeWithJournal(staging);
+    const std::string staging = UserDb::stagingPath();
+    UserDb::removeStaging();
 
     // Opening the live file once settles any interrupted write of its own before it is copied,
     // and tells a readable database from a damaged one or one with another key.

@@ -24,6 +24,7 @@ void reportSpend(const char* reason, const char* kind, int amount) {
 }  // namespace
 
 void DataUser::consumeCandy(int amount, const char* reason) {
+    userdb::Batch batch;  // the log row and the balances together
     if (!reason) reason = "";
     int freePart = 0;
     int paidPart = 0;
@@ -48,6 +49,7 @@ void DataUser::consumeCandy(int amount, const char* reason) {
 }
 
 void DataUser::consumePurchasedCandy(int amount) {
+    userdb::Batch batch;  // the log row and the balance together
     if (userCandy >= 1) {
         userCandy = std::max(0, userCandy - amount);
         userCandyLog_push("gacha", "PURCHASED_CANDY", -amount, 0);

@@ -49,6 +49,20 @@ std::string inList(const std::vector<int>& ids, Params& params) {
     return s;
 }
 
+// REPLACE (an existing card) or INSERT (a new one) of all 27 columns.
+bool writeCardRow(DataUser* du, const char* verb, const Record& row) {
+    const bool written = UserDb::write(
+        std::string(verb) +
+            " INTO userChara (ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,"
+            "VISUAL,LOVE,LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,"
+            "EVO_LEVEL_MAX,SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,"
+            "SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        UserDb::params(row, kCharaColumns));
+    // The album learns of the character only from a card that was really stored.
+    if (written) du->userAlbumCheckAndUpdate(row);
+    return written;
+}
+
 }  // namespace
 
 RecordList DataUser::userChara_get() {
@@ -66,15 +80,11 @@ Record DataUser::userChara_get(int id) {
     return card;
 }
 
-void DataUser::userChara_update(Record row) {
-    const bool written = UserDb::write(
-        "REPLACE INTO userChara (ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,"
-        "VISUAL,LOVE,LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,"
-        "EVO_LEVEL_MAX,SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,"
-        "SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        UserDb::params(row, kCharaColumns));
-    // The album learns of the character only from a card that was really stored.
-    if (written) userAlbumCheckAndUpdate(row);
+bool DataUser::userChara_update(Record row) { return writeCardRow(this, "REPLACE", row); }
+
+bool DataUser::userChara_insertNew(Record& card) {
+    card["ID"] = lastInsertId("userChara") + 1;
+    return writeCardRow(this, "INSERT", card);
 }
 
 bool DataUser::userChara_isNew(int charaId) {

@@ -5,6 +5,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserRows.h"
 #include "platform/Clock.h"
@@ -26,6 +27,7 @@ std::string textOf(const Record& row, const char* key) {
 // The shared day count of the two point-event checks.
 Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(int), void (DataUser::*write)(Record),
                             Record (DataMaster::*masterRow)(int)) {
+    userdb::Batch batch;  // the join reward and the day counted together
     Record result;
     result["is_new"] = false;
     result["is_login"] = false;
@@ -70,6 +72,7 @@ Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(
 }  // namespace
 
 void DataUser::weeklyMissonLoginCheck() {
+    userdb::Batch batch;  // a new week's clearing and its count together
     Record info = userMissionSubInfo_get();
     const int now = userrows::nowSeconds();
     int count = intOf(info, "WEEKLAY_LOGIN_COUNT");
@@ -92,6 +95,7 @@ void DataUser::weeklyMissonLoginCheck() {
 }
 
 void DataUser::eventMissonLoginCheck() {
+    userdb::Batch batch;
     Record info = userMissionSubInfo_get();
     const Record event = DataMaster::getInstance()->getOpenEventMissionData();
     if (event.empty()) {
@@ -114,6 +118,7 @@ void DataUser::eventMissonLoginCheck() {
 }
 
 void DataUser::personalStoryLoginCheck() {
+    userdb::Batch batch;  // each day counted with the stage it opens
     DataMaster* master = DataMaster::getInstance();
     for (const Record& campaign : master->getPersonalStoryDayOpen()) {
         Record counter = userPersonalStoryLogin_get(intOf(campaign, "ID"));
@@ -150,6 +155,7 @@ Record DataUser::teamScoreEventLoginCheck(int eventId) {
 }
 
 void DataUser::eventStoryOpenCheck() {
+    userdb::Batch batch;  // each day counted with the stage it opens
     DataMaster* master = DataMaster::getInstance();
     const int midnight = static_cast<int>(userday::todayMidnight());
     for (const Record& campaign : master->getEventStoryDayOpen()) {

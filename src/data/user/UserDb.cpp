@@ -1,9 +1,11 @@
 #include "data/user/UserDb.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string_view>
 #include <unordered_set>
 
@@ -39,9 +41,15 @@ std::atomic<long long> gOpens{0};
 std::atomic<long long> gStatements{0};
 std::atomic<long long> gWriteTransactions{0};
 
-int countCommit(void*) {
-    gWriteTransactions.fetch_add(1, std::memory_order_relaxed);
-    return 0;  // let the commit go on
+// After a statement: when no transaction is open any more and pages went to the file since the
+// last look, one write transaction was committed (a transaction that changed nothing writes no
+// page and does not count).
+void noteTransactionEnd(sqlite3* db) {
+    if (!db || !sqlite3_get_autocommit(db)) return;
+    int written = 0, highest = 0;
+    if (sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1) == SQLITE_OK && written > 0) {
+        gWriteTransactions.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 // The batch alive on this thread: its connection (shared with the Connections made inside it)
@@ -51,14 +59,26 @@ struct BatchState {
     int depth = 0;
 };
 thread_local BatchState tBatch;
+std::atomic<bool> gBatchesDisabled{false};
 thread_local unsigned tSavepoints = 0;
 
-std::shared_ptr<sqlite3> shareHandle(sqlite3* db) {
+// A keyed connection shared by the Connections of a batch; null when the open failed (*rc says why).
+std::shared_ptr<sqlite3> openShared(int* rc) {
+    sqlite3* db = nullptr;
+    *rc = UserDb::open(&db);
+    if (*rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     return std::shared_ptr<sqlite3>(db, [](sqlite3* h) { sqlite3_close_v2(h); });
 }
 
 // A transaction-control statement (not an accessor's: the test hook does not see it).
-int control(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+int control(sqlite3* db, const std::string& sql) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    noteTransactionEnd(db);
+    return rc;
+}
 
 // Prepares one statement and binds its parameters; null when the SQL does not prepare.
 sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& params) {
@@ -83,8 +103,10 @@ sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& 
 }
 
 void finish(sqlite3_stmt* stmt) {
+    sqlite3* db = sqlite3_db_handle(stmt);
     sqlite3_reset(stmt);
     sqlite3_finalize(stmt);
+    noteTransactionEnd(db);
 }
 
 // Every selected column, as text, into the record ("(null)" for NULL, as "%s" prints it).
@@ -201,15 +223,30 @@ const std::vector<std::string> kSchemaTables = {
 
 std::string UserDb::databasePath() { return engine::FileUtils::getInstance()->getWritablePath() + "wuqDb"; }
 
+std::string UserDb::stagingPath() { return databasePath() + ".restore"; }
+
+void UserDb::removeStaging() {
+    const std::string staging = stagingPath();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((staging + suffix).c_str());
+}
+
 int UserDb::open(sqlite3** db) {
     *db = nullptr;
     std::string path = databasePath();
+    {
+        // The first open of this file in the run: no restore of this run is under way yet, so a
+        // staging copy is a leftover of a killed one.
+        static std::mutex mutex;
+        static std::string opened;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (opened != path) {
+            opened = path;
+            removeStaging();
+        }
+    }
     int rc = sqlite3_open(path.c_str(), db);
     gOpens.fetch_add(1, std::memory_order_relaxed);
-    if (*db) {
-        sqlite3_key(*db, buildconfig::kDatabaseKey, kKeyLength);
-        sqlite3_commit_hook(*db, countCommit, nullptr);
-    }
+    if (*db) sqlite3_key(*db, buildconfig::kDatabaseKey, kKeyLength);
     return rc;
 }
 
@@ -229,12 +266,8 @@ UserDb::Connection::Connection() {
         db_ = tBatch.db;
         return;
     }
-    sqlite3* db = nullptr;
-    if (UserDb::open(&db) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return;
-    }
-    db_ = shareHandle(db);
+    int rc = SQLITE_OK;
+    db_ = openShared(&rc);
 }
 
 UserDb::Connection::~Connection() = default;
@@ -334,16 +367,16 @@ void Transaction::rollback() {
 }
 
 Batch::Batch() {
+    if (gBatchesDisabled.load(std::memory_order_relaxed)) return;
     if (tBatch.db) {
         ++tBatch.depth;
         joined_ = true;
         live_ = true;
         return;
     }
-    sqlite3* raw = nullptr;
-    const int rc = UserDb::open(&raw);
-    std::shared_ptr<sqlite3> db = raw ? shareHandle(raw) : nullptr;
-    if (rc != SQLITE_OK) {
+    int rc = SQLITE_OK;
+    std::shared_ptr<sqlite3> db = openShared(&rc);
+    if (!db) {
         engine::log("userdb::Batch: the database did not open (%s); statements open their own",
                     sqlite3_errstr(rc));
         return;
@@ -384,6 +417,8 @@ bool Batch::commit() {
     tBatch = BatchState{};
     return committed_;
 }
+
+void Batch::setDisabledForTesting(bool disabled) { gBatchesDisabled = disabled; }
 
 bool Batch::active() { return tBatch.db != nullptr; }
 

@@ -35,8 +35,8 @@
 // with its log, a grant with its total, and the later screens' operations of the same kind
 // (receiving all presents, a lesson, a card exchange):
 //
-//   userdb::Batch batch;                  // one connection, one transaction, until the scope ends
-//   for (int id : ids) user->toReceivePresent(id);
+//   userdb::Batch batch;  // one connection and one transaction until the end of the scope
+//   for (Record& p : gifts) { du->addItemByType(type(p), id(p), num(p)); p["STATUS"] = 9; du->userPresent_update(p); }
 //
 // Batches nest (an inner one joins the outer and its end commits nothing). A batch is for the
 // thread that made it: statements on other threads open their own connection as before. The
@@ -95,6 +95,12 @@ class UserDb {
 public:
     // Full path of the database file: the writable directory (ending in "/") + "wuqDb".
     static std::string databasePath();
+    // The restore's staging copy beside it: databasePath() + ".restore".
+    static std::string stagingPath();
+    // Removes the staging copy and its journal files. A restore killed part way leaves them
+    // behind, as big as the database; the first open of each database file in a run removes
+    // them, and so does the restore before it starts.
+    static void removeStaging();
 
     // sqlite3_open on the database file (read-write, created when missing) into *db, then the key
     // call with the key text of the build and its length whenever a handle was produced (also
@@ -136,8 +142,9 @@ public:
     static void setStatementHookForTesting(std::function<bool(const std::string& sql)> hook);
 
     // Counts kept for the benchmarks and tests, over every thread: keyed opens of the database
-    // file, statements prepared through the forms above, and write transactions committed on
-    // connections this class opened (a write outside a transaction counts as one).
+    // file, statements prepared through the forms above, and write transactions committed through
+    // them and through Transaction and Batch (a write outside a transaction counts as one; a
+    // transaction that wrote no page to the file does not count).
     struct Counters {
         long long opens = 0;
         long long statements = 0;
@@ -229,6 +236,10 @@ public:
     // Guard of the operations that never run inside a batch (the restore, the schema steps):
     // inside one, logs one line naming `what` and answers true (the caller then refuses).
     static bool refuses(const char* what);
+
+    // Test and benchmark hook: while disabled, every batch stands aside (silently), so an
+    // operation runs as it does without one, for a comparison in the same run.
+    static void setDisabledForTesting(bool disabled);
 
 private:
     bool joined_ = false;  // an inner batch of one already alive

@@ -4,6 +4,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 
 using userrows::intOf;
@@ -69,16 +70,19 @@ void grantByRank(DataUser* user, const RecordList& rows, const char* tag, int ev
 }  // namespace
 
 void DataUser::addScoreEventItemReward(int event, int fromPoint, int toPoint) {
+    userdb::Batch batch;  // every present of the grant together
     grantPersonal(this, DataMaster::getInstance()->getScoreEventRewardPersonal(event), "SCORE_EVENT_PERSONAL", event,
                   fromPoint, toPoint);
 }
 
 void DataUser::addTeamScoreEventItemReward(int event, int fromPoint, int toPoint) {
+    userdb::Batch batch;  // every present of the grant together
     grantPersonal(this, DataMaster::getInstance()->getTeamScoreEventRewardPersonal(event),
                   "TEAM_SCORE_EVENT_PERSONAL", event, fromPoint, toPoint);
 }
 
 void DataUser::addScoreEventReward(int event, int kind, int value) {
+    userdb::Batch batch;  // every present of the grant together
     DataMaster* master = DataMaster::getInstance();
     switch (kind) {
         case 0:
@@ -97,6 +101,7 @@ void DataUser::addScoreEventReward(int event, int kind, int value) {
 }
 
 void DataUser::addTeamScoreEventReward(int event, int teamRank, int kind, int value) {
+    userdb::Batch batch;  // every present of the grant together
     DataMaster* master = DataMaster::getInstance();
     switch (kind) {
         case 0:

@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/AppData.h"
 #include "app/NativeLauncher.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserGachaDraw.h"
 #include "data/user/UserRows.h"
@@ -159,10 +161,10 @@ Record finish(DataUser* du, Plan& plan, Record result, bool preview) {
     // Asked before this card is written: a second copy in the same draw is no longer new.
     const bool isNew = du->userChara_isNew(cardId);
     Record card = master->getInitialCharaData(cardId, 0);
-    const int newId = du->lastInsertId("userChara") + 1;
+    int newId = du->lastInsertId("userChara") + 1;
     if (!card.empty() && !preview) {
-        card["ID"] = newId;
-        du->userChara_update(card);
+        // A card that could not be written has no id of the player's to show.
+        newId = du->userChara_insertNew(card) ? intOf(card, "ID") : 0;
     }
     const int rarity = intOf(masterCard, "RARE");
     result["IS_NEW"] = isNew;
@@ -253,6 +255,9 @@ Record DataUser::doGacha(int gachaId, bool preview) { return doGacha(gachaId, pr
 
 Record DataUser::doGacha(int gachaId, bool preview, RecordList presetCards) {
     using namespace gachadraw;
+    // The cards, the bonus present, the charge and the log together (a preview writes nothing).
+    std::optional<userdb::Batch> batch;
+    if (!preview) batch.emplace();
     DataMaster* master = DataMaster::getInstance();
     Plan plan = makePlan(this, gachaId);
     reportDraw(plan);

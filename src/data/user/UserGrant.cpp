@@ -10,6 +10,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 #include "platform/Clock.h"
 
@@ -67,6 +68,7 @@ void DataUser::addItemByType(int type, int id, int count) {
 }
 
 void DataUser::addItemByType(int type, int id, int count, int now) {
+    userdb::Batch batch;  // every row of the grant together
     DataMaster* master = DataMaster::getInstance();
     if (type == 0) {
         addItem(id, count);
@@ -79,8 +81,7 @@ void DataUser::addItemByType(int type, int id, int count, int now) {
         for (int i = 0; i < count; ++i) {
             Record card = master->getInitialCharaData(id, type);
             if (card.empty()) continue;
-            card["ID"] = lastInsertId("userChara") + 1;
-            userChara_update(card);
+            userChara_insertNew(card);
         }
     } else if (type == 4) {
         Record item = master->getTimeLimitItemData(id);
@@ -114,6 +115,7 @@ void DataUser::addItemByType(int type, int id, int count, int now) {
 }
 
 void DataUser::addItem(int id, int amount) {
+    userdb::Batch batch;  // the balance, its highest and total, the booking together
     switch (id) {
         case 1: {
             userCoin = atLeastZero(addClamped(userCoin, amount));
@@ -166,6 +168,7 @@ void DataUser::consumeScoreEventItem(int id, int count) { consumeCounted(this, k
 void DataUser::addTimeLimitItem(int id, int count, int timeLimit) {
     if (count < 0) {
         // Using up: each time the valid piece that expires first.
+        userdb::Batch batch;
         for (long long i = 0; i < -static_cast<long long>(count); ++i) {
             RecordList valid = userTimeLimitItem_get(id);
             if (valid.empty()) break;  // nothing valid is left for the remaining repetitions
@@ -176,6 +179,7 @@ void DataUser::addTimeLimitItem(int id, int count, int timeLimit) {
         }
         return;
     }
+    userdb::Batch batch;  // every piece of the grant together
     int held = static_cast<int>(userTimeLimitItem_get(id).size());
     const int cap = isTutorialEnd ? intOf(DataMaster::getInstance()->getTimeLimitItemData(id), "MAX") : kCountedItemCap;
     for (int i = 0; i < count && held < cap; ++i) {
@@ -207,6 +211,7 @@ std::string DataUser::getTimeLimitItemTimeLimit(int base, int id) {
 
 void DataUser::addClearCount(int musicId, int difficulty, int count) {
     if (count < 0) return;
+    userdb::Batch batch;  // the new record and its count together
     Record record = userMusic_get(musicId, difficulty);
     if (intOf(record, "MUSIC_ID") == 0 && intOf(record, "DIFFICULTY") == 0) {
         record["MUSIC_ID"] = musicId;
@@ -224,6 +229,7 @@ void DataUser::addClearCount(int musicId, int difficulty, int count) {
 void DataUser::addPlateItem(int eventId, int girlId, int plateId, int rankNum, bool active) {
     // A plate is owned once.
     if (!userPlateItem_get(eventId, girlId, plateId).empty()) return;
+    userdb::Batch batch;  // the plate in use changes with the new one
     if (active) userEventPlateItem_setDisactive();
     Record plate;
     plate["EVENT_ID"] = eventId;

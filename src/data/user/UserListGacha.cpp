@@ -2,8 +2,11 @@
 // tutorial's 7-draw, but settles nothing (no charge, no bonus present, no draw log). In preview
 // nothing is written and every result is returned, for the result scene to save later through
 // doGacha(id, false, list).
+#include <optional>
+
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserGachaDraw.h"
 
 RecordList DataUser::doGachaList(int gachaId) { return doGachaList(gachaId, false, RecordList()); }
@@ -12,6 +15,8 @@ RecordList DataUser::doGachaList(int gachaId, bool preview) { return doGachaList
 
 RecordList DataUser::doGachaList(int gachaId, bool preview, RecordList presetCards) {
     using namespace gachadraw;
+    std::optional<userdb::Batch> batch;  // every card drawn together (a preview writes nothing)
+    if (!preview) batch.emplace();
     DataMaster* master = DataMaster::getInstance();
     Plan plan = makePlan(this, gachaId);
     const bool idolPicked = gachaSelectGirlId >= 1;

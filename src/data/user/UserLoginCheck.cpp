@@ -8,6 +8,7 @@
 #include "app/NativeLauncher.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserRows.h"
 
@@ -45,6 +46,7 @@ Record bonusPresent(const Record& bonus, const char* event, int now) {
 }  // namespace
 
 Record DataUser::loginCheck() {
+    userdb::Batch batch;  // the whole of a new day's work together
     Record result;
     result["is_new"] = false;
     result["is_login"] = false;

@@ -5,6 +5,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 #include "platform/Clock.h"
 
@@ -49,6 +50,7 @@ Record DataUser::loginEventCheck(int afterId) {
     const Record event = getOpenLoginEvent(afterId);
     if (event.empty()) return result;
 
+    userdb::Batch batch;  // the day counted and its presents together
     const int eventId = intOf(event, "ID");
     result["START_ID"] = eventId;
     Record counter = userLoginEvent_get(eventId);

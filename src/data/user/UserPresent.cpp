@@ -40,12 +40,12 @@ RecordList DataUser::userPresent_get(std::string event, std::string eventId) {
     return query("WHERE EVENT = ? AND EVENT_ID = ? ORDER BY ID ASC", {event, eventId});
 }
 
-void DataUser::userPresent_insert(Record row) {
+bool DataUser::userPresent_insert(Record row) {
     if (!userrows::hasKeys(row, {"EVENT", "EVENT_ID", "TITLE", "MESSAGE", "ITEM_TYPE", "ITEM_ID", "ITEM_NUM", "STATUS",
                                  "SYSTEM_FIRST_TIME", "SYSTEM_ACCESS_TIME"})) {
-        return;
+        return false;
     }
-    UserDb::write(
+    return UserDb::write(
         "INSERT INTO userPresent (EVENT,EVENT_ID,TITLE,MESSAGE,ITEM_TYPE,ITEM_ID,ITEM_NUM,STATUS,"
         "SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?)",
         UserDb::params(row, {"EVENT", "EVENT_ID", "TITLE", "MESSAGE", "ITEM_TYPE", "ITEM_ID", "ITEM_NUM", "STATUS",

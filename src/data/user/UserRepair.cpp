@@ -9,6 +9,7 @@
 #include "app/AppData.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 #include "platform/Clock.h"
 
@@ -61,6 +62,7 @@ private:
 }  // namespace
 
 void DataUser::checkFullComboCountByMaxCombo() {
+    userdb::Batch batch;  // every song record together
     DataMaster* master = DataMaster::getInstance();
     for (Record row : userMusic_get()) {
         const int difficulty = intOf(row, "DIFFICULTY");
@@ -76,6 +78,7 @@ void DataUser::checkFullComboCountByMaxCombo() {
 }
 
 void DataUser::checkCardLimitOver() {
+    userdb::Batch batch;
     Record info = userInfo_get();
     if (intOf(info, "USER_CARD_MAX") < kCardMaxLimit + 1) return;
     info["USER_CARD_MAX"] = kCardMaxLimit;
@@ -99,7 +102,10 @@ bool DataUser::checkCardData1() {
     AppData::setInt("SAVED_1_2_4_ISSUE_CARD_SOLD_COUNT", sold);
     AppData::setInt("SAVED_1_2_4_ISSUE_CARD_MIXED_COUNT", mixed);
 
-    // 2. Repairing the owned cards from the stored position on.
+    // 2. Repairing the owned cards from the stored position on, every write in one batch. The
+    // position is stored once the batch is committed: a run cut short leaves the cards and the
+    // position as they were, and the next one starts again where this one did.
+    userdb::Batch batch;
     const RecordList owned = userChara_get();
     std::vector<bool> removable(owned.size(), false);
     for (size_t i = 0; i < owned.size(); ++i) {
@@ -163,15 +169,17 @@ bool DataUser::checkCardData1() {
                 }
             }
         }
-        AppData::setInt(kResumeKey, ++resumeAt);
+        ++resumeAt;
     }
 
     // 3. The album rows of the withdrawn cards.
     userAlbum_delete({150, 151});
+    if (batch.commit() && resumeAt != position) AppData::setInt(kResumeKey, resumeAt);
     return true;
 }
 
 bool DataUser::checkCardData2() {
+    userdb::Batch batch;  // every card together
     for (Record card : userChara_get()) {
         if (intOf(card, "CHARA_ID") != 188 || intOf(card, "GIRL_NO") != 2) continue;
         card["GIRL_NO"] = 8;

@@ -259,12 +259,10 @@ bool DataUser::sqliteCreateTable(int now) {
         for (size_t i = 0; i < members.size() && i < 7; ++i) {
             auto it = members[i].find("CHARA_ID");
             if (it == members[i].end()) continue;
-            const int newId = lastInsertId("userChara") + 1;
             Record card = DataMaster::getInstance()->getInitialCharaData(it->second.asInt(), 0);
             if (card.empty()) continue;  // no master card: nothing sensible to store
-            card["ID"] = newId;
             card["MEMBER"] = "1";
-            userChara_update(card);
+            userChara_insertNew(card);
         }
     }
 

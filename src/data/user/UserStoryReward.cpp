@@ -4,6 +4,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 
 using userrows::intOf;
@@ -15,6 +16,7 @@ constexpr int kPaid = 3;
 
 bool payStageReward(DataUser* du, Record status, const Record& stage, void (DataUser::*write)(Record)) {
     if (intOf(status, "STATUS") != kClearedNotPaid) return false;
+    userdb::Batch batch;  // paid and marked together
     du->addItem(intOf(stage, "REWARD_ITEMID"), intOf(stage, "REWARD_ITEMNUM"));
     status["STATUS"] = kPaid;
     status["SYSTEM_ACCESS_TIME"] = std::to_string(userrows::nowSeconds());

@@ -221,7 +221,8 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
     t.keep = keep;
     t.task = task;
     t.idleMs = ims;
-    t.fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never through a link (nor a dangling one) left at the temporary path.
+    t.fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (t.fd < 0) {
         int e = errno;
         postError(Downloader::kErrorFileIO, e, std::string("cannot create ") + part + ": " + std::strerror(e));

@@ -1,6 +1,7 @@
 // The file downloader (libcurl). A file task fetches a URL into a storage path: the bytes go to
 // storagePath + ".part", which is renamed to the storage path only once the whole file has
 // arrived, so an interrupted download never leaves a file at the storage path (nor a ".part").
+// A link at the ".part" path is not followed: the task fails with kErrorFileIO (ELOOP).
 // Tasks run one after another on the downloader's own worker thread; every callback is
 // delivered on the main thread (MainThread::post), never inside createDownloadFileTask.
 #pragma once

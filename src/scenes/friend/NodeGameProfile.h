@@ -1,21 +1,16 @@
-// NodeGameProfile: another player's profile page, hosted by Base::showProfilePopup.
-// (Stand-in until the profile page is built: it keeps the record it was opened for.)
+// NodeGameProfile: a player's profile page, hosted by Base::showProfilePopup.
+// (Stand-in until the profile page is built: see widgets/StandInPanel.h. It keeps the record it
+// was opened for, records the events given to it in receivedEvents (the server client hands the
+// profile's completion events on to the open page), and closing it calls Base::closeProfilePopup.)
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "data/Record.h"
-#include "framework/BaseNode.h"
+#include "widgets/StandInPanel.h"
 
-class NodeGameProfile : public BaseNode {
+class NodeGameProfile : public StandInPanel {
 public:
     static NodeGameProfile* createWithParent(Base* scene, Record profile);
-    // The server client hands the profile's completion events on to the open page.
-    void eventFromView(const std::string& event, engine::Ref* sender) override;
-
-    // "userid", "userrank", "username", "lcharaid", "lcharastatus" as handed over.
+    // "userid", "userrank", "username", "plateid", "lcharaid", "lcharastatus" and the four plate
+    // keys, as handed over.
     Record profileRecord;
-    // The event names received through eventFromView, in order.
-    std::vector<std::string> receivedEvents;
 };

@@ -201,11 +201,9 @@ bool LiveRewards::dropCard(int masterCharaId) {
     Record card = DataMaster::getInstance()->getInitialCharaData(masterCharaId, 0);
     if (card.empty()) return false;
     const bool isNew = user->userChara_isNew(masterCharaId);
-    const int id = user->lastInsertId("userChara") + 1;
-    card["ID"] = id;
-    user->userChara_update(card);
+    if (!user->userChara_insertNew(card)) return false;
     user->liveGainCharaIsNew.push_back(isNew ? 1 : 0);
-    user->liveGainCharaIds.push_back(id);
+    user->liveGainCharaIds.push_back(intOf(card, "ID"));
     return true;
 }
 

@@ -53,8 +53,9 @@ public:
     static Record drawExtraPrize(const RecordList& table, const std::string& weightColumn);
     // "RATIO_C", "RATIO_B", "RATIO_A", "RATIO_S" for ScoreRank 1 to 4, else "RATIO_NO".
     static std::string extraWeightColumn(int bestScoreRank);
-    // Creates an owned card of the master card id (ID = largest userChara ID + 1) and records it
-    // with its new-character mark in the drop lists; false when the master has no such card.
+    // Creates an owned card of the master card id (the new-card write: ID = largest userChara ID
+    // + 1) and records it with its new-character mark in the drop lists; false when the master
+    // has no such card or the card could not be written (nothing is recorded then).
     static bool dropCard(int masterCharaId);
 
     // ===================================================================== gains

@@ -2,6 +2,7 @@
 
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "scenes/live/LiveRules.h"
 
 int LiveSettlement::rankRow(int bestScoreRank) {
@@ -19,6 +20,9 @@ bool LiveSettlement::isFullCombo(const std::array<int, 5>& judgeCount) {
 }
 
 int LiveSettlement::settle(const LiveSettlementInput& in, LiveReportFlags& flags) {
+    // Every write of the settlement on one connection in one transaction: the live's rows are
+    // kept all together or, when the process dies before the end, not at all.
+    userdb::Batch batch;
     DataUser* user = DataUser::getInstance();
     Record& result = user->liveResult;
     const int row = rankRow(in.bestScoreRank);

@@ -8,8 +8,9 @@
 //    5 resets, ceilings of exp and coins      12 item and card drops
 //    6 event gains                            13 the status saved
 //    7 luck, then the status grants           14 the coop battle
-// Every write goes through the player-data operations, each of which opens the database on its
-// own: a write that fails is not retried and the later steps still run.
+// Every write goes through the player-data operations, all inside one userdb::Batch (one
+// connection, one transaction, committed at the end): a write that fails is not retried and the
+// later steps still run; a process killed part way keeps none of the live's writes.
 #pragma once
 
 #include <array>

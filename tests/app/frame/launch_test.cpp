@@ -206,8 +206,9 @@ TEST_F(LaunchTest, RunnerStartsTheApplication) {
     int status = runRunnerDump("", text);
     ASSERT_NE(status, -1) << "the runner did not start";
     EXPECT_EQ(status, 0) << text;
-    EXPECT_EQ(text.rfind("Scene tag=-1", 0), 0u) << text;
-    EXPECT_NE(text.find("\n  Base tag=-1 name=\"SplashScene\""), std::string::npos) << text;
+    // The tree follows what the splash logged on the other stream.
+    EXPECT_TRUE(text.rfind("Scene tag=-1", 0) == 0 || text.find("\nScene tag=-1") != std::string::npos) << text;
+    EXPECT_NE(text.find("\n  SplashScene tag=-1 name=\"SplashScene\""), std::string::npos) << text;
     EXPECT_NE(text.find("NodeCommonTouchEffect tag=55555555"), std::string::npos) << text;
 }
 

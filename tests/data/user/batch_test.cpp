@@ -10,6 +10,7 @@
 
 #include "app/BuildConfig.h"
 #include "data/user/UserDb.h"
+#include "support/ReadLock.h"
 
 #include "UserFixture.h"
 
@@ -47,7 +48,9 @@ protected:
         const char* sql = "SELECT 'item ' || ITEM_ID || '=' || ITEM_NUM FROM userItem UNION ALL "
                           "SELECT 'log ' || ID || '=' || AMOUNT FROM userCandyLog ORDER BY 1";
         if (sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr) != SQLITE_OK) return {""};
-        while (sqlite3_step(stmt) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
         sqlite3_finalize(stmt);
         return out;
     }
@@ -70,7 +73,7 @@ TEST_F(BatchTest, EveryFormRunsOnOneConnectionAndCommitsOnceAtTheEnd) {
         grant(5, 10);
         grant(5, 3);
         // Read back inside the batch: the batch's own writes are visible to it, not yet to others.
-        EXPECT_EQ(UserDb::readRow("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"})["ITEM_NUM"].asString(), "13");
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"}), 13);
         EXPECT_EQ(UserDb::readRows("SELECT ID FROM userCandyLog").size(), 2u);
         EXPECT_EQ(committedRows(), std::vector<std::string>{});
         EXPECT_TRUE(batch.commit());
@@ -115,7 +118,8 @@ TEST_F(BatchTest, FailingStatementGivesTheSameRowsAsWithoutABatch) {
     auto run = [&](bool batched) {
         UserDb::write("DELETE FROM userItem");
         UserDb::write("DELETE FROM userCandyLog");
-        UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.rfind("INSERT INTO userCandyLog", 0) != 0; });
+        UserDb::setStatementHookForTesting(
+            [](const std::string& sql) { return sql.rfind("INSERT INTO userCandyLog", 0) != 0; });
         {
             std::optional<Batch> batch;
             if (batched) batch.emplace();
@@ -134,13 +138,12 @@ TEST_F(BatchTest, FailingStatementGivesTheSameRowsAsWithoutABatch) {
 }
 
 TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
-    // A reader of the test's own holds its shared lock: the commit cannot write the file.
-    sqlite3_stmt* reading = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw(), "SELECT ITEM_ID FROM userItem UNION ALL SELECT 1", -1, &reading, nullptr), SQLITE_OK);
     {
         Batch batch;
         grant(5, 10);
-        ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+        // A reader of the test's own holds its shared lock: the commit cannot write the file.
+        testsupport::ReadLock reader;
+        ASSERT_TRUE(reader.ok());
         testing::internal::CaptureStderr();
         EXPECT_FALSE(batch.commit());
         const std::string log = testing::internal::GetCapturedStderr();
@@ -148,7 +151,6 @@ TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
         EXPECT_NE(log.find("userdb::Batch: commit failed"), std::string::npos) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     }
-    sqlite3_finalize(reading);
     EXPECT_EQ(committedRows(), std::vector<std::string>{});
     // The next operation runs on a connection of its own again.
     grant(5, 1);
@@ -232,7 +234,9 @@ TEST_F(BatchTest, ConnectionTransactionAloneAndAsSavepoint) {
         EXPECT_TRUE(batch.commit());
     }
     std::vector<std::string> amounts;
-    for (const Record& r : UserDb::readRows("SELECT AMOUNT FROM userCandyLog ORDER BY ID")) amounts.push_back(r.at("AMOUNT").asString());
+    for (const Record& r : UserDb::readRows("SELECT AMOUNT FROM userCandyLog ORDER BY ID")) {
+        amounts.push_back(r.at("AMOUNT").asString());
+    }
     EXPECT_EQ(amounts, (std::vector<std::string>{"kept", "before", "released", "after"}));
 }
 

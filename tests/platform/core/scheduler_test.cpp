@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -163,6 +169,33 @@ TEST_F(SchedulerTest, RunUntilWaitsForWorkInFlight) {
     EXPECT_TRUE(testsupport::runUntil([&] { return delivered; }, 0.0));
     worker.join();
     EXPECT_FALSE(testsupport::runUntil([] { return false; }, 0.1));
+}
+
+// A worker that outlives main (the HTTP client's lives until the process ends) may still post
+// while the process exits: the queue outlives every static destructor.
+TEST(MainThreadTest, PostWhileTheProcessExits) {
+    fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::thread([] {
+            for (;;) MainThread::post([] {});
+        }).detach();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::exit(0);  // runs the static destructors while the worker posts
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 600 && done == 0; ++i) {  // at most a minute; a hang is a failure too
+        done = waitpid(pid, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the exiting process hung";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <memory>
 
@@ -158,6 +162,40 @@ TEST_F(DownloaderTest, ATaskReplacesAnOldFileOnlyWhenComplete) {
     ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }));
     EXPECT_EQ(rec.successes, 1);
     EXPECT_EQ(servicestest::readFile(target), "new content");
+}
+
+// A link (or a dangling one) at the temporary ".part" path is not followed: the task fails and
+// the file it points to stays as it was (or is never made).
+TEST_F(DownloaderTest, ALinkAtThePartPathIsAnErrorAndWritesNothingThroughIt) {
+    server.serveFile("/ok.zip", "downloaded bytes");
+    const std::string outside = home.path() + "outside.txt";
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+        std::remove(outside.c_str());
+        if (!dangling) {
+            FILE* f = std::fopen(outside.c_str(), "wb");
+            std::fputs("mine", f);
+            std::fclose(f);
+        }
+        const std::string target = home.path() + "resource/tmp_a.zip";
+        ASSERT_TRUE(::mkdir((home.path() + "resource").c_str(), 0755) == 0 || errno == EEXIST);
+        std::remove((target + ".part").c_str());
+        ASSERT_EQ(::symlink(outside.c_str(), (target + ".part").c_str()), 0);
+        Downloader d;
+        Record rec;
+        rec.attach(d);
+        d.createDownloadFileTask(server.url("/ok.zip"), target, "a");
+        ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }));
+        EXPECT_EQ(rec.successes, 0);
+        EXPECT_EQ(rec.errorCode, Downloader::kErrorFileIO) << rec.errorText;
+        EXPECT_EQ(rec.errorInternal, ELOOP);
+        EXPECT_FALSE(exists(target));
+        if (dangling) {
+            EXPECT_FALSE(exists(outside));
+        } else {
+            EXPECT_EQ(servicestest::readFile(outside), "mine");
+        }
+    }
 }
 
 TEST_F(DownloaderTest, DestroyingTheDownloaderMidTaskCallsNothingBack) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
+#include <cmath>
+#include <cstring>
+#include <random>
 
 #include "platform/Json.h"
 #include "platform/Json11.h"
@@ -99,6 +104,131 @@ TEST(Json11Adapter, ParseFailuresGiveNullAndAMessage) {
     deep += std::string(100000, ']');
     EXPECT_TRUE(Json::parse(deep, err).is_null());
     EXPECT_FALSE(err.empty());
+}
+
+// Server replies are read as json11 reads them: bytes inside a text stay as they are, and a number
+// beyond the double range is infinity. Everything else strict JSON refuses stays refused.
+TEST(Json11Adapter, TextBytesAndHugeNumbersAreReadAsJson11ReadsThem) {
+    std::string err;
+    Json reply = Json::parse("{\"status\":\"OK\",\"name\":\"caf\xE9\"}", err);
+    ASSERT_TRUE(err.empty()) << err;
+    EXPECT_EQ(reply["status"].string_value(), "OK");
+    EXPECT_EQ(reply["name"].string_value(), "caf\xE9");
+
+    struct Number {
+        const char* text;
+        double value;
+        int asInt;
+    } numbers[] = {
+        {"1e400", HUGE_VAL, INT_MAX},
+        {"-1e400", -HUGE_VAL, INT_MIN},
+        {"1e-400", 0.0, 0},
+        {"123456789012345678901234567890", 1.2345678901234568e29, INT_MAX},
+        {"-0", 0.0, 0},
+    };
+    for (const Number& n : numbers) {
+        Json j = Json::parse(std::string("{\"status\":\"OK\",\"v\":") + n.text + "}", err);
+        ASSERT_TRUE(err.empty()) << n.text << ": " << err;
+        EXPECT_EQ(j["status"].string_value(), "OK") << n.text;
+        EXPECT_EQ(j["v"].number_value(), n.value) << n.text;
+        EXPECT_EQ(j["v"].int_value(), n.asInt) << n.text;
+    }
+    EXPECT_EQ(Json::parse("\xEF\xBB\xBF {\"v\":7}", err)["v"].int_value(), 7) << "a byte-order mark first";
+    EXPECT_EQ(Json::parse("[1e400]", err).dump(), "[null]");
+
+    struct Kept {
+        const char* text;
+        std::string value;
+    } kept[] = {
+        {"\"\\u00e9\\ud83c\\udfb5\"", "\xC3\xA9\xF0\x9F\x8E\xB5"},  // escapes decode to UTF-8
+        {"\"\xFF\xFE\x80\"", "\xFF\xFE\x80"},                          // stray bytes kept
+        {"\"\xED\xA0\x80\"", "\xED\xA0\x80"},                          // an encoded surrogate kept
+        {"\"a\\/b\\\"\\\\\\t\"", "a/b\"\\\t"},
+    };
+    for (const Kept& k : kept) {
+        Json j = Json::parse(k.text, err);
+        EXPECT_TRUE(err.empty()) << k.text << ": " << err;
+        EXPECT_EQ(j.string_value(), k.value) << k.text;
+    }
+
+    for (const char* bad : {"\"a\nb\"", "\"\x01\"", "\"\\x41\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"",
+                            "\"\\ud800\\u0041\"", "\"caf\xE9", "01", "1.", ".5", "-", "+1", "1e", "0x10", "NaN",
+                            "Infinity", "tru", "nul", "[1 2]", "{\"a\" 1}", "{\"a\":1,}", "{1:2}", "[\"a\"]]",
+                            "\xEF\xBB{}", "{} {}"}) {
+        Json j = Json::parse(bad, err);
+        EXPECT_TRUE(j.is_null()) << bad;
+        EXPECT_FALSE(err.empty()) << bad;
+    }
+    EXPECT_TRUE(Json::parse(std::string("[1]\0", 4), err).is_null()) << "a zero byte after the value";
+    EXPECT_EQ(Json::parse("{\"a\":1,\"a\":2}", err)["a"].int_value(), 2) << "the last of a name twice";
+}
+
+// The same value in both trees (numbers compared as doubles, and exactly where both are integers).
+bool sameValue(const nlohmann::json& a, const Json& b) {
+    switch (a.type()) {
+        case nlohmann::json::value_t::null: return b.is_null();
+        case nlohmann::json::value_t::boolean: return b.is_bool() && b.bool_value() == a.get<bool>();
+        case nlohmann::json::value_t::number_integer: return b.is_number() && b.int64_value() == a.get<long long>();
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float: return b.is_number() && b.number_value() == a.get<double>();
+        case nlohmann::json::value_t::string: return b.is_string() && b.string_value() == a.get<std::string>();
+        case nlohmann::json::value_t::array: {
+            if (!b.is_array() || b.array_items().size() != a.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (!sameValue(a[i], b[i])) return false;
+            return true;
+        }
+        case nlohmann::json::value_t::object: {
+            if (!b.is_object() || b.object_items().size() != a.size()) return false;
+            for (auto it = a.begin(); it != a.end(); ++it)
+                if (!sameValue(it.value(), b[it.key()])) return false;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// Against a strict reader, on many damaged replies: whatever it reads, ours reads alike; whatever
+// it refuses, ours refuses too, unless the refusal was for the two things json11 accepts (bytes
+// that are not UTF-8 inside a text, a number beyond the double range).
+TEST(Json11Adapter, ReadsWhatStrictJsonReadsPlusTheTwoJson11Cases) {
+    const std::string seeds[] = {
+        kReply,
+        R"({"status":"OK","a":[1,-2.5e3,0,{"k":"\u00e9\ud83c\udfb5\/\n"}],"b":{"":true,"x":null}})",
+        R"([{"id":1,"name":"ライブ"},{"id":18446744073709551615,"v":-9223372036854775808}])",
+    };
+    const char alphabet[] = "{}[]\",:\\/ 0123456789eE+-.tfnrulasx\xE9\x80\xC3\xFF\xED\n\t\x01";
+    std::mt19937 random(11);
+    int compared = 0;
+    int json11Only = 0;
+    for (int i = 0; i < 10000; ++i) {
+        std::string text = seeds[i % 3];
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+            const size_t at = random() % (text.size() + 1);
+            const char c = alphabet[random() % (sizeof(alphabet) - 1)];
+            switch (random() % 3) {
+                case 0: text.insert(at, 1, c); break;
+                case 1: if (at < text.size()) text.erase(at, 1); break;
+                default: if (at < text.size()) text[at] = c; break;
+            }
+        }
+        std::string err;
+        Json ours = Json::parse(text, err);
+        const bool oursRead = err.empty();
+        try {
+            nlohmann::json strict = nlohmann::json::parse(text);
+            ASSERT_TRUE(oursRead) << "refused what strict JSON reads: " << text << " (" << err << ")";
+            ASSERT_TRUE(sameValue(strict, ours)) << text;
+            ++compared;
+        } catch (const nlohmann::json::exception& e) {
+            const std::string why = e.what();
+            const bool json11Case = why.find("UTF-8") != std::string::npos || why.find("number overflow") != std::string::npos;
+            ASSERT_TRUE(!oursRead || json11Case) << "read what strict JSON refuses: " << text << " (" << why << ")";
+            json11Only += oursRead;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(json11Only, 10);
 }
 
 TEST(Json11Adapter, BuildsAndDumpsCompactJson) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "platform/ZipReader.h"
@@ -54,6 +58,48 @@ TEST(ZipReader, MembersComeOutInArchiveOrderWithTheirBytes) {
         EXPECT_FALSE(zip->readMember(members.size(), byName));
         EXPECT_FALSE(zip->error().empty());
     }
+}
+
+// From a file: the same members, read in pieces of at most 64 KiB; a sink may stop a member; a
+// link at the archive's path is not followed.
+TEST(ZipReader, AnArchiveFileStreamsItsMembersInBoundedPieces) {
+    servicestest::TempHome home;
+    std::vector<Member> members = sampleMembers();
+    members.push_back({"big.bin", std::string(300000, 'z')});
+    const std::string bytes = utf8Zip(members);
+    const std::string path = home.path() + "a.zip";
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    ZipReader zip;
+    ASSERT_TRUE(zip.openFromFile(path)) << zip.error();
+    EXPECT_EQ(zip.archiveSize(), bytes.size());
+    ASSERT_EQ(zip.memberCount(), members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        std::string out;
+        size_t largest = 0;
+        ASSERT_TRUE(zip.streamMember(i, [&](const char* data, size_t size) {
+            largest = std::max(largest, size);
+            out.append(data, size);
+            return true;
+        })) << zip.error();
+        EXPECT_TRUE(out == members[i].data) << members[i].name;
+        EXPECT_LE(largest, 65536u);
+    }
+    size_t pieces = 0;
+    EXPECT_FALSE(zip.streamMember(members.size() - 1, [&](const char*, size_t) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2u);
+    EXPECT_FALSE(zip.error().empty());
+
+    const std::string link = home.path() + "link.zip";
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(zip.openFromFile(link));
+    EXPECT_FALSE(zip.isOpen());
+    EXPECT_FALSE(zip.openFromFile(home.path() + "none.zip"));
+    EXPECT_EQ(zip.archiveSize(), 0u);
 }
 
 TEST(ZipReader, AnArchiveWithoutMembersOpens) {

@@ -2,7 +2,10 @@
 // clear counts, event story stages, cards and the basic items of the status cache.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PlayerFixture.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 
 using nlohmann::json;
@@ -203,4 +206,30 @@ TEST_F(ItemTest, AddItemByTypeDispatchesEveryKind) {
     EXPECT_EQ(count(&DataUser::userScoreEventItem_get, 21), 6);
     EXPECT_EQ(rowCount("userEventPlateItem"), 0);
     EXPECT_EQ(du()->lastInsertId("userChara"), before + 3);
+}
+
+// Every grant and spend that writes more than one row does it on one connection in one
+// transaction: the balance with its highest and total, the booking, the log row, each card.
+TEST_F(ItemTest, GrantsAndSpendsAreOneConnectionAndOneTransaction) {
+    saveBalances(100, 50);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"coins", [&] { du()->addItem(1, 500); }},
+        {"paid diamonds", [&] { du()->addItemByType(0, 3, 5); }},
+        {"three cards", [&] { du()->addItemByType(2, 1001, 3); }},
+        {"three time-limited pieces", [&] { du()->addItemByType(4, 5, 3); }},
+        {"a clear count", [&] { du()->addItemByType(6, 13, 2); }},
+        {"spend", [&] { du()->consumeCandy(60, "trial"); }},
+        {"spend paid", [&] { du()->consumePurchasedCandy(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        userdb::UserDb::resetCounters();
+        c.run();
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+        EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
+    }
+    EXPECT_EQ(rowCount("userCandyLog"), 2);
 }

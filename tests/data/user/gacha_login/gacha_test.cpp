@@ -9,7 +9,9 @@
 
 #include "GachaLoginFixture.h"
 #include "app/AppData.h"
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "support/FrameFixture.h"
 
@@ -103,6 +105,27 @@ TEST_F(GachaTest, ElevenDrawLastCardFollowsSrAndUrGuarantees) {
     EXPECT_EQ(commands("onGA")[0], (std::vector<std::string>{"wuq", "gacha", "gacha0_11"}));
 }
 
+// A draw writes its cards, the bonus present, the balances, the booking and the log on one
+// connection in one transaction; a preview writes nothing.
+TEST_F(GachaTest, DrawIsOneConnectionAndOneTransaction) {
+    saveStatus("USER_CANDY='200', USER_FREE_CANDY='60'");
+    du()->selectedGachaId = 1;
+    du()->gachaDrawKind = 11;
+    draws({0, 0, 10, 0, 10, 0, 10, 0, 10, 0, 0});
+    const int cards = rowCount("userChara");
+    userdb::UserDb::resetCounters();
+    du()->doGacha(1);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
+    EXPECT_EQ(rowCount("userChara"), cards + 11);
+    EXPECT_EQ(rowCount("userCandyLog"), 1);
+
+    draws({0});
+    userdb::UserDb::resetCounters();
+    du()->doGacha(1, true);
+    EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 0);
+}
+
 TEST_F(GachaTest, TutorialSevenDrawTakesNrRowsAndMarksNewCardsOnce) {
     // Whole-sheet values of SR and UR rows: the tutorial rule maps them into the N/R rows.
     const std::vector<uint32_t> values = {20, 20, 30, 30, 20, 30, 0};
@@ -125,6 +148,42 @@ TEST_F(GachaTest, TutorialSevenDrawTakesNrRowsAndMarksNewCardsOnce) {
     draws(values);
     du()->doGacha(1);
     EXPECT_EQ(drawnIds(), (std::vector<int>{kSR, kSR, kUR, kUR, kSR, kUR, kN}));
+}
+
+// New cards are inserted, never written over an owned card: when the read of the largest id
+// fails (its answer is then 0), the draw, a grant and the card writes answer that nothing was
+// written and card 1 stays as it was.
+TEST_F(GachaTest, ANewCardNeverReplacesAnOwnedOne) {
+    const Record cardOne = du()->userChara_get(1);
+    ASSERT_FALSE(cardOne.empty());
+    const int charasBefore = rowCount("userChara");
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.rfind("select max(ID) from userChara", 0) != 0; });
+    saveStatus("USER_CANDY='200'");
+    du()->gachaDrawKind = 1;
+    draws({30});
+    du()->doGacha(1);
+    ASSERT_EQ(du()->gachaResultCards.size(), 1u);
+    EXPECT_EQ(du()->gachaResultCards[0].at("USER_CHARA_ID").asInt(), 0) << "no owned card to show";
+
+    du()->addItemByType(2, kUR, 2);
+    Record card = DataMaster::getInstance()->getInitialCharaData(kSR, 0);
+    EXPECT_FALSE(du()->userChara_insertNew(card));
+    EXPECT_EQ(card.at("ID").asInt(), 1);
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+
+    EXPECT_EQ(du()->userChara_get(1), cardOne);
+    EXPECT_EQ(rowCount("userChara"), charasBefore);
+    EXPECT_TRUE(du()->userChara_isNew(kUR)) << "no album row for cards never written";
+
+    // With the read working, the next id is one above the largest, and an existing card is still
+    // replaced by the update.
+    EXPECT_TRUE(du()->userChara_insertNew(card));
+    EXPECT_EQ(card.at("ID").asInt(), charasBefore + 1);
+    card["LEVEL"] = "5";
+    EXPECT_TRUE(du()->userChara_update(card));
+    EXPECT_EQ(du()->userChara_get(charasBefore + 1).at("LEVEL").asString(), "5");
+    EXPECT_EQ(rowCount("userChara"), charasBefore + 1);
 }
 
 TEST_F(GachaTest, PreviewDrawsOneCardAndWritesNothing) {

@@ -9,6 +9,7 @@
 #include "GachaLoginFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -90,6 +91,21 @@ TEST_F(LoginCheckTest, CountsDaysAndStreaksByCalendarDay) {
     EXPECT_EQ(login[1].at("STATUS").asInt(), 0);
     EXPECT_EQ(presents("CONTINUE").size(), 5u);
     EXPECT_EQ(commands("onAppsFlyer").size(), 5u);
+}
+
+// A new day's work (clearing, checks, bonuses, the day counted) is one connection and one
+// transaction; a second check the same day writes nothing.
+TEST_F(LoginCheckTest, NewDayIsOneConnectionAndOneTransaction) {
+    at(jst(2024, 5, 11, 9, 0));
+    userdb::UserDb::resetCounters();
+    ASSERT_TRUE(du()->loginCheck().at("is_new").asBool());
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
+    EXPECT_EQ(presents("LOGIN").size(), 1u);
+
+    userdb::UserDb::resetCounters();
+    ASSERT_FALSE(du()->loginCheck().at("is_new").asBool());
+    EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 0);
 }
 
 TEST_F(LoginCheckTest, NewDayClearsTheDailyRecordsAndRefillsContinueItems) {

@@ -1,6 +1,7 @@
 // One-off repairs: full-combo counts, the card-box limit, the cards of the faulty draw period and
 // the withdrawn cards 150 and 151 (with their team slots), idol numbers and evolved PERFORM.
 #include "GrowthFixture.h"
+#include "support/ReadLock.h"
 
 namespace growthtest {
 namespace {
@@ -134,6 +135,30 @@ TEST_F(RepairTest, StoredPositionCountsTheCardsKeptSoALaterRunSkipsNothing) {
     const Record expected = DataMaster::getInstance()->getInitialCharaData(1001, 1, 1, 1);
     EXPECT_EQ(du()->userChara_get(12)["PERFORM"].asInt(), expected.at("PERFORM").asInt());
     EXPECT_EQ(AppData::getInt("savedChechedIndex1"), 8);
+}
+
+// The repair's writes go in one batch and the position is stored after its commit: a repair
+// that cannot commit leaves the cards, the teams and the position as they were, and the next run
+// does the whole repair.
+TEST_F(RepairTest, RepairThatCannotCommitKeepsTheCardsAndThePosition) {
+    addCard(8, 150, now_);
+    addCard(9, 1008, inPeriod());
+    setTeam(1, {1, 8, 3, 9});
+    {
+        testsupport::ReadLock reader;
+        ASSERT_TRUE(reader.ok());
+        du()->checkCardData1();
+    }
+    EXPECT_TRUE(owned(8));
+    EXPECT_TRUE(owned(9));
+    EXPECT_EQ(teamSlots(du()->userParty_get(1))[1], 8);
+    EXPECT_EQ(AppData::getInt("savedChechedIndex1"), 0);
+
+    du()->checkCardData1();
+    EXPECT_FALSE(owned(8));
+    EXPECT_FALSE(owned(9));
+    expectNoSlotNamesAMissingCard();
+    EXPECT_EQ(AppData::getInt("savedChechedIndex1"), 7);
 }
 
 TEST_F(RepairTest, EvolvedPerformAndIdolNumbersAreCorrected) {

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/Json11.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -298,6 +299,23 @@ TEST_P(KilledRestoreTest, LeavesTheOldOrTheNewDatabaseWhole) {
         EXPECT_EQ(now, old);
     }
     EXPECT_EQ(rows("PRAGMA integrity_check")[0]["integrity_check"].asString(), "ok");
+
+    // The next run: the same files in a folder this process has not opened a database in yet.
+    // Its first open removes the staging copy the killed restore left; the database stays.
+    auto* files = engine::FileUtils::getInstance();
+    const std::string previousHome = files->getWritablePath();
+    const std::string nextRun = testsupport::makeTempDir("sevenlane-next-run") + "/";
+    std::filesystem::copy(previousHome, nextRun, std::filesystem::copy_options::recursive);
+    files->setWritablePath(nextRun);
+    const std::string staging = userdb::UserDb::stagingPath();
+    if (stage != "replaced") {
+        EXPECT_TRUE(std::filesystem::exists(staging)) << "the killed restore left its copy";
+    }
+    EXPECT_EQ(du()->sqliteGetAllData(), now);
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_FALSE(std::filesystem::exists(staging + "-journal"));
+    files->setWritablePath(previousHome);
+    testsupport::removeTree(nextRun);
 
     // The next restore runs through despite the leftovers of the killed one.
     EXPECT_TRUE(du()->sqliteRestoreAllData(doc));

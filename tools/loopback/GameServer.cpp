@@ -1,4 +1,4 @@
-#include "support/GameServer.h"
+#include "loopback/GameServer.h"
 
 #include <httplib.h>
 
@@ -61,6 +61,7 @@ struct GameServer::Impl {
     mutable std::condition_variable changed;
     std::map<std::string, Route> routes;
     std::vector<ReceivedRequest> log;
+    std::function<void(const ReceivedRequest&)> observer;
     bool stopping = false;
 
     // Waits up to ms, returning early when the server stops.
@@ -88,9 +89,11 @@ struct GameServer::Impl {
         reply.contentType = "text/plain";
         Route streamed;
         std::function<ScriptedReply(const ReceivedRequest&)> handler;
+        std::function<void(const ReceivedRequest&)> watch;
         {
             std::lock_guard<std::mutex> lock(mutex);
             log.push_back(got);
+            watch = observer;
             auto it = routes.find(req.path);
             if (it != routes.end()) {
                 Route& r = it->second;
@@ -105,6 +108,7 @@ struct GameServer::Impl {
             }
         }
         changed.notify_all();
+        if (watch) watch(got);
         if (handler) reply = handler(got);
 
         if (streamed.streamed) {
@@ -222,6 +226,11 @@ void GameServer::serveBytes(const std::string& path, size_t size, long long drop
     r.size = size;
     r.dropAfter = dropAfter;
     impl_->routes[path] = std::move(r);
+}
+
+void GameServer::onEveryRequest(std::function<void(const ReceivedRequest&)> observer) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->observer = std::move(observer);
 }
 
 void GameServer::remove(const std::string& path) {

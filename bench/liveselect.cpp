@@ -1,0 +1,247 @@
+// The song select on the real encrypted player database with master tables of 300 songs at five
+// difficulties each (1,500 title rows):
+//   - the entry of the panel (initValues, setUpUi with the carousel and the first song info, as
+//     its onEnter runs them), once on a database where no song is opened yet (the entry opens all
+//     1,500) and once where all are opened; the master tables are read afresh each time. Prints
+//     the wall time of one entry and the player-database operations it made.
+//   - the new-song check of the panel's per-frame machine (state 1) where every one of the 1,500
+//     rows is open already, so that each is looked up among the player's song records and none
+//     opens: prints the time of one check and the player-database operations it made.
+//   - 10,000 frames of back-to-back arrow steps (a one-slot step of four frames, then the next):
+//     prints the time per frame, the song info, difficulty faces and property panel of every
+//     song that comes to rest included.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ContentWriter.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "framework/Base.h"
+#include "platform/Clock.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Scene.h"
+#include "scenes/liveselect/NodeGameLiveMusicSelect.h"
+#include "scenes/liveselect/NodeMusicSelector.h"
+
+namespace {
+
+constexpr time_t kNow = 1711940400;  // 2024-04-01 12:00 JST
+constexpr int kSongs = 300;
+constexpr int kLevels = 5;
+
+struct World {
+    std::string dir;
+    std::string freshDb;   // no song opened yet
+    std::string openedDb;  // every song opened
+    std::string liveDb;
+
+    World() {
+        char pattern[] = "/tmp/sevenlane-bench-liveselect-XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        dir = pattern;
+        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
+        engine::Clock::setZone("JST-9");
+        engine::Clock::pin(kNow);
+
+        const content::KeyPair keys = content::generateKeyPair();
+        content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
+        const content::ContentWriter writer(keys.privatePem);
+        auto table = [&](const char* name, const std::string& rows) {
+            writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
+        };
+        std::string ranks, cards, members, titles, music;
+        for (int r = 1; r <= 30; ++r)
+            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
+                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        for (int i = 1; i <= 7; ++i) {
+            char card[256];
+            std::snprintf(card, sizeof card,
+                          "%s{\"ID\":%d,\"TYPE\":%d,\"RARE\":1,\"NO\":%d,\"LIFE_INIT\":100,\"VOCAL_INIT\":200,"
+                          "\"PERFORM_INIT\":300,\"VISUAL_INIT\":400}",
+                          i > 1 ? "," : "", 1000 + i, 1 + i % 3, i);
+            cards += card;
+            members += (i > 1 ? "," : "") + std::string("{\"CHARA_ID\":") + std::to_string(1000 + i) + "}";
+        }
+        for (int id = 1; id <= kSongs; ++id) {
+            for (int level = 1; level <= kLevels; ++level) {
+                char row[320];
+                std::snprintf(row, sizeof row,
+                              ",{\"ID\":%d,\"LEVEL\":%d,\"TITLE\":\"song %d\",\"TYPE\":%d,\"STAMINA\":%d,\"DISC_LV\":%d,"
+                              "\"MUSIC\":\"music%d\",\"MISSION\":%d,\"OPEN_RANK\":0,\"OPEN_STORY\":0,"
+                              "\"OPEN_MUSIC_ID\":0,\"OPEN_MUSIC_LEVEL\":0}",
+                              id, level, id, 1 + id % 3, 10 + level, 3 * level, id, id);
+                titles += row;
+            }
+            music += (id > 1 ? "," : "") + std::string("{\"ID\":") + std::to_string(id) + ",\"GROUP_ID\":1}";
+        }
+        titles += ",{\"ID\":9999,\"LEVEL\":1,\"TITLE\":\"check\",\"MUSIC\":\"music9999\"}";
+        table("master_user_rank.json", ranks);
+        table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40}");
+        table("master_chara.json", cards);
+        table("master_first_members.json", members);
+        table("master_title.json", titles.substr(1));
+        table("master_music.json", music);
+        table("master_group.json", "{\"ID\":1,\"NAME\":\"group\"}");
+        table("master_mission.json", "{\"ID\":1,\"MISSION_SCORE_C\":1000,\"MISSION_SCORE_B\":2000}");
+
+        DataUser* user = DataUser::getInstance();
+        user->sqliteCreateNewPlayerTables(int(kNow));
+        liveDb = userdb::UserDb::databasePath();
+        freshDb = dir + "/fresh.db";
+        openedDb = dir + "/opened.db";
+        std::filesystem::copy_file(liveDb, freshDb, std::filesystem::copy_options::overwrite_existing);
+        prepareUser();
+        engine::RefPtr<NodeGameLiveMusicSelect> opener(NodeGameLiveMusicSelect::create());
+        opener->initValues();
+        std::filesystem::copy_file(liveDb, openedDb, std::filesystem::copy_options::overwrite_existing);
+    }
+    ~World() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static void prepareUser() {
+        DataUser* user = DataUser::getInstance();
+        user->setUserStatus();
+        user->isTutorialEnd = true;
+        user->tutorialStep = -1;
+        user->musicSelectVisited = true;
+        user->liveType = 0;
+        user->selectedMusicId = 150;
+        user->selectedDifficulty = 2;
+    }
+    void use(const std::string& db) {
+        std::filesystem::copy_file(db, liveDb, std::filesystem::copy_options::overwrite_existing);
+        prepareUser();
+        DataMaster::getInstance()->clearCache();
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// A running scene with a plain main layer for the panel.
+Base* runBase() {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    Base* layer = Base::create();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60.0f);
+    return layer;
+}
+
+int openedRecords() { return userdb::UserDb::readInt("SELECT count(*) FROM userMusic WHERE MUSIC_ID != ?", {"9999"}); }
+
+void entry(benchmark::State& state, bool opened) {
+    World& w = world();
+    Base* layer = runBase();
+    userdb::UserDb::Counters n;
+    double totalMs = 0.0;
+    int records = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.use(opened ? w.openedDb : w.freshDb);
+        userdb::UserDb::resetCounters();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        NodeGameLiveMusicSelect* panel = NodeGameLiveMusicSelect::createWithParent(layer);
+        layer->addChild(panel, 1);  // its onEnter: initValues, setUpUi, the first song info
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        n = userdb::UserDb::counters();
+        rows = panel->songList.size();
+        records = openedRecords();
+        panel->removeFromParent();
+        state.ResumeTiming();
+    }
+    state.counters["ms_per_entry"] = totalMs / double(state.iterations());
+    state.counters["db_opens"] = double(n.opens);
+    state.counters["db_statements"] = double(n.statements);
+    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    char label[160];
+    std::snprintf(label, sizeof label, "song select entry, %s: %zu song rows, %d song records after it",
+                  opened ? "every song opened before" : "no song opened yet", rows, records);
+    state.SetLabel(label);
+    engine::Director::getInstance()->reset();
+}
+
+void BM_EntryNothingOpened(benchmark::State& state) { entry(state, false); }
+void BM_EntryAllOpened(benchmark::State& state) { entry(state, true); }
+BENCHMARK(BM_EntryNothingOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EntryAllOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ArrowStepFrames(benchmark::State& state) {
+    World& w = world();
+    w.use(w.openedDb);
+    Base* layer = runBase();
+    NodeGameLiveMusicSelect* panel = NodeGameLiveMusicSelect::createWithParent(layer);
+    layer->addChild(panel, 1);
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);  // the opening turn and slide
+    constexpr int kFrames = 10000;
+    int steps = 0;
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (panel->musicSelector->canAction()) {
+                panel->onRight(nullptr);
+                ++steps;
+            }
+            director->mainLoop(1.0f / 60.0f);
+        }
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double frames = double(kFrames) * double(state.iterations());
+    state.counters["us_per_frame"] = totalMs * 1000.0 / frames;
+    state.counters["steps"] = double(steps);
+    char label[160];
+    std::snprintf(label, sizeof label, "%d frames of back-to-back arrow steps over %zu song rows", kFrames,
+                  panel->musicSelector->musicList.size());
+    state.SetLabel(label);
+    director->reset();
+}
+BENCHMARK(BM_ArrowStepFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NewSongCheckAllOpened(benchmark::State& state) {
+    World& w = world();
+    w.use(w.openedDb);
+    engine::RefPtr<NodeGameLiveMusicSelect> panel(NodeGameLiveMusicSelect::create());
+    panel->selectState = 1;
+    panel->checkNewSongs();  // the master tables read once, as on the frames before
+    userdb::UserDb::Counters n;
+    double totalMs = 0.0;
+    int endState = 0;
+    for (auto _ : state) {
+        panel->selectState = 1;
+        userdb::UserDb::resetCounters();
+        const auto start = std::chrono::steady_clock::now();
+        panel->checkNewSongs();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        n = userdb::UserDb::counters();
+        endState = panel->selectState;
+    }
+    state.counters["ms_per_check"] = totalMs / double(state.iterations());
+    state.counters["db_opens"] = double(n.opens);
+    state.counters["db_statements"] = double(n.statements);
+    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    char label[160];
+    std::snprintf(label, sizeof label, "new-song check over %d title rows, every one open: state %d after it",
+                  kSongs * kLevels, endState);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_NewSongCheckAllOpened)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

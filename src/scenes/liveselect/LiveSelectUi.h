@@ -1,0 +1,34 @@
+// Small picture and button helpers of the live select panels. A picture that cannot be loaded
+// leaves an empty sprite of no size (never a null node), as the shared widgets do.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace engine {
+class MenuItemImage;
+class Node;
+class Ref;
+class Sprite;
+}  // namespace engine
+
+namespace liveselect {
+
+// Gives the sprite the whole picture at its own size (scale untouched); a missing picture
+// empties it. Answers whether the picture was found.
+bool setPicture(engine::Sprite* sprite, const std::string& path);
+// The picture's path as its texture knows it, empty when the sprite shows none.
+std::string pictureOf(const engine::Sprite* sprite);
+// An image button whose pressed picture is its normal one (an empty button when the picture
+// cannot be loaded).
+engine::MenuItemImage* imageButton(const std::string& picture, const std::function<void(engine::Ref*)>& onTap);
+// An image button whose pressed picture is its normal one, alone in a menu placed at the position
+// and added to the parent at depth z. Answers the button (the menu is its parent).
+engine::MenuItemImage* addImageButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
+                                      int z, int tag, const std::function<void(engine::Ref*)>& onTap);
+// Both pictures of a button replaced by the one picture.
+void setButtonPicture(engine::MenuItemImage* button, const std::string& picture);
+
+}  // namespace liveselect

@@ -1,0 +1,48 @@
+// SplashScene: the first scene of the program. It writes the first-run defaults of the stored
+// settings, resets the settings that must not outlive a run, shows the splash picture for about
+// 3.1 s and then opens the title (scene id 1). It also holds the review switch that a
+// server-information reply may set while it runs.
+#pragma once
+
+#include "framework/Base.h"
+
+namespace engine::ui {
+class EditBox;
+class WebView;
+}  // namespace engine::ui
+
+class SplashScene : public Base {
+public:
+    // Seconds from the start of the picture sequence to the title: fade in 0.5, wait 2.0, fade out
+    // 0.5, a further fade of 0.1.
+    static constexpr float kSequenceSeconds = 3.1f;
+
+    static engine::Scene* createScene();
+    static SplashScene* create();
+
+    ~SplashScene() override;
+    bool init() override;
+    void onEnter() override;
+
+    // The first-run steps and the every-start settings.
+    void initValues();
+    using Base::showLoading;
+    // Nothing: the splash never shows a loading overlay.
+    void showLoading() override;
+    // Every event is ignored.
+    void eventFromView(const std::string& event, engine::Ref* sender) override;
+    // The review switch only (a reply that reaches the running splash); never the base check.
+    void checkServerInfo() override;
+
+    engine::ui::EditBox* offscreenEditBox = nullptr;
+    engine::ui::WebView* newsWebView = nullptr;
+    bool splashFinished = false;
+    bool serverCheckDone = false;
+
+private:
+    void runFirstRunSteps();
+    void writeEveryStartSettings();
+    void makeResourceFolder();
+    void showSplashPicture();
+    void onSplashEnd();
+};

@@ -1,0 +1,194 @@
+// The splash: first-run settings, the every-start settings, the picture sequence that leads to the
+// title, and the review switch of a server-information reply.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/AppData.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/ActivityBridge.h"
+#include "platform/EditBox.h"
+#include "platform/UserDefault.h"
+#include "platform/WebView.h"
+#include "scenes/splash/SplashScene.h"
+#include "support/FrameFixture.h"
+
+namespace {
+
+class SplashTest : public testsupport::FrameTest {
+protected:
+    // Runs a new splash as the program's first scene would, with one frame.
+    SplashScene* start() {
+        SplashScene* splash = SplashScene::create();
+        runLayer(splash);
+        return splash;
+    }
+    // A later start of the program: the stores reopened from their files, new player data.
+    void restart() {
+        engine::UserDefault::closeForRestart();
+        engine::CredentialStore::closeForRestart();
+        DataUser::resetForTesting();
+        engine::ActivityBridge::clearCalls();
+    }
+    static std::string runningName() {
+        Base* layer = SceneRegistry::runningMainLayer();
+        return layer ? layer->getName() : "";
+    }
+    static void expectSpeeds(const std::vector<float>& want, double tolerance) {
+        const char* keys[] = {"userLiveNodeSpeedEasy", "userLiveNodeSpeedNormal", "userLiveNodeSpeedHard",
+                              "userLiveNodeSpeedExpert", "userLiveNodeSpeedMother"};
+        for (int i = 0; i < 5; ++i) EXPECT_NEAR(AppData::getFloat(keys[i]), want[i], tolerance) << keys[i];
+    }
+};
+
+TEST_F(SplashTest, FreshInstallWritesEveryDefaultReportsTheInstallOnceAndOpensTheTitleAfterTheSequence) {
+    start();
+    DataUser* user = DataUser::getInstance();
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeGameBgm"), 0.8f);
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeBgm"), 0.3f);
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeSe"), 0.6f);
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeVoice"), 0.9f);
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeGameSe"), 0.8f);
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeGameVoice"), 0.8f);
+    EXPECT_FLOAT_EQ(user->userVolumeBgm, 0.3f);
+    EXPECT_FLOAT_EQ(user->userVolumeGameVoice, 0.8f);
+    EXPECT_EQ(AppData::getInt("storyMessageSpeed"), 1);
+    expectSpeeds({0.5f, 0.6f, 0.7f, 0.7f, 0.8f}, 1e-6);  // not converted
+    EXPECT_FLOAT_EQ(user->userLiveNodeSpeedMother, 0.8f);
+    EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH"), 1);
+    EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH_CONFIRM"), 1);
+    EXPECT_EQ(AppData::getInt("RES_DL_FLAG_OFF"), 0);
+    EXPECT_EQ(AppData::getInt("EVENT_SELECT_POS"), -1);
+    EXPECT_FALSE(AppData::getBool("isAdjustUserData1001"));
+    EXPECT_TRUE(AppData::getBool("isInitAppData"));
+    for (int n = 2; n <= 10; ++n) EXPECT_TRUE(AppData::getBool("isInitAppData" + std::to_string(n))) << n;
+
+    std::vector<engine::ActivityBridge::Call> reports;
+    for (const auto& call : engine::ActivityBridge::calls())
+        if (call.method == "nativeLaunch") reports.push_back(call);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].args[0].asString(), "onSimplePartytrack");
+    EXPECT_EQ(reports[1].args[0].asString(), "onAdbrixtrack");
+    for (const auto& call : reports) {
+        ASSERT_EQ(call.args.size(), 7u);
+        EXPECT_EQ(call.args[1].asString(), "install");
+        EXPECT_EQ(call.args[2].asString(), "");
+        EXPECT_EQ(call.args[3].asString(), "");
+        for (int i = 4; i < 7; ++i) EXPECT_EQ(call.args[i].asInt(), 0);
+    }
+
+    // 3.1 s of frames from the start: fade in, wait, fade out and the short pause.
+    step(182);
+    EXPECT_EQ(runningName(), "SplashScene");
+    step(8);
+    EXPECT_EQ(runningName(), "TitleScene");
+
+    restart();
+    start();
+    EXPECT_TRUE(nativeCommands().empty());
+}
+
+TEST_F(SplashTest, InstallReportAlreadySentIsNotSentAgainWhileTheDefaultsAreWritten) {
+    AppData::setBool("isInstallTrackSend", true);
+    start();
+    EXPECT_TRUE(nativeCommands().empty());
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeSe"), 0.6f);
+}
+
+TEST_F(SplashTest, OlderInstallHasItsNoteSpeedsConvertedOnce) {
+    const char* keys[] = {"userLiveNodeSpeedEasy", "userLiveNodeSpeedNormal", "userLiveNodeSpeedHard",
+                          "userLiveNodeSpeedExpert", "userLiveNodeSpeedMother"};
+    const float stored[] = {0.5f, 0.6f, 0.7f, 0.7f, 0.8f};
+    for (int i = 0; i < 5; ++i) AppData::setFloat(keys[i], stored[i]);
+    AppData::setBool("isInitAppData4", true);
+    start();
+    const std::vector<float> converted = {0.4667f, 0.5333f, 0.6f, 0.6f, 0.6667f};
+    expectSpeeds(converted, 1e-4);
+    EXPECT_NEAR(DataUser::getInstance()->userLiveNodeSpeedEasy, 0.4667f, 1e-4);
+
+    restart();
+    start();
+    expectSpeeds(converted, 1e-4);
+}
+
+TEST_F(SplashTest, ClearingOnlyStepEightReArmsTheRepairAndTheAutoplaySwitches) {
+    start();
+    AppData::setBool("isAdjustUserData1001", true);
+    AppData::setInt("AUTOPLAY_SWITCH", 0);
+    AppData::setInt("AUTOPLAY_SWITCH_CONFIRM", 0);
+    AppData::setFloat("userVolumeBgm", 0.1f);
+    AppData::setBool("isInitAppData8", false);
+
+    restart();
+    start();
+    EXPECT_FALSE(AppData::getBool("isAdjustUserData1001"));
+    EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH"), 1);
+    EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH_CONFIRM"), 1);
+    EXPECT_TRUE(AppData::getBool("isInitAppData8"));
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeBgm"), 0.1f);  // its own step stays done
+}
+
+TEST_F(SplashTest, EveryStartResetsItsSettingsAndTheCoopTimeMarks) {
+    start();
+    AppData::setString("APD_DIGEST", "abc");
+    AppData::setString("SAVED_KEY_CURRENT_BGM", "bgm_top");
+    AppData::setBool("NOT_SHOW_EXCHANGE_INFO", true);
+    AppData::setInt("PURCHASE_PAGE_TYPE", 3);
+    AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false);
+
+    restart();
+    DataUser* user = DataUser::getInstance();
+    for (auto& team : user->coopEventBattleScore)
+        for (double& mark : team) mark = 7.0;
+    start();
+    EXPECT_EQ(AppData::getString("APD_DIGEST"), "");
+    EXPECT_EQ(AppData::getString("SAVED_KEY_CURRENT_BGM"), "");
+    EXPECT_FALSE(AppData::getBool("NOT_SHOW_EXCHANGE_INFO"));
+    EXPECT_EQ(AppData::getInt("PURCHASE_PAGE_TYPE"), 1);
+    EXPECT_TRUE(AppData::getBool("IS_YET_COOP_LOGIN_MESSAGE"));
+    for (auto& team : user->coopEventBattleScore) {
+        EXPECT_EQ(team[0], 7.0);  // categories 1 to 3 only
+        for (int category = 1; category <= 3; ++category) EXPECT_EQ(team[category], -1.0);
+    }
+}
+
+TEST_F(SplashTest, MakesTheResourceFolderAndKeepsTheEditBoxAndNewsPageOffScreen) {
+    SplashScene* splash = start();
+    struct stat info;
+    ASSERT_EQ(stat((writableDir() + "resource/").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777 & ~0022, 0775 & ~0022);  // as the process's mask lets it
+    ASSERT_NE(splash->offscreenEditBox, nullptr);
+    EXPECT_EQ(splash->offscreenEditBox->getPosition(), engine::Vec2(-9999, -9999));
+    EXPECT_EQ(splash->offscreenEditBox->getText(), "");
+    ASSERT_NE(splash->newsWebView, nullptr);
+    EXPECT_EQ(splash->newsWebView->getPosition(), engine::Vec2(-9999, -9999));
+    step(1);
+    EXPECT_EQ(splash->newsWebView->getLoadedURL(), Manager::getEnvStaticUrl("/news.html"));
+    EXPECT_TRUE(splash->serverCheckDone);
+    EXPECT_FALSE(splash->splashFinished);
+}
+
+TEST_F(SplashTest, ReviewSwitchOnlyForAnOlderAppUnderReviewAndNoSceneChangeBeforeTheSequenceEnds) {
+    struct Case {
+        int review;
+        int appVersion;
+        int presystemMode;
+    };
+    for (const Case& c : {Case{1, 11, 2}, Case{1, 12, 0}, Case{0, 11, 0}}) {
+        AppData::setInt("presystemMode", 0);
+        SplashScene* splash = start();
+        Record info;
+        info["now_review"] = c.review;
+        info["version_app_ver"] = c.appVersion;
+        DataServer::getInstance()->localServerInfo = info;
+        splash->checkServerInfo();
+        EXPECT_EQ(AppData::getInt("presystemMode"), c.presystemMode) << c.review << " " << c.appVersion;
+        step(2);
+        EXPECT_EQ(SceneRegistry::runningMainLayer(), splash);  // the picture sequence still runs
+    }
+}
+
+}  // namespace

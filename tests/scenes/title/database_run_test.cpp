@@ -1,0 +1,179 @@
+// The player-database run at the end of the title's check: the fresh path, the upgrade pass, the
+// album move after step 8, the repairs and where the title goes next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TitleFixture.h"
+#include "app/AppData.h"
+#include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "platform/Clock.h"
+
+using namespace titletest;
+using userdb::UserDb;
+
+namespace {
+
+// The real schema steps, each call and its result recorded; listed numbers fail without running.
+struct RecordedSteps {
+    std::vector<int> calls;
+    std::vector<int> failing;
+
+    std::vector<PlayerDatabaseRun::Step> wrap() {
+        std::vector<PlayerDatabaseRun::Step> steps;
+        for (PlayerDatabaseRun::Step step : PlayerDatabaseRun::defaultSteps()) {
+            auto real = step.run;
+            int number = step.number;
+            step.run = [this, real, number](int now) {
+                calls.push_back(number);
+                for (int f : failing)
+                    if (f == number) return false;
+                return real(now);
+            };
+            steps.push_back(step);
+        }
+        return steps;
+    }
+};
+
+// Counts the album move by its read of the old album table.
+struct AlbumMoves {
+    int count = 0;
+    AlbumMoves() {
+        UserDb::setStatementHookForTesting([this](const std::string& sql) {
+            if (sql.rfind("SELECT CHARA_ID,STATUS FROM userAlbum WHERE", 0) == 0) ++count;
+            return true;
+        });
+    }
+    ~AlbumMoves() { UserDb::setStatementHookForTesting(nullptr); }
+};
+
+class DatabaseRunTest : public TitleTest {
+protected:
+    void TearDown() override {
+        UserDb::setStatementHookForTesting(nullptr);
+        TitleTest::TearDown();
+    }
+    // The run as the title starts it at the end of its check.
+    void endCheck(TitleScene* title) {
+        title->eventFromView("endCheckServerInfo", nullptr);
+        step(2);
+    }
+    int now() const { return static_cast<int>(engine::Clock::now()); }
+};
+
+TEST_F(DatabaseRunTest, FreshRunCallsTheNewPlayersStepsOnceInOrderAndStartsTheTutorial) {
+    AppData::setString("accessToken", "old-access");
+    AppData::setString("secretToken", "old-secret");
+    AppData::setBool("isInitDataBase5", true);  // a database of an earlier try: rebuilt all the same
+    RecordedSteps steps;
+    AlbumMoves moves;
+    TitleScene* title = enterTitle();
+    title->databaseSteps = steps.wrap();
+    endCheck(title);
+
+    const std::vector<int> expected = {8,   1,   2,   3,   4,   5,   6,   7,   9,   11,  12,  14,  15, 16,
+                                       18,  100, 101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112};
+    EXPECT_EQ(steps.calls, expected);  // the upgrade pass after it calls nothing
+    EXPECT_TRUE(AppData::getBool("isInitDataBase10"));
+    EXPECT_TRUE(AppData::getBool("isInitDataBase13"));
+    for (int n : expected)
+        if (n != 1) EXPECT_TRUE(AppData::getBool(PlayerDatabaseRun::stepFlag(n))) << n;
+    for (const char* flag : {"isAdjustUserData901", "isAdjustUserData1001", "isAdjustUserData1002",
+                             "isAdjustUserData1003", "SAVED_MIGRATE_USER_MUSIC_IS_END"})
+        EXPECT_TRUE(AppData::getBool(flag)) << flag;
+    EXPECT_EQ(moves.count, 0);
+    EXPECT_EQ(AppData::getString("accessToken"), "");
+    EXPECT_EQ(AppData::getString("secretToken"), "");
+    EXPECT_EQ(runningName(), "TutorialScene");
+    EXPECT_EQ(AppData::getString("SAVED_KEY_CURRENT_BGM"), "bgm_title");
+    ASSERT_FALSE(playedPaths().empty());
+    EXPECT_NE(playedPaths().back().find("bgm_title"), std::string::npos);
+}
+
+TEST_F(DatabaseRunTest, UpgradePassRunsOnlyTheMissingStepAndGoesHome) {
+    markDatabaseDone();
+    finishTutorial();
+    AppData::setBool("isInitDataBase111", false);
+    RecordedSteps steps;
+    TitleScene* title = enterTitle();
+    title->databaseSteps = steps.wrap();
+    endCheck(title);
+    EXPECT_EQ(steps.calls, std::vector<int>{111});
+    EXPECT_EQ(runningName(), "Top");
+}
+
+TEST_F(DatabaseRunTest, FailingStepEightStaysDueWithoutAnAlbumMoveUntilItSucceeds) {
+    markDatabaseDone();
+    finishTutorial();
+    ASSERT_TRUE(UserDb::write("DROP TABLE userAlbum2"));
+    AppData::setBool("isInitDataBase8", false);
+    {
+        AlbumMoves moves;
+        // The database refuses the step's statement.
+        UserDb::setStatementHookForTesting([&moves](const std::string& sql) {
+            if (sql.rfind("SELECT CHARA_ID,STATUS FROM userAlbum WHERE", 0) == 0) ++moves.count;
+            return sql.find("CREATE TABLE userAlbum2") == std::string::npos;
+        });
+        PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).upgradePass(now());
+        EXPECT_FALSE(AppData::getBool("isInitDataBase8"));
+        EXPECT_EQ(moves.count, 0);
+    }
+    AlbumMoves moves;
+    PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).upgradePass(now());
+    EXPECT_TRUE(AppData::getBool("isInitDataBase8"));
+    EXPECT_EQ(moves.count, 1);
+    PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).upgradePass(now());
+    EXPECT_EQ(moves.count, 1);
+}
+
+TEST_F(DatabaseRunTest, AFailedStepDoesNotStopTheRunAndIsTriedAtTheNextPass) {
+    RecordedSteps steps;
+    steps.failing = {104};
+    PlayerDatabaseRun(steps.wrap()).run(now());
+    EXPECT_FALSE(AppData::getBool("isInitDataBase104"));
+    EXPECT_TRUE(AppData::getBool("isInitDataBase112"));
+    // The fresh path tried it once and the upgrade pass once more.
+    EXPECT_EQ(std::count(steps.calls.begin(), steps.calls.end(), 104), 2);
+
+    finishTutorial();
+    steps.calls.clear();
+    steps.failing.clear();
+    PlayerDatabaseRun(steps.wrap()).run(now());
+    EXPECT_EQ(steps.calls, std::vector<int>{104});
+}
+
+TEST_F(DatabaseRunTest, GiftRepairAddsThreeItemsOnceAfterTheTutorial) {
+    markDatabaseDone();
+    finishTutorial();
+    AppData::setBool("isAdjustUserData1001", false);
+    DataUser* user = DataUser::getInstance();
+    PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).run(now());
+    EXPECT_EQ(user->userItem_get(1001)["ITEM_NUM"].asInt(), 3);
+    EXPECT_TRUE(AppData::getBool("isAdjustUserData1001"));
+    PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).run(now());
+    EXPECT_EQ(user->userItem_get(1001)["ITEM_NUM"].asInt(), 3);
+}
+
+TEST_F(DatabaseRunTest, PlateAndCoopRepairsEmptyTheirTablesOnce) {
+    markDatabaseDone();
+    finishTutorial();
+    ASSERT_TRUE(UserDb::write("INSERT INTO userPlateItem (ITEM_ID, ITEM_NUM) VALUES ('1', '1')"));
+    AppData::setBool("isAdjustUserData1002", false);
+    EXPECT_EQ(PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).run(now()), PlayerDatabaseRun::Next::Home);
+    EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userPlateItem"), 0);
+    EXPECT_TRUE(AppData::getBool("isAdjustUserData1002"));
+}
+
+TEST_F(DatabaseRunTest, OldScoreReportMarksItsRepairAndGoesHome) {
+    TitleScene* title = enterTitle();
+    title->eventFromView("onPostScoreOldComplete", nullptr);
+    step(2);
+    EXPECT_TRUE(AppData::getBool("isAdjustUserData4"));
+    EXPECT_EQ(runningName(), "Top");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The boot of scripts/run in one process: the development server on a loopback port over the
+// content generated at build time, a returning player's profile made afresh in this test's
+// writable directory, and the game from the delegate's start through the splash and the title's
+// check and database run to the home. Also what the development server answers by itself.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "DevProfile.h"
+#include "DevServer.h"
+#include "app/AppData.h"
+#include "app/AppDelegate.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "platform/Director.h"
+#include "platform/MainThread.h"
+#include "support/FrameFixture.h"
+#include "support/Harness.h"
+
+namespace {
+
+const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
+const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class BootTest : public testsupport::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        // The server tells its own clock; the device's must agree with it.
+        engine::Clock::unpin();
+        std::string error;
+        ASSERT_TRUE(devserver::prepareProfile(writableDir(), kContent, error)) << error;
+        devserver::DevServer::Options options;
+        options.privateKeyPem = readFile(kPrivateKey);
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->writer().valid());
+        const std::string url = server->baseUrl();
+        Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
+        DataServer::getInstance()->resetForTesting();
+    }
+    void TearDown() override {
+        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+        Manager::clearEnvHostsOverride();
+        DataServer::getInstance()->resetForTesting();
+        server.reset();
+        FrameTest::TearDown();
+    }
+    static std::string runningName() {
+        Base* layer = SceneRegistry::runningMainLayer();
+        return layer ? layer->getName() : "";
+    }
+    bool logged(const std::string& line) const {
+        auto lines = server->logLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
+    AppDelegate delegate;
+    delegate.run();
+    step(1);
+    EXPECT_EQ(runningName(), "SplashScene");
+    ASSERT_TRUE(runUntil([] { return runningName() == "TitleScene"; }, 5.0));
+    EXPECT_TRUE(server->logLines().empty());  // nothing is asked before the tap
+
+    tap(568, 320);
+    ASSERT_TRUE(runUntil([] { return runningName() == "Top"; }, 10.0)) << runningName();
+    EXPECT_TRUE(logged("POST /info/info_android.php"));
+    EXPECT_EQ(server->logLines().size(), 1u);  // no resource download, no hand-over
+    EXPECT_TRUE(DataUser::getInstance()->isTutorialEnd);
+    EXPECT_EQ(AppData::getInt("systemMode"), 1);
+}
+
+TEST_F(BootTest, RegistrationAndTokenPairsDecryptWithTheGeneratedKey) {
+    runRecordingScene();
+    DataServer* ds = DataServer::getInstance();
+    ds->getServerUserId();
+    auto userId = [] { return DataUser::getInstance()->userInfo_get()["USER_ID"].asString(); };
+    EXPECT_TRUE(runUntil([&] { return userId() == "100000001"; })) << userId();
+
+    ds->requestToken();
+    ASSERT_TRUE(runUntil([] { return !AppData::getString("accessToken").empty(); }));
+    const std::string token = AppData::getString("accessToken");
+    EXPECT_EQ(token.rfind("dev-access-", 0), 0u);
+    EXPECT_FALSE(AppData::getString("secretToken").empty());
+    // One line per request: method and path only.
+    EXPECT_TRUE(logged("POST /api/v1/user/reg/"));
+    EXPECT_TRUE(logged("POST /api/v1/token/get/"));
+    for (const std::string& line : server->logLines()) EXPECT_EQ(line.find(token), std::string::npos);
+}
+
+TEST_F(BootTest, UnknownPathsAnswerNotFoundAndAreLogged) {
+    httplib::Client client("127.0.0.1", server->port());
+    auto reply = client.Post("/api/v1/not/served/", "{}", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_TRUE(logged("POST /api/v1/not/served/"));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "DevProfile.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "DevServer.h"
+#include "app/AppData.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+#include "scenes/splash/SplashScene.h"
+#include "scenes/title/PlayerDatabaseRun.h"
+
+namespace devserver {
+
+namespace {
+
+// An absolute directory ending in "/".
+std::string directory(const std::string& dir) {
+    std::string out = std::filesystem::absolute(dir).lexically_normal().string();
+    if (out.empty() || out.back() != '/') out += '/';
+    return out;
+}
+
+}  // namespace
+
+bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error) {
+    const std::string home = directory(homeDir);
+    const std::string assets = directory(assetsDir);
+    std::error_code ec;
+    std::filesystem::create_directories(home + "resource", ec);
+    if (ec) {
+        error = "cannot make " + home + "resource: " + ec.message();
+        return false;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(home);
+    files->setAssetsRoot(assets);
+    engine::UserDefault::closeForRestart();
+    engine::CredentialStore::closeForRestart();
+    DataUser::resetForTesting();
+    DataMaster::getInstance()->clearCache();
+
+    // The key that master data is decrypted with, where the title would put it.
+    std::string key = files->getStringFromFile(assets + "tutorial/server-public-key.pem");
+    if (key.empty() || !files->writeStringToFile(key, home + "resource/server-public-key.pem")) {
+        error = "no public key under " + assets + "tutorial/";
+        return false;
+    }
+
+    DataUser* user = DataUser::getInstance();
+    user->deleteSqliteFile();
+    if (!user->sqliteCreateNewPlayerTables(static_cast<int>(std::time(nullptr)))) {
+        error = "the new player's schema steps failed";
+        return false;
+    }
+
+    // The first-run settings as the splash writes them (its ten guards with them).
+    if (SplashScene* splash = SplashScene::create()) {
+        splash->retain();
+        splash->initValues();
+        splash->release();
+    }
+
+    // What the end of the tutorial and a first database run leave.
+    AppData::setBool("isTutorialEnd", true);
+    for (const PlayerDatabaseRun::Step& step : PlayerDatabaseRun::defaultSteps())
+        if (step.number != 1) AppData::setBool(PlayerDatabaseRun::stepFlag(step.number), true);
+    for (const char* flag : {"isAdjustUserData901", "isAdjustUserData1001", "isAdjustUserData1002",
+                             "isAdjustUserData1003", "SAVED_MIGRATE_USER_MUSIC_IS_END"})
+        AppData::setBool(flag, true);
+    AppData::setBool("notShowDataSavingPopup", true);
+
+    if (!files->writeStringToFile("[{\"version\":" + std::to_string(kResourceVersion) + "}]",
+                                  home + "resource/version.json")) {
+        error = "cannot write " + home + "resource/version.json";
+        return false;
+    }
+    // The stores are flushed per write; the next start of the game reads them afresh.
+    DataUser::resetForTesting();
+    DataMaster::getInstance()->clearCache();
+    return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,43 @@
+#include "DevServer.h"
+
+namespace devserver {
+
+DevServer::DevServer(Options options) : options_(std::move(options)), writer_(options_.privateKeyPem) {
+    loopback_.onEveryRequest([this](const testsupport::ReceivedRequest& request) {
+        log(request.method + " " + request.path);
+    });
+    addServerInfoHandlers(*this);
+    addRegistrationHandlers(*this);
+}
+
+DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }
+
+void DevServer::log(const std::string& line) {
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(line);
+        sink = options_.onLog;
+    }
+    if (sink) sink(line);
+}
+
+std::vector<std::string> DevServer::logLines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members) {
+    std::string body = "{\"status\":\"" + status + "\"";
+    if (!members.empty()) body += "," + members;
+    body += "}";
+    return testsupport::ScriptedReply::json(body);
+}
+
+std::string pairMembers(const DevServer& server, const std::string& keyName, const std::string& dataName,
+                        const std::string& plain) {
+    content::EncryptedPair pair = server.writer().encrypt(plain);
+    return "\"" + keyName + "\":\"" + pair.keyBlock + "\",\"" + dataName + "\":\"" + pair.dataBlock + "\"";
+}
+
+}  // namespace devserver

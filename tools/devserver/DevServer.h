@@ -1,0 +1,70 @@
+// The development game server: the loopback server of tools/loopback on 127.0.0.1 at a free port,
+// answering with the request and reply forms of the game-server client. A development tool,
+// never linked into the game. Its answers live in its own handlers, one file per area of the
+// server client (handlers/*.cpp); each adds its paths in an add...Handlers function called by
+// the constructor. Every request is logged as one line (method and path, never a header or a
+// body, so no token); paths without a handler answer 404.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ContentWriter.h"
+#include "loopback/GameServer.h"
+
+namespace devserver {
+
+// The resource version of the development content: the server announces it and a prepared
+// profile holds it, so no resource pack is downloaded.
+inline constexpr int kResourceVersion = 1;
+// The program's build number that the server information announces.
+inline constexpr int kAppVersion = 12;
+
+class DevServer {
+public:
+    struct Options {
+        // The development private key: the server's data pairs (user id, tokens) are made with it.
+        std::string privateKeyPem;
+        // Receives each log line as it is made (the server's thread); may be empty.
+        std::function<void(const std::string&)> onLog;
+    };
+
+    explicit DevServer(Options options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    int port() const { return loopback_.port(); }
+    std::string baseUrl() const { return loopback_.baseUrl(); }
+    // Every log line so far.
+    std::vector<std::string> logLines() const;
+
+    // For the handlers.
+    testsupport::GameServer& loopback() { return loopback_; }
+    const content::ContentWriter& writer() const { return writer_; }
+
+private:
+    void log(const std::string& line);
+
+    Options options_;
+    content::ContentWriter writer_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    // Last: stopped (and its thread joined) before the members its handlers use go.
+    testsupport::GameServer loopback_;
+};
+
+// The handlers, by area of the server client.
+void addServerInfoHandlers(DevServer& server);
+void addRegistrationHandlers(DevServer& server);
+
+// A JSON reply {"status": status, ...members} from members given as JSON text pieces.
+testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");
+// "\"name\":\"<key block>\",\"data\":\"<data block>\"" for a plain text.
+std::string pairMembers(const DevServer& server, const std::string& keyName, const std::string& dataName,
+                        const std::string& plain);
+
+}  // namespace devserver

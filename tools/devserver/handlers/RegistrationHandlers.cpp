@@ -1,0 +1,34 @@
+// Registration and the token handshake: a new user id and fresh tokens, each as a data pair made
+// with the development key. The development server takes every token it is given (the empty one
+// of a device that has not registered yet included).
+#include <atomic>
+#include <string>
+
+#include "DevServer.h"
+
+namespace devserver {
+
+namespace {
+
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+}  // namespace
+
+void addRegistrationHandlers(DevServer& server) {
+    auto users = std::make_shared<std::atomic<int>>(100000000);
+    auto tokens = std::make_shared<std::atomic<int>>(0);
+    DevServer* dev = &server;
+    server.loopback().onRequest("/api/v1/user/reg/", [dev, users](const testsupport::ReceivedRequest&) {
+        return statusReply("OK", pairMembers(*dev, "key", "uid", std::to_string(++*users)));
+    });
+    server.loopback().onRequest("/api/v1/user/regcheck/", [](const testsupport::ReceivedRequest&) {
+        return statusReply("OK");
+    });
+    server.loopback().onRequest("/api/v1/token/get/", [dev, tokens](const testsupport::ReceivedRequest&) {
+        int n = ++*tokens;
+        return statusReply("OK", pairMembers(*dev, "token_key", "token", numbered("dev-access-", n)) + "," +
+                                     pairMembers(*dev, "secret_token_key", "secret_token", numbered("dev-secret-", n)));
+    });
+}
+
+}  // namespace devserver

@@ -1,0 +1,94 @@
+// sevenlane_devserver: the development game server and its profile.
+//
+//   sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE]
+//       serves on 127.0.0.1 at a free port, prints "listening on http://127.0.0.1:PORT" and then
+//       one line per request, until SIGINT or SIGTERM; --port-file also writes the port there
+//   sevenlane_devserver profile --home DIR --assets DIR
+//       prepares a returning player's writable directory (DevProfile.h)
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "DevProfile.h"
+#include "DevServer.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE]\n"
+                 "       sevenlane_devserver profile --home DIR --assets DIR\n");
+    return 2;
+}
+
+bool option(int argc, char** argv, const char* name, std::string& value) {
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == name) {
+            value = argv[i + 1];
+            return true;
+        }
+    return false;
+}
+
+int serve(const std::string& keyPath, const std::string& portFile) {
+    std::ifstream in(keyPath, std::ios::binary);
+    std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (pem.empty()) {
+        std::fprintf(stderr, "sevenlane_devserver: cannot read %s\n", keyPath.c_str());
+        return 1;
+    }
+    // The signals are taken by sigwait below, on this thread only.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    devserver::DevServer::Options options;
+    options.privateKeyPem = pem;
+    options.onLog = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    devserver::DevServer server(options);
+    if (!server.writer().valid()) {
+        std::fprintf(stderr, "sevenlane_devserver: %s holds no usable private key\n", keyPath.c_str());
+        return 1;
+    }
+    std::printf("listening on %s\n", server.baseUrl().c_str());
+    std::fflush(stdout);
+    if (!portFile.empty()) {
+        std::ofstream out(portFile + ".tmp");
+        out << server.port() << "\n";
+        out.close();
+        std::rename((portFile + ".tmp").c_str(), portFile.c_str());
+    }
+    int signal = 0;
+    sigwait(&stop, &signal);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    if (command == "serve") {
+        std::string key, portFile;
+        if (!option(argc, argv, "--key", key)) return usage();
+        option(argc, argv, "--port-file", portFile);
+        return serve(key, portFile);
+    }
+    if (command == "profile") {
+        std::string home, assets, error;
+        if (!option(argc, argv, "--home", home) || !option(argc, argv, "--assets", assets)) return usage();
+        if (!devserver::prepareProfile(home, assets, error)) {
+            std::fprintf(stderr, "sevenlane_devserver: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return usage();
+}
