@@ -195,8 +195,9 @@ void BM_WholePair(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         rows.clear();  // releasing the previous result is not part of a read
+        std::string hex = s.dataHex;  // the data block as a file read hands it over
         state.ResumeTiming();
-        DataPairResult plain = decryptDataPairWithPem(keys().publicPem, s.keyHex, s.dataHex);
+        DataPairResult plain = decryptDataPairWithPem(keys().publicPem, s.keyHex, std::move(hex));
         DataMaster::parseJsonInPlace(plain.text, true, rows);
         benchmark::DoNotOptimize(rows.data());
     }
@@ -249,14 +250,21 @@ void BM_StoreFromDisk(benchmark::State& state) {
 void BM_RecordsOverDom(benchmark::State& state) {
     const Sample& s = sample(static_cast<int>(state.range(0)));
     ratio::Rounds records, dom;
+    // Each side's buffers are made before its round and released after it, so neither round runs
+    // in memory the other has just left.
     for (auto _ : state) {
-        std::string forRecords = s.plain, forDom = s.plain;
-        RecordList rows;
-        rapidjson::Document doc;
-        records.time([&] { DataMaster::parseJsonInPlace(forRecords, true, rows); });
-        dom.time([&] { doc.ParseInsitu<kReaderFlags>(forDom.data()); });
-        benchmark::DoNotOptimize(rows.data());
-        benchmark::DoNotOptimize(doc.Size());
+        {
+            std::string text = s.plain;
+            RecordList rows;
+            records.time([&] { DataMaster::parseJsonInPlace(text, true, rows); });
+            benchmark::DoNotOptimize(rows.data());
+        }
+        {
+            std::string text = s.plain;
+            rapidjson::Document doc;
+            dom.time([&] { doc.ParseInsitu<kReaderFlags>(text.data()); });
+            benchmark::DoNotOptimize(doc.Size());
+        }
     }
     state.counters["records_over_dom"] = ratio::of(records, dom);
     state.counters["records_ms"] = records.medianMs();
@@ -265,31 +273,40 @@ void BM_RecordsOverDom(benchmark::State& state) {
 }
 
 // The whole pair (key block, hex, AES with its padding check, records) against raw AES over the
-// decoded cipher bytes and the DOM parse of the plain text.
+// decoded cipher bytes and the DOM parse of the plain text. Each side is handed its input in a
+// buffer of its own, made before its round (the pair its data block's digits, as a file read gives
+// them; the raw side the cipher bytes, an output buffer and a copy of the text to parse in place),
+// and releases its buffers after it.
 void BM_PairOverRaw(benchmark::State& state) {
     const Sample& s = sample(static_cast<int>(state.range(0)));
     std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     ratio::Rounds pair, raw;
     for (auto _ : state) {
-        RecordList rows;
-        std::string plain(s.cipher.size(), '\0');
-        std::string text = s.plain;
-        rapidjson::Document doc;
-        pair.time([&] {
-            DataPairResult result = decryptDataPairWithPem(keys().publicPem, s.keyHex, s.dataHex);
-            DataMaster::parseJsonInPlace(result.text, true, rows);
-        });
-        raw.time([&] {
-            int n = 0;
-            EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, s.key.data(), nullptr);
-            EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-            EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n,
-                              reinterpret_cast<const unsigned char*>(s.cipher.data()),
-                              static_cast<int>(s.cipher.size()));
-            doc.ParseInsitu<kReaderFlags>(text.data());
-        });
-        benchmark::DoNotOptimize(rows.data());
-        benchmark::DoNotOptimize(plain.data());
+        {
+            RecordList rows;
+            std::string hex = s.dataHex;
+            pair.time([&] {
+                DataPairResult result = decryptDataPairWithPem(keys().publicPem, s.keyHex, std::move(hex));
+                DataMaster::parseJsonInPlace(result.text, true, rows);
+            });
+            benchmark::DoNotOptimize(rows.data());
+        }
+        {
+            std::string plain(s.cipher.size(), '\0');
+            std::string text = s.plain;
+            rapidjson::Document doc;
+            raw.time([&] {
+                int n = 0;
+                EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, s.key.data(), nullptr);
+                EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+                EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &n,
+                                  reinterpret_cast<const unsigned char*>(s.cipher.data()),
+                                  static_cast<int>(s.cipher.size()));
+                doc.ParseInsitu<kReaderFlags>(text.data());
+            });
+            benchmark::DoNotOptimize(plain.data());
+            benchmark::DoNotOptimize(doc.Size());
+        }
     }
     state.counters["pair_over_raw"] = ratio::of(pair, raw);
     state.counters["pair_ms"] = pair.medianMs();
@@ -303,15 +320,20 @@ void BM_DiskOverPair(benchmark::State& state) {
     DiskTables disk(s);
     DataMaster* master = DataMaster::getInstance();
     ratio::Rounds fromDisk, pair;
+    master->clearCache();
     for (auto _ : state) {
-        master->clearCache();
-        RecordList rows;
+        // As in BM_PairOverRaw, each round's memory is released before the other round.
         fromDisk.time([&] { benchmark::DoNotOptimize(master->getJson_v2("master_bench.json").data()); });
-        pair.time([&] {
-            DataPairResult result = decryptDataPairWithPem(keys().publicPem, s.keyHex, s.dataHex);
-            DataMaster::parseJsonInPlace(result.text, true, rows);
-        });
-        benchmark::DoNotOptimize(rows.data());
+        master->clearCache();
+        {
+            RecordList rows;
+            std::string hex = s.dataHex;  // the data block as a file read hands it over
+            pair.time([&] {
+                DataPairResult result = decryptDataPairWithPem(keys().publicPem, s.keyHex, std::move(hex));
+                DataMaster::parseJsonInPlace(result.text, true, rows);
+            });
+            benchmark::DoNotOptimize(rows.data());
+        }
     }
     state.counters["disk_over_pair"] = ratio::of(fromDisk, pair);
     state.counters["disk_ms"] = fromDisk.medianMs();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace engine {
 
@@ -20,12 +22,33 @@ int clampToInt(double v) {
 }
 }  // namespace
 
-int textToInt(const std::string& s) {
+namespace {
+int textToInt(const char* s) {
     errno = 0;
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    long long v = std::strtoll(s, nullptr, 10);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
+}
+}  // namespace
+
+int textToInt(const std::string& s) { return textToInt(s.c_str()); }
+
+Value::Value(const char* v) : type_(Type::STRING) {
+    const char* s = v ? v : "";
+    setText(s, std::strlen(s));
+}
+
+void Value::setText(const char* s, size_t n) {
+    if (n >= UINT32_MAX) throw std::length_error("engine::Value: text too long");
+    char* to = u_.inl;
+    if (n > kInlineText) {
+        to = static_cast<char*>(::operator new(n + 1));
+        u_.heap = to;
+    }
+    if (n) std::memcpy(to, s, n);
+    to[n] = '\0';
+    textSize_ = static_cast<uint32_t>(n);
 }
 
 Value::Value(const ValueVector& v) : type_(Type::VECTOR) { u_.vec = new ValueVector(v); }
@@ -34,17 +57,12 @@ Value::Value(const ValueMap& v) : type_(Type::MAP) { u_.map = new ValueMap(v); }
 Value::Value(ValueMap&& v) : type_(Type::MAP) { u_.map = new ValueMap(std::move(v)); }
 
 Value::Value(const Value& o) { copyFrom(o); }
-Value::Value(Value&& o) noexcept : type_(o.type_) {
-    switch (type_) {
-        case Type::STRING:
-            new (&u_.s) std::string(std::move(o.u_.s));
-            o.reset();
-            return;
-        case Type::VECTOR: u_.vec = o.u_.vec; break;
-        case Type::MAP: u_.map = o.u_.map; break;
-        default: copyScalar(o); break;
-    }
+Value::Value(Value&& o) noexcept : type_(o.type_), textSize_(o.textSize_) {
+    // Every member moves as its bytes: numbers and inline text are copied, an owned text, list or
+    // map changes hands.
+    std::memcpy(&u_, &o.u_, sizeof u_);
     o.type_ = Type::NONE;
+    o.textSize_ = 0;
     o.u_.i = 0;
 }
 Value& Value::operator=(const Value& o) {
@@ -67,12 +85,15 @@ Value::~Value() { reset(); }
 
 void Value::reset() {
     switch (type_) {
-        case Type::STRING: u_.s.~basic_string(); break;
+        case Type::STRING:
+            if (textSize_ > kInlineText) ::operator delete(u_.heap);
+            break;
         case Type::VECTOR: delete u_.vec; break;
         case Type::MAP: delete u_.map; break;
         default: break;
     }
     type_ = Type::NONE;
+    textSize_ = 0;
     u_.i = 0;
 }
 
@@ -88,7 +109,7 @@ void Value::copyScalar(const Value& o) {
 
 void Value::copyFrom(const Value& o) {
     switch (o.type_) {
-        case Type::STRING: new (&u_.s) std::string(o.u_.s); break;
+        case Type::STRING: setText(o.textData(), o.textSize_); break;
         case Type::VECTOR: u_.vec = new ValueVector(*o.u_.vec); break;
         case Type::MAP: u_.map = new ValueMap(*o.u_.map); break;
         default: copyScalar(o); break;
@@ -102,13 +123,13 @@ int Value::asInt() const {
         case Type::FLOAT: return clampToInt(u_.f);
         case Type::DOUBLE: return clampToInt(u_.d);
         case Type::BOOLEAN: return u_.b ? 1 : 0;
-        case Type::STRING: return textToInt(u_.s);
+        case Type::STRING: return textToInt(textData());
         default: return 0;
     }
 }
 
 unsigned int Value::asUnsignedInt() const {
-    if (type_ == Type::STRING) return static_cast<unsigned int>(std::strtoul(u_.s.c_str(), nullptr, 10));
+    if (type_ == Type::STRING) return static_cast<unsigned int>(std::strtoul(textData(), nullptr, 10));
     return static_cast<unsigned int>(asInt());
 }
 
@@ -118,7 +139,7 @@ float Value::asFloat() const {
         case Type::FLOAT: return u_.f;
         case Type::DOUBLE: return static_cast<float>(u_.d);
         case Type::BOOLEAN: return u_.b ? 1.0f : 0.0f;
-        case Type::STRING: return static_cast<float>(std::atof(u_.s.c_str()));
+        case Type::STRING: return static_cast<float>(std::atof(textData()));
         default: return 0.0f;
     }
 }
@@ -129,7 +150,7 @@ double Value::asDouble() const {
         case Type::FLOAT: return u_.f;
         case Type::DOUBLE: return u_.d;
         case Type::BOOLEAN: return u_.b ? 1.0 : 0.0;
-        case Type::STRING: return std::atof(u_.s.c_str());
+        case Type::STRING: return std::atof(textData());
         default: return 0.0;
     }
 }
@@ -140,7 +161,7 @@ bool Value::asBool() const {
         case Type::FLOAT: return u_.f != 0.0f;
         case Type::DOUBLE: return u_.d != 0.0;
         case Type::BOOLEAN: return u_.b;
-        case Type::STRING: return !(u_.s.empty() || u_.s == "0" || u_.s == "false");
+        case Type::STRING: return !(textSize_ == 0 || textView() == "0" || textView() == "false");
         default: return false;
     }
 }
@@ -152,7 +173,7 @@ std::string Value::asString() const {
         case Type::FLOAT: std::snprintf(buf, sizeof buf, "%.7f", static_cast<double>(u_.f)); return buf;
         case Type::DOUBLE: std::snprintf(buf, sizeof buf, "%.16f", u_.d); return buf;
         case Type::BOOLEAN: return u_.b ? "true" : "false";
-        case Type::STRING: return u_.s;
+        case Type::STRING: return std::string(textData(), textSize_);
         default: return "";
     }
 }
@@ -186,7 +207,7 @@ bool Value::operator==(const Value& o) const {
         case Type::FLOAT: return u_.f == o.u_.f;
         case Type::DOUBLE: return u_.d == o.u_.d;
         case Type::BOOLEAN: return u_.b == o.u_.b;
-        case Type::STRING: return u_.s == o.u_.s;
+        case Type::STRING: return textView() == o.textView();
         case Type::VECTOR: return asValueVector() == o.asValueVector();
         case Type::MAP: return asValueMap() == o.asValueMap();
     }

@@ -2,6 +2,7 @@
 // server replies) and property lists are made of these.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -25,9 +26,9 @@ public:
     Value(float v) noexcept : type_(Type::FLOAT) { u_.f = v; }
     Value(double v) noexcept : type_(Type::DOUBLE) { u_.d = v; }
     Value(bool v) noexcept : type_(Type::BOOLEAN) { u_.b = v; }
-    Value(const char* v) : type_(Type::STRING) { new (&u_.s) std::string(v ? v : ""); }
-    Value(std::string v) noexcept : type_(Type::STRING) { new (&u_.s) std::string(std::move(v)); }
-    explicit Value(std::string_view v) : type_(Type::STRING) { new (&u_.s) std::string(v); }
+    Value(const char* v);
+    Value(const std::string& v) : type_(Type::STRING) { setText(v.data(), v.size()); }
+    explicit Value(std::string_view v) : type_(Type::STRING) { setText(v.data(), v.size()); }
     Value(const ValueVector& v);
     Value(ValueVector&& v);
     Value(const ValueMap& v);
@@ -69,20 +70,28 @@ private:
     void copyScalar(const Value& o);
     void copyFrom(const Value& o);
 
+    // Text of up to kInlineText bytes is kept in the value itself, longer text in one allocation
+    // of its own; either way followed by a zero byte (for the C readers), its length in textSize_.
+    static constexpr uint32_t kInlineText = 31;
+    const char* textData() const noexcept { return textSize_ <= kInlineText ? u_.inl : u_.heap; }
+    std::string_view textView() const noexcept { return {textData(), textSize_}; }
+    // Sets the text members (type_ is the caller's); the value holds no text before.
+    void setText(const char* s, size_t n);
+
     // The one member of type_ is alive: the number, the flag, the text, or the owned list or map.
     union Storage {
-        Storage() noexcept {}
-        ~Storage() {}
         int i;
         float f;
         double d;
         bool b;
-        std::string s;
+        char inl[kInlineText + 1];
+        char* heap;
         ValueVector* vec;
         ValueMap* map;
     };
 
     Type type_ = Type::NONE;
+    uint32_t textSize_ = 0;
     Storage u_;
 };
 

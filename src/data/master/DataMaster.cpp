@@ -19,9 +19,9 @@ void logUnreadable(const std::string& what, const char* reason) {
 }
 
 // Decrypts a pair and parses the text; false (logged under label) when either step fails.
-bool decryptAndParse(const std::string& label, const std::string& keyText, const std::string& dataText,
+bool decryptAndParse(const std::string& label, const std::string& keyText, std::string&& dataText,
                      RecordList& out) {
-    DataPairResult plain = decryptDataPairChecked(keyText, dataText);
+    DataPairResult plain = decryptDataPairChecked(keyText, std::move(dataText));
     if (!plain) {
         logUnreadable(label, dataPairErrorText(plain.error));
         return false;
@@ -97,9 +97,9 @@ bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
         logUnreadable(fileName, "key file missing");
         return false;
     }
-    const std::string dataText = files->getStringFromFile(path);
+    std::string dataText = files->getStringFromFile(path);
     const std::string keyText = files->getStringFromFile(keyPath);
-    return decryptAndParse(fileName, keyText, dataText, out);
+    return decryptAndParse(fileName, keyText, std::move(dataText), out);
 }
 
 RecordList DataMaster::getLocalJson(const std::string& path) {

@@ -84,12 +84,13 @@ std::string publicKeyPath() {
     return engine::FileUtils::getInstance()->getWritablePath() + "resource/server-public-key.pem";
 }
 
-bool hexDecode(const char* text, size_t length, std::string& out) {
-    if (length % 2 != 0) return false;
-    out.resize(length / 2);
-    const auto* in = reinterpret_cast<const unsigned char*>(text);
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    const size_t n = length / 2;
+}  // namespace datapair
+
+namespace {
+
+// n bytes from 2n digits. dst may be in itself: each step writes only bytes whose digits it or an
+// earlier step has read.
+bool decodeHexDigits(const unsigned char* in, size_t n, unsigned char* dst) {
     size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen digits at a time: each byte is checked against '0'..'9' and, lower-cased, 'a'..'f'
@@ -119,6 +120,25 @@ bool hexDecode(const char* text, size_t length, std::string& out) {
         if ((hi | lo) < 0) return false;
         dst[i] = static_cast<unsigned char>((hi << 4) | lo);
     }
+    return true;
+}
+
+}  // namespace
+
+namespace datapair {
+
+bool hexDecode(const char* text, size_t length, std::string& out) {
+    if (length % 2 != 0) return false;
+    out.resize(length / 2);
+    return decodeHexDigits(reinterpret_cast<const unsigned char*>(text), length / 2,
+                           reinterpret_cast<unsigned char*>(out.data()));
+}
+
+bool hexDecodeInPlace(std::string& text) {
+    if (text.size() % 2 != 0) return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(text.data());
+    if (!decodeHexDigits(bytes, text.size() / 2, bytes)) return false;
+    text.resize(text.size() / 2);
     return true;
 }
 
@@ -163,11 +183,11 @@ AesKey aesKeyFromMessage(const std::string& message, size_t* usable) {
     return key;
 }
 
-std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string& bytes, DataPairError* error) {
-    auto fail = [&](DataPairError e) -> std::optional<std::string> {
+bool aes256EcbDecryptInPlace(const AesKey& key, std::string& bytes, DataPairError* error) {
+    auto fail = [&](DataPairError e) {
         if (error) *error = e;
         ERR_clear_error();
-        return std::nullopt;
+        return false;
     };
     if (bytes.empty() || bytes.size() % 16 != 0 || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         return fail(DataPairError::DataBlockLength);
@@ -177,24 +197,34 @@ std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string
         return fail(DataPairError::DataBlockPadding);
     }
     EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
-    std::string out(bytes.size() + 16, '\0');
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    // The cipher writes each block over the one it read (the same place, never a partial overlap);
+    // with padding on it holds the last block back and writes it from the final call.
+    auto* data = reinterpret_cast<unsigned char*>(bytes.data());
     int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<int>(bytes.size())) != 1) {
+    if (EVP_DecryptUpdate(ctx.get(), data, &written, data, static_cast<int>(bytes.size())) != 1) {
         return fail(DataPairError::DataBlockPadding);
     }
     int last = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), dst + written, &last) != 1) return fail(DataPairError::DataBlockPadding);
-    out.resize(static_cast<size_t>(written + last));
+    if (EVP_DecryptFinal_ex(ctx.get(), data + written, &last) != 1) return fail(DataPairError::DataBlockPadding);
+    bytes.resize(static_cast<size_t>(written + last));
     if (error) *error = DataPairError::None;
+    return true;
+}
+
+std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string& bytes, DataPairError* error) {
+    std::string out = bytes;
+    if (!aes256EcbDecryptInPlace(key, out, error)) return std::nullopt;
     return out;
 }
 
 }  // namespace datapair
 
-DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
-                                      const std::string& dataText) {
+namespace {
+
+// The pair's key block and its data block: the digits of hex, or when hex is null those bytes
+// holds. bytes ends as the plain text (in the result) or is the caller's to release.
+DataPairResult decryptInto(const std::string& publicKeyPem, const std::string& keyText, const std::string* hex,
+                           std::string& bytes) {
     std::string block;
     if (!datapair::hexDecode(keyText, block)) return failure(DataPairError::KeyBlockHex);
     DataPairError error = DataPairError::None;
@@ -205,31 +235,60 @@ DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std
     OPENSSL_cleanse(message->data(), message->size());
     if (usable == 0) return failure(DataPairError::NoAesKey);
 
-    std::string bytes;
-    if (!datapair::hexDecode(dataText, bytes)) {
+    if (!(hex ? datapair::hexDecode(*hex, bytes) : datapair::hexDecodeInPlace(bytes))) {
         OPENSSL_cleanse(key.data(), key.size());
         return failure(DataPairError::DataBlockHex);
     }
-    auto plain = datapair::aes256EcbDecrypt(key, bytes, &error);
+    const bool decrypted = datapair::aes256EcbDecryptInPlace(key, bytes, &error);
     OPENSSL_cleanse(key.data(), key.size());
-    if (!plain) return failure(error);
+    if (!decrypted) return failure(error);
 
     // The plain text is a C string: it ends at its first zero byte.
-    size_t end = plain->find('\0');
-    if (end != std::string::npos) plain->resize(end);
+    size_t end = bytes.find('\0');
+    if (end != std::string::npos) bytes.resize(end);
     DataPairResult result;
     result.ok = true;
-    result.text = std::move(*plain);
+    result.text = std::move(bytes);
     return result;
 }
 
-DataPairResult decryptDataPairChecked(const std::string& keyText, const std::string& dataText) {
+}  // namespace
+
+DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
+                                      const std::string& dataText) {
+    std::string bytes;
+    return decryptInto(publicKeyPem, keyText, &dataText, bytes);
+}
+
+DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
+                                      std::string&& dataText) {
+    std::string bytes = std::move(dataText);
+    return decryptInto(publicKeyPem, keyText, nullptr, bytes);
+}
+
+namespace {
+
+// The public key file's text, or the reason there is none.
+DataPairError readPublicKey(std::string& pem) {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = datapair::publicKeyPath();
-    if (!files->isFileExist(path)) return failure(DataPairError::KeyFileMissing);
-    std::string pem = files->getStringFromFile(path);
-    if (pem.empty()) return failure(DataPairError::KeyFileUnreadable);
+    if (!files->isFileExist(path)) return DataPairError::KeyFileMissing;
+    pem = files->getStringFromFile(path);
+    return pem.empty() ? DataPairError::KeyFileUnreadable : DataPairError::None;
+}
+
+}  // namespace
+
+DataPairResult decryptDataPairChecked(const std::string& keyText, const std::string& dataText) {
+    std::string pem;
+    if (DataPairError e = readPublicKey(pem); e != DataPairError::None) return failure(e);
     return decryptDataPairWithPem(pem, keyText, dataText);
+}
+
+DataPairResult decryptDataPairChecked(const std::string& keyText, std::string&& dataText) {
+    std::string pem;
+    if (DataPairError e = readPublicKey(pem); e != DataPairError::None) return failure(e);
+    return decryptDataPairWithPem(pem, keyText, std::move(dataText));
 }
 
 std::string decryptDataPair(const std::string& keyText, const std::string& dataText) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "ContentWriter.h"
 #include "data/master/DataPair.h"
@@ -248,3 +250,72 @@ TEST(DataPair, KeyFileIsReadFromTheWritableResourceFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hex texts of the cases the copying decoder is tested with: good ones in both cases and of every
+// length class of its wide path, odd lengths, bad digits and text around the digits.
+std::vector<std::string> hexCases() {
+    std::vector<std::string> out = {"00ff7FaB", "", "0", "abc", "0g", "zz00", " 00", "00 ", "0x00"};
+    std::mt19937 gen(11);
+    for (size_t length : {7u, 8u, 9u, 16u, 17u, 31u, 1000u, 4099u}) {
+        std::string text;
+        for (size_t i = 0; i < 2 * length; ++i) text += (gen() % 2 ? "0123456789abcdef" : "0123456789ABCDEF")[gen() % 16];
+        out.push_back(text);
+        out.push_back(text + "0");
+        out.push_back(" " + text + " ");
+        std::string bad = text;
+        bad[bad.size() - 1 - gen() % bad.size()] = 'g';
+        out.push_back(bad);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DataPair, HexDecodeInPlaceAgreesWithTheCopyingDecode) {
+    for (const std::string& text : hexCases()) {
+        std::string copied;
+        const bool ok = datapair::hexDecode(text, copied);
+        std::string inPlace = text;
+        ASSERT_EQ(datapair::hexDecodeInPlace(inPlace), ok) << text.size() << ": " << text.substr(0, 20);
+        if (ok) EXPECT_EQ(inPlace, copied) << text.size();
+    }
+}
+
+// A data block handed over is decrypted where it is and gives what the copied one gives, good or
+// damaged; the caller's copy is left untouched by the copying form.
+TEST(DataPair, HandedOverDataBlockDecryptsAsACopiedOne) {
+    std::string longPlain = R"([{"V":1})";
+    for (int i = 0; i < 3000; ++i) longPlain += R"(,{"ID":)" + std::to_string(i) + R"(,"NAME":"名前"})";
+    longPlain += "]";
+    const content::EncryptedPair good = writer().encrypt(longPlain);
+    const content::EncryptedPair zeroInside = writer().encrypt(std::string("head\0tail", 9));
+    content::PairOptions fixedKey;
+    fixedKey.aesKey = content::randomAesKey();
+    const content::EncryptedPair keyed = writer().encrypt("x", fixedKey);
+    struct Case {
+        const char* name;
+        std::string key, data;
+    } cases[] = {
+        {"long table", good.keyBlock, good.dataBlock},
+        {"zero byte inside", zeroInside.keyBlock, zeroInside.dataBlock},
+        {"data odd digits", good.keyBlock, good.dataBlock.substr(1)},
+        {"data non-hex", good.keyBlock, good.dataBlock.substr(0, 10) + "x" + good.dataBlock.substr(11)},
+        {"data empty", good.keyBlock, ""},
+        {"data not whole blocks", good.keyBlock, good.dataBlock.substr(2)},
+        {"padding bad", keyed.keyBlock, badlyPaddedBlock(*fixedKey.aesKey, std::string(15, 'a') + '\0')},
+        {"key block non-hex", "G" + good.keyBlock.substr(1), good.dataBlock},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = c.data;
+        const DataPairResult copied = decryptDataPairWithPem(publicPem(), c.key, c.data);
+        EXPECT_EQ(c.data, kept) << c.name;
+        const DataPairResult handed = decryptDataPairWithPem(publicPem(), c.key, std::string(c.data));
+        EXPECT_EQ(handed.ok, copied.ok) << c.name;
+        EXPECT_EQ(handed.error, copied.error) << c.name;
+        EXPECT_EQ(handed.text, copied.text) << c.name;
+    }
+    EXPECT_EQ(decryptDataPairWithPem(publicPem(), good.keyBlock, std::string(good.dataBlock)).text, longPlain);
+    EXPECT_EQ(decryptDataPairWithPem(publicPem(), zeroInside.keyBlock, std::string(zeroInside.dataBlock)).text, "head");
+}
