@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/Director.h"
+#include "platform/MainThread.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Transition.h"
@@ -145,16 +146,20 @@ bool ScriptConsole::execute(const std::string& line) {
             out_ << "error: waitscene needs NAME [SECONDS]\n";
             return true;
         }
-        std::string limit;
-        if (in >> limit) {
-            char* end = nullptr;
-            seconds = std::strtod(limit.c_str(), &end);
-            if (!end || *end != '\0' || !(seconds >= 0) || !std::isfinite(seconds)) {
-                out_ << "error: waitscene needs NAME [SECONDS]\n";
-                return true;
-            }
+        if (!readSeconds(in, seconds)) {
+            out_ << "error: waitscene needs NAME [SECONDS]\n";
+            return true;
         }
         waitForScene(name, seconds);
+        return !quit_;
+    }
+    if (cmd == "waitidle") {
+        double seconds = 30;
+        if (!readSeconds(in, seconds)) {
+            out_ << "error: waitidle needs [SECONDS]\n";
+            return true;
+        }
+        waitForIdle(seconds);
         return !quit_;
     }
     out_ << "error: unknown command: " << cmd << "\n";
@@ -169,6 +174,22 @@ std::string ScriptConsole::runningSceneName() {
     return children.size() < 2 ? "" : children[1]->getName();
 }
 
+bool ScriptConsole::readSeconds(std::istream& in, double& seconds) {
+    std::string limit;
+    if (!(in >> limit)) return true;
+    char* end = nullptr;
+    seconds = std::strtod(limit.c_str(), &end);
+    return end && *end == '\0' && seconds >= 0 && std::isfinite(seconds);
+}
+
+void ScriptConsole::timedOut(const std::string& what) {
+    out_ << "error: " << what << " (running: \"" << runningSceneName() << "\")\n";
+    if (Scene* scene = Director::getInstance()->getRunningScene()) out_ << dumpNodeTree(scene);
+    out_.flush();
+    failed_ = true;
+    quit_ = true;
+}
+
 void ScriptConsole::waitForScene(const std::string& name, double seconds) {
     const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
     for (int i = 0; !quit_; ++i) {
@@ -177,12 +198,25 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
         frame();
     }
     if (quit_) return;
-    out_ << "error: waitscene " << name << ": not reached in " << seconds << " s (running: \""
-         << runningSceneName() << "\")\n";
-    if (Scene* scene = Director::getInstance()->getRunningScene()) out_ << dumpNodeTree(scene);
-    out_.flush();
-    failed_ = true;
-    quit_ = true;
+    std::ostringstream what;
+    what << "waitscene " << name << ": not reached in " << seconds << " s";
+    timedOut(what.str());
+}
+
+void ScriptConsole::waitForIdle(double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+    const int quietFrames = static_cast<int>(std::ceil(1.0 / options_.frameSeconds - 1e-9));
+    int quiet = 0;
+    for (int i = 0; !quit_; ++i) {
+        quiet = MainThread::workInFlight() == 0 && MainThread::pendingCount() == 0 ? quiet + 1 : 0;
+        if (quiet > quietFrames) return;
+        if (i >= frames) break;
+        frame();
+    }
+    if (quit_) return;
+    std::ostringstream what;
+    what << "waitidle: still busy after " << seconds << " s";
+    timedOut(what.str());
 }
 
 void ScriptConsole::run(std::istream& in) {

@@ -8,6 +8,10 @@
 //                 runs frames until the running scene's main layer (its second child) is named
 //                 NAME, at most SECONDS (30 by default); on time-out it prints an error line naming
 //                 NAME and the running scene's tree, and stops with failed() set
+//   waitidle [SECONDS]
+//                 runs frames until, for one second of frames in a row, no background work
+//                 (HTTP, downloads, database threads) is in flight and nothing waits for the main
+//                 thread, at most SECONDS (30 by default); on time-out as waitscene
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -60,6 +64,10 @@ public:
 private:
     void frame();
     void waitForScene(const std::string& name, double seconds);
+    void waitForIdle(double seconds);
+    // Reads the optional SECONDS of a wait command (30 without one); false when it is not a number.
+    static bool readSeconds(std::istream& in, double& seconds);
+    void timedOut(const std::string& what);
 
     std::ostream& out_;
     Options options_;

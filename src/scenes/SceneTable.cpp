@@ -18,6 +18,7 @@
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
 #include "scenes/title/TitleScene.h"
+#include "scenes/top/Top.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"TutorialScene", standIn("TutorialScene")},
         {"LoginEventScene", standIn("LoginEventScene")},
         {"ResourceManageScene", standIn("ResourceManageScene")},
-        {"Top", standIn("Top")},
+        {"Top", &Top::createScene},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},

@@ -101,10 +101,12 @@ void PlayerFrameTest::writeButton(const std::string& name, int width, int height
     ASSERT_TRUE(writeTinyPng(assetsDir() + name, width, height));
 }
 
-bool PlayerFrameTest::tapPicture(const std::string& picture) {
+bool PlayerFrameTest::tapPicture(const std::string& picture) { return tapPicture(picture, layer); }
+
+bool PlayerFrameTest::tapPicture(const std::string& picture, engine::Node* root) {
     step(10);  // the pop-in has run
     engine::MenuItemSprite* found = nullptr;
-    eachUnder<engine::MenuItemSprite>(layer, [&](engine::MenuItemSprite* item) {
+    eachUnder<engine::MenuItemSprite>(root, [&](engine::MenuItemSprite* item) {
         auto* normal = dynamic_cast<engine::Sprite*>(item->getNormalImage());
         if (!found && item->isVisible() && normal && normal->getResourceName() == picture) found = item;
     });
@@ -122,16 +124,6 @@ std::string PlayerFrameTest::withStatusWriteFailing(const std::function<void()>&
     action();
     userdb::UserDb::setStatementHookForTesting(nullptr);
     return testing::internal::GetCapturedStderr();
-}
-
-std::vector<std::string> PlayerFrameTest::playedEffects() {
-    std::vector<std::string> out;
-    const std::string prefix = "sound/se/";
-    for (const std::string& path : playedPaths()) {
-        if (path.rfind(prefix, 0) == 0 && path.size() > prefix.size() + 4)
-            out.push_back(path.substr(prefix.size(), path.size() - prefix.size() - 4));
-    }
-    return out;
 }
 
 RecordList PlayerFrameTest::candyLog() {

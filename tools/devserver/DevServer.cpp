@@ -8,6 +8,9 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     });
     addServerInfoHandlers(*this);
     addRegistrationHandlers(*this);
+    addAccountHandlers(*this);
+    addPresentHandlers(*this);
+    addFriendHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/MainThread.h"
+#include "scenes/top/Top.h"
 #include "support/FrameFixture.h"
 #include "support/Harness.h"
 
@@ -78,10 +79,24 @@ TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
 
     tap(568, 320);
     ASSERT_TRUE(runUntil([] { return runningName() == "Top"; }, 10.0)) << runningName();
-    EXPECT_TRUE(logged("POST /info/info_android.php"));
-    EXPECT_EQ(server->logLines().size(), 1u);  // no resource download, no hand-over
     EXPECT_TRUE(DataUser::getInstance()->isTutorialEnd);
     EXPECT_EQ(AppData::getInt("systemMode"), 1);
+
+    // The home registers the new device, reports its team and runs every check until it rests.
+    auto* top = dynamic_cast<Top*>(SceneRegistry::runningMainLayer());
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(runUntil([&] { return top->checkStep == 200 && engine::MainThread::workInFlight() == 0; }, 10.0))
+        << top->checkStep;
+    EXPECT_TRUE(top->layoutBuilt);
+    EXPECT_FALSE(top->isPopupOpen);
+    EXPECT_EQ(top->getChildByTag(OverlayTag::kInfo), nullptr);
+    EXPECT_EQ(top->getDumpText(), "step=200");
+    // No resource download and no hand-over: the title's check, then the home's.
+    EXPECT_EQ(server->logLines(),
+              (std::vector<std::string>{"POST /info/info_android.php", "POST /api/v1/user/reg/",
+                                        "POST /api/v1/token/get/", "POST /api/v1/user/party/",
+                                        "POST /info/info_android.php", "POST /api/v1/present/support/",
+                                        "POST /api/v1/friend/summary/", "GET /web//web_ver.txt"}));
 }
 
 TEST_F(BootTest, RegistrationAndTokenPairsDecryptWithTheGeneratedKey) {
