@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/login/LoginScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -30,7 +31,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
     static const Table scenes = {
         {"SplashScene", &SplashScene::createScene},
         {"TitleScene", &TitleScene::createScene},
-        {"LoginScene", standIn("LoginScene")},
+        {"LoginScene", &LoginScene::createScene},
         {"TutorialScene", standIn("TutorialScene")},
         {"LoginEventScene", standIn("LoginEventScene")},
         {"ResourceManageScene", standIn("ResourceManageScene")},
