@@ -5,6 +5,7 @@
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/login/LoginScene.h"
+#include "scenes/loginevent/LoginEventScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -33,7 +34,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"TitleScene", &TitleScene::createScene},
         {"LoginScene", &LoginScene::createScene},
         {"TutorialScene", standIn("TutorialScene")},
-        {"LoginEventScene", standIn("LoginEventScene")},
+        {"LoginEventScene", &LoginEventScene::createScene},
         {"ResourceManageScene", standIn("ResourceManageScene")},
         {"Top", standIn("Top")},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
