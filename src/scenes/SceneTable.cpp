@@ -18,6 +18,7 @@
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
 #include "scenes/title/TitleScene.h"
+#include "scenes/tutorial/TutorialScene.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"SplashScene", &SplashScene::createScene},
         {"TitleScene", &TitleScene::createScene},
         {"LoginScene", &LoginScene::createScene},
-        {"TutorialScene", standIn("TutorialScene")},
+        {"TutorialScene", &TutorialScene::createScene},
         {"LoginEventScene", &LoginEventScene::createScene},
         {"ResourceManageScene", standIn("ResourceManageScene")},
         {"Top", standIn("Top")},

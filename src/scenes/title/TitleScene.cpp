@@ -286,18 +286,6 @@ void TitleScene::runPlayerDatabase() {
 
 // ===================================================================================== dispatcher
 
-void TitleScene::showResourceSizePopup(int type, const char* format, int bytes, const char* negative,
-                                       const char* positive) {
-    char message[256];
-    std::snprintf(message, sizeof message, format, bytes * (1.0 / 1024) * (1.0 / 1024));
-    Record description = popupOfType(type);
-    description["title"] = "リソースダウンロード";
-    description["message"] = message;
-    if (negative) description["negativeSelector"] = negative;
-    description["positiveSelector"] = positive;
-    showPopup(description);
-}
-
 void TitleScene::eventFromView(const std::string& event, Ref*) {
     DataServer* server = DataServer::getInstance();
     if (event == "endCheckServerInfo" && !skipResourceDownload) runPlayerDatabase();

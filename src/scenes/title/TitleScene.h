@@ -88,7 +88,6 @@ private:
     void checkHandOverState();
     void writePublicKey();
     void onDataSavingChoice(int choice);
-    void showResourceSizePopup(int type, const char* format, int bytes, const char* negative, const char* positive);
     // The hand-over events (TitleMigration.cpp); each runs what its row says when it matches.
     void receivingSideEvent(const std::string& event);
     void sendingSideEvent(const std::string& event);
