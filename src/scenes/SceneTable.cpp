@@ -14,6 +14,7 @@
 #include "scenes/ranking/NodeRankingEventRewardList.h"
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
+#include "scenes/resource/ResourceManageScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
@@ -36,7 +37,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"LoginScene", &LoginScene::createScene},
         {"TutorialScene", &TutorialScene::createScene},
         {"LoginEventScene", &LoginEventScene::createScene},
-        {"ResourceManageScene", standIn("ResourceManageScene")},
+        {"ResourceManageScene", &ResourceManageScene::createScene},
         {"Top", standIn("Top")},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
         {"GameExchangeScene", standIn("GameExchangeScene")},
