@@ -8,6 +8,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     });
     addServerInfoHandlers(*this);
     addRegistrationHandlers(*this);
+    addLoginHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -60,6 +60,7 @@ private:
 // The handlers, by area of the server client.
 void addServerInfoHandlers(DevServer& server);
 void addRegistrationHandlers(DevServer& server);
+void addLoginHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

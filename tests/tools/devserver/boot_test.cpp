@@ -6,8 +6,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "DevProfile.h"
 #include "DevServer.h"
@@ -16,17 +18,23 @@
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/MainThread.h"
+#include "platform/ScriptConsole.h"
 #include "support/FrameFixture.h"
 #include "support/Harness.h"
+#include "support/TinyPng.h"
 
 namespace {
 
 const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
 const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
+// scripts/run's command script, beside the tests' fixture folder in the source tree.
+const std::string kBootScript =
+    (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver/boot.script").lexically_normal().string();
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +73,47 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    // Runs scripts/run's command script in this process (frames as fast as they go); answers
+    // whether it ended without an error.
+    bool runBootScript(std::string& output) {
+        std::ostringstream out;
+        engine::ScriptConsole console(out);
+        std::istringstream script(readFile(kBootScript));
+        EXPECT_FALSE(script.str().empty()) << kBootScript;
+        console.run(script);
+        output = out.str();
+        return !console.failed();
+    }
+    // The profile as a later day finds it: its last login two days back.
+    static void lastLoginDaysAgo(int days) {
+        DataUser* user = DataUser::getInstance();
+        Record status = user->userInfo_get();
+        status["LAST_LOGIN_TIME"] = records::intOf(status, "LAST_LOGIN_TIME") - days * 86400;
+        ASSERT_TRUE(user->userInfo_update(status));
+        DataUser::resetForTesting();
+    }
+
     std::unique_ptr<devserver::DevServer> server;
+};
+
+// The home's share of a first visit of the day: the day's login check and the login stamp check
+// kept for the login bonus scene, then scene 2; on any other visit it stays.
+class DayStartHome : public Base {
+public:
+    static engine::Scene* createScene() {
+        auto* home = engine::createWithInit<DayStartHome>();
+        home->setName("Top");
+        return SceneRegistry::wrap(home);
+    }
+    void onEnter() override {
+        Base::onEnter();
+        DataUser* user = DataUser::getInstance();
+        Record check = user->loginCheck();
+        if (!records::cell(check, "is_new").asBool()) return;
+        user->loginBonusResult = check;
+        user->loginEventResult = user->loginEventCheck(0);
+        Manager::gotoScene(2);
+    }
 };
 
 TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
@@ -82,6 +130,59 @@ TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
     EXPECT_EQ(server->logLines().size(), 1u);  // no resource download, no hand-over
     EXPECT_TRUE(DataUser::getInstance()->isTutorialEnd);
     EXPECT_EQ(AppData::getInt("systemMode"), 1);
+}
+
+TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
+    lastLoginDaysAgo(2);
+    // A login stamp event open for the player's first month, with a card for its first day.
+    const std::string json = writableDir() + "resource/json/";
+    ASSERT_TRUE(server->writer().writeTable(json + "master_login_event.json",
+                                            R"([{"V":1},{"ID":1,"NAME":"スタンプ","LIMIT_DAY":30}])"));
+    ASSERT_TRUE(server->writer().writeTable(
+        json + "master_login_event_detail_1.json",
+        R"([{"V":1},{"DAY":1,"PAGE":1,"BG":"stamp_card.png","X":200,"Y":400,"TITLE":"スタンプ","MESSAGE":"1日目",)"
+        R"("ITEM_TYPE":0,"ITEM_ID":2,"ITEM_NUM":5}])"));
+    ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/image/bg/stamp_card.png", 16, 9));
+    ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/system/btn_ok.png", 120, 60));
+    ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/login/btn_ok.png", 100, 60));
+    std::vector<std::string> shown;
+    SceneRegistry::set("Top", [&shown] {
+        shown.push_back("Top");
+        return DayStartHome::createScene();
+    });
+    for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
+        if (name != "LoginScene" && name != "LoginEventScene") continue;
+        SceneRegistry::set(name, [&shown, name = name, factory = factory] {
+            shown.push_back(name);
+            return factory();
+        });
+    }
+
+    AppDelegate delegate;
+    delegate.run();
+    std::string output;
+    EXPECT_TRUE(runBootScript(output)) << output;
+    EXPECT_EQ(shown, (std::vector<std::string>{"Top", "LoginScene", "LoginEventScene", "Top"}));
+    EXPECT_EQ(runningName(), "Top");
+    EXPECT_TRUE(logged("POST /api/v1/user/login/"));
+    EXPECT_NE(output.find("name=\"Top\""), std::string::npos) << output;
+    // The stamp day's reward and the day's login bonuses are in the present box.
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'LOGIN_EVENT'"), 1);
+    EXPECT_GE(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'CONTINUE'"), 1);
+}
+
+TEST_F(BootTest, BootScriptEndsOnTheHomeOnTheProfilesOwnDay) {
+    std::vector<std::string> shown;
+    SceneRegistry::set("Top", [&shown] {
+        shown.push_back("Top");
+        return DayStartHome::createScene();
+    });
+    AppDelegate delegate;
+    delegate.run();
+    std::string output;
+    EXPECT_TRUE(runBootScript(output)) << output;
+    EXPECT_EQ(shown, std::vector<std::string>{"Top"});
+    EXPECT_FALSE(logged("POST /api/v1/user/login/"));
 }
 
 TEST_F(BootTest, RegistrationAndTokenPairsDecryptWithTheGeneratedKey) {
