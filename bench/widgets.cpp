@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PngHeaderFile.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Engine.h"
@@ -36,24 +37,6 @@ void removeHome() {
     std::filesystem::remove_all(gHome, ec);
 }
 
-void put32(std::string& s, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-// Signature and header chunk of a PNG: all the engine reads of a picture.
-void writePngHeader(const std::string& path, int width, int height) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string chunk = "IHDR";
-    put32(chunk, static_cast<uint32_t>(width));
-    put32(chunk, static_cast<uint32_t>(height));
-    chunk += std::string("\x08\x06\x00\x00\x00", 5);
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    put32(bytes, 13);
-    bytes += chunk;
-    put32(bytes, pngCrc32(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size()));
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 void prepareFiles() {
     static bool done = false;
     if (done) return;
@@ -65,14 +48,14 @@ void prepareFiles() {
     FileUtils::getInstance()->setWritablePath(gHome + "writable/");
     FileUtils::getInstance()->setAssetsRoot(gHome + "assets/");
     for (int i = 0; i < kButtons; ++i)
-        writePngHeader(gHome + "writable/resource/image/chara/icon/icon_chara" + std::to_string(2000 + i) + "_1.png",
-                       196, 196);
+        benchpng::writePngHeader(
+            gHome + "writable/resource/image/chara/icon/icon_chara" + std::to_string(2000 + i) + "_1.png", 196, 196);
     for (int type = 1; type <= 3; ++type)
         for (int rare = 1; rare <= 4; ++rare)
             for (const char* part : {"bg", "front"})
-                writePngHeader(gHome + "assets/image/chara/icon_frame/icon" + std::to_string(type) + "_rare" +
-                                   std::to_string(rare) + "_" + part + ".png",
-                               196, 196);
+                benchpng::writePngHeader(gHome + "assets/image/chara/icon_frame/icon" + std::to_string(type) +
+                                             "_rare" + std::to_string(rare) + "_" + part + ".png",
+                                         196, 196);
     DataUser* user = DataUser::getInstance();
     user->isTutorialEnd = true;
     user->userStamina = user->userStaminaMax = 60;  // at the maximum: the header writes nothing

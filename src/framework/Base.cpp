@@ -7,6 +7,7 @@
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "framework/BaseNode.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
@@ -180,6 +181,11 @@ LayerColor* Base::addDimmedLayer(int tag, uint8_t alpha, const Color3B& color) {
     addChild(layer, OverlayTag::kOverlayZOrder, tag);
     addTouchBlocker(layer);
     return layer;
+}
+
+BaseNode* Base::getHostedPanel(int overlayTag) {
+    Node* overlay = getChildByTag(overlayTag);
+    return overlay ? dynamic_cast<BaseNode*>(overlay->getChildByTag(OverlayTag::kHostedPanel)) : nullptr;
 }
 
 Sprite* Base::addConfirmFrame(Node* inner, const std::string& framePicture, const std::string& title) {

@@ -87,6 +87,8 @@ inline constexpr int kNetworkError = 31;
 inline constexpr int kNetworkErrorWithText = 32;
 }  // namespace AlertCode
 
+class BaseNode;
+
 class Base : public engine::Layer {
 public:
     // A plain Base in its own engine scene (as the second child).
@@ -334,6 +336,10 @@ public:
                                           const engine::Vec2& position, std::function<void(engine::Ref*)> onTap);
     // Scale 0, then to 1.0 over 0.1 s.
     void popIn(engine::Node* node);
+    // The panel (tag 1) of the hosted overlay under the tag, or null. A scene that hosts a panel
+    // passes the server events meant for it on through this ("onGetInfoWebVersionComplete" to the
+    // news panel, "onSearchServerPresentCodeComplete" to the present-code entry).
+    BaseNode* getHostedPanel(int overlayTag);
 
     // ---- members, in declaration order ----
     std::mutex threadMutex;

@@ -3,7 +3,9 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/login/LoginScene.h"
 #include "scenes/loginevent/LoginEventScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
@@ -43,11 +45,11 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
-        {"GameLiveResultScene", standIn("GameLiveResultScene")},
+        {"GameLiveResultScene", &GameLiveResultScene::createScene},
         {"GameGachaTopScene", standIn("GameGachaTopScene")},
         {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
         {"GameGachaResultScene", standIn("GameGachaResultScene")},
-        {"GameLessonTopScene", standIn("GameLessonTopScene")},
+        {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", standIn("GamePresentListScene")},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},

@@ -1,13 +1,22 @@
-// NodeCommonHelp: the help panel, hosted by Base::showHelpPopup.
-// (Stand-in until the panel is built: see widgets/StandInPanel.h; closing it calls
-// Base::closeHelpPopup.)
+// NodeCommonHelp: the help pop-up, hosted by Base::showHelpPopup (overlay 99999992, the panel
+// under tag 1): the web base's "/help.html" in a web view over "image/another/popup_help.png",
+// built at once. Links follow weblinks::followLink in its web-base form ("q7://" names a page of
+// the web base); closing sends "onCloseHelp".
 #pragma once
 
-#include "widgets/StandInPanel.h"
+#include "widgets/HostedPopupPanel.h"
 
-class NodeCommonHelp : public StandInPanel {
+namespace engine {
+class Sprite;
+}
+
+class NodeCommonHelp : public WebPagePopupPanel {
 public:
-    static NodeCommonHelp* createWithParent(Base* scene) {
-        return make<NodeCommonHelp>(scene, "NodeCommonHelp", [](Base* owner) { owner->closeHelpPopup(); });
-    }
+    static NodeCommonHelp* createWithParent(Base* owner);
+    static NodeCommonHelp* create();
+    bool init() override;
+    void initValues();
+    void setUpUi();
+
+    engine::Sprite* frame = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 
@@ -48,6 +49,12 @@ void addSelectedOrderFrame(Node* owner, int order, int tag) {
     frame->setScale(1.14f);
     frame->setPosition(0, 0);
     owner->addChild(frame, 2, tag);
+}
+
+void setButtonPicture(MenuItemSprite* button, const std::string& path) {
+    if (!button) return;
+    button->setNormalImage(pictureOrEmpty(path));
+    button->setSelectedImage(pictureOrEmpty(path));
 }
 
 void removeChildWithTag(Node* owner, int tag) {

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class MenuItemSprite;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -23,6 +24,8 @@ void fitWidth(engine::Node* node, float width);
 // Adds the numbered selection-order frame ("image/lesson/frame_select_%d.png", scale 1.14, z 2)
 // under the tag unless the owner already has one.
 void addSelectedOrderFrame(engine::Node* owner, int order, int tag);
+// Gives a picture button one picture for its normal and pressed states (null is ignored).
+void setButtonPicture(engine::MenuItemSprite* button, const std::string& path);
 // Removes the owner's child under the tag, if there is one.
 void removeChildWithTag(engine::Node* owner, int tag);
 

@@ -7,6 +7,7 @@
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
+#include "platform/MainThread.h"
 #include "platform/Menu.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "support/PlayerFrameFixture.h"
@@ -24,9 +25,10 @@ int countTag(engine::Node* parent, int tag) {
 
 class HostedPopupsTest : public testsupport::PlayerFrameTest {
 protected:
-    StandInPanel* panelOf(int tag, int panelTag) {
+    StandInPanel* panelOf(int tag, int panelTag) { return dynamic_cast<StandInPanel*>(hostedPanel(tag, panelTag)); }
+    BaseNode* hostedPanel(int tag, int panelTag) {
         engine::Node* overlay = layer->getChildByTag(tag);
-        return overlay ? dynamic_cast<StandInPanel*>(overlay->getChildByTag(panelTag)) : nullptr;
+        return overlay ? dynamic_cast<BaseNode*>(overlay->getChildByTag(panelTag)) : nullptr;
     }
     static void addTeam(int id, int priority, int firstCard) {
         UserDb::write("INSERT INTO userParty (ID,PARTY_NAME,PRIORITY,CHARA_ID_1) VALUES (?,?,?,?)",
@@ -57,17 +59,19 @@ TEST_F(HostedPopupsTest, WebPopupsHostTheirPanelsWithoutAFlag) {
         c.show();  // no flag: a second layer
         EXPECT_EQ(countTag(layer, c.tag), 2) << c.panel;
         EXPECT_FALSE(layer->isPopupOpen);
-        StandInPanel* panel = panelOf(c.tag, OverlayTag::kHostedPanel);
+        BaseNode* panel = hostedPanel(c.tag, OverlayTag::kHostedPanel);
         ASSERT_NE(panel, nullptr) << c.panel;
         EXPECT_EQ(panel->getName(), c.panel);
         EXPECT_EQ(panel->ownerBase, layer);
         EXPECT_EQ(static_cast<engine::LayerColor*>(layer->getChildByTag(c.tag))->getOpacity(), 170);
-        panel->close();  // the panel's way out is its scene's close
+        c.close();  // the scene's close on the panel's close event removes one layer
         EXPECT_EQ(countTag(layer, c.tag), 1);
         c.close();
         c.close();  // nothing left: nothing happens
         EXPECT_EQ(countTag(layer, c.tag), 0);
     }
+    // The news panels asked for the page versions: their answers end inside this test.
+    runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
 
     layer->showBonusPopup(4);
     StandInPanel* bonus = panelOf(OverlayTag::kBonus, OverlayTag::kHostedPanel);
@@ -84,7 +88,7 @@ TEST_F(HostedPopupsTest, TermsButtonOfTheDataDrivenPopupOpensTheTermsPanel) {
         {{"type", 33}, {"title", "t"}, {"message", "m"}, {"positiveSelector", "p"}, {"negativeSelector", "n"}});
     ASSERT_TRUE(tapPicture("image/tutorial/btn_kiyaku.png"));
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kPopup), nullptr);
-    StandInPanel* terms = panelOf(OverlayTag::kAgreement, OverlayTag::kHostedPanel);
+    BaseNode* terms = hostedPanel(OverlayTag::kAgreement, OverlayTag::kHostedPanel);
     ASSERT_NE(terms, nullptr);
     EXPECT_EQ(terms->getName(), "NodeCommonAgreement");
 }
@@ -182,13 +186,13 @@ TEST_F(HostedPopupsTest, ReviewRequestIsInvisibleBlocksTouchesAndOpensOnce) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(static_cast<engine::LayerColor*>(overlay)->getOpacity(), 0);
     EXPECT_TRUE(layer->isReviewOpen);
-    ASSERT_NE(panelOf(OverlayTag::kReview, OverlayTag::kReview), nullptr);
+    ASSERT_NE(hostedPanel(OverlayTag::kReview, OverlayTag::kReview), nullptr);
     tap(300, 300);
     EXPECT_EQ(layer->events, std::vector<std::string>{"below"});  // swallowed
 
     layer->showReviewPopup();
     EXPECT_EQ(countTag(layer, OverlayTag::kReview), 1);
-    panelOf(OverlayTag::kReview, OverlayTag::kReview)->close();
+    layer->closeReviewPopup();  // what every way out of the request calls
     EXPECT_FALSE(layer->isReviewOpen);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kReview), nullptr);
     layer->showReviewPopup();

@@ -8,6 +8,7 @@
 
 #include "data/user/DataUser.h"
 #include "framework/BaseNode.h"
+#include "support/GameServer.h"
 #include "support/PlayerFrameFixture.h"
 
 namespace widgettest {
@@ -40,6 +41,19 @@ protected:
     void closeCharaDetail();
 
     RecordingPanel* owner = nullptr;
+};
+
+// The widget fixture with every host of the build (API, resources, web base) on a loopback game
+// server, and the server client at its start state.
+class ServerWidgetTest : public WidgetTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs frames until nothing is in flight any more.
+    void settle();
+
+    testsupport::GameServer server;
 };
 
 }  // namespace widgettest

@@ -1,6 +1,9 @@
 #include "WidgetFixture.h"
 
+#include "app/Manager.h"
 #include "data/master/DataMaster.h"
+#include "net/DataServer.h"
+#include "platform/MainThread.h"
 #include "support/TinyPng.h"
 
 namespace widgettest {
@@ -61,6 +64,23 @@ int WidgetTest::soundCount(const std::string& effect) const {
 void WidgetTest::closeCharaDetail() {
     layer->closeCharaDetailPopup();
     step(10);
+}
+
+void ServerWidgetTest::SetUp() {
+    WidgetTest::SetUp();
+    Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
+    DataServer::getInstance()->resetForTesting();
+}
+
+void ServerWidgetTest::TearDown() {
+    settle();
+    Manager::clearEnvHostsOverride();
+    DataServer::getInstance()->resetForTesting();
+    WidgetTest::TearDown();
+}
+
+void ServerWidgetTest::settle() {
+    runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
 }
 
 }  // namespace widgettest

@@ -146,6 +146,11 @@ public:
     float audioLatencyMsec = 0.0f;
     int cheerTargetGirlId = 0;
     int cheerTargetGirlId2 = 0;
+    // The target of the star-point send, written by the gains page when it shows an idol.
+    int cheerSendEventId = 0;
+    int cheerSendGirlId = 0;
+    int cheerSendGroupId = 0;
+    int cheerSendCurrentTotalPoint = 0;
 
     // --- Live results (filled at the end of a live, read by the result pages) ---
     Record liveResult;

@@ -110,6 +110,10 @@ void DataUser::initialize() {
     // 10.
     cheerTargetGirlId = 0;
     cheerTargetGirlId2 = 0;
+    cheerSendEventId = 0;
+    cheerSendGirlId = 0;
+    cheerSendGroupId = 0;
+    cheerSendCurrentTotalPoint = 0;
     evolveFilterType = AppData::getInt("evolveFilterType");
     presentListPage = 0;
     presentListMode = 0;

@@ -105,6 +105,9 @@ TEST_F(SceneSwitchTest, EveryIdOpensItsSceneWithMusicBannerAndReport) {
         {231, "Top", 0, "bgm_top", 1, "TOP"},
         {12345, "Top", 0, "bgm_top", 1, "TOP"},
     };
+    // The result scene starts its own after-live tracks on entering; what is checked here is the
+    // music that the switch itself leaves.
+    SceneRegistry::set("GameLiveResultScene", [] { return SceneRegistry::createStandIn("GameLiveResultScene"); });
     DataUser* user = DataUser::getInstance();
     int previous = user->currentSceneId;
     for (const Row& row : rows) {

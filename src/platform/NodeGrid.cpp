@@ -1,0 +1,7 @@
+#include "platform/NodeGrid.h"
+
+namespace engine {
+
+NodeGrid* NodeGrid::create() { return createWithInit<NodeGrid>(); }
+
+}  // namespace engine

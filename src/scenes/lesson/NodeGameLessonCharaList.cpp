@@ -1,0 +1,396 @@
+// NodeGameLessonCharaList: the list's values, the grid of card buttons and the card-count label.
+#include "scenes/lesson/NodeGameLessonCharaList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "app/Manager.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "framework/Base.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "platform/ScrollView.h"
+#include "platform/Sprite.h"
+#include "widgets/NodeCommonCharaButton.h"
+#include "widgets/NodeCommonSlider.h"
+#include "widgets/SelectionOrderObj.h"
+#include "widgets/WidgetPictures.h"
+
+using namespace engine;
+using records::intOf;
+
+namespace {
+
+std::string formatted(const char* format, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a);
+    return buf;
+}
+
+std::string formatted(const char* format, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a, b);
+    return buf;
+}
+
+bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// An unevolved card whose affection is full.
+bool atFullAffection(const Record& card) {
+    return intOf(card, "STATUS") == 0 && intOf(card, "LOVE") >= intOf(card, "SINMITSU_MAX");
+}
+
+}  // namespace
+
+NodeGameLessonCharaList* NodeGameLessonCharaList::createWithParent(Base* owner) {
+    auto* list = createWithInit<NodeGameLessonCharaList>();
+    if (list) list->ownerBase = owner;
+    return list;
+}
+
+NodeGameLessonCharaList::NodeGameLessonCharaList() = default;
+
+NodeGameLessonCharaList::~NodeGameLessonCharaList() {
+    buttonIndex_.clear();
+    shownCards.clear();
+}
+
+bool NodeGameLessonCharaList::init() {
+    if (!BaseNode::init()) return false;
+    setName("NodeGameLessonCharaList");
+    return true;
+}
+
+void NodeGameLessonCharaList::onEnter() {
+    BaseNode::onEnter();
+    // Entering again (after a removal and a new parent) keeps what was built.
+    if (built_) return;
+    built_ = true;
+    getSize();
+    listMode = DataUser::getInstance()->lessonListMode;
+    savedScrollX = 0;
+    initValues();
+    setUpUi();
+    if (ownerBase) ownerBase->closeLoading();
+}
+
+// ============================================================================ values
+
+void NodeGameLessonCharaList::initValues() {
+    DataUser* user = DataUser::getInstance();
+    saleIds.clear();
+    saleTotal = 0;
+    userInfoRow = user->userInfo_get();
+    user->charaListFilterPickedGirlId = 0;
+
+    pendingFilterCharaId = user->charaListFilterCharaId;
+    pendingSortType = user->charaListSortType;
+    pendingSortOrder = user->charaListSortOrder;
+    pendingFilterCuteOff = user->charaListFilterCuteOff;
+    pendingFilterCoolOff = user->charaListFilterCoolOff;
+    pendingFilterFineOff = user->charaListFilterFineOff;
+    pendingFilterRare1Off = user->charaListFilterRare1Off;
+    pendingFilterRare2Off = user->charaListFilterRare2Off;
+    pendingFilterRare3Off = user->charaListFilterRare3Off;
+    pendingFilterRare4Off = user->charaListFilterRare4Off;
+    pendingFilterBeforeEvolveOff = user->charaListFilterBeforeEvolveOff;
+    pendingFilterAfterEvolveOff = user->charaListFilterAfterEvolveOff;
+    pendingFilterAfterAwakeOff = user->charaListFilterAfterAwakeOff;
+
+    user->evolveFilterType = 0;
+    // An unevolved card at full affection opens its tab: 1 when it can evolve now, else 2 (the
+    // first card that can evolve decides for good).
+    auto offerTab = [user](const Record& card, bool canEvolve) {
+        if (atFullAffection(card) && user->evolveFilterType != 1) user->evolveFilterType = canEvolve ? 1 : 2;
+    };
+
+    if (listMode == 8) {
+        // Rarity-up items held, by the card rarity each serves; a later item in "ORDER" replaces
+        // the count of an earlier one of the same rarity.
+        int counts[10] = {0};
+        RecordList items = DataMaster::getInstance()->getSubItemData();
+        for (Record& item : items) item["ORDER"] = intOf(item, "ORDER");
+        for (const Record& item : user->sortData(std::move(items), "ORDER", true)) {
+            if (intOf(item, "SYSTEM") != 8) continue;
+            const int id = intOf(item, "ID");
+            const int rarity = intOf(DataMaster::getInstance()->getSubItemDetail(8, id), "RARE");
+            if (rarity < 0 || rarity >= 10) continue;
+            Record held = user->userItem_get(id);
+            counts[rarity] = held.empty() ? 0 : intOf(held, "ITEM_NUM");
+        }
+        for (Record& card : user->userCharaList) {
+            const int rarity = intOf(card, "RARE");
+            const int count = rarity >= 0 && rarity < 10 ? counts[rarity] : 0;
+            card["EVOLVE_ITEM_ENOUGH"] = count > 0;
+            offerTab(card, count >= 1);
+        }
+    } else if (listMode == 4 && !user->userCharaList.empty()) {
+        // Copies of each master card among the owned ones; the others of a row are its partners.
+        std::unordered_map<int, int> copies;
+        for (const Record& card : user->userCharaList) ++copies[intOf(card, "CHARA_ID")];
+        for (Record& card : user->userCharaList) {
+            const int others = copies[intOf(card, "CHARA_ID")] - 1;
+            card["EVOLVE_ITEM_ENOUGH"] = others > 1;
+            offerTab(card, others >= 2);
+        }
+    }
+
+    evolveFilter = user->evolveFilterType;
+    setSortData();
+}
+
+// ============================================================================ grid
+
+float NodeGameLessonCharaList::scrollableWidth() const {
+    if (!listView) return 0.0f;
+    const float width = listView->getInnerContainerSize().width - viewWidth;
+    return width > 0.0f ? width : 0.0f;
+}
+
+NodeCommonCharaButton* NodeGameLessonCharaList::buttonAt(int targetIndex) const {
+    if (targetIndex < 0 || targetIndex >= static_cast<int>(buttonIndex_.size())) return nullptr;
+    return buttonIndex_[static_cast<size_t>(targetIndex)];
+}
+
+const Record* NodeGameLessonCharaList::rowAt(int targetIndex) const {
+    const RecordList& cards = DataUser::getInstance()->userCharaList;
+    if (targetIndex < 0 || targetIndex >= static_cast<int>(cards.size())) return nullptr;
+    return &cards[static_cast<size_t>(targetIndex)];
+}
+
+void NodeGameLessonCharaList::setUpList() {
+    DataUser* user = DataUser::getInstance();
+    DataMaster* master = DataMaster::getInstance();
+    iconSize = 114;
+    rowsPerColumn = 4;
+    placeColumn = 0;
+    placeRow = 0;
+    gridMargin = 10;
+    gridExtraWidth = 0;
+    cellWidth = 134;
+    cellHeight = 124;
+    viewWidth = 939;
+    viewHeight = 511;
+
+    const RecordList& cards = user->userCharaList;
+    auto gridWidth = [this](size_t n) {
+        const float columns = std::ceil(static_cast<float>(n) / static_cast<float>(rowsPerColumn));
+        return std::max(viewWidth, cellWidth * columns + gridMargin + gridExtraWidth);
+    };
+    if (listContainer) listContainer->removeFromParent();
+    buttonIndex_.assign(cards.size(), nullptr);
+    listContainer = ui::Layout::create();
+    listContainer->setContentSize(Size(gridWidth(cards.size()), viewHeight));
+    // Every numbered button goes with the old grid.
+    if (selectionOrder) selectionOrder->clearOrder();
+
+    teamMemberIds.clear();
+    RecordList teams;
+    if (listMode == 1)
+        teams.push_back(user->userParty_get(user->selectedPartyId));
+    else
+        teams = user->userParty_get();
+    for (const Record& team : teams)
+        for (int slot = 1; slot <= 7; ++slot) teamMemberIds.push_back(intOf(team, "CHARA_ID_" + std::to_string(slot)));
+
+    for (const Record& card : cards) {
+        const int column = placeColumn, row = placeRow;
+        if (++placeRow >= rowsPerColumn) {
+            ++placeColumn;
+            placeRow = 0;
+        }
+        NodeCommonCharaButton* button =
+            NodeCommonCharaButton::createWithParent(ownerBase, this, master->getCharaData(intOf(card, "CHARA_ID")), card,
+                                                    iconSize);
+        if (!button) continue;
+        const int index = intOf(card, "_TARGET_INDEX");
+        button->setTag(index);
+        button->setPosition(cellWidth / 2 + cellWidth * static_cast<float>(column),
+                            viewHeight - cellHeight * static_cast<float>(row) - gridMargin - cellHeight / 2);
+        listContainer->addChild(button, 1);
+        if (index >= 0 && index < static_cast<int>(buttonIndex_.size())) buttonIndex_[static_cast<size_t>(index)] = button;
+
+        const bool evolved = intOf(card, "STATUS") == 1;
+        button->showRareImg(intOf(card, "RARE"));
+        button->setFavoriteIcon(intOf(card, "FAVORITE") != 0);
+        button->setStatusUi();
+        button->setBadgeVisible(evolved, evolved && intOf(card, "LEVEL") >= intOf(card, "EVO_LEVEL_MAX"),
+                                evolved && intOf(card, "LOVE") >= intOf(card, "EVO_SINMITSU_MAX"));
+        button->setLvText(formatted("Lv.%d/%d", intOf(card, "LEVEL"), intOf(card, "EVO_LEVEL_MAX")));
+        button->startStatusBlighting();
+
+        const int id = intOf(card, "ID");
+        if (contains(teamMemberIds, id)) {
+            Sprite* mark = widgetpictures::pictureOrEmpty(formatted("image/lesson/txt_team_%d.png", intOf(card, "TYPE")));
+            mark->setPosition(20, -24);
+            button->addChild(mark, 2);
+        }
+
+        switch (listMode) {
+            case 1:
+                if (id == user->selectedPartyCharaId || contains(teamMemberIds, id)) button->setDisable(0);
+                break;
+            case 4:
+            case 8:
+                if (intOf(card, "STATUS") == 1) button->setDisable(0);
+                break;
+            case 3:
+            case 5:
+                checkIconEnable(button, card);
+                break;
+            default:
+                break;
+        }
+        if (listMode != 3 && listMode != 5) button->toShowFavoriteBtn = true;
+    }
+
+    if (!listView) {
+        listView = ui::ScrollView::create();
+        listView->setBounceEnabled(false);
+        listView->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+        listView->setAnchorPoint(Vec2::ZERO);
+        listView->setPosition((visibleSize.width - viewWidth) / 2, 40);
+        if (baseLayer) baseLayer->addChild(listView, 1);
+        rightNodes.push_back(listView);
+        listView->setScrollBarEnabled(false);
+        listView->addEventListener([this](Ref*, ui::ScrollView::EventType type) {
+            if (type == ui::ScrollView::EventType::SCROLLING || type == ui::ScrollView::EventType::CONTAINER_MOVED)
+                onListScrolled();
+        });
+        // Wide touch-eaters either side of the view.
+        for (float x : {listView->getPositionX() - 400, listView->getPositionX() + viewWidth + 400}) {
+            Label* dot = Manager::getCommonLbl();
+            dot->setString(".");
+            dot->setDimensions(800, 800);
+            auto* item = MenuItemLabel::create(dot, [this](Ref* sender) { onDmy(sender); });
+            Menu* menu = Menu::create(item, nullptr);
+            menu->setPosition(x, visibleSize.height / 2);
+            if (baseLayer) baseLayer->addChild(menu, 1);
+        }
+        if (listMode == 3 || listMode == 5) {
+            listView->setScale(0.92f);
+            listView->setPosition(listView->getPositionX() + 36, listView->getPositionY() + 44);
+        }
+    }
+    listView->setContentSize(Size(viewWidth, viewHeight));
+    listView->setInnerContainerSize(listContainer->getContentSize());
+    listView->addChild(listContainer, 1, kListContainerTag);
+
+    // Back to where the player was; a grid that does not scroll starts at its left end.
+    const float scrollable = scrollableWidth();
+    if (savedScrollX == 0)
+        listView->jumpToTop();
+    else if (scrollable <= 0)
+        listView->jumpToLeft();
+    else
+        listView->jumpToPercentHorizontal(savedScrollX / scrollable * 100);
+}
+
+void NodeGameLessonCharaList::onListScrolled() {
+    const float x = listView->getInnerContainerPosition().x;
+    savedScrollX = -x;
+    scrollX = -x;
+    const float scrollable = scrollableWidth();
+    if (slider) slider->setValue(scrollable > 0 ? -x / scrollable : 0.0f);
+}
+
+void NodeGameLessonCharaList::clearList() {
+    for (NodeCommonCharaButton* button : buttonIndex_)
+        if (button) button->setPosition(kHiddenX, kHiddenY);
+}
+
+void NodeGameLessonCharaList::updateListOrder() {
+    setSortBtnImage();
+    placeColumn = 0;
+    placeRow = 0;
+    const float columns = std::ceil(static_cast<float>(shownCards.size()) / static_cast<float>(rowsPerColumn));
+    const float width = std::max(viewWidth, cellWidth * columns + gridMargin + gridExtraWidth);
+    if (listContainer) listContainer->setContentSize(Size(width, viewHeight));
+    const int sortKey = DataUser::getInstance()->charaListSortType;
+
+    for (const Record& card : shownCards) {
+        const int column = placeColumn, row = placeRow;
+        if (++placeRow >= rowsPerColumn) {
+            ++placeColumn;
+            placeRow = 0;
+        }
+        NodeCommonCharaButton* button = buttonAt(intOf(card, "_TARGET_INDEX"));
+        if (!button) continue;
+        button->setPosition(cellWidth / 2 + cellWidth * static_cast<float>(column),
+                            viewHeight - cellHeight * static_cast<float>(row) - gridMargin - cellHeight / 2);
+        const bool evolved = intOf(card, "STATUS") == 1;
+        button->setBadgeVisible(evolved, evolved && intOf(card, "LEVEL") >= intOf(card, "LEVEL_MAX"),
+                                evolved && intOf(card, "LOVE") >= intOf(card, "SINMITSU_MAX"));
+        const std::string levelText = formatted("Lv.%d/%d", intOf(card, "LEVEL"), intOf(card, "LEVEL_MAX"));
+        if (listMode == 4 || listMode == 8) {
+            button->setLvText(levelText);
+            continue;
+        }
+        static const char* const kStatKeys[] = {"TOTAL", "LIFE", "VOCAL", "PERFORM", "VISUAL"};
+        if (sortKey == 2)
+            button->setStatusText(formatted("%d", intOf(card, "RARE")));
+        else if (sortKey == 4)
+            button->setStatusText(formatted("%d/%d", intOf(card, "LOVE"),
+                                            intOf(card, intOf(card, "STATUS") == 0 ? "SINMITSU_MAX" : "EVO_SINMITSU_MAX")));
+        else if (sortKey >= 5 && sortKey <= 9)
+            button->setStatusText(formatted("%d", intOf(card, kStatKeys[sortKey - 5])));
+        else
+            button->setLvText(levelText);
+    }
+
+    if (listView && listContainer) {
+        // The new size first: a scroll aimed before a narrower grid took its place would carry
+        // the grid past its end. The kept offsets and the slider follow where the grid stands.
+        listView->setInnerContainerSize(listContainer->getContentSize());
+        listView->scrollToTop(0.000001f, false);
+        onListScrolled();
+    }
+}
+
+void NodeGameLessonCharaList::checkIconEnable(NodeCommonCharaButton* button, const Record& card) {
+    if (!button) return;
+    DataUser* user = DataUser::getInstance();
+    button->toShowFavoriteBtn = true;
+    button->setEnable();
+    const int id = intOf(card, "ID");
+    if (listMode == 3) {
+        if (id == user->selectedLessonCharaId) {
+            button->setDisable(0);
+        } else {
+            if (contains(teamMemberIds, id)) button->setDisable(0);
+            for (int partner : user->lessonPartnerIds) {
+                if (partner != id) continue;
+                button->setCharaSaleSelected(true);
+                if (selectionOrder) {
+                    if (button->selectedOrder > 0) {
+                        selectionOrder->unsetOrder(button->selectedOrder);
+                        button->unsetCharaSelectedOrder();
+                    }
+                    button->setCharaSelectedOrder(selectionOrder->getOrder());
+                }
+                // A chosen partner offers no favourite switch, as after a tap.
+                button->toShowFavoriteBtn = false;
+            }
+        }
+        if (intOf(card, "FAVORITE") == 1) button->setDisable(0);
+    } else if (listMode == 5) {
+        if (contains(teamMemberIds, id)) button->setDisable(0);
+        if (intOf(card, "FAVORITE") == 1) button->setDisable(0);
+    }
+}
+
+void NodeGameLessonCharaList::updateCardLabel() {
+    const int count = static_cast<int>(DataUser::getInstance()->userCharaList.size());
+    const int cap = intOf(userInfoRow, "USER_CARD_MAX");
+    if (!cardCountLabel || !cardMaxLabel) return;
+    cardCountLabel->setString(formatted("%d", count));
+    cardCountLabel->setTextColor(Manager::hexToColor(count <= cap ? "333333" : "ff5a98", 255));
+    cardMaxLabel->setString(formatted("/%d", cap));
+    cardCountLabel->setDimensions(0, 24);
+    cardMaxLabel->setDimensions(0, 24);
+    // The pair centred on the card-count frame's x 61.5.
+    Manager::setTextAlignMultiLbl({cardCountLabel, cardMaxLabel}, Vec2(61.5f, 2), 1);
+}

@@ -1,0 +1,348 @@
+// NodeGameLessonCharaList: the shown cards (sort keys, filters, evolve tabs), the sort and filter
+// pop-up and the pictures of the sort button.
+//
+// The applied choice lives in DataUser and is shared by every card list of the menu; the panel
+// keeps a pending copy that the pop-up changes and the decide button applies. Closing the pop-up
+// keeps the pending choice for its next opening.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/Manager.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "framework/Base.h"
+#include "platform/Action.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "platform/Sprite.h"
+#include "scenes/lesson/NodeGameLessonCharaList.h"
+#include "widgets/WidgetPictures.h"
+
+using namespace engine;
+using records::intOf;
+
+namespace {
+
+// The picture number of a sort key: 2 to 11 for keys 0 to 9, 2 for any other value.
+int sortPictureNumber(int key) { return key >= 0 && key <= 9 ? key + 2 : 2; }
+
+std::string numbered(const char* format, int n) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, format, n);
+    return buf;
+}
+
+// One stable pass of the player data's sort.
+void pass(RecordList& rows, const char* key, bool ascending) {
+    rows = DataUser::getInstance()->sortData(std::move(rows), key, ascending);
+}
+
+// The cards in the order of a sort key, least significant criterion first. Direction 1 is down;
+// any other value is up. It applies to the key's own field only.
+RecordList sortedByKey(RecordList rows, int key, int direction) {
+    const bool ascending = direction != 1;
+    static const char* const kFields[] = {"LEVEL", "LOVE", "TOTAL", "LIFE", "VOCAL", "PERFORM", "VISUAL"};
+    if (key >= 1 && key <= 9) {
+        pass(rows, "CHARA_ID", true);
+        pass(rows, "STATUS", false);
+        if (key == 2) {
+            pass(rows, "TYPE", true);
+            pass(rows, "RARE", ascending);
+        } else {
+            pass(rows, "RARE", false);
+            pass(rows, "TYPE", key == 1 ? ascending : true);
+            if (key >= 3) pass(rows, kFields[key - 3], ascending);
+        }
+    } else {
+        pass(rows, "ID", ascending);
+    }
+    return rows;
+}
+
+// The ten toggles: the column and value each hides.
+struct Toggle {
+    const char* column;
+    int value;
+};
+constexpr Toggle kToggles[10] = {{"TYPE", 1},   {"TYPE", 2},   {"TYPE", 3},   {"RARE", 1},   {"RARE", 2},
+                                 {"RARE", 3},   {"RARE", 4},   {"STATUS", 0}, {"STATUS", 1}, {"AWAKE_STATUS", 1}};
+
+bool* appliedToggle(DataUser* user, int toggle) {
+    bool* flags[10] = {&user->charaListFilterCuteOff,          &user->charaListFilterCoolOff,
+                       &user->charaListFilterFineOff,          &user->charaListFilterRare1Off,
+                       &user->charaListFilterRare2Off,         &user->charaListFilterRare3Off,
+                       &user->charaListFilterRare4Off,         &user->charaListFilterBeforeEvolveOff,
+                       &user->charaListFilterAfterEvolveOff,   &user->charaListFilterAfterAwakeOff};
+    return toggle >= 1 && toggle <= 10 ? flags[toggle - 1] : nullptr;
+}
+
+bool passesFilters(DataUser* user, const Record& card) {
+    for (int toggle = 1; toggle <= 10; ++toggle)
+        if (*appliedToggle(user, toggle) && intOf(card, kToggles[toggle - 1].column) == kToggles[toggle - 1].value)
+            return false;
+    return user->charaListFilterCharaId == 0 || intOf(card, "GIRL_NO") == user->charaListFilterCharaId;
+}
+
+// What an evolve tab shows. Evolved cards ("STATUS" 1) never stand on tabs 1 and 2.
+bool shownOnTab(int tab, const Record& card) {
+    const int status = intOf(card, "STATUS");
+    const bool ready = records::cell(card, "EVOLVE_ITEM_ENOUGH").asBool();
+    const bool fullAffection = status == 0 && intOf(card, "LOVE") >= intOf(card, "SINMITSU_MAX");
+    const bool other = status != 0 && status != 1;
+    if (tab == 1) return (fullAffection && ready) || (other && ready);
+    if (tab == 2) return fullAffection || other;
+    return true;
+}
+
+Menu* menuAt(MenuItem* item, const Vec2& position) {
+    Menu* menu = Menu::create(item, nullptr);
+    item->setPosition(Vec2::ZERO);
+    menu->setPosition(position);
+    return menu;
+}
+
+// A page switch of the pop-up: an invisible touch area over the page's title.
+MenuItemLabel* pageSwitch(const std::function<void()>& turn) {
+    Label* text = Manager::getCommonLbl2(50);
+    text->setString("--並び替え--");
+    text->setHorizontalAlignment(TextHAlignment::CENTER);
+    text->setTextColor(Manager::hexToColor("333333", 0));
+    text->setDimensions(200, 80);
+    return MenuItemLabel::create(text, [turn](Ref*) {
+        Manager::playSE("se_btn_positive", true);
+        turn();
+    });
+}
+
+void setPictures(MenuItemImage* item, const std::string& picture) {
+    if (!item) return;
+    item->setNormalImage(widgetpictures::pictureOrEmpty(picture));
+    item->setSelectedImage(widgetpictures::pictureOrEmpty(picture));
+}
+
+}  // namespace
+
+void NodeGameLessonCharaList::setSortData() {
+    DataUser* user = DataUser::getInstance();
+    shownCards.clear();
+    if (listMode == 4 || listMode == 8) {
+        RecordList rows = user->sortData(user->userCharaList, "ID", user->charaListSortOrder != 1);
+        for (Record& card : rows)
+            if (shownOnTab(user->evolveFilterType, card)) shownCards.push_back(std::move(card));
+    } else {
+        RecordList rows = sortedByKey(user->userCharaList, user->charaListSortType, user->charaListSortOrder);
+        for (Record& card : rows)
+            if (passesFilters(user, card)) shownCards.push_back(std::move(card));
+    }
+    if (shownCards.empty() && ownerBase) {
+        ownerBase->showPopup({{"type", 0},
+                              {"title", "絞り込み結果"},
+                              {"message", "該当するメンバーがいません。\n条件を変えて下さい。"},
+                              {"positiveSelector", ""}});
+    }
+}
+
+void NodeGameLessonCharaList::onSort(Ref* sender) {
+    Manager::playSE("se_btn_positive", true);
+    if (listMode == 4 || listMode == 8) {
+        auto* tab = dynamic_cast<Node*>(sender);
+        evolveFilter = tab ? tab->getTag() : 0;
+        onSortConditionChange();
+        return;
+    }
+    openSortPopup();
+}
+
+void NodeGameLessonCharaList::onSortConditionChange() {
+    DataUser* user = DataUser::getInstance();
+    user->charaListSortType = pendingSortType;
+    user->charaListSortOrder = pendingSortOrder;
+    user->charaListFilterCharaId = pendingFilterCharaId;
+    for (int toggle = 1; toggle <= 10; ++toggle) *appliedToggle(user, toggle) = *pendingToggle(toggle);
+    user->evolveFilterType = evolveFilter;
+    setSortData();
+    clearList();
+    updateListOrder();
+}
+
+void NodeGameLessonCharaList::setSortBtnImage() {
+    DataUser* user = DataUser::getInstance();
+    if (listMode == 4 || listMode == 8) {
+        static const char* const kSides[3] = {"left", "center", "right"};
+        const int tab = evolveFilter == 1 || evolveFilter == 2 ? evolveFilter : 0;
+        MenuItemImage* tabs[3] = {evolveTabAll, evolveTabReady, evolveTabLoveMax};
+        for (int i = 0; i < 3; ++i) {
+            evolveTabPictures[i] = std::string("image/lesson/btn_lecture_top_") + kSides[i] + (i == tab ? "_on" : "_off") +
+                                   ".png";
+            setPictures(tabs[i], evolveTabPictures[i]);
+        }
+        return;
+    }
+    const int p = sortPictureNumber(user->charaListSortType);
+    sortButtonPicture = numbered(user->charaListSortOrder == 0 ? "image/lesson/btn_sort_up%d.png"
+                                                               : "image/lesson/btn_sort_down%d.png",
+                                 p);
+    setPictures(sortButton, sortButtonPicture);
+}
+
+void NodeGameLessonCharaList::onShowGirlSearchPopup(Ref*) { eventFromView("onShowGirlSearchPopup", nullptr); }
+
+void NodeGameLessonCharaList::setFilterName() {
+    if (!filterNameLabel) return;
+    filterNameLabel->setString(pendingFilterCharaId == 0 ? "ー"
+                                                         : DataMaster::getInstance()->getGirlName(pendingFilterCharaId));
+}
+
+// ============================================================================ the pop-up
+
+bool* NodeGameLessonCharaList::pendingToggle(int toggle) {
+    bool* flags[10] = {&pendingFilterCuteOff,  &pendingFilterCoolOff,         &pendingFilterFineOff,
+                       &pendingFilterRare1Off, &pendingFilterRare2Off,        &pendingFilterRare3Off,
+                       &pendingFilterRare4Off, &pendingFilterBeforeEvolveOff, &pendingFilterAfterEvolveOff,
+                       &pendingFilterAfterAwakeOff};
+    return toggle >= 1 && toggle <= 10 ? flags[toggle - 1] : nullptr;
+}
+
+void NodeGameLessonCharaList::openSortPopup() {
+    Node* popup = addPanelPopup(kSortPopupTag);
+    buildSortPage(popup);
+    buildFilterPage(popup);
+
+    auto* decide = MenuItemImage::create("image/another/btn_kettei.png", "image/another/btn_kettei.png", [this](Ref*) {
+        Manager::playSE("se_btn_positive", true);
+        onSortConditionChange();
+        removeChildByTag(kSortPopupTag);
+    });
+    popup->addChild(menuAt(decide, Vec2(visibleSize.width / 2 + 270, 150)), 3);
+}
+
+void NodeGameLessonCharaList::buildSortPage(Node* popup) {
+    Sprite* page = widgetpictures::pictureOrEmpty("image/another/popup_sort1.png");
+    page->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    popup->addChild(page);
+    sortPage_ = page;
+    const float w = page->getContentSize().width, h = page->getContentSize().height;
+
+    sortKeyFrame = widgetpictures::pictureOrEmpty("image/another/frame_active.png");
+    page->addChild(sortKeyFrame, 2);
+    static const float kKeyX[10] = {-200, 0, 200, -200, 0, 200, -240, -80, 80, 240};
+    static const float kKeyY[10] = {90, 90, 90, 10, 10, 10, -70, -70, -70, -70};
+    sortKeyMenus.clear();
+    for (int key = 0; key < 10; ++key) {
+        const std::string picture = numbered("image/lesson/btn_sort1_%d.png", key + 2);
+        auto* item = MenuItemImage::create(picture, picture, [this, key](Ref*) {
+            Manager::playSE("se_btn_positive", true);
+            pendingSortType = key;
+            sortKeyFrame->stopAllActions();
+            sortKeyFrame->runAction(MoveTo::create(0.1f, sortKeyMenus[static_cast<size_t>(key)]->getPosition()));
+        });
+        Menu* menu = menuAt(item, Vec2(w / 2 + kKeyX[key], h / 2 + kKeyY[key]));
+        page->addChild(menu, 3);
+        sortKeyMenus.push_back(menu);
+    }
+    Sprite* line = widgetpictures::pictureOrEmpty("image/lesson/line_popup.png");
+    line->setPosition(w / 2, h / 2 - 120);
+    page->addChild(line, 1);
+
+    sortOrderFrame = widgetpictures::pictureOrEmpty("image/another/frame_active.png");
+    page->addChild(sortOrderFrame, 2);
+    auto orderButton = [this](const char* picture, int direction) {
+        return MenuItemImage::create(picture, picture, [this, direction](Ref*) {
+            Manager::playSE("se_btn_positive", true);
+            pendingSortOrder = direction;
+            sortOrderFrame->stopAllActions();
+            sortOrderFrame->runAction(MoveTo::create(0.1f, (direction == 1 ? sortDownMenu : sortUpMenu)->getPosition()));
+        });
+    };
+    sortUpMenu = menuAt(orderButton("image/another/btn_sort1_up.png", 0), Vec2(w / 2 - 80, h / 2 - 160));
+    sortDownMenu = menuAt(orderButton("image/another/btn_sort1_down.png", 1), Vec2(w / 2 + 80, h / 2 - 160));
+    page->addChild(sortUpMenu, 3);
+    page->addChild(sortDownMenu, 3);
+
+    const int key = pendingSortType >= 1 && pendingSortType <= 9 ? pendingSortType : 0;
+    sortKeyFrame->setPosition(sortKeyMenus[static_cast<size_t>(key)]->getPosition());
+    sortOrderFrame->setPosition((pendingSortOrder == 1 ? sortDownMenu : sortUpMenu)->getPosition());
+
+    page->addChild(menuAt(pageSwitch([this] {
+                              filterPage->setVisible(true);
+                              sortPage_->setVisible(false);
+                          }),
+                          Vec2(w / 2 + 100, 365)),
+                   3);
+
+    auto* close = MenuItemImage::create("image/another/btn_close.png", "image/another/btn_close.png", [this](Ref*) {
+        Manager::playSE("se_btn_negative", true);
+        removeChildByTag(kSortPopupTag);
+    });
+    popup->addChild(menuAt(close, Vec2(page->getPositionX() + w / 2 - 10, page->getPositionY() + h / 2 - 10)), 3);
+}
+
+void NodeGameLessonCharaList::buildFilterPage(Node* popup) {
+    Sprite* page = widgetpictures::pictureOrEmpty("image/another/popup_sort2.png");
+    page->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    page->setVisible(false);
+    popup->addChild(page);
+    filterPage = page;
+    const float w = page->getContentSize().width, h = page->getContentSize().height;
+
+    auto* idol = MenuItemImage::create("image/another/frame_membername.png", "image/another/frame_membername.png",
+                                       [this](Ref* sender) { onShowGirlSearchPopup(sender); });
+    filterNameLabel = Manager::getCommonLbl4(20);
+    filterNameLabel->setTextColor(Manager::hexToColor("ffffff", 255));
+    filterNameLabel->setDimensions(400, 26);
+    filterNameLabel->setPosition(10, 4);
+    idol->addChild(filterNameLabel);
+    page->addChild(menuAt(idol, Vec2(w / 2, h / 2 + 100)), 3, kFilterMenuTagBase);
+    setFilterName();
+
+    static const float kToggleX[10] = {-160, 0, 160, -240, -80, 80, 240, -160, 0, 160};
+    static const float kToggleY[10] = {20, 20, 20, -40, -40, -40, -40, -100, -100, -100};
+    for (int toggle = 1; toggle <= 10; ++toggle) {
+        auto* item = MenuItemImage::create("", "", [this, toggle](Ref*) { onToggle(toggle); });
+        item->setTag(1);
+        page->addChild(menuAt(item, Vec2(w / 2 + kToggleX[toggle - 1], h / 2 + kToggleY[toggle - 1])), 3,
+                       kFilterMenuTagBase + toggle);
+        setTogglePicture(toggle);
+    }
+
+    auto* reset = MenuItemImage::create("image/another/btn_reset.png", "image/another/btn_reset.png",
+                                        [this](Ref*) { onFilterReset(); });
+    page->addChild(menuAt(reset, Vec2(w / 2 + 110, h / 2 - 170)), 3);
+
+    page->addChild(menuAt(pageSwitch([this] {
+                              sortPage_->setVisible(true);
+                              filterPage->setVisible(false);
+                          }),
+                          Vec2(w / 2 - 100, 365)),
+                   3);
+}
+
+void NodeGameLessonCharaList::setTogglePicture(int toggle) {
+    Node* menu = filterPage ? filterPage->getChildByTag(kFilterMenuTagBase + toggle) : nullptr;
+    auto* item = menu ? dynamic_cast<MenuItemImage*>(menu->getChildByTag(1)) : nullptr;
+    setPictures(item, numbered(*pendingToggle(toggle) ? "image/lesson/btn_sort2_off%d.png"
+                                                      : "image/lesson/btn_sort2_on%d.png",
+                               toggle));
+}
+
+void NodeGameLessonCharaList::onToggle(int toggle) {
+    Manager::playSE("se_btn_positive", true);
+    bool* flag = pendingToggle(toggle);
+    *flag = !*flag;
+    setTogglePicture(toggle);
+}
+
+void NodeGameLessonCharaList::onFilterReset() {
+    Manager::playSE("se_btn_negative", true);
+    for (int toggle = 1; toggle <= 10; ++toggle) {
+        *pendingToggle(toggle) = false;
+        setTogglePicture(toggle);
+    }
+    pendingFilterCharaId = 0;
+    DataUser* user = DataUser::getInstance();
+    user->charaListFilterCharaId = 0;
+    user->charaListFilterPickedGirlId = 0;
+    setFilterName();
+}

@@ -1,0 +1,5 @@
+#include "scenes/lesson/NodeGameLessonPartyPosChange.h"
+
+NodeGameLessonPartyPosChange* NodeGameLessonPartyPosChange::createWithParent(Base* owner) {
+    return make<NodeGameLessonPartyPosChange>(owner, "NodeGameLessonPartyPosChange");
+}

@@ -1,0 +1,5 @@
+#include "scenes/lesson/NodeGameLessonUseItem.h"
+
+NodeGameLessonUseItem* NodeGameLessonUseItem::createWithParent(Base* owner) {
+    return make<NodeGameLessonUseItem>(owner, "NodeGameLessonUseItem");
+}
