@@ -4,6 +4,9 @@
 //     its onEnter runs them), once on a database where no song is opened yet (the entry opens all
 //     1,500) and once where all are opened; the master tables are read afresh each time. Prints
 //     the wall time of one entry and the player-database operations it made.
+//   - the new-song check of the panel's per-frame machine (state 1) where every one of the 1,500
+//     rows is open already, so that each is looked up among the player's song records and none
+//     opens: prints the time of one check and the player-database operations it made.
 //   - 10,000 frames of back-to-back arrow steps (a one-slot step of four frames, then the next):
 //     prints the time per frame, the song info, difficulty faces and property panel of every
 //     song that comes to rest included.
@@ -211,5 +214,34 @@ void BM_ArrowStepFrames(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_ArrowStepFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NewSongCheckAllOpened(benchmark::State& state) {
+    World& w = world();
+    w.use(w.openedDb);
+    engine::RefPtr<NodeGameLiveMusicSelect> panel(NodeGameLiveMusicSelect::create());
+    panel->selectState = 1;
+    panel->checkNewSongs();  // the master tables read once, as on the frames before
+    userdb::UserDb::Counters n;
+    double totalMs = 0.0;
+    int endState = 0;
+    for (auto _ : state) {
+        panel->selectState = 1;
+        userdb::UserDb::resetCounters();
+        const auto start = std::chrono::steady_clock::now();
+        panel->checkNewSongs();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        n = userdb::UserDb::counters();
+        endState = panel->selectState;
+    }
+    state.counters["ms_per_check"] = totalMs / double(state.iterations());
+    state.counters["db_opens"] = double(n.opens);
+    state.counters["db_statements"] = double(n.statements);
+    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    char label[160];
+    std::snprintf(label, sizeof label, "new-song check over %d title rows, every one open: state %d after it",
+                  kSongs * kLevels, endState);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_NewSongCheckAllOpened)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -33,6 +33,10 @@ set(SEVENLANE_DEV_RESOURCE_HOST "http://127.0.0.1:8083/dev" CACHE STRING
     "Developer resource server (the developer-only direct downloads)")
 set(SEVENLANE_MAX_UNPACKED_BYTES "1073741824" CACHE STRING
     "Most bytes one downloaded resource archive may unpack to (it is also held to 200 times its size)")
+set(SEVENLANE_OFFERWALL_HOST "http://127.0.0.1:8084" CACHE STRING
+    "Host of the outside offer-wall service's page (the home's developer offer-wall link)")
+set(SEVENLANE_OFFERWALL_SITE_ID "0000" CACHE STRING "Site number of the game on the offer-wall service")
+set(SEVENLANE_OFFERWALL_MEDIA_ID "0" CACHE STRING "Media id of the game on the offer-wall service")
 # Development builds accept the runner's local-server option (every server address of a run pointed
 # at a development server); release builds refuse it.
 option(SEVENLANE_DEVELOPMENT_BUILD "Development build: the runner accepts --local-server" ON)

@@ -174,6 +174,17 @@ public:
     void showPopup(Record description);
     void closePopup();
 
+    // ---- the save-failure notice (BaseSaveNotice.cpp) ----
+    // The one notice of a step of the player's whose writes could not be stored (a lesson, an
+    // evolve, an item lesson, a gacha draw, an exchange): a type-0 pop-up whose button closes it
+    // and sends positiveSelector (empty: nothing). Such a step keeps nothing of itself (its batch
+    // is undone, or it stopped before its first write took), so the player may simply try again.
+    void showSaveFailedPopup(const std::string& positiveSelector = "");
+    // Ends the batch of such a step: true when its writes were stored; otherwise the status
+    // members go back to what the database holds, one log line names `what`, the notice shows,
+    // and the answer is false.
+    bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what);
+
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
     // One resource-pack sequence runs from the check that finds the local resources behind the
     // server's to the check that finds them equal. It fetches each pack at most once: when the
@@ -368,6 +379,12 @@ public:
     bool isBusy = false;
     bool& menuBusy = isBusy;  // the name the menu screens use
 
+protected:
+    // Ends the batch of a step's writes. When they were not stored, the status members go back
+    // to what the database holds, one line naming `what` goes to the log, and the answer is false
+    // (the screen then tells the player nothing happened).
+    static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
+
 private:
     // The download progress in percent, as the server client reports it.
     int serverProgressValue();
@@ -376,10 +393,6 @@ private:
     void onAlertHome(engine::Ref* sender);
     void buildPopupContent(int type, engine::Node* content);
     void onPopupButton(int action, engine::Ref* sender);
-    // Ends the batch of a pop-up's writes. When they were not stored, the status members go back
-    // to what the database holds, one line naming `what` goes to the log, and the answer is false
-    // (the pop-up then tells the player nothing happened).
-    static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
     // The member-cap raise by 5 with its price (diamonds or an item) in one batch: the status row
     // first, the price only once the row is stored, then the notice whose button sends the event.
     void raiseMemberCap(const char* what, const std::function<void()>& spend, const char* event);

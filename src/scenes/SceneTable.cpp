@@ -21,6 +21,7 @@
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
 #include "scenes/title/TitleScene.h"
+#include "scenes/top/Top.h"
 #include "scenes/tutorial/TutorialScene.h"
 
 namespace {
@@ -40,7 +41,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"TutorialScene", &TutorialScene::createScene},
         {"LoginEventScene", &LoginEventScene::createScene},
         {"ResourceManageScene", &ResourceManageScene::createScene},
-        {"Top", standIn("Top")},
+        {"Top", &Top::createScene},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
         {"GameExchangeScene", standIn("GameExchangeScene")},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},

@@ -6,6 +6,7 @@
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "scenes/shop/NodeCommonPurchase.h"
@@ -186,3 +187,29 @@ TEST_F(ShopPopupsTest, BreakdownShowsBothBalancesAndSendsItsSelector) {
 }
 
 }  // namespace
+
+// The one notice of a step whose writes were not stored: the working status goes back to what the
+// database holds and a type-0 pop-up tells the player; a stored batch shows nothing.
+TEST_F(ShopPopupsTest, SaveFailureNoticeRestoresTheStatusAndTellsThePlayer) {
+    {
+        userdb::Batch batch;
+        EXPECT_TRUE(layer->commitOrShowSaveFailed(batch, "test step"));
+        EXPECT_EQ(layer->getChildByTag(OverlayTag::kPopup), nullptr);
+    }
+    const int storedCandy = du()->userCandy;
+    du()->userCandy = storedCandy + 50;  // a change of the step that is not in the database
+    userdb::Batch::setDisabledForTesting(true);  // the batch stands aside: its commit answers false
+    testing::internal::CaptureStderr();
+    bool stored = true;
+    {
+        userdb::Batch batch;
+        stored = layer->commitOrShowSaveFailed(batch, "test step");
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    userdb::Batch::setDisabledForTesting(false);
+    EXPECT_FALSE(stored);
+    EXPECT_NE(log.find("test step"), std::string::npos) << log;
+    EXPECT_EQ(du()->userCandy, storedCandy);
+    ASSERT_NE(layer->getChildByTag(OverlayTag::kPopup), nullptr);
+    EXPECT_TRUE(contains(labelTexts(layer->getChildByTag(OverlayTag::kPopup)), "保存エラー"));
+}

@@ -101,10 +101,12 @@ void PlayerFrameTest::writeButton(const std::string& name, int width, int height
     ASSERT_TRUE(writeTinyPng(assetsDir() + name, width, height));
 }
 
-bool PlayerFrameTest::tapPicture(const std::string& picture) {
+bool PlayerFrameTest::tapPicture(const std::string& picture) { return tapPicture(picture, layer); }
+
+bool PlayerFrameTest::tapPicture(const std::string& picture, engine::Node* root) {
     step(10);  // the pop-in has run
     engine::MenuItemSprite* found = nullptr;
-    eachUnder<engine::MenuItemSprite>(layer, [&](engine::MenuItemSprite* item) {
+    eachUnder<engine::MenuItemSprite>(root, [&](engine::MenuItemSprite* item) {
         auto* normal = dynamic_cast<engine::Sprite*>(item->getNormalImage());
         if (!found && item->isVisible() && normal && normal->getResourceName() == picture) found = item;
     });

@@ -49,6 +49,8 @@ protected:
     // Runs the pop-in and taps the centre of the first item drawn from the picture (false when
     // there is none on the screen).
     bool tapPicture(const std::string& picture);
+    // The same among the nodes under root (a screen that replaced the recording scene).
+    bool tapPicture(const std::string& picture, engine::Node* root);
     // Runs the action while every write of the player's status row fails; answers what went to
     // the engine log meanwhile.
     static std::string withStatusWriteFailing(const std::function<void()>& action);

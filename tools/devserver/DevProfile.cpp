@@ -71,6 +71,9 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
                              "isAdjustUserData1003", "SAVED_MIGRATE_USER_MUSIC_IS_END"})
         AppData::setBool(flag, true);
     AppData::setBool("notShowDataSavingPopup", true);
+    // The news, update and maintenance pages of the server have been read.
+    for (const char* page : {"localNewsVersion", "localUpdateVersion", "localSorryVersion"})
+        AppData::setInt(page, kWebVersion);
 
     if (!files->writeStringToFile("[{\"version\":" + std::to_string(kResourceVersion) + "}]",
                                   home + "resource/version.json")) {

@@ -9,6 +9,9 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addServerInfoHandlers(*this);
     addRegistrationHandlers(*this);
     addLoginHandlers(*this);
+    addAccountHandlers(*this);
+    addPresentHandlers(*this);
+    addFriendHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -22,6 +22,9 @@ namespace devserver {
 inline constexpr int kResourceVersion = 1;
 // The program's build number that the server information announces.
 inline constexpr int kAppVersion = 12;
+// The versions of the news, update and maintenance pages the web version file announces; a
+// prepared profile has read them all, so the home opens no news.
+inline constexpr int kWebVersion = 1;
 
 class DevServer {
 public:
@@ -61,6 +64,9 @@ private:
 void addServerInfoHandlers(DevServer& server);
 void addRegistrationHandlers(DevServer& server);
 void addLoginHandlers(DevServer& server);
+void addAccountHandlers(DevServer& server);
+void addPresentHandlers(DevServer& server);
+void addFriendHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

@@ -44,21 +44,18 @@ RecordList openCampaigns(RecordList rows, bool withTime) {
     });
 }
 
-// The rows ordered by the byte order of PHONETIC; each sorted text takes the first row that
-// carries it.
+// The rows ordered by the byte order of PHONETIC (a text that is the start of another first). Rows
+// that share a reading keep their file order; each row appears once (readings are meant to be
+// distinct, but a repeated one must neither repeat one idol nor drop another from the list).
 RecordList orderByReading(const RecordList& rows) {
-    std::vector<std::string> readings;
-    std::map<std::string, size_t> firstRow;
-    readings.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        std::string reading = textOf(rows[i], "PHONETIC");
-        firstRow.emplace(reading, i);
-        readings.push_back(std::move(reading));
-    }
-    std::sort(readings.begin(), readings.end());
+    std::vector<std::pair<std::string, size_t>> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(textOf(rows[i], "PHONETIC"), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     RecordList out;
     out.reserve(rows.size());
-    for (const std::string& reading : readings) out.push_back(rows[firstRow.at(reading)]);
+    for (const auto& entry : keyed) out.push_back(rows[entry.second]);
     return out;
 }
 

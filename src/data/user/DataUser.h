@@ -128,6 +128,8 @@ public:
     int liveEventDetailId = 0;
     float scoreEventStaminaKeisu = 1.0f;
     float scoreEventItemKeisu = 1.0f;
+    // The boost events that apply to the song of the live being started.
+    RecordList liveBoostEventList;
     int selectedSpecialMusicKind = 0;
     int selectedBoostItemId = 0;
     bool isFavoriteList = false;
@@ -289,6 +291,9 @@ public:
     int rankingEventRewardGirlId = -1;
     int rankingEventRewardGirlId2 = -1;
     RecordList rankingEventRewardList;
+    // The cheer ranking event whose reward tables the result pop-up's reward button opens.
+    int rankingEventId = 0;
+    int rankingShownEventId = 0;
     Record musicRankingRequest;
 
     // --- Tutorial, start-up and home ---

@@ -149,6 +149,7 @@ void DataUser::initialize() {
     batteryLevel = -1.0f;
     scoreEventStaminaKeisu = 1.0f;
     scoreEventItemKeisu = 1.0f;
+    liveBoostEventList.clear();
     serverFriendInvite = 0;
     serverUseSsl = 0;
     serverStoreReviewPop = 0;

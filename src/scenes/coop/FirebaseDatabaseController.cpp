@@ -9,6 +9,14 @@ FirebaseDatabaseController* FirebaseDatabaseController::getInstance() {
     return instance;
 }
 
+Record FirebaseDatabaseController::column(const std::string& key, int type, RecordValue value) {
+    Record column;
+    column["key"] = key;
+    column["type"] = type;
+    column["val"] = std::move(value);
+    return column;
+}
+
 engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& columns) {
     engine::DbValue value = engine::DbValue::object();
     for (const Record& column : columns) {

@@ -22,6 +22,9 @@ public:
     // when it failed, always on the main thread and never inside this call.
     void postMessage(std::string first, std::string second, RecordList columns, std::function<void(bool)> done);
 
+    // One column record {"key", "type", "val"}.
+    static Record column(const std::string& key, int type, RecordValue value);
+
     // The child's value of the columns: taken in order, a later column of the same key replaces
     // an earlier one, a column of another type is not written.
     static engine::DbValue messageValue(const RecordList& columns);

@@ -11,6 +11,7 @@
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/live/LiveRules.h"
 
 using masterquery::floatOf;
@@ -20,13 +21,7 @@ using masterquery::textOf;
 namespace {
 double doubleOf(const Record& row, const std::string& key) { return masterquery::cell(row, key).asDouble(); }
 
-Record field(const char* key, int type, RecordValue value) {
-    Record f;
-    f["key"] = std::string(key);
-    f["type"] = type;
-    f["val"] = std::move(value);
-    return f;
-}
+constexpr auto field = &FirebaseDatabaseController::column;
 }  // namespace
 
 LiveReports::LiveReports() : alive_(std::make_shared<bool>(true)) {}

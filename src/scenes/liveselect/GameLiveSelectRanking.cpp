@@ -26,8 +26,9 @@ int pagedOffset(const std::string& move, int offset, const Record& meta, const c
         return offset;
     }
     if (move == "MyPage") {
+        // A reply without rows (or a broken count) has no page to divide by.
         const int count = intOf(meta, "count");
-        if (count == 0) return 0;
+        if (count <= 0) return 0;
         const int page = static_cast<int>(std::ceil(static_cast<double>(intOf(meta, ownRankKey)) / count));
         return std::max(0, pageRows * page - pageRows);
     }

@@ -25,11 +25,16 @@ std::string pictureOf(const engine::Sprite* sprite) {
     return sprite->getTexture()->getPath();
 }
 
-engine::MenuItemImage* addImageButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
-                                      int z, int tag, const std::function<void(engine::Ref*)>& onTap) {
+engine::MenuItemImage* imageButton(const std::string& picture, const std::function<void(engine::Ref*)>& onTap) {
     engine::MenuItemImage* button = engine::MenuItemImage::create(picture, picture, onTap);
     if (!button) button = engine::MenuItemImage::create();
     button->setCallback(onTap);
+    return button;
+}
+
+engine::MenuItemImage* addImageButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
+                                      int z, int tag, const std::function<void(engine::Ref*)>& onTap) {
+    engine::MenuItemImage* button = imageButton(picture, onTap);
     button->setTag(tag);
     engine::Menu* menu = engine::Menu::createWithItem(button);
     menu->setPosition(position);

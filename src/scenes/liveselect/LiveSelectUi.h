@@ -21,6 +21,9 @@ namespace liveselect {
 bool setPicture(engine::Sprite* sprite, const std::string& path);
 // The picture's path as its texture knows it, empty when the sprite shows none.
 std::string pictureOf(const engine::Sprite* sprite);
+// An image button whose pressed picture is its normal one (an empty button when the picture
+// cannot be loaded).
+engine::MenuItemImage* imageButton(const std::string& picture, const std::function<void(engine::Ref*)>& onTap);
 // An image button whose pressed picture is its normal one, alone in a menu placed at the position
 // and added to the parent at depth z. Answers the button (the menu is its parent).
 engine::MenuItemImage* addImageButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,

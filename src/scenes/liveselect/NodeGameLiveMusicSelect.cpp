@@ -412,7 +412,17 @@ engine::Node* NodeGameLiveMusicSelect::addButton(engine::Node* parent, const std
 const std::vector<std::pair<std::string, NodeGameLiveMusicSelect::EventHandler>>& NodeGameLiveMusicSelect::eventTable() {
     static const std::vector<std::pair<std::string, EventHandler>> table = {
         {"onDiscSelect", &NodeGameLiveMusicSelect::onDiscSelect},
+        {"onDiscTap", &NodeGameLiveMusicSelect::onDiscTap},
+        {"onBuyCampaign", &NodeGameLiveMusicSelect::onBuyCampaign},
+        {"gotoGuestSelect", &NodeGameLiveMusicSelect::gotoGuestSelect},
+        {"onStaminaRecovered", &NodeGameLiveMusicSelect::onStaminaRecovered},
+        {"onGetResMusicSizeComplete", &NodeGameLiveMusicSelect::onGetResMusicSizeComplete},
+        {"onGetResMusic", &NodeGameLiveMusicSelect::onGetResMusic},
+        {"cancelGetResMusic", &NodeGameLiveMusicSelect::cancelGetResMusic},
         {"updateMusicProperty", &NodeGameLiveMusicSelect::updateMusicProperty},
+        {"onCloseRankingEventResult", &NodeGameLiveMusicSelect::onCloseRankingEventResult},
+        {"onCheckUserRegComplete", &NodeGameLiveMusicSelect::onCheckUserRegComplete},
+        {"onPostUserInfoComplete", &NodeGameLiveMusicSelect::onPostUserInfoComplete},
     };
     return table;
 }
@@ -420,14 +430,26 @@ const std::vector<std::pair<std::string, NodeGameLiveMusicSelect::EventHandler>>
 const std::vector<std::pair<std::string, NodeGameLiveMusicSelect::EventHandler>>& NodeGameLiveMusicSelect::buttonTable() {
     static const std::vector<std::pair<std::string, EventHandler>> table = {
         {"onBack", &NodeGameLiveMusicSelect::onBack},
+        {"onLiveType", &NodeGameLiveMusicSelect::onLiveType},
+        {"onGotoScoreEventTop", &NodeGameLiveMusicSelect::onGotoScoreEventTop},
+        {"onGotoExchangeEventTop", &NodeGameLiveMusicSelect::onGotoExchangeEventTop},
+        {"onGotoTeamScoreEventTop", &NodeGameLiveMusicSelect::onGotoTeamScoreEventTop},
+        {"onRanking", &NodeGameLiveMusicSelect::onRanking},
+        {"onMission", &NodeGameLiveMusicSelect::onMission},
+        {"onInfo", &NodeGameLiveMusicSelect::onInfo},
+        {"onStore", &NodeGameLiveMusicSelect::onStore},
     };
     return table;
 }
 
-// The states of the song select's checks (song openings with their pop-up, the cheer ranking
-// rewards, the tutorial name entry) come with their own work.
+// State 7 waits for the cheer ranking result and has no row; any other state does nothing.
 const std::vector<std::pair<int, NodeGameLiveMusicSelect::StateStep>>& NodeGameLiveMusicSelect::stateTable() {
-    static const std::vector<std::pair<int, StateStep>> table;
+    static const std::vector<std::pair<int, StateStep>> table = {
+        {0, &NodeGameLiveMusicSelect::checkStoreReview},
+        {1, &NodeGameLiveMusicSelect::checkNewSongs},
+        {2, &NodeGameLiveMusicSelect::waitBeforeCheck},
+        {6, &NodeGameLiveMusicSelect::checkRankingRewards},
+    };
     return table;
 }
 
@@ -460,13 +482,6 @@ void NodeGameLiveMusicSelect::updateMusicProperty(engine::Ref*) {
     musicSelector->setVisibleMusics();
     musicSelector->setNewIcons();
     musicSelector->showMusicProperty();
-}
-
-void NodeGameLiveMusicSelect::onBack(engine::Ref*) {
-    if (isAnimating) return;
-    if (ownerBase) ownerBase->eventFromView("onStopSampleMusic", nullptr);
-    Manager::playSE("se_btn_positive", true);
-    Manager::gotoScene(0);
 }
 
 // ===================================================================================== per frame

@@ -1,5 +1,7 @@
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 
+#include "net/DataServer.h"
+
 NodeGameNormalRankingList* NodeGameNormalRankingList::createWithParent(Base* scene) {
     NodeGameNormalRankingList* panel = create();
     if (panel) panel->ownerBase = scene;
@@ -19,4 +21,17 @@ bool NodeGameNormalRankingList::init() {
 void NodeGameNormalRankingList::onEnter() {
     BaseNode::onEnter();
     getSize();
+}
+
+void NodeGameNormalRankingList::eventFromView(const std::string& event, engine::Ref*) {
+    const DataServer* server = DataServer::getInstance();
+    if (event == "onHighScoreRankingUpdate") {
+        showsHighScores = true;
+        pageRows = server->getNormalHighScoreRankings();
+        pageMeta = server->getNormalHighScoreRankingMetaData();
+    } else if (event == "onClearCountRankingUpdate") {
+        showsHighScores = false;
+        pageRows = server->getNormalClearCountRankings();
+        pageMeta = server->getNormalClearCountRankingMetaData();
+    }
 }

@@ -24,6 +24,7 @@
 #include "platform/Director.h"
 #include "platform/MainThread.h"
 #include "platform/ScriptConsole.h"
+#include "scenes/top/Top.h"
 #include "support/FrameFixture.h"
 #include "support/Harness.h"
 #include "support/TinyPng.h"
@@ -93,27 +94,18 @@ protected:
         DataUser::resetForTesting();
     }
 
-    std::unique_ptr<devserver::DevServer> server;
-};
+    // Each scene of the login road that is made, in order, made as the scene table makes it.
+    static void recordScenes(std::vector<std::string>& shown) {
+        for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
+            if (name != "Top" && name != "LoginScene" && name != "LoginEventScene") continue;
+            SceneRegistry::set(name, [&shown, name = name, factory = factory] {
+                shown.push_back(name);
+                return factory();
+            });
+        }
+    }
 
-// The home's share of a first visit of the day: the day's login check and the login stamp check
-// kept for the login bonus scene, then scene 2; on any other visit it stays.
-class DayStartHome : public Base {
-public:
-    static engine::Scene* createScene() {
-        auto* home = engine::createWithInit<DayStartHome>();
-        home->setName("Top");
-        return SceneRegistry::wrap(home);
-    }
-    void onEnter() override {
-        Base::onEnter();
-        DataUser* user = DataUser::getInstance();
-        Record check = user->loginCheck();
-        if (!records::cell(check, "is_new").asBool()) return;
-        user->loginBonusResult = check;
-        user->loginEventResult = user->loginEventCheck(0);
-        Manager::gotoScene(2);
-    }
+    std::unique_ptr<devserver::DevServer> server;
 };
 
 TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
@@ -126,10 +118,24 @@ TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
 
     tap(568, 320);
     ASSERT_TRUE(runUntil([] { return runningName() == "Top"; }, 10.0)) << runningName();
-    EXPECT_TRUE(logged("POST /info/info_android.php"));
-    EXPECT_EQ(server->logLines().size(), 1u);  // no resource download, no hand-over
     EXPECT_TRUE(DataUser::getInstance()->isTutorialEnd);
     EXPECT_EQ(AppData::getInt("systemMode"), 1);
+
+    // The home registers the new device, reports its team and runs every check until it rests.
+    auto* top = dynamic_cast<Top*>(SceneRegistry::runningMainLayer());
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(runUntil([&] { return top->checkStep == 200 && engine::MainThread::workInFlight() == 0; }, 10.0))
+        << top->checkStep;
+    EXPECT_TRUE(top->layoutBuilt);
+    EXPECT_FALSE(top->isPopupOpen);
+    EXPECT_EQ(top->getChildByTag(OverlayTag::kInfo), nullptr);
+    EXPECT_EQ(top->getDumpText(), "step=200");
+    // No resource download and no hand-over: the title's check, then the home's.
+    EXPECT_EQ(server->logLines(),
+              (std::vector<std::string>{"POST /info/info_android.php", "POST /api/v1/user/reg/",
+                                        "POST /api/v1/token/get/", "POST /api/v1/user/party/",
+                                        "POST /info/info_android.php", "POST /api/v1/present/support/",
+                                        "POST /api/v1/friend/summary/", "GET /web//web_ver.txt"}));
 }
 
 TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
@@ -146,17 +152,7 @@ TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
     ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/system/btn_ok.png", 120, 60));
     ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/login/btn_ok.png", 100, 60));
     std::vector<std::string> shown;
-    SceneRegistry::set("Top", [&shown] {
-        shown.push_back("Top");
-        return DayStartHome::createScene();
-    });
-    for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
-        if (name != "LoginScene" && name != "LoginEventScene") continue;
-        SceneRegistry::set(name, [&shown, name = name, factory = factory] {
-            shown.push_back(name);
-            return factory();
-        });
-    }
+    recordScenes(shown);
 
     AppDelegate delegate;
     delegate.run();
@@ -173,10 +169,7 @@ TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
 
 TEST_F(BootTest, BootScriptEndsOnTheHomeOnTheProfilesOwnDay) {
     std::vector<std::string> shown;
-    SceneRegistry::set("Top", [&shown] {
-        shown.push_back("Top");
-        return DayStartHome::createScene();
-    });
+    recordScenes(shown);
     AppDelegate delegate;
     delegate.run();
     std::string output;

@@ -1,5 +1,5 @@
 // Server information and static web files: the core information page, whose members one level
-// below the top the client keeps. A development server: no review, plain HTTP, this program's
+// below the top the client keeps, and the web version file. A development server: no review, plain HTTP, this program's
 // build, the server's own clock, the development resource version, no maintenance and no
 // question before a download.
 #include <ctime>
@@ -53,6 +53,12 @@ std::string serverInformation() {
 void addServerInfoHandlers(DevServer& server) {
     server.loopback().onRequest("/info/info_android.php", [](const testsupport::ReceivedRequest&) {
         return testsupport::ScriptedReply::json(serverInformation());
+    });
+    // The web version file under the web pages (URL/web): the client's static address puts a "/"
+    // of its own before the path.
+    server.loopback().onRequest("/web//web_ver.txt", [](const testsupport::ReceivedRequest&) {
+        const std::string v = std::to_string(kWebVersion);
+        return testsupport::ScriptedReply::text("news," + v + "\nupdate," + v + "\nsorry," + v + "\n");
     });
 }
 

@@ -98,8 +98,8 @@ TEST_F(StoryRules, IdolsAndGroupsOrderedByReading) {
                                   {{"ID", 3}, {"NAME", "C"}, {"GROUP_ID", 1}, {"PHONETIC", "c"}},
                                   {{"ID", 4}, {"NAME", "AB"}, {"GROUP_ID", 2}, {"PHONETIC", "ab"}},
                               }));
-    // Byte order: "い" (E3 81 84) after "あ" (E3 81 82), both after ASCII; a shared reading repeats
-    // the first row that carries it.
+    // Byte order: "い" (E3 81 84) after "あ" (E3 81 82), both after ASCII; rows sharing a reading
+    // keep their file order, each listed once (no group repeated, none dropped).
     table("master_group.json", json::array({
                                    {{"ID", 7}, {"NAME", "x"}, {"PHONETIC", "い"}},
                                    {{"ID", 8}, {"NAME", "y"}, {"PHONETIC", "あ"}},
@@ -107,7 +107,7 @@ TEST_F(StoryRules, IdolsAndGroupsOrderedByReading) {
                                    {{"ID", 10}, {"NAME", "w"}, {"PHONETIC", "あ"}},
                                }));
     EXPECT_EQ(column(master->getGirlListOrdebyInitial(), "ID"), (std::vector<int>{2, 4, 1, 3}));
-    EXPECT_EQ(column(master->getGroupListOrdebyInitial(), "ID"), (std::vector<int>{9, 8, 8, 7}));
+    EXPECT_EQ(column(master->getGroupListOrdebyInitial(), "ID"), (std::vector<int>{9, 8, 10, 7}));
     EXPECT_EQ(column(master->getGirlList(1), "ID"), (std::vector<int>{1, 3}));
     EXPECT_EQ(master->getGirlName(4), "AB");
     EXPECT_EQ(master->getGirlName(5), "");

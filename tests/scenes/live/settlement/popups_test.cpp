@@ -115,6 +115,7 @@ TEST_F(LivePopupsTest, BpmEntryStoresAValueInRangeAndReportsItsClose) {
     EXPECT_EQ(NodeMakerBpmInput::bpmFromText("-120"), -120);
     EXPECT_EQ(NodeMakerBpmInput::bpmFromText("ab"), 0);
     EXPECT_EQ(NodeMakerBpmInput::bpmFromText("99999999999999999999"), 2147483647);
+    EXPECT_EQ(NodeMakerBpmInput::bpmFromText("4294967416"), 2147483647) << "2^32 + 120 never wraps to 120";
 
     AppData::setString("selectedExcel", "sheetA");
     struct Case {
@@ -122,7 +123,8 @@ TEST_F(LivePopupsTest, BpmEntryStoresAValueInRangeAndReportsItsClose) {
         bool stored;
         bool rangeMessage;
     } cases[] = {{"50", true, false},    {"1000", true, false}, {"49", false, true}, {"1001", false, true},
-                 {"-120", false, true},  {"abc", false, true},  {"  \t", false, false}};
+                 {"-120", false, true},  {"abc", false, true},  {"  \t", false, false},
+                 {"4294967416", false, true}, {"120ab", true, false}};
     for (const Case& c : cases) {
         AppData::setInt("MAKER_BPM_sheetA", 7);
         layer->events.clear();

@@ -204,7 +204,7 @@ TEST_F(SceneTest, CheerRankingOverlaysAndTheirSettings) {
 
     scene->eventFromView("onCloseRankingEventNext", nullptr);
     EXPECT_EQ(result->getParent(), nullptr);
-    EXPECT_EQ(scene->songSelectPanel->selectState, 0) << "the panel's own row comes with its checks";
+    EXPECT_EQ(scene->songSelectPanel->selectState, 6) << "the song select goes back to its reward check";
     scene->eventFromView("onCloseRankingEventResult", nullptr);  // nothing open: the forward only
 }
 
@@ -308,6 +308,19 @@ TEST_F(SceneTest, LeaderboardPagesKeepOneOffsetPerBoard) {
     settle();
     EXPECT_NE(std::find(board->events.begin(), board->events.end(), "onHighScoreRankingUpdate"), board->events.end());
     EXPECT_EQ(board->events.back(), "onClearCountRankingUpdate");
+
+    // A reply without rows has no page to divide by: the own page is the first.
+    for (int count : {0, -3}) {
+        json empty = meta;
+        empty["count"] = count;
+        server.replyJson("/api/v1/normalranking/highscoreranking/", empty.dump());
+        scene->eventFromView("onHighScoreRankingTop", nullptr);
+        settle();
+        scene->highScoreRankingOffset = 40;
+        scene->eventFromView("onHighScoreRankingMyPage", nullptr);
+        EXPECT_EQ(scene->highScoreRankingOffset, 0) << count;
+        settle();
+    }
 
     scene->eventFromView("backToLiveSelectFromRanking", nullptr);
     EXPECT_EQ(board->getParent(), nullptr);
