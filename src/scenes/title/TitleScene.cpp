@@ -73,6 +73,7 @@ void TitleScene::onEnter() {
     setUpScreen();
     setListener();
     checkHandOverState();
+    resumeMakerList();
 }
 
 void TitleScene::setUpScreen() {
@@ -288,6 +289,7 @@ void TitleScene::runPlayerDatabase() {
 
 void TitleScene::eventFromView(const std::string& event, Ref*) {
     DataServer* server = DataServer::getInstance();
+    developerResetEvent(event);
     if (event == "endCheckServerInfo" && !skipResourceDownload) runPlayerDatabase();
     if (event == "onPostScoreOldComplete") {
         AppData::setBool("isAdjustUserData4", true);
@@ -312,6 +314,7 @@ void TitleScene::eventFromView(const std::string& event, Ref*) {
     receivingSideEvent(event);
     sendingSideEvent(event);
     if (event == "onCloseUserPinCodePop") goNext();
+    makerToolEvent(event);
     if (event == "onGetResTutorialSizeComplete")
         showResourceSizePopup(3, "約%0.2fMBのリソースをダウンロードします\nよろしいですか？",
                               server->getSavedResTutorialSize(), "onCancelResTutorial", "onGetResTutorial");
