@@ -95,4 +95,14 @@ std::vector<std::string> FrameTest::playedPaths() {
     return out;
 }
 
+std::vector<std::string> FrameTest::playedEffects() {
+    std::vector<std::string> out;
+    const std::string prefix = "sound/se/";
+    for (const std::string& path : playedPaths()) {
+        if (path.rfind(prefix, 0) == 0 && path.size() > prefix.size() + 4)
+            out.push_back(path.substr(prefix.size(), path.size() - prefix.size() - 4));
+    }
+    return out;
+}
+
 }  // namespace testsupport

@@ -41,6 +41,8 @@ protected:
     static std::vector<std::string> nativeCommands();
     // The paths the audio player was asked to play, in order.
     static std::vector<std::string> playedPaths();
+    // The packaged sound effects played so far, by name ("se_btn_positive").
+    static std::vector<std::string> playedEffects();
 
 private:
     static engine::Scene* SceneRegistry_wrap(Base* layer);

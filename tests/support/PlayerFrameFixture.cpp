@@ -126,16 +126,6 @@ std::string PlayerFrameTest::withStatusWriteFailing(const std::function<void()>&
     return testing::internal::GetCapturedStderr();
 }
 
-std::vector<std::string> PlayerFrameTest::playedEffects() {
-    std::vector<std::string> out;
-    const std::string prefix = "sound/se/";
-    for (const std::string& path : playedPaths()) {
-        if (path.rfind(prefix, 0) == 0 && path.size() > prefix.size() + 4)
-            out.push_back(path.substr(prefix.size(), path.size() - prefix.size() - 4));
-    }
-    return out;
-}
-
 RecordList PlayerFrameTest::candyLog() {
     return userdb::UserDb::readRows(
         "SELECT EVENT, EVENT_ID, CANDY, CHANGE_CANDY, CANDY_F, CHANGE_CANDY_F FROM userCandyLog");

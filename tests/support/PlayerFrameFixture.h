@@ -54,8 +54,6 @@ protected:
     // Runs the action while every write of the player's status row fails; answers what went to
     // the engine log meanwhile.
     static std::string withStatusWriteFailing(const std::function<void()>& action);
-    // The sound effects played so far, by name ("se_btn_positive").
-    static std::vector<std::string> playedEffects();
     // Rows of the currency log.
     static RecordList candyLog();
 

@@ -80,8 +80,8 @@ public:
     // Loads the eleven status members from the status row.
     void setUserStatus();
     // Books a change of either currency balance into userCandyStatus, then writes the eleven
-    // status members into the status row.
-    void updateUserStatus();
+    // status members into the status row. Answers whether both were stored.
+    bool updateUserStatus();
 
     // ======================================================================================
     // 3. Working state (plain public members; start values set by initialize())
@@ -451,7 +451,7 @@ public:
     // --- userParty: teams (UserParty.cpp) ---
     RecordList userParty_get();                  // every team, ordered by ID
     Record userParty_get(int id);                // empty Record when there is no such team
-    void userParty_update(Record row);
+    bool userParty_update(Record row);        // answers whether the row was stored
 
     // --- patchHistory and data patches (UserPatch.cpp) ---
     RecordList patchHistory_get(int id);

@@ -105,16 +105,16 @@ void DataUser::setUserStatus() {
 // status write failed, the saved balances would stay old and the next save would book the same
 // difference a second time; were the status kept without its booking, the totals would never
 // learn of the change.
-void DataUser::updateUserStatus() {
+bool DataUser::updateUserStatus() {
     UserDb::Connection db;
-    if (!db.ok()) return;
+    if (!db.ok()) return false;
     userdb::Transaction tx = db.transaction();
-    if (!tx.ok()) return;
+    if (!tx.ok()) return false;
 
     Record row = db.readRowOrDone(kSelectUserInfo, {"0"});
     // Without the status row there is nothing to write into (an update of a row that is not
     // there would change nothing anyway).
-    if (row.empty() || row["ID"].asString() == "(null)") return;
+    if (row.empty() || row["ID"].asString() == "(null)") return false;
 
     bool ok = true;
     const int savedCandy = intOf(row, "USER_CANDY");
@@ -141,7 +141,8 @@ void DataUser::updateUserStatus() {
     row["USER_TICKET"] = userTicket;
     ok = ok && db.write(kUpdateUserInfo, userInfoParams(row));
 
-    if (ok) tx.commit();  // a failed write is rolled back by the transaction's end
+    // A failed write is rolled back by the transaction's end.
+    return ok && tx.commit();
 }
 
 void DataUser::setUserRankData() {

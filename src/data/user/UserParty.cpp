@@ -19,8 +19,8 @@ Record DataUser::userParty_get(int id) {
     return UserDb::readRow(std::string(kSelectParty) + "WHERE ID = ? LIMIT 1", {Param::integer(id)});
 }
 
-void DataUser::userParty_update(Record row) {
-    UserDb::write(
+bool DataUser::userParty_update(Record row) {
+    return UserDb::write(
         "REPLACE INTO userParty (ID,PARTY_NAME,PRIORITY,CHARA_ID_1,CHARA_ID_2,CHARA_ID_3,CHARA_ID_4,"
         "CHARA_ID_5,CHARA_ID_6,CHARA_ID_7,CHARA_ID_8) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
         UserDb::params(row, {"ID", "PARTY_NAME", "PRIORITY", "CHARA_ID_1", "CHARA_ID_2", "CHARA_ID_3",

@@ -5,12 +5,20 @@
 #include "scenes/lesson/NodeGameLessonCharaList.h"
 
 NodeGameLessonMemberList* NodeGameLessonMemberList::createWithParent(Base* owner) {
-    return make<NodeGameLessonMemberList>(owner, "NodeGameLessonMemberList");
+    NodeGameLessonMemberList* list = engine::createWithInit<NodeGameLessonMemberList>();
+    if (list) list->ownerBase = owner;
+    return list;
+}
+
+bool NodeGameLessonMemberList::init() {
+    if (!BaseNode::init()) return false;
+    setName("NodeGameLessonMemberList");
+    return true;
 }
 
 void NodeGameLessonMemberList::onEnter() {
-    LessonPanelStandIn::onEnter();
-    if (contentLayer) return;
+    BaseNode::onEnter();
+    if (contentLayer) return;  // built once
     getSize();
     contentLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), visibleSize.width, visibleSize.height);
     addChild(contentLayer);
@@ -19,15 +27,13 @@ void NodeGameLessonMemberList::onEnter() {
     if (!charaList) return;
     charaList->setAnchorPoint(engine::Vec2::ZERO);
     charaList->setPosition(engine::Vec2::ZERO);
-    contentLayer->addChild(charaList);
+    contentLayer->addChild(charaList, 1);
 }
 
 void NodeGameLessonMemberList::eventFromView(const std::string& event, engine::Ref* sender) {
-    LessonPanelStandIn::eventFromView(event, sender);
     if (event == "onSetSearchGirl" && charaList) charaList->eventFromView(event, sender);
 }
 
 void NodeGameLessonMemberList::onCharaFavorite(bool favorite, int userCharaId) {
-    LessonPanelStandIn::onCharaFavorite(favorite, userCharaId);
     if (charaList) charaList->onCharaFavorite(favorite, userCharaId);
 }

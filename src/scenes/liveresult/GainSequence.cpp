@@ -14,20 +14,18 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "scenes/liveresult/GainParts.h"
+#include "scenes/liveresult/ResultParts.h"
 #include "scenes/liveresult/NodeGameLiveResultGain.h"
 #include "widgets/NodeCommonCustomLabel.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
-using gainparts::formatInt;
+using resultparts::formatInt;
 using records::intOf;
 using widgetpictures::pictureOrEmpty;
 
 namespace {
-
-constexpr float kFlashStep = 0.1f;
 
 bool isNewCard(size_t index) {
     const RecordValueList& isNew = DataUser::getInstance()->liveGainCharaIsNew;
@@ -185,7 +183,7 @@ bool NodeGameLiveResultGain::onTouchBegan(Touch*, Event*) {
 
 void NodeGameLiveResultGain::showOkButton() {
     if (okMenu) return;
-    okMenu = gainparts::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
+    okMenu = resultparts::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
     okMenu->setPosition(859, 54);
     Node* parent = ownerBase ? static_cast<Node*>(ownerBase) : this;
     parent->addChild(okMenu, 2);
@@ -235,15 +233,7 @@ void NodeGameLiveResultGain::gotoNext(Ref* sender) {
 
 // ======================================================================================= pop-ups
 
-Node* NodeGameLiveResultGain::addPagePopup() {
-    LayerColor* dim = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-    Base::addTouchBlocker(dim);
-    addChild(dim, OverlayTag::kOverlayZOrder, kPopupTag);
-    Layer* inner = Layer::create();
-    inner->setContentSize(visibleSize);
-    dim->addChild(inner);
-    return inner;
-}
+Node* NodeGameLiveResultGain::addPagePopup() { return resultparts::addPopupLayer(this, 170, kPopupTag); }
 
 void NodeGameLiveResultGain::removePagePopup() {
     cheerPanel = nullptr;
@@ -271,7 +261,7 @@ void NodeGameLiveResultGain::showRankUpPop() {
     const int staminaNow = intOf(now, "STAMINA");
     const int staminaNext = intOf(next, "STAMINA");
     auto text = [&](const Vec2& at, int value, const char* colour) {
-        Label* label = gainparts::label(false, 18, TextHAlignment::CENTER, Size(100, 30), colour, formatInt("%d", value));
+        Label* label = resultparts::label(false, 18, TextHAlignment::CENTER, Size(100, 30), colour, formatInt("%d", value));
         label->setPosition(at);
         picture->addChild(label);
     };
@@ -281,7 +271,7 @@ void NodeGameLiveResultGain::showRankUpPop() {
     text(Vec2(340, 13), staminaNext, staminaNext > staminaNow ? "d6006b" : "363636");
 
     const int nextExpMax = intOf(next, "EXP");
-    Menu* ok = gainparts::buttonMenu("image/system/btn_ok.png", [this, nextExpMax](Ref*) {
+    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this, nextExpMax](Ref*) {
         Manager::playSE("se_btn_negative", true);
         ++currentRank;
         rankLabel->setString(formatInt("%d", currentRank));
@@ -299,8 +289,7 @@ void NodeGameLiveResultGain::showRankUpPop() {
     }, kOkItemTag);
     ok->setPosition(visibleSize.width / 2, 120);
     inner->addChild(ok, 2, kPopupButtonTag);
-    inner->setScale(0.0f);
-    inner->runAction(ScaleTo::create(0.1f, 1.0f));
+    resultparts::popIn(inner);
 }
 
 void NodeGameLiveResultGain::showItemGetPop() {
@@ -333,42 +322,22 @@ void NodeGameLiveResultGain::showItemGetPop() {
         icon->addChild(label);
     }
 
-    Menu* ok = gainparts::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
+    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
         Manager::playSE("se_btn_negative", true);
         removePagePopup();
         pageState = 999;
     }, kOkItemTag);
     ok->setPosition(visibleSize.width / 2, 120);
     inner->addChild(ok, 2, kPopupButtonTag);
-    inner->setScale(0.0f);
-    inner->runAction(ScaleTo::create(0.1f, 1.0f));
+    resultparts::popIn(inner);
 }
 
 // ======================================================================================= flashes
 
-void NodeGameLiveResultGain::runFlash(Node* node, const Color3B& ownColor, Node* burstParent, const Vec2& burstAt,
-                                      const std::function<void()>& atBurst) {
-    const Color3B black(0, 0, 0);
-    std::vector<FiniteTimeAction*> steps = {Show::create()};
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(TintTo::create(kFlashStep, black));
-        steps.push_back(TintTo::create(kFlashStep, ownColor));
-    }
-    steps.push_back(TintTo::create(kFlashStep, Color3B(1, 1, 1)));
-    steps.push_back(TintTo::create(kFlashStep, ownColor));
-    steps.push_back(CallFunc::create([burstParent, burstAt, atBurst] {
-        gainparts::burst(burstParent, "particle/game_score.plist", burstAt, 2);
-        if (atBurst) atBurst();
-    }));
-    steps.push_back(ScaleTo::create(0.000001f, 3.0f));
-    steps.push_back(ScaleTo::create(0.2f, 1.0f));
-    node->runAction(Sequence::create(steps));
-}
-
 void NodeGameLiveResultGain::showBoostImage() {
     if (!boostIcon) return;
     const Vec2 onPage = convertToNodeSpace(boostIcon->getParent()->convertToWorldSpace(boostIcon->getPosition()));
-    runFlash(boostIcon, boostIcon->getColor(), this, onPage, nullptr);
+    resultparts::flash(boostIcon, boostIcon->getColor(), this, onPage);
 }
 
 std::string NodeGameLiveResultGain::placeText(int place) {
@@ -390,7 +359,7 @@ void NodeGameLiveResultGain::showPlaceFlash(int tag, int place) {
     Manager::playSE("se_rank_up", true);
     const Size size = label->getContentSize();
     const Vec2 centre = label->getPosition() + Vec2(size.width / 2, size.height / 2);
-    runFlash(label, label->getColor(), cheerPanel, centre, [this] { pageState = 2030; });
+    resultparts::flash(label, label->getColor(), cheerPanel, centre, [this] { pageState = 2030; });
 }
 
 void NodeGameLiveResultGain::showUserRankupImage() { showPlaceFlash(kUserPlaceTag, cheerUserRank); }

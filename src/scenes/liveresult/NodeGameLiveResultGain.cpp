@@ -14,14 +14,14 @@
 #include "platform/NodeGrid.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "scenes/liveresult/GainParts.h"
+#include "scenes/liveresult/ResultParts.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonCustomLabel.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
-using gainparts::formatInt;
+using resultparts::formatInt;
 using records::intOf;
 using widgetpictures::pictureOrEmpty;
 
@@ -80,13 +80,7 @@ void NodeGameLiveResultGain::onExit() {
 }
 
 void NodeGameLiveResultGain::setListener() {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [](Touch*, Event*) {};
-    listener->onTouchEnded = [](Touch*, Event*) {};
-    listener->onTouchCancelled = [](Touch*, Event*) {};
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    resultparts::listenTouches(this, [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); });
 }
 
 void NodeGameLiveResultGain::initValues() {
@@ -169,7 +163,7 @@ void NodeGameLiveResultGain::setUpUi() {
     const std::string field = formatInt("%05d", points);
     const int digits = digitCount(points);
     for (bool pink : {false, true}) {
-        Label* text = gainparts::outlined(true, 32, TextHAlignment::RIGHT, Size(300, 60), pink ? "ff629d" : "333333",
+        Label* text = resultparts::outlined(true, 32, TextHAlignment::RIGHT, Size(300, 60), pink ? "ff629d" : "333333",
                                           "ffffff", 4, field);
         text->setPosition(190, 460);
         frameReward->addChild(text, 1);
@@ -191,11 +185,11 @@ void NodeGameLiveResultGain::setUpUi() {
     pageLayer->addChild(frameGet, 2);
     rightNodes.push_back(frameGet);
 
-    rankLabel = gainparts::label(true, 30, TextHAlignment::CENTER, Size(240, 60), "ffffff", formatInt("%d", currentRank));
+    rankLabel = resultparts::label(true, 30, TextHAlignment::CENTER, Size(240, 60), "ffffff", formatInt("%d", currentRank));
     rankLabel->setPosition(-46, 289);
     frameGet->addChild(rankLabel, 2);
 
-    expLabel = gainparts::outlined(true, 16, TextHAlignment::RIGHT, Size(200, 30), "333333", "ffffff", 3, "");
+    expLabel = resultparts::outlined(true, 16, TextHAlignment::RIGHT, Size(200, 30), "333333", "ffffff", 3, "");
     expLabel->setAdditionalKerning(-1);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d", currentExp, currentExpMax);
@@ -210,7 +204,7 @@ void NodeGameLiveResultGain::setUpUi() {
     pageLayer->addChild(expBar, 2);
     rightNodes.push_back(expBar);
 
-    coinLabel = gainparts::outlined(true, 16, TextHAlignment::RIGHT, Size(300, 30), "333333", "ffffff", 3,
+    coinLabel = resultparts::outlined(true, 16, TextHAlignment::RIGHT, Size(300, 30), "333333", "ffffff", 3,
                                     Manager::getCommaFormat(beforeUserCoin));
     coinLabel->setPosition(143, 311);
     frameGet->addChild(coinLabel, 2);

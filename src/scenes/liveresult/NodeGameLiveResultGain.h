@@ -194,11 +194,6 @@ private:
     engine::Node* addPagePopup();
     // Removes it (and forgets the idol panel that it may hold).
     void removePagePopup();
-    // The flash shared by the boost mark and the place labels: three tints to black and back, one
-    // to (1, 1, 1) and back, then at once scale 3 with a burst of particles at the point on the
-    // parent, the step, and a scale back to 1 over 0.2 s.
-    void runFlash(engine::Node* node, const engine::Color3B& ownColor, engine::Node* burstParent,
-                  const engine::Vec2& burstAt, const std::function<void()>& atBurst);
     void showPlaceFlash(int tag, int place);
     // A place as shown: "%s位" with thousands separators, "-" below 1; on the label of the tag.
     static std::string placeText(int place);

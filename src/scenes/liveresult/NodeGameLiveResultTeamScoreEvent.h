@@ -1,12 +1,20 @@
-// NodeGameLiveResultTeamScoreEvent: the team-score-event page: the points of a team score event.
-// Stands in its least form (LiveResultLeastPage): OK leaves with "gotoResultLove".
+// NodeGameLiveResultTeamScoreEvent: the team-score-event page of the live result (EventPointPage)
+// with the team score event's personal rewards ("master_team_score_event_reward_person.json") and
+// item icon.
 #pragma once
 
-#include "scenes/liveresult/LiveResultLeastPage.h"
+#include "data/master/DataMaster.h"
+#include "scenes/liveresult/EventPointPage.h"
 
-class NodeGameLiveResultTeamScoreEvent : public LiveResultLeastPage {
+class NodeGameLiveResultTeamScoreEvent : public EventPointPage {
 public:
     static NodeGameLiveResultTeamScoreEvent* createWithParent(Base* scene) {
-        return createPage<NodeGameLiveResultTeamScoreEvent>(scene, "gotoResultLove");
+        return createPage<NodeGameLiveResultTeamScoreEvent>(scene);
     }
+
+protected:
+    RecordList rewardTable(int eventDetailId) const override {
+        return DataMaster::getInstance()->getTeamScoreEventRewardPersonal(eventDetailId);
+    }
+    const char* itemIconFormat() const override { return "image/event/team_score/%d/icon_score_event_item_small.png"; }
 };

@@ -18,7 +18,9 @@ class NodeGameLessonCharaList;
 namespace lessontest {
 
 // The crafted master cards: 2000 + n for n 1 to 30, "RARE" 1 + (n - 1) % 4 (so 2001, 2005, ...
-// are rarity 1), "TYPE" 1 + (n - 1) % 3, "NO" n, skill 1 with sub id n (none for n 30).
+// are rarity 1), "TYPE" 1 + (n - 1) % 3, "NO" n, skill 1 with sub id n (none for n 30), no leader skill. The
+// leaders 2031 (a leader skill with its row: +10 % VOCAL for CUTE cards) and 2032 (a leader skill
+// whose row is missing) are CUTE cards of rarity 4.
 int masterCard(int n);
 // Sale price of one card: 10 x level (rarity 1), 100 x level (rarity 2), 1000 x level (others).
 // Partner cost: 7 x the base's level. Partner experience: 3 x the partner's level + its rarity.

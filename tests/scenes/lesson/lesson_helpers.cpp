@@ -47,7 +47,15 @@ void LessonTest::SetUp() {
                          {"SKILL_ID", n == 30 ? 0 : 1},
                          {"SKILL_SUB_ID", n}});
     }
+    // Two leaders: 2031 with captain skill 1 of table 1 (a row), 2032 with skill 7 (no row).
+    for (int n = 31; n <= 32; ++n)
+        cards.push_back({{"ID", masterCard(n)}, {"TYPE", 1}, {"RARE", 4}, {"NO", 1}, {"NAME", "カード" + std::to_string(n)},
+                         {"SKILL_ID", 1}, {"SKILL_SUB_ID", 1}, {"CAPTAIN_SKILL_ID", 1},
+                         {"CAPTAIN_SKILL_SUB_ID", n == 31 ? 1 : 7}});
     ASSERT_TRUE(content->writeTable("master_chara.json", cards));
+    ASSERT_TRUE(content->writeTable("master_captain_skill1.json",
+                                    json::array({{{"ID", 1}, {"SKILL_ID", 1}, {"NAME", "応援リーダー"},
+                                                  {"DETAIL", "キュートのボーカル10%アップ"}, {"CUTE_VOCAL", 10}}})));
     json levels = json::array(), giveExp = json::array();
     for (int level = 1; level <= 100; ++level) {
         levels.push_back({{"LEVEL", level},

@@ -48,25 +48,27 @@ TEST_F(SceneTest, EntryRefreshesTheCardsPostsTheSummaryAndOpensTheMenu) {
     EXPECT_EQ(scene->menu->getParent(), scene);
     EXPECT_EQ(scene->menu->getLocalZOrder(), 1);
     EXPECT_EQ(scene->menu->getAnchorPoint(), engine::Vec2(0, 0));
-    EXPECT_EQ(LessonPanelStandIn::creations(), (std::vector<std::string>{"NodeGameLessonTop"}));
+    EXPECT_TRUE(LessonPanelStandIn::creations().empty());
     EXPECT_TRUE(runUntil([&] { return server.requestCount("/api/v1/summary/purchase/") == 1; }));
 }
 
 TEST_F(SceneTest, SceneIdSixtyOneOpensTheTeamsAtOnce) {
     GameLessonTopScene* scene = openScene(61);
     ASSERT_NE(scene, nullptr);
+    step(13);  // the menu's slide-out
     ASSERT_NE(scene->partyTop, nullptr);
     EXPECT_FALSE(scene->menu->isVisible());
     EXPECT_EQ(scene->view, 1);
-    EXPECT_EQ(stepsOf(scene->menu), (std::vector<std::string>{"gotoForceTeam"}));
 }
 
 TEST_F(SceneTest, LessonSubModesPressTheirMenuEntry) {
     GameLessonTopScene* scene = openScene(62);
+    step(30);  // the menu's slide-in, then its slide-out
     ASSERT_NE(scene->charaList, nullptr);
     EXPECT_EQ(scene->charaList->listMode, 2);
     EXPECT_EQ(du()->sceneSubMode, 0);
     scene = openScene(65);
+    step(30);
     ASSERT_NE(scene->charaList, nullptr);
     EXPECT_EQ(scene->charaList->listMode, 8);
 }
@@ -100,13 +102,17 @@ TEST_F(SceneTest, TeamResetEmptiesSlotsOneToSevenOfTheSelectedTeamOnly) {
     team["CHARA_ID_8"] = 6;
     du()->userParty_update(team);
     GameLessonTopScene* scene = openScene(61);
+    step(30);
+    settle();
+    const int posts = server.requestCount("/api/v1/user/party/");
     scene->eventFromView("onTeamReset", nullptr);
     const Record reset = du()->userParty_get(3);
     for (int slot = 1; slot <= 7; ++slot) EXPECT_EQ(intOf(reset, "CHARA_ID_" + std::to_string(slot)), 0) << slot;
     EXPECT_EQ(intOf(reset, "CHARA_ID_8"), 6);
     EXPECT_EQ(intOf(du()->userParty_get(1), "CHARA_ID_1"), 1) << "another team";
     EXPECT_EQ(du()->userParty_get().size(), 5u);
-    EXPECT_EQ(stepsOf(scene->partyTop), (std::vector<std::string>{"updateParty()"}));
+    settle();
+    EXPECT_EQ(server.requestCount("/api/v1/user/party/"), posts + 1) << "the team screen's updateParty posts";
 }
 
 TEST_F(SceneTest, MemberCapCheck) {
@@ -154,7 +160,8 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
     scene->eventFromView("onLessonBaseSelected", nullptr);
     EXPECT_FALSE(lessonList->isVisible());
     ASSERT_NE(scene->lessonBase, nullptr);
-    EXPECT_EQ(LessonPanelStandIn::creations(), (std::vector<std::string>{"NodeGameLessonLessonBase"}));
+    EXPECT_TRUE(LessonPanelStandIn::creations().empty());
+    EXPECT_EQ(scene->lessonBase->getName(), "NodeGameLessonLessonBase");
     EXPECT_EQ(scene->lessonBase->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(scene->lessonBase->getLocalZOrder(), 1);
     EXPECT_EQ(scene->view, 4);
@@ -164,8 +171,9 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
     ASSERT_NE(scene->sozaiList, nullptr);
     EXPECT_EQ(scene->sozaiList->listMode, 3);
     EXPECT_EQ(scene->view, 5);
+    EXPECT_TRUE(scene->lessonBase->sozaiIcons.empty());
     scene->eventFromView("updateListByLessonSozaiSelect", nullptr);
-    EXPECT_EQ(stepsOf(scene->lessonBase), (std::vector<std::string>{"updateSozaiInfo()", "setBaseCharaInfo()"}));
+    EXPECT_EQ(scene->lessonBase->sozaiIcons.size(), 1u) << "the partner frame refilled";
 
     // The partner list's own back: forgotten, the confirm panel in front again.
     scene->sozaiList->onBack(nullptr);
@@ -190,6 +198,7 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
 
 TEST_F(SceneTest, PartyInfoCompletionActsByTheView) {
     GameLessonTopScene* scene = openScene(61);
+    step(13);
     scene->eventFromView("onPostPartyInfoComplete", nullptr);
     EXPECT_EQ(scene->animation, nullptr) << "view 1: nothing";
     EXPECT_EQ(scene->view, 1);
@@ -211,8 +220,9 @@ TEST_F(SceneTest, PartyInfoCompletionActsByTheView) {
     scene->eventFromView("onLesson", nullptr);
     step(2);
     scene->eventFromView("onLessonBaseSelected", nullptr);
+    step(2);
     scene->eventFromView("onPostPartyInfoComplete", nullptr);
-    EXPECT_EQ(stepsOf(scene->lessonBase), (std::vector<std::string>{"gotoAnimation()"}));
+    EXPECT_NE(scene->animation, nullptr) << "view 4: the confirm panel's gotoAnimation opens it";
 }
 
 TEST_F(SceneTest, OneIdolPickerAtATimeAndItsCloseReachesTheFrontList) {
@@ -243,7 +253,6 @@ TEST_F(SceneTest, OneIdolPickerAtATimeAndItsCloseReachesTheFrontList) {
     EXPECT_EQ(scene->getChildByTag(GameLessonTopScene::kGirlSearchTag), nullptr);
     EXPECT_EQ(du()->charaListFilterPickedGirlId, girlId);
     EXPECT_EQ(scene->memberList->charaList->pendingFilterCharaId, du()->charaListFilterPickedGirlId);
-    EXPECT_EQ(stepsOf(scene->memberList), (std::vector<std::string>{"onSetSearchGirl"}));
 }
 
 TEST_F(SceneTest, FavouriteSetInThePartnerListGreysThatCard) {
@@ -293,6 +302,7 @@ TEST_F(SceneTest, RareSaleIsConfirmedThroughTheScene) {
 
 TEST_F(SceneTest, ItemLessonEventsAndTheWayOut) {
     GameLessonTopScene* scene = openScene(64);
+    step(30);
     ASSERT_NE(scene->charaList, nullptr);
     EXPECT_EQ(scene->charaList->listMode, 7);
     scene->eventFromView("onLessonBaseSelectedOnSkillupItem", nullptr);

@@ -10,12 +10,13 @@
 #include "scenes/live/GameLiveScene.h"
 #include "support/ContentFixture.h"
 #include "support/FrameFixture.h"
+#include "support/LiveContent.h"
 
 namespace livetest {
 
-// Song 1 at difficulty 4 ("LEVEL" 4), BPM 120, cue "song01".
-inline constexpr int kSong = 1;
-inline constexpr int kDifficulty = 4;
+// Song 1 at difficulty 4 ("LEVEL" 4), BPM 120, cue "song01" (support/LiveContent.h).
+inline constexpr int kSong = testsupport::live::kSong;
+inline constexpr int kDifficulty = testsupport::live::kDifficulty;
 
 class LiveTest : public testsupport::FrameTest {
 protected:

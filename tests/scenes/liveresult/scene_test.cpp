@@ -3,6 +3,7 @@
 #include "platform/ActivityBridge.h"
 #include "platform/audio/AudioEngine.h"
 #include "app/Manager.h"
+#include "platform/Menu.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "scenes/liveresult/LiveResultFixture.h"
@@ -54,16 +55,17 @@ TEST_F(ResultSceneTest, TheMissionsPageIsSkippedOnlyAfterTheTutorialWithoutARewa
 
 TEST_F(ResultSceneTest, ThePagesStepsLeadFromTheScorePageThroughTheEventPageToTheAffectionPage) {
     ASSERT_TRUE(start());
-    step(15);
-    scene->scorePage->gotoNext(nullptr);  // its OK: slides out and passes "gotoResultMission" on
-    step(15);
+    NodeGameLiveResultScore* score = scene->scorePage;
+    ASSERT_TRUE(runUntil([&] { return score->step == 999; }));
+    score->gotoNext(nullptr);  // its OK: passes "gotoResultMission" on
     ASSERT_NE(scene->gainPage, nullptr);
 
     scene->eventFromView("gotoResultScoreEvent", nullptr);
     EXPECT_EQ(scene->gainPage, nullptr);
     ASSERT_TRUE(onScene(scene, scene->scoreEventPage));
-    step(15);
-    scene->scoreEventPage->gotoNext(nullptr);
+    NodeGameLiveResultScoreEvent* event = scene->scoreEventPage;
+    ASSERT_TRUE(runUntil([&] { return event->pageState == 999; }));
+    tap(568, 320);  // slides out and passes "gotoResultLove" on
     step(15);
     EXPECT_EQ(scene->scoreEventPage, nullptr);
     ASSERT_TRUE(onScene(scene, scene->lovePage));
@@ -137,21 +139,26 @@ TEST_F(ResultSceneTest, GotoTopLeavesForTheTutorialTheCoopEventOrTheLiveSelectWi
 }
 
 TEST_F(ResultSceneTest, AFriendRequestIsConfirmedAndEndedOnlyOnAVisibleAffectionPage) {
+    DataUser::getInstance()->selectedGuestData = {{"USER_ID", "guest-1"}, {"USER_NAME", "GUEST"}, {"IS_FRIEND", "0"}};
     ASSERT_TRUE(start());
     scene->eventFromView("onPostFriendRequestComplete", nullptr);
     EXPECT_FALSE(scene->isPopupOpen);  // no affection page: nothing
 
     scene->eventFromView("gotoResultLove", nullptr);
     ASSERT_NE(scene->lovePage, nullptr);
+    engine::Menu* request = scene->lovePage->friendRequestMenu;
+    ASSERT_NE(request, nullptr);
     scene->lovePage->setVisible(false);
     scene->eventFromView("onPostFriendRequestComplete", nullptr);
     EXPECT_EQ(popupTitle(), "フレンド申請");
-    EXPECT_TRUE(scene->lovePage->receivedEvents.empty());
+    EXPECT_TRUE(request->isVisible());  // not ended on a hidden page
+    EXPECT_TRUE(request->isEnabled());
     scene->closePopup();
 
     scene->lovePage->setVisible(true);
     scene->eventFromView("onPostFriendRequestComplete", nullptr);
-    EXPECT_EQ(scene->lovePage->receivedEvents, std::vector<std::string>{"endRequest"});
+    EXPECT_FALSE(request->isVisible());
+    EXPECT_FALSE(request->isEnabled());
     const Record shown = popup();
     EXPECT_EQ(records::intOf(shown, "type"), 0);
     EXPECT_EQ(records::textOf(shown, "message"), "フレンド申請が完了しました");

@@ -13,6 +13,7 @@
 #include "platform/MainThread.h"
 #include "platform/audio/SoundMiddleware.h"
 #include "support/PlayerDbFixture.h"
+#include "support/ServerInfo.h"
 #include "support/TinyPng.h"
 
 namespace liveselecttest {
@@ -73,14 +74,7 @@ void LiveSelectTest::SetUp() {
     user->musicSelectVisited = true;
     writeTable("master_group.json", json::array({{{"ID", 1}, {"NAME", "グループ"}}}));
 
-    // The server information of a device that is up to date.
-    writeFile(writableDir() + "resource/version.json", R"([{"version":5}])");
-    json info = {{"now_review", 0},      {"currenttime", static_cast<long long>(testsupport::kPinnedTime)},
-                 {"version_app_ver", 12}, {"version_res_ver", 5},
-                 {"version_review_res_ver", 5}, {"status", 0},
-                 {"status_review", 0},   {"use_ssl", 0},
-                 {"use_ssl_review", 0}};
-    server.replyJson("/info/info_android.php", json{{"info", info}}.dump());
+    testsupport::answerUpToDateServerInfo(server, writableDir());
     writeFile(assetsDir() + "sound/DiscProject.acf", "acf");
     engine::SoundMiddleware::log().clear();
 }

@@ -1,0 +1,23 @@
+#include "support/ServerInfo.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/FileUtils.h"
+#include "support/Harness.h"
+
+namespace testsupport {
+
+void answerUpToDateServerInfo(GameServer& server, const std::string& writableDir) {
+    const std::string version = writableDir + "resource/version.json";
+    engine::FileUtils::getInstance()->createDirectory(version.substr(0, version.rfind('/')));
+    std::ofstream(version) << R"([{"version":5}])";
+    nlohmann::json info = {{"now_review", 0},      {"currenttime", static_cast<long long>(kPinnedTime)},
+                           {"version_app_ver", 12}, {"version_res_ver", 5},
+                           {"version_review_res_ver", 5}, {"status", 0},
+                           {"status_review", 0},   {"use_ssl", 0},
+                           {"use_ssl_review", 0}};
+    server.replyJson("/info/info_android.php", nlohmann::json{{"info", info}}.dump());
+}
+
+}  // namespace testsupport
