@@ -74,6 +74,7 @@ TEST_F(MenuTest, AnEntrySlidesOutBusyWithTheLoadingOverlay) {
 TEST_F(MenuTest, TheMemberCapEntryLeavesTheMenuAsItIs) {
     setUserInfo({{"USER_CARD_MAX", 990}});
     GameLessonTopScene* scene = openScene(60);
+    settle();  // the entry's purchase summary and its loading overlay are done
     step(15);
     NodeGameLessonTop* menu = scene->menu;
     ASSERT_FALSE(menu->isAnimating);
