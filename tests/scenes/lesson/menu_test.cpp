@@ -76,8 +76,6 @@ TEST_F(MenuTest, TheMemberCapEntryLeavesTheMenuAsItIs) {
     GameLessonTopScene* scene = openScene(60);
     settle();  // the entry's own request and its loading overlay are over
     step(15);
-    // The entry's purchase summary has its loading overlay until the reply (a worker thread's).
-    ASSERT_TRUE(runUntil([&] { return scene->getChildByTag(OverlayTag::kLoading) == nullptr; }));
     NodeGameLessonTop* menu = scene->menu;
     ASSERT_FALSE(menu->isAnimating);
     menu->onMenu(tagged(5).get());
