@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
@@ -46,7 +47,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"ResourceManageScene", &ResourceManageScene::createScene},
         {"Top", &Top::createScene},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
-        {"GameExchangeScene", standIn("GameExchangeScene")},
+        {"GameExchangeScene", &GameExchangeScene::createScene},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
         {"GameLiveResultScene", &GameLiveResultScene::createScene},
