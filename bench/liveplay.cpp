@@ -28,7 +28,7 @@ namespace {
 constexpr int kFrames = 7200;
 
 RecordList denseChart() { return densechart::rows(); }
-RecordList lanes() { return densechart::laneRecords(); }
+RecordList lanes() { return densechart::lanes(); }
 
 // Draws nothing; the song plays on the frame clock.
 class QuietScreen : public LivePlayScreen {

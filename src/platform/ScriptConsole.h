@@ -9,9 +9,13 @@
 //                 NAME, at most SECONDS (30 by default); on time-out it prints an error line naming
 //                 NAME and the running scene's tree, and stops with failed() set
 //   waitidle [SECONDS]
-//                 runs frames until, for one second of frames in a row, no background work
-//                 (HTTP, downloads, database threads) is in flight and nothing waits for the main
-//                 thread, at most SECONDS (30 by default); on time-out as waitscene
+//                 runs frames until the screen has been idle for one second of frames: the running
+//                 scene's main layer kept its name and no background work was in flight or waiting
+//                 for the main thread; at most SECONDS (30 by default), then it fails as waitscene
+//   tapwhile NAME SECONDS X Y [X Y ...]
+//                 while the running scene's main layer is named NAME, taps the points in turn, one
+//                 tap every half second; returns as soon as another scene runs (at once when NAME is
+//                 not running); fails as waitscene when NAME still runs after SECONDS
 //   tapnode PATH [SECONDS]
 //                 taps the centre of the node at PATH (names and tags joined by '/', see
 //                 platform/NodePath.h) in the running scene, as tap does; waits for the node to be
@@ -25,6 +29,9 @@
 //   scene NAME frame N
 // tells its name and the director's frame count.
 //
+// Outside real time (tests), a frame while background work is in flight also lets a little wall
+// time pass, so that the limits of waitidle and tapwhile leave the work time to end.
+//
 // Tree dump: one line a node, indented two spaces a level, children in child order:
 //   Class tag=T name="N" pos=(X,Y) size=(W,H) visible=true|false [text=<the node's dump text>]
 // (a label's dump text is its string in double quotes).
@@ -34,6 +41,9 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
 
 #include "platform/Geometry.h"
 
@@ -89,14 +99,17 @@ public:
 
 private:
     void frame();
+    int framesFor(double seconds) const;
+    // A frame that waits a little for background work outside real time.
+    void workFrame();
+    // Ends the script with an error line and the running scene's tree.
+    void fail(const std::string& message);
     void waitForScene(const std::string& name, double seconds);
-    void waitForIdle(double seconds);
+    void waitIdle(double seconds);
+    void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);
     void tapNode(const std::string& path, double seconds);
     void reportScene();
-    // Reads the optional SECONDS of a wait command (30 without one); false when it is not a number.
-    static bool readSeconds(std::istream& in, double& seconds);
-    void timedOut(const std::string& what);
 
     std::ostream& out_;
     Options options_;

@@ -702,9 +702,11 @@ public:
     // friend-point pop-up on the scene (none for prices not in diamonds or friend points).
     void canGachaCheck(Base* scene);
     // Draws, writes the cards, gives the bonus present, charges and logs; returns the log row
-    // ("GACHA_ID", "GACHA_TYPE", "GACHA_COUNT", "USE_ITEM_TYPE", "USE_ITEM_COUNT", times). In
-    // preview only the first result is drawn and returned; nothing is written or charged. Preset
-    // results are taken in order in place of the lottery.
+    // ("GACHA_ID", "GACHA_TYPE", "GACHA_COUNT", "USE_ITEM_TYPE", "USE_ITEM_COUNT", times). A draw
+    // of which a result gives nothing, or a card that cannot be stored, charges and logs nothing
+    // and answers an empty record (cards stored before the failure stay). In preview only the
+    // first result is drawn and returned; nothing is written or charged. Preset results are taken
+    // in order in place of the lottery.
     Record doGacha(int gachaId);
     Record doGacha(int gachaId, bool preview);
     Record doGacha(int gachaId, bool preview, RecordList presetCards);
@@ -748,12 +750,16 @@ public:
     bool toReceiveEventStoryPresent(int eventId, int stageId);
 
     // --- Record sorting (UserSort.cpp) ---
+    // Each takes the list the caller keeps (copied once, in its own order, then sorted as below) or
+    // one it hands over (std::move or a temporary: the records are moved, nothing is copied).
     // A stable sort by the as-int value of key (a record without it counts as 0).
-    RecordList sortData(RecordList records, std::string key, bool ascending);
+    RecordList sortData(const RecordList& records, const std::string& key, bool ascending);
+    RecordList sortData(RecordList&& records, const std::string& key, bool ascending);
     // The guest order before a live: best friends ("FRIEND_TYPE" 1) first as given, then the
     // others by "LEADER_CHARA_TOTAL", largest first; for a song attribute 1 to 3 (any non-zero)
     // grouped by "TYPE" (3: 3,1,2; 2: 2,1,3; else 1,2,3), other "TYPE"s left out.
-    RecordList customSortData(RecordList guests, int musicType);
+    RecordList customSortData(const RecordList& guests, int musicType);
+    RecordList customSortData(RecordList&& guests, int musicType);
 
     // --- Event reward grants into the present box (UserEventReward.cpp) ---
     // Personal rewards of the thresholds fromPoint < POINT <= toPoint (ITEM_* kept as the master's

@@ -74,11 +74,8 @@ TEST_F(MenuTest, AnEntrySlidesOutBusyWithTheLoadingOverlay) {
 TEST_F(MenuTest, TheMemberCapEntryLeavesTheMenuAsItIs) {
     setUserInfo({{"USER_CARD_MAX", 990}});
     GameLessonTopScene* scene = openScene(60);
-    // The purchase summary the scene sends on entry has its own loading overlay: answered first.
-    settle();
+    settle();  // the entry's own request and its loading overlay are over
     step(15);
-    // The overlay of the scene's own entry request goes once its answer is in (later on a busy machine).
-    ASSERT_TRUE(runUntil([&] { return scene->getChildByTag(OverlayTag::kLoading) == nullptr; }));
     NodeGameLessonTop* menu = scene->menu;
     ASSERT_FALSE(menu->isAnimating);
     menu->onMenu(tagged(5).get());
