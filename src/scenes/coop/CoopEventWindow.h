@@ -2,7 +2,7 @@
 // gacha's announcement of a UR card): among the open events of the master data
 // (DataMaster::getOpenEventsCompleteFinish, empty unless the stored time zone is "+0900"), scanned
 // from the last row back to the first, the first row of "TYPE" 4 whose own window holds now: from
-// second 0 of its START minute to second 59 of its END minute, in local time.
+// second 0 of its START minute to before second 59 of its END minute, in local time.
 #pragma once
 
 namespace coopevent {

@@ -47,7 +47,8 @@ void GameLiveSelectScene::onCoopEventStatus(const std::string& event, engine::Re
         if (battle) {
             user->isCoopEventLive = true;
             user->coopEventBattleEndTime =
-                intOf(status, "startdate") + 60 * intOf(DataMaster::getInstance()->getCoopEventData(coopEventId), "BATTLE_TIME");
+                intOf(status, "startdate") +
+                60 * intOf(DataMaster::getInstance()->getCoopEventData(coopEventId), "BATTLE_TIME");
         }
     }
     // A check that ends otherwise (the entry closed, the event over, no room) starts an ordinary

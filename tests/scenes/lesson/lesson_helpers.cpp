@@ -19,7 +19,6 @@
 #include "platform/Sprite.h"
 #include "support/Harness.h"
 #include "scenes/lesson/GameLessonTopScene.h"
-#include "scenes/lesson/LessonPanelStandIn.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
 #include "widgets/NodeCommonCharaButton.h"
 
@@ -106,7 +105,6 @@ void LessonTest::SetUp() {
     // The first-visit tutorials are over unless a test asks for them.
     AppData::setBool("IS_SHOW_TUTORIAL_120", true);
     AppData::setBool("IS_SHOW_TUTORIAL_130", true);
-    LessonPanelStandIn::creations().clear();
     clearCardsAndTeams();
 }
 
