@@ -5,6 +5,9 @@
 // live runs) and its per-stage split (read, the three passes, the sort), and the two sorts alone on
 // the built lists: the stable sort and the quadratic
 // selection sort the order is defined by. Counters: notes, trail pieces, end markers.
+// BM_BuildScaling/N: the whole build of the same chart at N taps (the song, holds and chain starts
+// grown with it), with "us_per_tap" and "per_tap_over_500", its ratio to the 500-tap chart built in
+// the same rounds (see Ratio.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "DenseChart.h"
+#include "Ratio.h"
 #include "data/master/DataMaster.h"
 #include "scenes/live/LiveChart.h"
 #include "scenes/live/LiveRules.h"
@@ -128,5 +132,30 @@ void BM_SortSelection(benchmark::State& state) {
     state.SetLabel("selection sort of the notes and trail pieces (the defining quadratic form)");
 }
 BENCHMARK(BM_SortSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The build at N taps against the build at 500 taps, round by round.
+void BM_BuildScaling(benchmark::State& state) {
+    const int taps = int(state.range(0));
+    constexpr int kBaseTaps = 500;
+    const RecordList rows = DataMaster::parseJsonString(densechart::json(taps), true);
+    const RecordList baseRows = DataMaster::parseJsonString(densechart::json(kBaseTaps), true);
+    const RecordList table = lanes();
+    LiveChart chart, base;
+    ratio::Rounds atN, at500;
+    for (auto _ : state) {
+        atN.time([&] { chart.build(rows, table, timing(), lottery); });
+        state.PauseTiming();
+        at500.time([&] { base.build(baseRows, table, timing(), lottery); });
+        state.ResumeTiming();
+    }
+    const double perTap = atN.medianUs() / taps;
+    const double basePerTap = at500.medianUs() / kBaseTaps;
+    state.counters["us_per_tap"] = perTap;
+    state.counters["per_tap_over_500"] = basePerTap > 0.0 ? perTap / basePerTap : 0.0;
+    state.counters["build_ms"] = atN.medianMs();
+    counters(state, chart);
+    state.SetLabel(std::to_string(taps) + " taps, " + std::to_string(rows.size()) + " chart rows, whole build");
+}
+BENCHMARK(BM_BuildScaling)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The player-database statement pattern: open, key (raw-key form), prepare, bind, step, close,
-// once per accessor call, on a table of 2,000 rows.
+// once per accessor call, on a table of 2,000 rows; and the many-row read on the real schema (all
+// 52 tables) against raw SQLCipher running the same statement, counter "all_rows_over_raw" (see
+// Ratio.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "Ratio.h"
+#include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/FileUtils.h"
 
@@ -86,5 +93,77 @@ void BM_AccessorAllRows(benchmark::State& state) {
     state.SetLabel("all 2000 rows per call");
 }
 BENCHMARK(BM_AccessorAllRows)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// A new player's database made by the game's own schema steps, with 2,000 presents.
+void prepareRealSchema() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    char pattern[] = "/tmp/sevenlane-bench-userdb-schema-XXXXXX";
+    if (!mkdtemp(pattern)) abort();
+    static std::string home = pattern;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    });
+    engine::FileUtils::getInstance()->setWritablePath(home + "/");
+    DataUser::getInstance()->sqliteCreateNewPlayerTables(1715275800);
+    UserDb::Connection c;
+    c.write("BEGIN");
+    for (int i = 1; i <= kRows; ++i) {
+        c.write("INSERT INTO userPresent (EVENT,EVENT_ID,TITLE,MESSAGE,ITEM_TYPE,ITEM_ID,ITEM_NUM,STATUS,"
+                "SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                {"1", i % 17, "ログインボーナス " + std::to_string(i), "7日目のプレゼントです。", "0", "2", 50,
+                 i % 3 == 0 ? "1" : "0", 1700000000 + i, 1700000000 + i});
+    }
+    c.write("COMMIT");
+}
+
+// The present list as the game reads it (DataUser::userPresent_get: 11 columns, newest first)
+// against the same statement through the bare SQLCipher calls: open, key, prepare, bind, step
+// through every row reading each column's text, finalize, close.
+void BM_AllRowsOverRaw(benchmark::State& state) {
+    prepareRealSchema();
+    const int tables =
+        UserDb::readInt("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name NOT LIKE ?", {"table", "sqlite_%"});
+    const char* sql =
+        "SELECT ID,EVENT,EVENT_ID,TITLE,MESSAGE,ITEM_TYPE,ITEM_ID,ITEM_NUM,STATUS,SYSTEM_FIRST_TIME,"
+        "SYSTEM_ACCESS_TIME FROM userPresent WHERE STATUS = ? OR STATUS = ? ORDER BY ID DESC";
+    ratio::Rounds read, raw;
+    size_t rows = 0, rawRows = 0, bytes = 0;
+    for (auto _ : state) {
+        RecordList list;
+        read.time([&] { list = DataUser::getInstance()->userPresent_get(); });
+        rows = list.size();
+        benchmark::DoNotOptimize(list.data());
+        raw.time([&] {
+            sqlite3* db = nullptr;
+            UserDb::open(&db);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, "0", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, "1", -1, SQLITE_TRANSIENT);
+            rawRows = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i) {
+                    const unsigned char* text = sqlite3_column_text(stmt, i);
+                    bytes += text ? std::strlen(reinterpret_cast<const char*>(text)) : 0;
+                }
+                ++rawRows;
+            }
+            sqlite3_finalize(stmt);
+            sqlite3_close_v2(db);
+        });
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["all_rows_over_raw"] = ratio::of(read, raw);
+    state.counters["read_ms"] = read.medianMs();
+    state.counters["raw_ms"] = raw.medianMs();
+    state.counters["rows"] = static_cast<double>(rows);
+    if (rows != rawRows || rows != size_t(kRows)) state.SkipWithError("the two reads disagree");
+    state.SetLabel(std::to_string(tables) + "-table schema, " + std::to_string(rows) +
+                   " presents: userPresent_get / raw SQLCipher");
+}
+BENCHMARK(BM_AllRowsOverRaw)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -307,8 +307,27 @@ std::string FileUtils::getDataFromFile(const std::string& path) const {
         ::close(fd);
         return "";
     }
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    if (!posixfile::readAll(fd, out)) out.clear();
+    // The size the file has now is read straight into the text; whatever it has grown by since is
+    // read on after it.
+    bool ok = true;
+    if (st.st_size > 0) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        if (got < out.size()) out.resize(got);
+        else ok = posixfile::readAll(fd, out);
+    } else {
+        ok = posixfile::readAll(fd, out);
+    }
+    if (!ok) out.clear();
     ::close(fd);
     return out;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace engine {
 
@@ -20,24 +22,48 @@ int clampToInt(double v) {
 }
 }  // namespace
 
-int textToInt(const std::string& s) {
+namespace {
+int textToInt(const char* s) {
     errno = 0;
-    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    long long v = std::strtoll(s, nullptr, 10);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
+}  // namespace
 
-Value::Value(const ValueVector& v) : type_(Type::VECTOR), vec_(std::make_unique<ValueVector>(v)) {}
-Value::Value(ValueVector&& v) : type_(Type::VECTOR), vec_(std::make_unique<ValueVector>(std::move(v))) {}
-Value::Value(const ValueMap& v) : type_(Type::MAP), map_(std::make_unique<ValueMap>(v)) {}
-Value::Value(ValueMap&& v) : type_(Type::MAP), map_(std::make_unique<ValueMap>(std::move(v))) {}
+int textToInt(const std::string& s) { return textToInt(s.c_str()); }
+
+Value::Value(const char* v) : type_(Type::STRING) {
+    const char* s = v ? v : "";
+    setText(s, std::strlen(s));
+}
+
+void Value::setText(const char* s, size_t n) {
+    if (n >= UINT32_MAX) throw std::length_error("engine::Value: text too long");
+    char* to = u_.inl;
+    if (n > kInlineText) {
+        to = static_cast<char*>(::operator new(n + 1));
+        u_.heap = to;
+    }
+    if (n) std::memcpy(to, s, n);
+    to[n] = '\0';
+    textSize_ = static_cast<uint32_t>(n);
+}
+
+Value::Value(const ValueVector& v) : type_(Type::VECTOR) { u_.vec = new ValueVector(v); }
+Value::Value(ValueVector&& v) : type_(Type::VECTOR) { u_.vec = new ValueVector(std::move(v)); }
+Value::Value(const ValueMap& v) : type_(Type::MAP) { u_.map = new ValueMap(v); }
+Value::Value(ValueMap&& v) : type_(Type::MAP) { u_.map = new ValueMap(std::move(v)); }
 
 Value::Value(const Value& o) { copyFrom(o); }
-Value::Value(Value&& o) noexcept
-    : type_(o.type_), i_(o.i_), f_(o.f_), d_(o.d_), b_(o.b_), s_(std::move(o.s_)),
-      vec_(std::move(o.vec_)), map_(std::move(o.map_)) {
+Value::Value(Value&& o) noexcept : type_(o.type_), textSize_(o.textSize_) {
+    // Every member moves as its bytes: numbers and inline text are copied, an owned text, list or
+    // map changes hands.
+    std::memcpy(&u_, &o.u_, sizeof u_);
     o.type_ = Type::NONE;
+    o.textSize_ = 0;
+    o.u_.i = 0;
 }
 Value& Value::operator=(const Value& o) {
     if (this != &o) {
@@ -48,83 +74,94 @@ Value& Value::operator=(const Value& o) {
 }
 Value& Value::operator=(Value&& o) noexcept {
     if (this != &o) {
-        type_ = o.type_;
-        i_ = o.i_;
-        f_ = o.f_;
-        d_ = o.d_;
-        b_ = o.b_;
-        s_ = std::move(o.s_);
-        vec_ = std::move(o.vec_);
-        map_ = std::move(o.map_);
-        o.type_ = Type::NONE;
+        // o may live inside this value's own list or map: take it out before letting go.
+        Value taken(std::move(o));
+        reset();
+        new (this) Value(std::move(taken));
     }
     return *this;
 }
-Value::~Value() = default;
+Value::~Value() { reset(); }
 
 void Value::reset() {
+    switch (type_) {
+        case Type::STRING:
+            if (textSize_ > kInlineText) ::operator delete(u_.heap);
+            break;
+        case Type::VECTOR: delete u_.vec; break;
+        case Type::MAP: delete u_.map; break;
+        default: break;
+    }
     type_ = Type::NONE;
-    s_.clear();
-    vec_.reset();
-    map_.reset();
+    textSize_ = 0;
+    u_.i = 0;
+}
+
+void Value::copyScalar(const Value& o) {
+    switch (o.type_) {
+        case Type::INTEGER: u_.i = o.u_.i; break;
+        case Type::FLOAT: u_.f = o.u_.f; break;
+        case Type::DOUBLE: u_.d = o.u_.d; break;
+        case Type::BOOLEAN: u_.b = o.u_.b; break;
+        default: u_.i = 0; break;
+    }
 }
 
 void Value::copyFrom(const Value& o) {
+    switch (o.type_) {
+        case Type::STRING: setText(o.textData(), o.textSize_); break;
+        case Type::VECTOR: u_.vec = new ValueVector(*o.u_.vec); break;
+        case Type::MAP: u_.map = new ValueMap(*o.u_.map); break;
+        default: copyScalar(o); break;
+    }
     type_ = o.type_;
-    i_ = o.i_;
-    f_ = o.f_;
-    d_ = o.d_;
-    b_ = o.b_;
-    s_ = o.s_;
-    if (o.vec_) vec_ = std::make_unique<ValueVector>(*o.vec_);
-    if (o.map_) map_ = std::make_unique<ValueMap>(*o.map_);
 }
 
 int Value::asInt() const {
     switch (type_) {
-        case Type::INTEGER: return i_;
-        case Type::FLOAT: return clampToInt(f_);
-        case Type::DOUBLE: return clampToInt(d_);
-        case Type::BOOLEAN: return b_ ? 1 : 0;
-        case Type::STRING: return textToInt(s_);
+        case Type::INTEGER: return u_.i;
+        case Type::FLOAT: return clampToInt(u_.f);
+        case Type::DOUBLE: return clampToInt(u_.d);
+        case Type::BOOLEAN: return u_.b ? 1 : 0;
+        case Type::STRING: return textToInt(textData());
         default: return 0;
     }
 }
 
 unsigned int Value::asUnsignedInt() const {
-    if (type_ == Type::STRING) return static_cast<unsigned int>(std::strtoul(s_.c_str(), nullptr, 10));
+    if (type_ == Type::STRING) return static_cast<unsigned int>(std::strtoul(textData(), nullptr, 10));
     return static_cast<unsigned int>(asInt());
 }
 
 float Value::asFloat() const {
     switch (type_) {
-        case Type::INTEGER: return static_cast<float>(i_);
-        case Type::FLOAT: return f_;
-        case Type::DOUBLE: return static_cast<float>(d_);
-        case Type::BOOLEAN: return b_ ? 1.0f : 0.0f;
-        case Type::STRING: return static_cast<float>(std::atof(s_.c_str()));
+        case Type::INTEGER: return static_cast<float>(u_.i);
+        case Type::FLOAT: return u_.f;
+        case Type::DOUBLE: return static_cast<float>(u_.d);
+        case Type::BOOLEAN: return u_.b ? 1.0f : 0.0f;
+        case Type::STRING: return static_cast<float>(std::atof(textData()));
         default: return 0.0f;
     }
 }
 
 double Value::asDouble() const {
     switch (type_) {
-        case Type::INTEGER: return i_;
-        case Type::FLOAT: return f_;
-        case Type::DOUBLE: return d_;
-        case Type::BOOLEAN: return b_ ? 1.0 : 0.0;
-        case Type::STRING: return std::atof(s_.c_str());
+        case Type::INTEGER: return u_.i;
+        case Type::FLOAT: return u_.f;
+        case Type::DOUBLE: return u_.d;
+        case Type::BOOLEAN: return u_.b ? 1.0 : 0.0;
+        case Type::STRING: return std::atof(textData());
         default: return 0.0;
     }
 }
 
 bool Value::asBool() const {
     switch (type_) {
-        case Type::INTEGER: return i_ != 0;
-        case Type::FLOAT: return f_ != 0.0f;
-        case Type::DOUBLE: return d_ != 0.0;
-        case Type::BOOLEAN: return b_;
-        case Type::STRING: return !(s_.empty() || s_ == "0" || s_ == "false");
+        case Type::INTEGER: return u_.i != 0;
+        case Type::FLOAT: return u_.f != 0.0f;
+        case Type::DOUBLE: return u_.d != 0.0;
+        case Type::BOOLEAN: return u_.b;
+        case Type::STRING: return !(textSize_ == 0 || textView() == "0" || textView() == "false");
         default: return false;
     }
 }
@@ -132,43 +169,45 @@ bool Value::asBool() const {
 std::string Value::asString() const {
     char buf[512];
     switch (type_) {
-        case Type::INTEGER: std::snprintf(buf, sizeof buf, "%d", i_); return buf;
-        case Type::FLOAT: std::snprintf(buf, sizeof buf, "%.7f", static_cast<double>(f_)); return buf;
-        case Type::DOUBLE: std::snprintf(buf, sizeof buf, "%.16f", d_); return buf;
-        case Type::BOOLEAN: return b_ ? "true" : "false";
-        case Type::STRING: return s_;
+        case Type::INTEGER: std::snprintf(buf, sizeof buf, "%d", u_.i); return buf;
+        case Type::FLOAT: std::snprintf(buf, sizeof buf, "%.7f", static_cast<double>(u_.f)); return buf;
+        case Type::DOUBLE: std::snprintf(buf, sizeof buf, "%.16f", u_.d); return buf;
+        case Type::BOOLEAN: return u_.b ? "true" : "false";
+        case Type::STRING: return std::string(textData(), textSize_);
         default: return "";
     }
 }
 
-const ValueVector& Value::asValueVector() const { return vec_ ? *vec_ : kEmptyVector; }
+const ValueVector& Value::asValueVector() const { return type_ == Type::VECTOR ? *u_.vec : kEmptyVector; }
 ValueVector& Value::asValueVector() {
     if (type_ != Type::VECTOR) {
+        ValueVector* made = new ValueVector();
         reset();
+        u_.vec = made;
         type_ = Type::VECTOR;
     }
-    if (!vec_) vec_ = std::make_unique<ValueVector>();
-    return *vec_;
+    return *u_.vec;
 }
-const ValueMap& Value::asValueMap() const { return map_ ? *map_ : kEmptyMap; }
+const ValueMap& Value::asValueMap() const { return type_ == Type::MAP ? *u_.map : kEmptyMap; }
 ValueMap& Value::asValueMap() {
     if (type_ != Type::MAP) {
+        ValueMap* made = new ValueMap();
         reset();
+        u_.map = made;
         type_ = Type::MAP;
     }
-    if (!map_) map_ = std::make_unique<ValueMap>();
-    return *map_;
+    return *u_.map;
 }
 
 bool Value::operator==(const Value& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
         case Type::NONE: return true;
-        case Type::INTEGER: return i_ == o.i_;
-        case Type::FLOAT: return f_ == o.f_;
-        case Type::DOUBLE: return d_ == o.d_;
-        case Type::BOOLEAN: return b_ == o.b_;
-        case Type::STRING: return s_ == o.s_;
+        case Type::INTEGER: return u_.i == o.u_.i;
+        case Type::FLOAT: return u_.f == o.u_.f;
+        case Type::DOUBLE: return u_.d == o.u_.d;
+        case Type::BOOLEAN: return u_.b == o.u_.b;
+        case Type::STRING: return textView() == o.textView();
         case Type::VECTOR: return asValueVector() == o.asValueVector();
         case Type::MAP: return asValueMap() == o.asValueMap();
     }

@@ -2,8 +2,11 @@
 // server replies) and property lists are made of these.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,13 +21,14 @@ class Value {
 public:
     enum class Type { NONE, INTEGER, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP };
 
-    Value() = default;
-    Value(int v) : type_(Type::INTEGER), i_(v) {}
-    Value(float v) : type_(Type::FLOAT), f_(v) {}
-    Value(double v) : type_(Type::DOUBLE), d_(v) {}
-    Value(bool v) : type_(Type::BOOLEAN), b_(v) {}
-    Value(const char* v) : type_(Type::STRING), s_(v ? v : "") {}
-    Value(std::string v) : type_(Type::STRING), s_(std::move(v)) {}
+    Value() noexcept { u_.i = 0; }
+    Value(int v) noexcept : type_(Type::INTEGER) { u_.i = v; }
+    Value(float v) noexcept : type_(Type::FLOAT) { u_.f = v; }
+    Value(double v) noexcept : type_(Type::DOUBLE) { u_.d = v; }
+    Value(bool v) noexcept : type_(Type::BOOLEAN) { u_.b = v; }
+    Value(const char* v);
+    Value(const std::string& v) : type_(Type::STRING) { setText(v.data(), v.size()); }
+    explicit Value(std::string_view v) : type_(Type::STRING) { setText(v.data(), v.size()); }
     Value(const ValueVector& v);
     Value(ValueVector&& v);
     Value(const ValueMap& v);
@@ -63,16 +67,32 @@ public:
 
 private:
     void reset();
+    void copyScalar(const Value& o);
     void copyFrom(const Value& o);
 
+    // Text of up to kInlineText bytes is kept in the value itself, longer text in one allocation
+    // of its own; either way followed by a zero byte (for the C readers), its length in textSize_.
+    static constexpr uint32_t kInlineText = 31;
+    const char* textData() const noexcept { return textSize_ <= kInlineText ? u_.inl : u_.heap; }
+    std::string_view textView() const noexcept { return {textData(), textSize_}; }
+    // Sets the text members (type_ is the caller's); the value holds no text before.
+    void setText(const char* s, size_t n);
+
+    // The one member of type_ is alive: the number, the flag, the text, or the owned list or map.
+    union Storage {
+        int i;
+        float f;
+        double d;
+        bool b;
+        char inl[kInlineText + 1];
+        char* heap;
+        ValueVector* vec;
+        ValueMap* map;
+    };
+
     Type type_ = Type::NONE;
-    int i_ = 0;
-    float f_ = 0.0f;
-    double d_ = 0.0;
-    bool b_ = false;
-    std::string s_;
-    std::unique_ptr<ValueVector> vec_;
-    std::unique_ptr<ValueMap> map_;
+    uint32_t textSize_ = 0;
+    Storage u_;
 };
 
 // atoi-like reading of leading decimal digits, clamped to the int range instead of overflowing.

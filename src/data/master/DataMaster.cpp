@@ -19,9 +19,9 @@ void logUnreadable(const std::string& what, const char* reason) {
 }
 
 // Decrypts a pair and parses the text; false (logged under label) when either step fails.
-bool decryptAndParse(const std::string& label, const std::string& keyText, const std::string& dataText,
+bool decryptAndParse(const std::string& label, const std::string& keyText, std::string&& dataText,
                      RecordList& out) {
-    DataPairResult plain = decryptDataPairChecked(keyText, dataText);
+    DataPairResult plain = decryptDataPairChecked(keyText, std::move(dataText));
     if (!plain) {
         logUnreadable(label, dataPairErrorText(plain.error));
         return false;
@@ -45,18 +45,43 @@ DataMaster::~DataMaster() = default;
 
 void DataMaster::initialize() {}
 
-RecordList DataMaster::getJson_v2(const std::string& fileName) {
+DataMaster::CachedTable* DataMaster::cachedTable(const std::string& fileName) {
     auto cached = tableCache.find(fileName);
-    if (cached != tableCache.end()) return cached->second;
-    if (missingTables.count(fileName)) return RecordList();
+    if (cached != tableCache.end()) return &cached->second;
+    if (missingTables.count(fileName)) return nullptr;
 
-    RecordList list;
-    if (!loadTable(fileName, list)) {
+    CachedTable table;
+    if (!loadTable(fileName, table.rows)) {
         // Missing and unreadable tables alike are not looked for again until clearCache().
         missingTables.emplace(fileName, RecordList());
-        return RecordList();
+        return nullptr;
     }
-    return tableCache.emplace(fileName, std::move(list)).first->second;
+    return &tableCache.emplace(fileName, std::move(table)).first->second;
+}
+
+const RecordList& DataMaster::getJson_v2(const std::string& fileName) {
+    static const RecordList kNone;
+    const CachedTable* table = cachedTable(fileName);
+    return table ? table->rows : kNone;
+}
+
+const Record* DataMaster::findRowByInt(const std::string& fileName, const std::string& key, int value) {
+    CachedTable* table = cachedTable(fileName);
+    if (!table) return nullptr;
+    auto index = table->indexes.find(key);
+    if (index == table->indexes.end()) {
+        std::unordered_map<int, size_t> made;
+        made.reserve(table->rows.size());
+        for (size_t i = 0; i < table->rows.size(); ++i) made.try_emplace(records::intOf(table->rows[i], key), i);
+        index = table->indexes.emplace(key, std::move(made)).first;
+    }
+    auto row = index->second.find(value);
+    return row == index->second.end() ? nullptr : &table->rows[row->second];
+}
+
+Record DataMaster::rowByInt(const std::string& fileName, const std::string& key, int value) {
+    const Record* row = findRowByInt(fileName, key, value);
+    return row ? *row : Record();
 }
 
 bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
@@ -72,9 +97,9 @@ bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
         logUnreadable(fileName, "key file missing");
         return false;
     }
-    const std::string dataText = files->getStringFromFile(path);
+    std::string dataText = files->getStringFromFile(path);
     const std::string keyText = files->getStringFromFile(keyPath);
-    return decryptAndParse(fileName, keyText, dataText, out);
+    return decryptAndParse(fileName, keyText, std::move(dataText), out);
 }
 
 RecordList DataMaster::getLocalJson(const std::string& path) {

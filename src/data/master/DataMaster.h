@@ -3,7 +3,16 @@
 // A table is loaded the first time anything asks for it (the downloaded copy under the writable
 // "resource/json/" first, then the packaged "json/"), decrypted from its data pair, parsed into a
 // RecordList and kept until clearCache(); file names found nowhere, and tables that cannot be
-// decrypted or parsed, are remembered as missing until then. Every query hands out copies.
+// decrypted or parsed, are remembered as missing until then.
+//
+// What a caller may keep: getJson_v2 and the whole-table getters (those declared returning
+// `const RecordList&`) hand out the cached table itself, read-only, and findRowByInt a pointer to
+// one of its rows. Both stay valid until clearCache() (the server client calls it before every
+// download) or until that table's entry is taken out of tableCache (the live scene drops its chart
+// when it leaves); read them within the current step, and copy what must live longer (across a
+// server request, a scene change or a later frame). `auto rows = getJson_v2(...)` and
+// `RecordList rows = ...` make such a copy. Every other query (one row, a filtered or sorted list)
+// hands out the caller's own copy.
 //
 // Layout of this class: the store first, then the query groups by area, each group's bodies in a
 // file of its own:
@@ -36,8 +45,15 @@ public:
 
     void initialize();  // does nothing
 
-    // A copy of the table; loads, decrypts and parses it on the first request.
-    RecordList getJson_v2(const std::string& fileName);
+    // The cached table (empty for a missing or unreadable one); loads, decrypts and parses it on
+    // the first request. See the top of this file for how long the reference stays good.
+    const RecordList& getJson_v2(const std::string& fileName);
+    // The first row (file order) of the table whose key reads as value (records::intOf), null when
+    // none does. The first lookup of a key in a table indexes the table by that key; the index
+    // lives and dies with the cached table.
+    const Record* findRowByInt(const std::string& fileName, const std::string& key, int value);
+    // A copy of that row; the empty Record when there is none.
+    Record rowByInt(const std::string& fileName, const std::string& key, int value);
 
     // JSON text to records: the elements of the top-level array (the first left out when
     // skipFirst), one Record per element with one key per member: strings as text, numbers as
@@ -66,12 +82,18 @@ public:
     // tutorial has not ended and its step is below 7, otherwise the writable "resource/" copy.
     RecordList getLiveScoreData_fromDictionary(const std::string& fileName);
 
+    // One loaded table with the key indexes its lookups made.
+    struct CachedTable {
+        RecordList rows;
+        // key -> (integer reading -> the first row with it)
+        std::unordered_map<std::string, std::unordered_map<int, size_t>> indexes;
+    };
     // Every table loaded so far, by the file name the query passed.
-    std::unordered_map<std::string, RecordList> tableCache;
+    std::unordered_map<std::string, CachedTable> tableCache;
     // File names found nowhere or unreadable; the lists are always empty (the map is a set).
     std::unordered_map<std::string, RecordList> missingTables;
     // The names the live scene's clean-up uses for the two.
-    std::unordered_map<std::string, RecordList>& memJsons = tableCache;
+    std::unordered_map<std::string, CachedTable>& memJsons = tableCache;
     std::unordered_map<std::string, RecordList>& nonJsons = missingTables;
 
     // ============================================================================ period rule
@@ -92,9 +114,9 @@ public:
     // ================================================================= events and home banners
     // (DataMasterEvent.cpp) "master_events.json", "master_top_banner.json"
 
-    RecordList getTopBannerInfo();
+    const RecordList& getTopBannerInfo();
     RecordList getTopBannerInfoByDate();                   // open now, variant A
-    RecordList getEvents();
+    const RecordList& getEvents();
     Record getEvent(int id);                               // first row with ID
     Record getEvent(int kind, int eventId);                // first row with TYPE and EVENT_ID
     RecordList getOpenEvents();                            // every kind, open now, variant A
@@ -105,17 +127,17 @@ public:
     // ================================================================ live buttons and charts
     // (DataMasterLive.cpp) "master_buttons.json", "master_music%d_%d.json"
 
-    RecordList getLiveButtons();                           // row i is lane i + 1
-    RecordList getLiveScoreData(int musicId, int difficulty);
+    const RecordList& getLiveButtons();                           // row i is lane i + 1
+    const RecordList& getLiveScoreData(int musicId, int difficulty);
 
     // ======================================================================== live rule tables
     // (DataMasterLive.cpp) "master_judge.json", "master_judge_swipe.json", "master_combo.json",
     // "master_music_keisu.json", "master_auto_ratio.json", "master_auto_ratio_bonus.json"
 
-    RecordList getJudgeData();
-    RecordList getSwipeJudgeData();
-    RecordList getComboData();
-    RecordList getMusicKeisuData();
+    const RecordList& getJudgeData();
+    const RecordList& getSwipeJudgeData();
+    const RecordList& getComboData();
+    const RecordList& getMusicKeisuData();
     Record getAutoRatioBonus(int rarity, int status);
     // The ratio row with PERFECT..MISS, ORG_PERFECT..ORG_MISS and BONUS_PERFECT..BONUS_MISS.
     Record getAutoRatio(int rarity, int status, bool bonus);
@@ -125,9 +147,9 @@ public:
     // "master_first_members.json", "master_user_rank.json": what the player database's first
     // schema step reads. The card area proper extends this section.
 
-    RecordList getCharaData();                             // the whole card table
+    const RecordList& getCharaData();                             // the whole card table
     Record getCharaData(int id);                           // first row with ID; placeholder when none
-    RecordList getRareData();
+    const RecordList& getRareData();
     Record getRareData(int rarity);                        // row number rarity (1-based); empty outside
     int getMaxLevelByRare(int rarity, int evolved);        // LEVEL_MAX, or EVO_LEVEL_MAX when evolved
     // The same for a player's card: its "RARE", evolved when its "STATUS" is not 0
@@ -136,8 +158,8 @@ public:
     // A new card record (no ID); empty for a card id without a row.
     Record getInitialCharaData(int id, int status, int level, int skillLevel);
     Record getInitialCharaData(int id, int kind);          // kind 0, 2 or 101 to 106
-    RecordList getFirstMembers();
-    RecordList getUserRankData();
+    const RecordList& getFirstMembers();
+    const RecordList& getUserRankData();
     Record getUserRankData(int rank);                      // first row with RANK
 
     // ====================================================== cards: lotteries and drops
@@ -154,7 +176,7 @@ public:
     // (DataMasterStory.cpp) main, personal and event stories with their day-open campaigns,
     // "master_group.json", "master_girl.json" and the small lookup tables
 
-    RecordList getMainStory();
+    const RecordList& getMainStory();
     Record getMainStory(int story, int stage);             // first row with STORY and STAGE
     // The row after the first row with STORY and STAGE (file order); that row itself when it is
     // the table's last; empty when none matches.
@@ -166,14 +188,14 @@ public:
     // Chapters reached (STORY <= story, IS_ENABLE true) and the next one (IS_ENABLE false).
     RecordList getChapterTitle(int story);
 
-    RecordList getPersonalStory();
+    const RecordList& getPersonalStory();
     Record getPersonalStory(int id);                       // first row with ID
     Record getPersonalStory(int girlId, int stage);        // first row with GIRL and STAGE
     RecordList getPersonalStoryList(int girlId);           // rows with GIRL
     RecordList getPersonalStoryDetail(int girlId, int stage);
-    RecordList getPersonalChapterTitle();                  // the idols
+    const RecordList& getPersonalChapterTitle();                  // the idols
 
-    RecordList getEventStory();
+    const RecordList& getEventStory();
     Record getEventStory(int id);                          // first row with ID
     Record getEventStory(int eventId, int stage);          // first row with EVENT_ID and STAGE
     RecordList getEventStoryList(int eventId);             // rows with EVENT_ID
@@ -187,22 +209,22 @@ public:
     RecordList getEventStoryDayOpen();
     int getEventDayOpenDetailOpenId(int campaignId, int day);
 
-    RecordList getGroupList();
+    const RecordList& getGroupList();
     Record getGroupInfo(int groupId);                      // first row with ID
     RecordList getGroupListOrdebyInitial();                // by PHONETIC, byte order
-    RecordList getGirlList();
+    const RecordList& getGirlList();
     RecordList getGirlList(int groupId);                   // rows with GROUP_ID
     RecordList getGirlListOrdebyInitial();                 // by PHONETIC, byte order
     Record getGirlInfo(int girlId);                        // first row with ID
     std::string getGirlName(int girlId);                   // NAME; empty text when none
 
-    RecordList getDescriptionData();
+    const RecordList& getDescriptionData();
     Record getDescriptionData(int id);
-    RecordList getCardBonusList();
+    const RecordList& getCardBonusList();
     Record getCardBonus(int id);
-    RecordList getProfileData();
+    const RecordList& getProfileData();
     Record getProfileStand(int girlId);                    // first row with GIRL_ID
-    RecordList getStoryEmotions();
+    const RecordList& getStoryEmotions();
     Record getL2dSettings(const std::string& name);        // always empty
 
     // ======================================================== card growth and skills
@@ -210,11 +232,11 @@ public:
     // "master_evo_item.json", "master_skill%d.json", "master_captain_skill%d.json" and the
     // built-in skill level-up coefficients. Rarity columns: 2 "_R", 3 "_SR", 4 "_UR", else "_N".
 
-    RecordList getLevel();
+    const RecordList& getLevel();
     int getSaleByRare(int level, int rarity);              // SELL_*; 0 when no row
     int getLessonCoinByRare(int level, int rarity);        // COIN_*; 0 when no row
     int getNextExpByRare(int level, int rarity);           // EXP_*; 0 when no row
-    RecordList getGiveExp();
+    const RecordList& getGiveExp();
     int getGiveExpByRare(int level, int rarity);           // GIVEEXP_*; 0 when no row
     Record getLuckKeisu(int luck);                         // {GET_COIN: 1, GET_RARE: 1} when no row
     Record getEvoItems(int pattern);                       // first row with PATTERN
@@ -233,25 +255,25 @@ public:
     // ================================================== basic items and real presents
     // (DataMasterItem.cpp) "master_main_item.json", "master_real_present.json"
 
-    RecordList getMainItem();
+    const RecordList& getMainItem();
     Record getMainItem(int id);                            // first row with ID
-    RecordList getRealPresent();
+    const RecordList& getRealPresent();
     Record getRealPresent(int itemType, int itemId);       // first row with "ItemType", "ItemId"
 
     // ============================================== items, item tables and reward icons
     // (DataMasterItem.cpp) "master_sub_item.json", "master_sub_item_detail%d.json",
     // "master_time_limit_item.json", "master_time_limit_item_detail%d.json", "master_plate.json"
 
-    RecordList getSubItemData();
+    const RecordList& getSubItemData();
     RecordList getSubItemDataBySystemId(int system);       // rows with SYSTEM
     Record getSubItemData(int id);                         // first row with ID
-    RecordList getSubItemDetails(int table);
+    const RecordList& getSubItemDetails(int table);
     Record getSubItemDetail(int table, int id);
-    RecordList getTimeLimitItemData();
+    const RecordList& getTimeLimitItemData();
     Record getTimeLimitItemData(int id);
-    RecordList getTimeLimitItemDetails(int table);
+    const RecordList& getTimeLimitItemDetails(int table);
     Record getTimeLimitItemDetail(int table, int id);
-    RecordList getPlate();
+    const RecordList& getPlate();
     Record getPlateItemData(int id);
 
     // Icon file of a basic item (ItemType 0) by BasicItemId: a plain relative name.
@@ -275,7 +297,7 @@ public:
     // "master_gain_level_itemtable.json") and Difficulty; empty outside the table.
     Record getItemByTable(int position, int difficulty, const std::string& tableName);
     Record getRandomSubItemByRarePer(int rarePercentage);
-    RecordList getIgnoreLiveRewardCharas();
+    const RecordList& getIgnoreLiveRewardCharas();
     Record getRandomCharaByRarePer(int rarePercentage);
     Record getRandomCharaInTutorial();                     // card 9 to 16
     Record getGachaResult(int gachaId, int mode);          // mode 1: the daily sheet
@@ -289,12 +311,12 @@ public:
     // ================================================================== gacha tables
     // (DataMasterGacha.cpp) "master_gacha_main.json" and its sheets "master_%s.json"
 
-    RecordList getGachaData();
+    const RecordList& getGachaData();
     // true: the open regular gachas (ID 1 and above), last file row first; false: the ID 0 rows
     // (the tutorial's), in file order.
     RecordList getGachaData(bool open);
     Record getGachaData(int id);                           // first row with ID
-    RecordList getGachaDetail(const std::string& sheetName);
+    const RecordList& getGachaDetail(const std::string& sheetName);
 
     // ========================================================= shop tables (product rows)
     // (DataMasterPlayer1.cpp) "master_jewel.json"
@@ -304,7 +326,7 @@ public:
     // ============================================================ point-event item table
     // (DataMasterPlayer1.cpp) "master_score_event_item.json"
 
-    RecordList getScoreEventItemData();
+    const RecordList& getScoreEventItemData();
     Record getScoreEventItemData(int id);                  // first row with ID
 
     // ============================================================ songs and selectable songs
@@ -315,7 +337,7 @@ public:
 
     Record getMusic(int id);                               // first row with ID
     RecordList getAllMusicTitle();                         // the free-live title list
-    RecordList getAllMusicTitleDaily();
+    const RecordList& getAllMusicTitleDaily();
     RecordList getScoreEventTitle(int eventId);            // rows with EVENT_ID
     RecordList getTeamScoreEventTitle(int eventId);        // rows with EVENT_ID
     Record getMusicTitle(int id, int level);               // first row with ID and LEVEL
@@ -359,20 +381,20 @@ public:
     int getMusicShinmitsu(int combo);
     int getMusicCheerRewardScore(int score);
     int getMusicCheerRewardScore(int score, int difficulty);
-    RecordList getMusicCheerRewardRare();
+    const RecordList& getMusicCheerRewardRare();
     float getMusicCheerRewardRare(int cardStatus, int rarity);  // 1.0 when no row
 
     // =================================================================== special songs
     // (DataMasterSpecial.cpp) "master_special_music_bonus.json",
     // "master_ignore_special_music.json" and the player's picks (userDailySpecialData).
 
-    RecordList getSpecialMusicBonusAll();
+    const RecordList& getSpecialMusicBonusAll();
     RecordList getSpecialMusicBonus();                     // daily rows (PACK_TYPE_ID 0)
     RecordList getSpecialMusicBonusEx();                   // pack rows (PACK_TYPE_ID 1 or more)
     Record getSpecialMusicBonus(int id);
     Record getSpecialMusicBonusFromType(int type);
     RecordList getSpecialMusicBonusFromPackTypeId(int packType);  // always empty
-    RecordList getIgnoreSpecialMusic();
+    const RecordList& getIgnoreSpecialMusic();
     // The special songs of now, every difficulty of each, with SPECIAL_TYPE and ICON; draws and
     // stores the day's picks (engine::Random srand/rand) when none of them is stored.
     RecordList getMusicTitleDailyMissionCanSelect();
@@ -381,11 +403,11 @@ public:
     // (DataMasterShop.cpp) "master_jewel_shop.json", "master_jewel.json",
     // "master_campaign_banner.json", "master_campaign_detail.json" and the pack tables.
 
-    RecordList getPurchaseList();
+    const RecordList& getPurchaseList();
     // getPurchaseDetail: the product-rows section.
     RecordList getPackGiftItem();                          // always empty
     RecordList getPackGiftItem(int id);                    // always empty
-    RecordList getCampaignBanner();
+    const RecordList& getCampaignBanner();
     Record getCampaignBanner(int campaignId);
     RecordList getCampaignDetail(int campaignId);
     RecordList getCampaignDetailFromProductId(const std::string& productId);
@@ -397,31 +419,31 @@ public:
     // that passes both stands once.
     RecordList getCampaignBannersForShop();
     Record getCampaignBannerForShop();
-    RecordList getPackExMusic();
+    const RecordList& getPackExMusic();
     RecordList getPackExMusic(int packType);
-    RecordList getPackExMusicType(int type);               // "master_exmusic_type_%i.json"
-    RecordList getPackExDropType(int type);                // "master_exdrop_type_%i.json"
+    const RecordList& getPackExMusicType(int type);               // "master_exmusic_type_%i.json"
+    const RecordList& getPackExDropType(int type);                // "master_exdrop_type_%i.json"
 
     // ============================================= missions, panel missions, invitation rewards
     // (DataMasterMission.cpp)
 
     Record getMissionData(int id);
     Record getRewardData(int id);
-    RecordList getDailyMissionData();
-    RecordList getWeeklyMissionData();
-    RecordList getNormalMissionData();
-    RecordList getEventMissionMasterData();
+    const RecordList& getDailyMissionData();
+    const RecordList& getWeeklyMissionData();
+    const RecordList& getNormalMissionData();
+    const RecordList& getEventMissionMasterData();
     Record getOpenEventMissionData();                      // first period containing today
-    RecordList getEventMissionData();
+    const RecordList& getEventMissionData();
     RecordList getEventMissionData(int periodId);          // rows with EVENT_ID
-    RecordList getPanelMission();
+    const RecordList& getPanelMission();
     RecordList getOpeningPanelMission();                   // at most the first unfinished panel
-    RecordList getPanelMissionDetail(int panelId);         // "master_panel_detail_%d.json"
+    const RecordList& getPanelMissionDetail(int panelId);         // "master_panel_detail_%d.json"
     // The open panel's row with "PANEL_MISSION_ID" and "NEW_CLEAR_COUNT"; both 0 when none.
     Record getPanelMissionSummary();
     // Whether a goal of panel 1 (missions 1 to 9) is met now; false for anything else.
     bool panelMissionCheck(int panelId, int missionId);
-    RecordList getFriendInviteRewardData(int table);       // "master_reward_friend_detail_%d.json"
+    const RecordList& getFriendInviteRewardData(int table);       // "master_reward_friend_detail_%d.json"
     Record getFriendInviteReward(int table, int id);
     // The friend summary rows ("USER_ID", "FRIEND_ID", "STATUS") the game-server client last
     // received; panel mission 6 reads them. The client keeps this copy current.
@@ -432,12 +454,12 @@ public:
 
     Record getLoginBonus(int day);                         // first row with DAY
     Record getNextLoginBonus(int day);                     // first row with DAY >= day
-    RecordList getContinueLoginBonus();
+    const RecordList& getContinueLoginBonus();
     Record getContinueLoginBonus(int streak);              // the cycle day the streak falls on
-    RecordList getLoginEvents();
-    RecordList getLoginEventDetail(int campaignId);        // "master_login_event_detail_%d.json"
-    RecordList getPatch();
-    RecordList getPatchDetail(const std::string& detail);  // "master_%s.json"; a plain name only
+    const RecordList& getLoginEvents();
+    const RecordList& getLoginEventDetail(int campaignId);        // "master_login_event_detail_%d.json"
+    const RecordList& getPatch();
+    const RecordList& getPatchDetail(const std::string& detail);  // "master_%s.json"; a plain name only
     void checkPatch();                                     // records every unrecorded patch
     Record getCommentSettings(const std::string& name);    // by NAME, else the last row
     Record getCommentSettings2(const std::string& modelName);
@@ -445,31 +467,31 @@ public:
     // ============================================================ cheer ranking events
     // (DataMasterCheer.cpp) "master_ranking_event.json" and the tables its rows name.
 
-    RecordList getRankingEventInfo();
+    const RecordList& getRankingEventInfo();
     Record getRankingEventInfo(int id);
     // Past events in file order, then current and future ones in file order, with OPEN -1 / 0 /
     // 1 and, on the last row, PAST_NUM, FEAT_NUM, CUR_NUM; rows with CLOSE not 0 never listed.
     RecordList getRankingEventInfoByDate();
-    RecordList getRankingEventPickup();
+    const RecordList& getRankingEventPickup();
     RecordList getRankingEventPickup(int id);
     std::vector<int> getRankingEventPickup4Girl(int girlId);
-    RecordList getRankingEventStageType();
+    const RecordList& getRankingEventStageType();
     RecordList getRankingEventStageType(int id);
-    RecordList getRankingEventIdolReward();
+    const RecordList& getRankingEventIdolReward();
     Record getRankingEventIdolReward(int id);
-    RecordList getRankingEventIdoluserReward();
+    const RecordList& getRankingEventIdoluserReward();
     RecordList getRankingEventIdoluserReward(int id);
-    RecordList getRankingEventTotaluserReward();
+    const RecordList& getRankingEventTotaluserReward();
     RecordList getRankingEventTotaluserReward(int id);
-    RecordList getRankingEventPointuserReward();
+    const RecordList& getRankingEventPointuserReward();
     RecordList getRankingEventPointuserReward(int id);
 
     // ================================================= daily boost events and time tables
     // (DataMasterBoost.cpp) "master_event_daily.json", "master_time_table.json". The player's
     // group is the number in the last four characters of USER_ID.
 
-    RecordList getDailyEventData();
-    RecordList getDailyEventTimeTable();
+    const RecordList& getDailyEventData();
+    const RecordList& getDailyEventTimeTable();
     RecordList getDailyEventTimeTable(int baseId);
     RecordList getAllDailyEventDataByUserId();
     // The time-table id of a time-table event dayOffset days from today: (day count + TIME_TABLE
@@ -485,24 +507,24 @@ public:
     // ====================================================================== point events
     // (DataMasterPointEvent.cpp) score, exchange and team score events.
 
-    RecordList getScoreEvent();
+    const RecordList& getScoreEvent();
     Record getScoreEvent(int eventId);                     // first row with EVENT_ID
-    RecordList getScoreEventTitle();
+    const RecordList& getScoreEventTitle();
     // getScoreEventItemData: the point-event item section.
     RecordList getScoreEventRewardPersonal(int id);
     RecordList getScoreEventRewardPointRank(int id);
     RecordList getScoreEventRewardScoreRank(int id);
     RecordList getScoreEventRewardSum(int id);
     RecordList getScoreEventRewardMain(int id);
-    RecordList getExchangeEvent();
+    const RecordList& getExchangeEvent();
     Record getExchangeEvent(int eventId);
     RecordList getExchangeEventRewardMain(int id);
     RecordList getExchangeEventRewardPersonal(int id);
     RecordList getRuleData(int id);
-    RecordList getTeamScoreEvent();
+    const RecordList& getTeamScoreEvent();
     Record getTeamScoreEvent(int eventId);
     RecordList getTeamScoreEventTeam(int eventId);
-    RecordList getTeamScoreEventTitle();
+    const RecordList& getTeamScoreEventTitle();
     RecordList getTeamScoreEventRewardPersonal(int id);
     RecordList getTeamScoreEventRewardAllPointRank(int id);
     RecordList getTeamScoreEventRewardAllPointRankWithRank(int id);
@@ -516,27 +538,30 @@ public:
     // ======================================================================= coop events
     // (DataMasterCoop.cpp)
 
-    RecordList getCoopEventData();
+    const RecordList& getCoopEventData();
     Record getCoopEventData(int id);
-    RecordList getCoopCategory();
+    const RecordList& getCoopCategory();
     Record getCoopCategory(int id);
-    RecordList getCoopEventPersonalReward();
+    const RecordList& getCoopEventPersonalReward();
     RecordList getCoopEventPersonalReward(int id);
-    RecordList getCoopEventTeamReward();
+    const RecordList& getCoopEventTeamReward();
     RecordList getCoopEventTeamReward(int id);
-    RecordList getCoopSystemMessage();
+    const RecordList& getCoopSystemMessage();
     std::string getCoopSystemMessage(int id, int subId);
-    RecordList getCoopFixedMessage();
+    const RecordList& getCoopFixedMessage();
     RecordList getCoopFixedMessage(int type);
     std::string getCoopFixedMessage(int type, int subId);
-    RecordList getCoopStamina();
+    const RecordList& getCoopStamina();
     Record getCoopStamina(int id);
-    RecordList getCoopStaminaCoin();
+    const RecordList& getCoopStaminaCoin();
     // COIN of the row with COUNT, else of the last row; 0 for an empty table.
     int getCoopStaminaCoin(int count);
 
 private:
     DataMaster();
+
+    // The cache entry of a table, loading it on the first request; null for a missing table.
+    CachedTable* cachedTable(const std::string& fileName);
 
     // Loads one table from disk; false (logged) when it is missing or cannot be read.
     bool loadTable(const std::string& fileName, RecordList& out);

@@ -62,9 +62,9 @@ int groupOf(int type) {
 
 }  // namespace
 
-RecordList DataMaster::getDailyEventData() { return getJson_v2("master_event_daily.json"); }
+const RecordList& DataMaster::getDailyEventData() { return getJson_v2("master_event_daily.json"); }
 
-RecordList DataMaster::getDailyEventTimeTable() { return getJson_v2("master_time_table.json"); }
+const RecordList& DataMaster::getDailyEventTimeTable() { return getJson_v2("master_time_table.json"); }
 
 RecordList DataMaster::getDailyEventTimeTable(int id) { return filterByInt(getDailyEventTimeTable(), "ID", id); }
 

@@ -20,4 +20,4 @@ Record DataMaster::getRareCharaByRarePer(int tableId, const std::string& tableNa
     return getCharaData(intOf(drawn, "CHARA_ID"));
 }
 
-Record DataMaster::getCharaDropData(int id) { return firstByInt(getJson_v2("master_chara_drop.json"), "ID", id); }
+Record DataMaster::getCharaDropData(int id) { return rowByInt("master_chara_drop.json", "ID", id); }

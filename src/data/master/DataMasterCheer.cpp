@@ -9,13 +9,13 @@
 
 using namespace masterquery;
 
-RecordList DataMaster::getRankingEventInfo() { return getJson_v2("master_ranking_event.json"); }
+const RecordList& DataMaster::getRankingEventInfo() { return getJson_v2("master_ranking_event.json"); }
 
-Record DataMaster::getRankingEventInfo(int id) { return firstByInt(getRankingEventInfo(), "ID", id); }
+Record DataMaster::getRankingEventInfo(int id) { return rowByInt("master_ranking_event.json", "ID", id); }
 
 RecordList DataMaster::getRankingEventInfoByDate() {
     // An event runs from second 0 of its START minute through second 59 of its END minute.
-    const RecordList rows = getRankingEventInfo();
+    const RecordList& rows = getRankingEventInfo();
     const time_t now = engine::Clock::now();
     RecordList result;
     int past = 0;
@@ -55,7 +55,7 @@ RecordList DataMaster::getRankingEventInfoByDate() {
     return result;
 }
 
-RecordList DataMaster::getRankingEventPickup() { return getJson_v2("master_pickup_type.json"); }
+const RecordList& DataMaster::getRankingEventPickup() { return getJson_v2("master_pickup_type.json"); }
 
 RecordList DataMaster::getRankingEventPickup(int id) { return filterByInt(getRankingEventPickup(), "ID", id); }
 
@@ -67,27 +67,27 @@ std::vector<int> DataMaster::getRankingEventPickup4Girl(int girlId) {
     return ids;
 }
 
-RecordList DataMaster::getRankingEventStageType() { return getJson_v2("master_stage_type.json"); }
+const RecordList& DataMaster::getRankingEventStageType() { return getJson_v2("master_stage_type.json"); }
 
 RecordList DataMaster::getRankingEventStageType(int id) { return filterByInt(getRankingEventStageType(), "ID", id); }
 
-RecordList DataMaster::getRankingEventIdolReward() { return getJson_v2("master_idol_reward.json"); }
+const RecordList& DataMaster::getRankingEventIdolReward() { return getJson_v2("master_idol_reward.json"); }
 
-Record DataMaster::getRankingEventIdolReward(int id) { return firstByInt(getRankingEventIdolReward(), "ID", id); }
+Record DataMaster::getRankingEventIdolReward(int id) { return rowByInt("master_idol_reward.json", "ID", id); }
 
-RecordList DataMaster::getRankingEventIdoluserReward() { return getJson_v2("master_idoluser_reward.json"); }
+const RecordList& DataMaster::getRankingEventIdoluserReward() { return getJson_v2("master_idoluser_reward.json"); }
 
 RecordList DataMaster::getRankingEventIdoluserReward(int id) {
     return filterByInt(getRankingEventIdoluserReward(), "ID", id);
 }
 
-RecordList DataMaster::getRankingEventTotaluserReward() { return getJson_v2("master_totaluser_reward.json"); }
+const RecordList& DataMaster::getRankingEventTotaluserReward() { return getJson_v2("master_totaluser_reward.json"); }
 
 RecordList DataMaster::getRankingEventTotaluserReward(int id) {
     return filterByInt(getRankingEventTotaluserReward(), "ID", id);
 }
 
-RecordList DataMaster::getRankingEventPointuserReward() { return getJson_v2("master_pointuser_reward.json"); }
+const RecordList& DataMaster::getRankingEventPointuserReward() { return getJson_v2("master_pointuser_reward.json"); }
 
 RecordList DataMaster::getRankingEventPointuserReward(int id) {
     return filterByInt(getRankingEventPointuserReward(), "ID", id);

@@ -51,7 +51,7 @@ RecordList DataMaster::getItemsByTableId(int tableId, const std::string& tableNa
 }
 
 Record DataMaster::getItemByTable(int position, int difficulty, const std::string& tableName) {
-    const RecordList levels = getJson_v2("master_gain_level_itemtable.json");
+    const RecordList& levels = getJson_v2("master_gain_level_itemtable.json");
     if (position < 0 || position >= static_cast<int>(levels.size())) return Record();
     const int tableId = intOf(levels[position], difficultyColumn(difficulty));
     const Record drawn = drawByWeight(getItemsByTableId(tableId, tableName));
@@ -67,12 +67,12 @@ Record DataMaster::getRandomSubItemByRarePer(int rarePercentage) {
     return candidates[pickIndex(candidates.size())];
 }
 
-RecordList DataMaster::getIgnoreLiveRewardCharas() { return getJson_v2("master_ignore_live_reward.json"); }
+const RecordList& DataMaster::getIgnoreLiveRewardCharas() { return getJson_v2("master_ignore_live_reward.json"); }
 
 Record DataMaster::getRandomCharaByRarePer(int rarePercentage) {
     const int rarity = rollPercent() <= rarePercentage ? 2 : 1;
-    const RecordList ignored = getIgnoreLiveRewardCharas();
-    const RecordList cards = getCharaData();
+    const RecordList& ignored = getIgnoreLiveRewardCharas();
+    const RecordList& cards = getCharaData();
     const RecordList candidates = filterWhere(cards, [&](const Record& card) {
         if (intOf(card, "RARE") != rarity) return false;
         const int id = intOf(card, "ID");
@@ -104,7 +104,7 @@ Record DataMaster::getGachaResultRareSet(int gachaId, int rarity) {
 Record DataMaster::getGachaResultRareSet(int gachaId, int rarityA, int rarityB) {
     const Record gacha = getGachaData(gachaId);
     if (gacha.empty()) return Record();
-    const RecordList sheet = getGachaDetail(textOf(gacha, "SHEET"));
+    const RecordList& sheet = getGachaDetail(textOf(gacha, "SHEET"));
     RecordList candidates = filterWhere(sheet, [&](const Record& r) {
         const int rare = intOf(r, "RARE");
         return rare == rarityA || rare == rarityB;
@@ -122,5 +122,5 @@ Record DataMaster::getGachaResultNRSet(int gachaId) { return getGachaResultRareS
 Record DataMaster::getGachaResultFromCharaId(int gachaId, int charaId) {
     const Record gacha = getGachaData(gachaId);
     if (gacha.empty()) return Record();
-    return firstByInt(getGachaDetail(textOf(gacha, "SHEET")), "ID", charaId);
+    return rowByInt("master_" + textOf(gacha, "SHEET") + ".json", "ID", charaId);
 }

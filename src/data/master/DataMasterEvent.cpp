@@ -34,15 +34,15 @@ bool DataMaster::isEventTimeZone() {
     return zone == "+0900";
 }
 
-RecordList DataMaster::getTopBannerInfo() { return getJson_v2("master_top_banner.json"); }
+const RecordList& DataMaster::getTopBannerInfo() { return getJson_v2("master_top_banner.json"); }
 
 RecordList DataMaster::getTopBannerInfoByDate() {
     return filterWhere(getTopBannerInfo(), [](const Record& r) { return isInPeriod(r, 0); });
 }
 
-RecordList DataMaster::getEvents() { return getJson_v2("master_events.json"); }
+const RecordList& DataMaster::getEvents() { return getJson_v2("master_events.json"); }
 
-Record DataMaster::getEvent(int id) { return firstByInt(getEvents(), "ID", id); }
+Record DataMaster::getEvent(int id) { return rowByInt("master_events.json", "ID", id); }
 
 Record DataMaster::getEvent(int kind, int eventId) { return firstByInt(getEvents(), "TYPE", kind, "EVENT_ID", eventId); }
 

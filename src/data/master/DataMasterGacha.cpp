@@ -17,11 +17,11 @@ bool startsUnset(const Record& row) {
 
 }  // namespace
 
-RecordList DataMaster::getGachaData() { return getJson_v2("master_gacha_main.json"); }
+const RecordList& DataMaster::getGachaData() { return getJson_v2("master_gacha_main.json"); }
 
 RecordList DataMaster::getGachaData(bool open) {
-    RecordList rows = getGachaData();
-    if (!open) return filterByInt(std::move(rows), "ID", 0);
+    const RecordList& rows = getGachaData();
+    if (!open) return filterByInt(rows, "ID", 0);
 
     RecordList result;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -33,8 +33,8 @@ RecordList DataMaster::getGachaData(bool open) {
     return result;
 }
 
-Record DataMaster::getGachaData(int id) { return firstByInt(getGachaData(), "ID", id); }
+Record DataMaster::getGachaData(int id) { return rowByInt("master_gacha_main.json", "ID", id); }
 
-RecordList DataMaster::getGachaDetail(const std::string& sheetName) {
+const RecordList& DataMaster::getGachaDetail(const std::string& sheetName) {
     return getJson_v2("master_" + sheetName + ".json");
 }

@@ -57,35 +57,35 @@ std::string tableName(const char* format, int n) {
 
 }  // namespace
 
-RecordList DataMaster::getLevel() { return getJson_v2("master_level.json"); }
+const RecordList& DataMaster::getLevel() { return getJson_v2("master_level.json"); }
 
 int DataMaster::getSaleByRare(int level, int rarity) {
-    return intOf(firstByInt(getLevel(), "LEVEL", level), rarityColumn("SELL_", rarity));
+    return intOf(rowByInt("master_level.json", "LEVEL", level), rarityColumn("SELL_", rarity));
 }
 
 int DataMaster::getLessonCoinByRare(int level, int rarity) {
-    return intOf(firstByInt(getLevel(), "LEVEL", level), rarityColumn("COIN_", rarity));
+    return intOf(rowByInt("master_level.json", "LEVEL", level), rarityColumn("COIN_", rarity));
 }
 
 int DataMaster::getNextExpByRare(int level, int rarity) {
-    return intOf(firstByInt(getLevel(), "LEVEL", level), rarityColumn("EXP_", rarity));
+    return intOf(rowByInt("master_level.json", "LEVEL", level), rarityColumn("EXP_", rarity));
 }
 
-RecordList DataMaster::getGiveExp() { return getJson_v2("master_give_exp.json"); }
+const RecordList& DataMaster::getGiveExp() { return getJson_v2("master_give_exp.json"); }
 
 int DataMaster::getGiveExpByRare(int level, int rarity) {
-    return intOf(firstByInt(getGiveExp(), "LEVEL", level), rarityColumn("GIVEEXP_", rarity));
+    return intOf(rowByInt("master_give_exp.json", "LEVEL", level), rarityColumn("GIVEEXP_", rarity));
 }
 
 Record DataMaster::getLuckKeisu(int luck) {
-    Record row = firstByInt(getJson_v2("master_luck.json"), "LUCK", luck);
+    Record row = rowByInt("master_luck.json", "LUCK", luck);
     if (!row.empty()) return row;
     row["GET_COIN"] = 1;
     row["GET_RARE"] = 1;
     return row;
 }
 
-Record DataMaster::getEvoItems(int pattern) { return firstByInt(getJson_v2("master_evo_item.json"), "PATTERN", pattern); }
+Record DataMaster::getEvoItems(int pattern) { return rowByInt("master_evo_item.json", "PATTERN", pattern); }
 
 Record DataMaster::getSkill(int table, int skillId, int level) {
     Record row = firstByInt(getJson_v2(tableName("master_skill%d.json", table)), "ID", skillId, "LEVEL", level);

@@ -42,11 +42,11 @@ constexpr float kCardEdge = 127.0f;
 
 // ------------------------------------------------------------- basic items and real presents
 
-RecordList DataMaster::getMainItem() { return getJson_v2("master_main_item.json"); }
+const RecordList& DataMaster::getMainItem() { return getJson_v2("master_main_item.json"); }
 
-Record DataMaster::getMainItem(int id) { return firstByInt(getMainItem(), "ID", id); }
+Record DataMaster::getMainItem(int id) { return rowByInt("master_main_item.json", "ID", id); }
 
-RecordList DataMaster::getRealPresent() { return getJson_v2("master_real_present.json"); }
+const RecordList& DataMaster::getRealPresent() { return getJson_v2("master_real_present.json"); }
 
 Record DataMaster::getRealPresent(int itemType, int itemId) {
     return firstByInt(getRealPresent(), "ItemType", itemType, "ItemId", itemId);
@@ -54,33 +54,35 @@ Record DataMaster::getRealPresent(int itemType, int itemId) {
 
 // ---------------------------------------------------------------------------- item tables
 
-RecordList DataMaster::getSubItemData() { return getJson_v2("master_sub_item.json"); }
+const RecordList& DataMaster::getSubItemData() { return getJson_v2("master_sub_item.json"); }
 
 RecordList DataMaster::getSubItemDataBySystemId(int system) { return filterByInt(getSubItemData(), "SYSTEM", system); }
 
-Record DataMaster::getSubItemData(int id) { return firstByInt(getSubItemData(), "ID", id); }
+Record DataMaster::getSubItemData(int id) { return rowByInt("master_sub_item.json", "ID", id); }
 
-RecordList DataMaster::getSubItemDetails(int table) {
+const RecordList& DataMaster::getSubItemDetails(int table) {
     return getJson_v2(numbered("master_sub_item_detail%d.json", table));
 }
 
-Record DataMaster::getSubItemDetail(int table, int id) { return firstByInt(getSubItemDetails(table), "ID", id); }
+Record DataMaster::getSubItemDetail(int table, int id) {
+    return rowByInt(numbered("master_sub_item_detail%d.json", table), "ID", id);
+}
 
-RecordList DataMaster::getTimeLimitItemData() { return getJson_v2("master_time_limit_item.json"); }
+const RecordList& DataMaster::getTimeLimitItemData() { return getJson_v2("master_time_limit_item.json"); }
 
-Record DataMaster::getTimeLimitItemData(int id) { return firstByInt(getTimeLimitItemData(), "ID", id); }
+Record DataMaster::getTimeLimitItemData(int id) { return rowByInt("master_time_limit_item.json", "ID", id); }
 
-RecordList DataMaster::getTimeLimitItemDetails(int table) {
+const RecordList& DataMaster::getTimeLimitItemDetails(int table) {
     return getJson_v2(numbered("master_time_limit_item_detail%d.json", table));
 }
 
 Record DataMaster::getTimeLimitItemDetail(int table, int id) {
-    return firstByInt(getTimeLimitItemDetails(table), "ID", id);
+    return rowByInt(numbered("master_time_limit_item_detail%d.json", table), "ID", id);
 }
 
-RecordList DataMaster::getPlate() { return getJson_v2("master_plate.json"); }
+const RecordList& DataMaster::getPlate() { return getJson_v2("master_plate.json"); }
 
-Record DataMaster::getPlateItemData(int id) { return firstByInt(getPlate(), "ID", id); }
+Record DataMaster::getPlateItemData(int id) { return rowByInt("master_plate.json", "ID", id); }
 
 // ---------------------------------------------------------------------------------- icons
 

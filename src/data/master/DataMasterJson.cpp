@@ -5,6 +5,7 @@
 #include <rapidjson/reader.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "data/master/DataMaster.h"
@@ -13,21 +14,49 @@ namespace {
 
 // Depth 0 is the top-level value, depth 1 its children (the rows), depth 2 the members of a row.
 // Everything deeper belongs to a member that is an array or an object and reads as empty text.
-class RowBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowBuilder> {
+//
+// Rows of one table nearly always carry the same members in the same order, so a row is reserved
+// at the previous row's size, and a member whose name stands at the same place in the previous row
+// is known to be new in this one (the previous row's names are unique): only a row that departs
+// from its predecessor looks its names up.
+//
+// With keysStay (in-place parsing) a member's name is read where the parser left it in the text;
+// otherwise the parser's copy lasts only for the call, and the name is copied.
+// Member names are short: compared in place rather than through a library call.
+inline bool sameName(const std::string& a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (x[i] != y[i]) return false;
+    }
+    return true;
+}
+
+template <bool keysStay>
+class RowBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowBuilder<keysStay>> {
 public:
     RowBuilder(RecordList& out, bool skipFirst) : out_(out), skipFirst_(skipFirst) {}
 
-    bool Null() { return member(RecordValue(std::string())); }
-    bool Bool(bool) { return member(RecordValue(std::string())); }
-    bool Int(int v) { return member(RecordValue(static_cast<float>(v))); }
-    bool Uint(unsigned v) { return member(RecordValue(static_cast<float>(v))); }
-    bool Int64(int64_t v) { return member(RecordValue(static_cast<float>(v))); }
-    bool Uint64(uint64_t v) { return member(RecordValue(static_cast<float>(v))); }
-    bool Double(double v) { return member(RecordValue(static_cast<float>(v))); }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return member(RecordValue(std::string(s, n))); }
+    bool Null() { return member(std::string_view()); }
+    bool Bool(bool) { return member(std::string_view()); }
+    bool Int(int v) { return member(static_cast<float>(v)); }
+    bool Uint(unsigned v) { return member(static_cast<float>(v)); }
+    bool Int64(int64_t v) { return member(static_cast<float>(v)); }
+    bool Uint64(uint64_t v) { return member(static_cast<float>(v)); }
+    bool Double(double v) { return member(static_cast<float>(v)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return member(std::string_view(s, n)); }
 
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (stack_.size() == 2 && rowIsObject_) key_.assign(s, n);
+        if (depth_ == 2 && rowIsObject_) {
+            if constexpr (keysStay) {
+                key_ = std::string_view(s, n);
+            } else {
+                keyCopy_.assign(s, n);
+                key_ = keyCopy_;
+            }
+        }
         return true;
     }
     bool StartObject() { return open(true); }
@@ -38,50 +67,68 @@ public:
 private:
     // A value begins at the current depth.
     void beginValue(bool isObject) {
-        if (stack_.size() == 1) {
+        if (depth_ == 1) {
             // A new child of the top-level value: a row (empty unless it is an object).
             ++children_;
             rowActive_ = !(skipFirst_ && children_ == 1);
             rowIsObject_ = isObject;
             if (rowActive_) {
                 out_.emplace_back();
-                if (lastRowSize_) out_.back().reserve(lastRowSize_);
+                row_ = &out_.back();
+                previous_ = out_.size() > 1 ? &out_[out_.size() - 2] : nullptr;
+                sameAsPrevious_ = previous_ != nullptr;
+                if (previous_) row_->reserve(previous_->size());
             }
         }
     }
-    bool member(RecordValue&& v) {
+    // The member named key_ of the current row takes the value made from v.
+    template <typename V>
+    void setMember(V&& v) {
+        const size_t at = row_->size();
+        if (sameAsPrevious_ && at < previous_->size()) {
+            const std::string& name = (previous_->begin() + static_cast<std::ptrdiff_t>(at))->first;
+            if (sameName(name, key_)) {
+                row_->appendNew(key_, std::forward<V>(v));
+                return;
+            }
+        }
+        sameAsPrevious_ = false;
+        row_->insert_or_assign(key_, RecordValue(std::forward<V>(v)));
+    }
+    template <typename V>
+    bool member(V&& v) {
         beginValue(false);
-        if (stack_.size() == 2 && rowIsObject_ && rowActive_) out_.back().insert_or_assign(key_, std::move(v));
+        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::forward<V>(v));
         return true;
     }
     bool open(bool isObject) {
         beginValue(isObject);
-        if (stack_.size() == 2 && rowIsObject_ && rowActive_) {
-            out_.back().insert_or_assign(key_, RecordValue(std::string()));
-        }
-        stack_.push_back(isObject);
+        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::string_view());
+        ++depth_;
         return true;
     }
     bool close() {
-        if (stack_.size() == 2 && rowActive_) lastRowSize_ = out_.back().size();
-        stack_.pop_back();
+        --depth_;
         return true;
     }
 
     RecordList& out_;
     bool skipFirst_;
-    std::vector<bool> stack_;
+    size_t depth_ = 0;
     size_t children_ = 0;
     bool rowActive_ = false;
     bool rowIsObject_ = false;
-    size_t lastRowSize_ = 0;
-    std::string key_;
+    Record* row_ = nullptr;
+    const Record* previous_ = nullptr;
+    bool sameAsPrevious_ = false;
+    std::string_view key_;
+    std::string keyCopy_;
 };
 
 template <unsigned Flags, typename Stream>
 bool parseRows(Stream& stream, bool skipFirst, RecordList& out) {
     out.clear();
-    RowBuilder builder(out, skipFirst);
+    RowBuilder<(Flags & rapidjson::kParseInsituFlag) != 0> builder(out, skipFirst);
     rapidjson::Reader reader;
     if (reader.Parse<Flags>(stream, builder).IsError()) {
         out.clear();

@@ -10,21 +10,21 @@ namespace {
 const char* const kJudgeKeys[] = {"PERFECT", "GREAT", "GOOD", "BAD", "MISS"};
 }
 
-RecordList DataMaster::getLiveButtons() { return getJson_v2("master_buttons.json"); }
+const RecordList& DataMaster::getLiveButtons() { return getJson_v2("master_buttons.json"); }
 
-RecordList DataMaster::getLiveScoreData(int musicId, int difficulty) {
+const RecordList& DataMaster::getLiveScoreData(int musicId, int difficulty) {
     char name[64];
     std::snprintf(name, sizeof(name), "master_music%d_%d.json", musicId, difficulty);
     return getJson_v2(name);
 }
 
-RecordList DataMaster::getJudgeData() { return getJson_v2("master_judge.json"); }
+const RecordList& DataMaster::getJudgeData() { return getJson_v2("master_judge.json"); }
 
-RecordList DataMaster::getSwipeJudgeData() { return getJson_v2("master_judge_swipe.json"); }
+const RecordList& DataMaster::getSwipeJudgeData() { return getJson_v2("master_judge_swipe.json"); }
 
-RecordList DataMaster::getComboData() { return getJson_v2("master_combo.json"); }
+const RecordList& DataMaster::getComboData() { return getJson_v2("master_combo.json"); }
 
-RecordList DataMaster::getMusicKeisuData() { return getJson_v2("master_music_keisu.json"); }
+const RecordList& DataMaster::getMusicKeisuData() { return getJson_v2("master_music_keisu.json"); }
 
 Record DataMaster::getAutoRatioBonus(int rarity, int status) {
     return firstByInt(getJson_v2("master_auto_ratio_bonus.json"), "RARITY", rarity, "STATUS", status);

@@ -26,33 +26,34 @@ bool isPlainTableName(const std::string& name) {
 
 }  // namespace
 
-Record DataMaster::getLoginBonus(int day) { return firstByInt(getJson_v2("master_login.json"), "DAY", day); }
+Record DataMaster::getLoginBonus(int day) { return rowByInt("master_login.json", "DAY", day); }
 
 Record DataMaster::getNextLoginBonus(int day) {
     return firstWhere(getJson_v2("master_login.json"), [day](const Record& r) { return intOf(r, "DAY") >= day; });
 }
 
-RecordList DataMaster::getContinueLoginBonus() { return getJson_v2("master_continue_login.json"); }
+const RecordList& DataMaster::getContinueLoginBonus() { return getJson_v2("master_continue_login.json"); }
 
 Record DataMaster::getContinueLoginBonus(int streak) {
-    RecordList rows = getContinueLoginBonus();
+    const RecordList& rows = getContinueLoginBonus();
     const int n = static_cast<int>(rows.size());
     if (n == 0) return Record();
     // The cycle repeats after n days; a streak of n or less is used as it is.
     const int day = streak > n ? (streak - 1) % n + 1 : streak;
-    return firstByInt(std::move(rows), "DAY", day);
+    return firstByInt(rows, "DAY", day);
 }
 
-RecordList DataMaster::getLoginEvents() { return getJson_v2("master_login_event.json"); }
+const RecordList& DataMaster::getLoginEvents() { return getJson_v2("master_login_event.json"); }
 
-RecordList DataMaster::getLoginEventDetail(int campaignId) {
+const RecordList& DataMaster::getLoginEventDetail(int campaignId) {
     return getJson_v2("master_login_event_detail_" + std::to_string(campaignId) + ".json");
 }
 
-RecordList DataMaster::getPatch() { return getJson_v2("master_patch.json"); }
+const RecordList& DataMaster::getPatch() { return getJson_v2("master_patch.json"); }
 
-RecordList DataMaster::getPatchDetail(const std::string& detail) {
-    if (!isPlainTableName(detail)) return RecordList();
+const RecordList& DataMaster::getPatchDetail(const std::string& detail) {
+    static const RecordList kNone;
+    if (!isPlainTableName(detail)) return kNone;
     return getJson_v2("master_" + detail + ".json");
 }
 

@@ -42,17 +42,17 @@ bool any(const RecordList& rows, Pred pred) {
 
 }  // namespace
 
-Record DataMaster::getMissionData(int id) { return firstByInt(getJson_v2("master_mission.json"), "ID", id); }
+Record DataMaster::getMissionData(int id) { return rowByInt("master_mission.json", "ID", id); }
 
-Record DataMaster::getRewardData(int id) { return firstByInt(getJson_v2("master_reward.json"), "ID", id); }
+Record DataMaster::getRewardData(int id) { return rowByInt("master_reward.json", "ID", id); }
 
-RecordList DataMaster::getDailyMissionData() { return getJson_v2("master_daily_mission.json"); }
+const RecordList& DataMaster::getDailyMissionData() { return getJson_v2("master_daily_mission.json"); }
 
-RecordList DataMaster::getWeeklyMissionData() { return getJson_v2("master_weekly_mission.json"); }
+const RecordList& DataMaster::getWeeklyMissionData() { return getJson_v2("master_weekly_mission.json"); }
 
-RecordList DataMaster::getNormalMissionData() { return getJson_v2("master_normal_mission.json"); }
+const RecordList& DataMaster::getNormalMissionData() { return getJson_v2("master_normal_mission.json"); }
 
-RecordList DataMaster::getEventMissionMasterData() { return getJson_v2("master_event_mission_master.json"); }
+const RecordList& DataMaster::getEventMissionMasterData() { return getJson_v2("master_event_mission_master.json"); }
 
 Record DataMaster::getOpenEventMissionData() {
     const time_t now = engine::Clock::now();
@@ -61,20 +61,20 @@ Record DataMaster::getOpenEventMissionData() {
     });
 }
 
-RecordList DataMaster::getEventMissionData() { return getJson_v2("master_event_mission.json"); }
+const RecordList& DataMaster::getEventMissionData() { return getJson_v2("master_event_mission.json"); }
 
 RecordList DataMaster::getEventMissionData(int periodId) { return filterByInt(getEventMissionData(), "EVENT_ID", periodId); }
 
-RecordList DataMaster::getPanelMission() { return getJson_v2("master_panel_mission.json"); }
+const RecordList& DataMaster::getPanelMission() { return getJson_v2("master_panel_mission.json"); }
 
 RecordList DataMaster::getOpeningPanelMission() {
-    for (Record& panel : getPanelMission()) {
-        if (panelMissionOpen(intOf(panel, "ID"), 0)) return RecordList{std::move(panel)};
+    for (const Record& panel : getPanelMission()) {
+        if (panelMissionOpen(intOf(panel, "ID"), 0)) return RecordList{panel};
     }
     return RecordList();
 }
 
-RecordList DataMaster::getPanelMissionDetail(int panelId) {
+const RecordList& DataMaster::getPanelMissionDetail(int panelId) {
     return getJson_v2("master_panel_detail_" + std::to_string(panelId) + ".json");
 }
 
@@ -136,8 +136,10 @@ bool DataMaster::panelMissionCheck(int panelId, int missionId) {
     }
 }
 
-RecordList DataMaster::getFriendInviteRewardData(int table) {
+const RecordList& DataMaster::getFriendInviteRewardData(int table) {
     return getJson_v2("master_reward_friend_detail_" + std::to_string(table) + ".json");
 }
 
-Record DataMaster::getFriendInviteReward(int table, int id) { return firstByInt(getFriendInviteRewardData(table), "ID", id); }
+Record DataMaster::getFriendInviteReward(int table, int id) {
+    return rowByInt("master_reward_friend_detail_" + std::to_string(table) + ".json", "ID", id);
+}

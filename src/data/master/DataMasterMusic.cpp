@@ -27,7 +27,18 @@ const char* openColumn(int weekday) {
 
 bool openToday(const Record& row, const std::tm& local) { return intOf(row, openColumn(local.tm_wday)) > 0; }
 
-Record firstTitle(RecordList rows, int id, int level) { return firstByInt(std::move(rows), "ID", id, "LEVEL", level); }
+template <typename Rows>
+Record firstTitle(Rows&& rows, int id, int level) {
+    return firstByInt(std::forward<Rows>(rows), "ID", id, "LEVEL", level);
+}
+
+// The free-live title list is the downloaded table once the tutorial is far enough (and not for a
+// check play), otherwise the packaged plain list.
+bool serverTitleList() {
+    const DataUser* user = DataUser::getInstance();
+    return (user->isTutorialEnd || user->tutorialStep > 2) && !user->isCheckPlay;
+}
+constexpr const char* kTutorialTitles = "json/master_tutorial_title.json";
 
 // A title row of the daily or an event list joined with the player's record of (ID, LEVEL); a
 // song and difficulty the player has never played get their zero record written now.
@@ -62,15 +73,13 @@ std::string format(const char* fmt, int a, int b = 0, int c = 0) {
 
 }  // namespace
 
-Record DataMaster::getMusic(int id) { return firstByInt(getJson_v2("master_music.json"), "ID", id); }
+Record DataMaster::getMusic(int id) { return rowByInt("master_music.json", "ID", id); }
 
 RecordList DataMaster::getAllMusicTitle() {
-    const DataUser* user = DataUser::getInstance();
-    if ((user->isTutorialEnd || user->tutorialStep > 2) && !user->isCheckPlay) return getJson_v2("master_title.json");
-    return getLocalJson("json/master_tutorial_title.json");
+    return serverTitleList() ? getJson_v2("master_title.json") : getLocalJson(kTutorialTitles);
 }
 
-RecordList DataMaster::getAllMusicTitleDaily() { return getJson_v2("master_title_daily.json"); }
+const RecordList& DataMaster::getAllMusicTitleDaily() { return getJson_v2("master_title_daily.json"); }
 
 RecordList DataMaster::getScoreEventTitle(int eventId) { return filterByInt(getScoreEventTitle(), "EVENT_ID", eventId); }
 
@@ -78,7 +87,10 @@ RecordList DataMaster::getTeamScoreEventTitle(int eventId) {
     return filterByInt(getTeamScoreEventTitle(), "EVENT_ID", eventId);
 }
 
-Record DataMaster::getMusicTitle(int id, int level) { return firstTitle(getAllMusicTitle(), id, level); }
+Record DataMaster::getMusicTitle(int id, int level) {
+    if (serverTitleList()) return firstTitle(getJson_v2("master_title.json"), id, level);
+    return firstTitle(getLocalJson(kTutorialTitles), id, level);
+}
 
 Record DataMaster::getMusicTitleDaily(int id, int level) { return firstTitle(getAllMusicTitleDaily(), id, level); }
 
@@ -104,7 +116,9 @@ Record DataMaster::getTutorialSettings(int step, int subStep) {
 
 RecordList DataMaster::getMusicTitleCanSelect(bool favoritesOnly) {
     DataUser* user = DataUser::getInstance();
-    const RecordList titles = getAllMusicTitle();
+    RecordList packaged;
+    const RecordList& titles =
+        serverTitleList() ? getJson_v2("master_title.json") : (packaged = getLocalJson(kTutorialTitles));
     std::set<int> opened;
     for (const Record& r : user->userMusic_getOpened()) opened.insert(intOf(r, "MUSIC_ID"));
     std::set<int> favorites;

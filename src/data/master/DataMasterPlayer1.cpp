@@ -10,8 +10,8 @@ Record DataMaster::getPurchaseDetail(const std::string& productId) {
     });
 }
 
-RecordList DataMaster::getScoreEventItemData() { return getJson_v2("master_score_event_item.json"); }
+const RecordList& DataMaster::getScoreEventItemData() { return getJson_v2("master_score_event_item.json"); }
 
 Record DataMaster::getScoreEventItemData(int id) {
-    return masterquery::firstByInt(getScoreEventItemData(), "ID", id);
+    return rowByInt("master_score_event_item.json", "ID", id);
 }

@@ -16,11 +16,11 @@ RecordList rowsWithId(const char* table, int id) {
 
 }  // namespace
 
-RecordList DataMaster::getScoreEvent() { return getJson_v2("master_event_score.json"); }
+const RecordList& DataMaster::getScoreEvent() { return getJson_v2("master_event_score.json"); }
 
-Record DataMaster::getScoreEvent(int eventId) { return firstByInt(getScoreEvent(), "EVENT_ID", eventId); }
+Record DataMaster::getScoreEvent(int eventId) { return rowByInt("master_event_score.json", "EVENT_ID", eventId); }
 
-RecordList DataMaster::getScoreEventTitle() { return getJson_v2("master_title_score_event.json"); }
+const RecordList& DataMaster::getScoreEventTitle() { return getJson_v2("master_title_score_event.json"); }
 
 RecordList DataMaster::getScoreEventRewardPersonal(int id) {
     return rowsWithId("master_score_event_reward_personal.json", id);
@@ -38,9 +38,9 @@ RecordList DataMaster::getScoreEventRewardSum(int id) { return rowsWithId("maste
 
 RecordList DataMaster::getScoreEventRewardMain(int id) { return rowsWithId("master_score_event_reward_main.json", id); }
 
-RecordList DataMaster::getExchangeEvent() { return getJson_v2("master_event_exchange.json"); }
+const RecordList& DataMaster::getExchangeEvent() { return getJson_v2("master_event_exchange.json"); }
 
-Record DataMaster::getExchangeEvent(int eventId) { return firstByInt(getExchangeEvent(), "EVENT_ID", eventId); }
+Record DataMaster::getExchangeEvent(int eventId) { return rowByInt("master_event_exchange.json", "EVENT_ID", eventId); }
 
 RecordList DataMaster::getExchangeEventRewardMain(int id) {
     return rowsWithId("master_exchange_event_reward_main.json", id);
@@ -52,15 +52,17 @@ RecordList DataMaster::getExchangeEventRewardPersonal(int id) {
 
 RecordList DataMaster::getRuleData(int id) { return rowsWithId("master_rule.json", id); }
 
-RecordList DataMaster::getTeamScoreEvent() { return getJson_v2("master_event_team_score.json"); }
+const RecordList& DataMaster::getTeamScoreEvent() { return getJson_v2("master_event_team_score.json"); }
 
-Record DataMaster::getTeamScoreEvent(int eventId) { return firstByInt(getTeamScoreEvent(), "EVENT_ID", eventId); }
+Record DataMaster::getTeamScoreEvent(int eventId) {
+    return rowByInt("master_event_team_score.json", "EVENT_ID", eventId);
+}
 
 RecordList DataMaster::getTeamScoreEventTeam(int eventId) {
     return filterByInt(getJson_v2("master_team_name.json"), "EVENT_ID", eventId);
 }
 
-RecordList DataMaster::getTeamScoreEventTitle() { return getJson_v2("master_title_team_score_event.json"); }
+const RecordList& DataMaster::getTeamScoreEventTitle() { return getJson_v2("master_title_team_score_event.json"); }
 
 RecordList DataMaster::getTeamScoreEventRewardPersonal(int id) {
     return rowsWithId("master_team_score_event_reward_person.json", id);
@@ -79,7 +81,7 @@ RecordList DataMaster::getTeamScoreEventRewardPointRank(int id) {
 }
 
 RecordList DataMaster::getTeamScoreEventRewardPointRankWithRank(int id, int teamRank) {
-    const RecordList table = getJson_v2("master_team_score_event_reward_point_r.json");
+    const RecordList& table = getJson_v2("master_team_score_event_reward_point_r.json");
     if (table.empty()) return RecordList();
     // The rows at the team rank; otherwise at the smallest higher rank with rows, up to the last
     // row's TEAM_RANK_NUM (the same rows as stepping the rank up one at a time).

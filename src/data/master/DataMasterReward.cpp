@@ -25,7 +25,7 @@ std::string difficultyColumn(int difficulty, bool levelTable) {
 
 // The cell of a position table; 0 for a position outside it.
 RecordValue positionCell(const std::string& table, int position, const std::string& column) {
-    const RecordList rows = DataMaster::getInstance()->getJson_v2(table);
+    const RecordList& rows = DataMaster::getInstance()->getJson_v2(table);
     if (position < 0 || static_cast<size_t>(position) >= rows.size()) return RecordValue(0);
     return cell(rows[static_cast<size_t>(position)], column);
 }
@@ -41,7 +41,7 @@ const char* rankColumn(int rank) {
 }
 
 int eventGain(const std::string& table, int rank, int id) {
-    return intOf(firstByInt(DataMaster::getInstance()->getJson_v2(table), "ID", id), rankColumn(rank));
+    return intOf(DataMaster::getInstance()->rowByInt(table, "ID", id), rankColumn(rank));
 }
 
 // From the last row up: the value of the row with the smallest threshold at least x. When every
@@ -85,7 +85,7 @@ int DataMaster::getCheerReward(int position, int difficulty) {
 }
 
 int DataMaster::getMusicFriendPoint(int isFriend) {
-    const RecordList rows = getJson_v2("master_friend_point.json");
+    const RecordList& rows = getJson_v2("master_friend_point.json");
     if (rows.empty()) return 0;
     return intOf(rows.front(), isFriend == 1 ? "FRIEND" : "OTHERS");
 }
@@ -122,10 +122,10 @@ int DataMaster::getMusicCheerRewardScore(int score, int difficulty) {
     return thresholdScan(getJson_v2("master_cheer_reward_score.json"), score, "SCORE" + suffix, "POINT" + suffix, true);
 }
 
-RecordList DataMaster::getMusicCheerRewardRare() { return getJson_v2("master_cheer_reward_rare.json"); }
+const RecordList& DataMaster::getMusicCheerRewardRare() { return getJson_v2("master_cheer_reward_rare.json"); }
 
 float DataMaster::getMusicCheerRewardRare(int cardStatus, int rarity) {
-    const Record row = firstByInt(getMusicCheerRewardRare(), "STATUS", cardStatus);
+    const Record row = rowByInt("master_cheer_reward_rare.json", "STATUS", cardStatus);
     if (row.empty()) return 1.0f;
     const char* column = "CHEERS_N";
     switch (rarity) {

@@ -27,15 +27,17 @@ time_t nextMondayAfterDayOf(time_t t) {
 
 }  // namespace
 
-RecordList DataMaster::getPurchaseList() { return getJson_v2("master_jewel_shop.json"); }
+const RecordList& DataMaster::getPurchaseList() { return getJson_v2("master_jewel_shop.json"); }
 
 RecordList DataMaster::getPackGiftItem() { return RecordList(); }
 
 RecordList DataMaster::getPackGiftItem(int) { return RecordList(); }
 
-RecordList DataMaster::getCampaignBanner() { return getJson_v2("master_campaign_banner.json"); }
+const RecordList& DataMaster::getCampaignBanner() { return getJson_v2("master_campaign_banner.json"); }
 
-Record DataMaster::getCampaignBanner(int campaignId) { return firstByInt(getCampaignBanner(), "ID", campaignId); }
+Record DataMaster::getCampaignBanner(int campaignId) {
+    return rowByInt("master_campaign_banner.json", "ID", campaignId);
+}
 
 RecordList DataMaster::getCampaignDetail(int campaignId) {
     return filterByInt(getJson_v2("master_campaign_detail.json"), "ID", campaignId);
@@ -105,14 +107,14 @@ Record DataMaster::getCampaignBannerForShop() {
     });
 }
 
-RecordList DataMaster::getPackExMusic() { return getJson_v2("master_pack_exmusic.json"); }
+const RecordList& DataMaster::getPackExMusic() { return getJson_v2("master_pack_exmusic.json"); }
 
 RecordList DataMaster::getPackExMusic(int packType) { return filterByInt(getPackExMusic(), "PACK_TYPE_ID", packType); }
 
-RecordList DataMaster::getPackExMusicType(int type) {
+const RecordList& DataMaster::getPackExMusicType(int type) {
     return getJson_v2("master_exmusic_type_" + std::to_string(type) + ".json");
 }
 
-RecordList DataMaster::getPackExDropType(int type) {
+const RecordList& DataMaster::getPackExDropType(int type) {
     return getJson_v2("master_exdrop_type_" + std::to_string(type) + ".json");
 }

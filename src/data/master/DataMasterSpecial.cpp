@@ -37,7 +37,7 @@ bool isPlayed(const Record& pick) { return intOf(pick, "PLAY") == 1; }
 
 }  // namespace
 
-RecordList DataMaster::getSpecialMusicBonusAll() { return getJson_v2("master_special_music_bonus.json"); }
+const RecordList& DataMaster::getSpecialMusicBonusAll() { return getJson_v2("master_special_music_bonus.json"); }
 
 RecordList DataMaster::getSpecialMusicBonus() {
     return filterWhere(getSpecialMusicBonusAll(), [](const Record& r) { return intOf(r, "PACK_TYPE_ID") == 0; });
@@ -47,13 +47,15 @@ RecordList DataMaster::getSpecialMusicBonusEx() {
     return filterWhere(getSpecialMusicBonusAll(), [](const Record& r) { return intOf(r, "PACK_TYPE_ID") >= 1; });
 }
 
-Record DataMaster::getSpecialMusicBonus(int id) { return firstByInt(getSpecialMusicBonusAll(), "ID", id); }
+Record DataMaster::getSpecialMusicBonus(int id) { return rowByInt("master_special_music_bonus.json", "ID", id); }
 
-Record DataMaster::getSpecialMusicBonusFromType(int type) { return firstByInt(getSpecialMusicBonusAll(), "TYPE", type); }
+Record DataMaster::getSpecialMusicBonusFromType(int type) {
+    return rowByInt("master_special_music_bonus.json", "TYPE", type);
+}
 
 RecordList DataMaster::getSpecialMusicBonusFromPackTypeId(int) { return RecordList(); }
 
-RecordList DataMaster::getIgnoreSpecialMusic() { return getJson_v2("master_ignore_special_music.json"); }
+const RecordList& DataMaster::getIgnoreSpecialMusic() { return getJson_v2("master_ignore_special_music.json"); }
 
 RecordList DataMaster::getMusicTitleDailyMissionCanSelect() {
     DataUser* user = DataUser::getInstance();

@@ -33,10 +33,10 @@ time_t campaignTime(const Record& row, const std::string& prefix, bool withTime)
 
 // Open campaigns: started, not over (an end date with a 0 field means no end) and within the
 // player's rank.
-RecordList openCampaigns(RecordList rows, bool withTime) {
+RecordList openCampaigns(const RecordList& rows, bool withTime) {
     const time_t now = engine::Clock::now();
     const int rank = DataUser::getInstance()->userRank;
-    return filterWhere(std::move(rows), [&](const Record& r) {
+    return filterWhere(rows, [&](const Record& r) {
         const time_t start = campaignTime(r, "START_", withTime);
         const bool hasEnd = intOf(r, "FIN_YEAR") != 0 && intOf(r, "FIN_MONTH") != 0 && intOf(r, "FIN_DAY") != 0;
         const bool over = hasEnd && now >= campaignTime(r, "FIN_", withTime);
@@ -63,12 +63,12 @@ RecordList orderByReading(const RecordList& rows) {
 
 // ------------------------------------------------------------------------------ main story
 
-RecordList DataMaster::getMainStory() { return getJson_v2("master_main_story.json"); }
+const RecordList& DataMaster::getMainStory() { return getJson_v2("master_main_story.json"); }
 
 Record DataMaster::getMainStory(int story, int stage) { return firstByInt(getMainStory(), "STORY", story, "STAGE", stage); }
 
 Record DataMaster::getNextMainStory(int story, int stage) {
-    RecordList rows = getMainStory();
+    const RecordList& rows = getMainStory();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (intOf(rows[i], "STORY") == story && intOf(rows[i], "STAGE") == stage) {
             return i + 1 < rows.size() ? rows[i + 1] : rows[i];
@@ -80,13 +80,13 @@ Record DataMaster::getNextMainStory(int story, int stage) {
 RecordList DataMaster::getMainStoryList(int story, int lastStage) {
     DataUser* user = DataUser::getInstance();
     RecordList result;
-    for (Record& row : getMainStory()) {
+    for (const Record& row : getMainStory()) {
         if (intOf(row, "STORY") != story || intOf(row, "STAGE") > lastStage) continue;
         // Only the stages the list can keep are asked for: one database read each.
         const int status = intOf(user->userMainStoryStatus_get(story, intOf(row, "STAGE")), "STATUS");
         if (status == -1) continue;
-        row["STATUS"] = status;
-        result.push_back(std::move(row));
+        result.push_back(row);
+        result.back()["STATUS"] = status;
     }
     return result;
 }
@@ -98,21 +98,21 @@ RecordList DataMaster::getChapterTitle(int story) {
     // disabled; later chapters above it are left out (the rows need not be sorted).
     RecordList result;
     bool nextShown = false;
-    for (Record& row : getJson_v2("master_main_chapter.json")) {
+    for (const Record& row : getJson_v2("master_main_chapter.json")) {
         const bool reached = intOf(row, "STORY") <= story;
         if (!reached && nextShown) continue;
         nextShown = nextShown || !reached;
-        row["IS_ENABLE"] = reached;
-        result.push_back(std::move(row));
+        result.push_back(row);
+        result.back()["IS_ENABLE"] = reached;
     }
     return result;
 }
 
 // -------------------------------------------------------------------------- personal story
 
-RecordList DataMaster::getPersonalStory() { return getJson_v2("master_personal_story.json"); }
+const RecordList& DataMaster::getPersonalStory() { return getJson_v2("master_personal_story.json"); }
 
-Record DataMaster::getPersonalStory(int id) { return firstByInt(getPersonalStory(), "ID", id); }
+Record DataMaster::getPersonalStory(int id) { return rowByInt("master_personal_story.json", "ID", id); }
 
 Record DataMaster::getPersonalStory(int girlId, int stage) {
     return firstByInt(getPersonalStory(), "GIRL", girlId, "STAGE", stage);
@@ -124,13 +124,13 @@ RecordList DataMaster::getPersonalStoryDetail(int girlId, int stage) {
     return scriptTable(getPersonalStory(girlId, stage));
 }
 
-RecordList DataMaster::getPersonalChapterTitle() { return getGirlList(); }
+const RecordList& DataMaster::getPersonalChapterTitle() { return getGirlList(); }
 
 // ----------------------------------------------------------------------------- event story
 
-RecordList DataMaster::getEventStory() { return getJson_v2("master_event_story.json"); }
+const RecordList& DataMaster::getEventStory() { return getJson_v2("master_event_story.json"); }
 
-Record DataMaster::getEventStory(int id) { return firstByInt(getEventStory(), "ID", id); }
+Record DataMaster::getEventStory(int id) { return rowByInt("master_event_story.json", "ID", id); }
 
 Record DataMaster::getEventStory(int eventId, int stage) {
     return firstByInt(getEventStory(), "EVENT_ID", eventId, "STAGE", stage);
@@ -178,38 +178,38 @@ int DataMaster::getEventDayOpenDetailOpenId(int campaignId, int day) {
 
 // --------------------------------------------------------------------------- idols, groups
 
-RecordList DataMaster::getGroupList() { return getJson_v2("master_group.json"); }
+const RecordList& DataMaster::getGroupList() { return getJson_v2("master_group.json"); }
 
-Record DataMaster::getGroupInfo(int groupId) { return firstByInt(getGroupList(), "ID", groupId); }
+Record DataMaster::getGroupInfo(int groupId) { return rowByInt("master_group.json", "ID", groupId); }
 
 RecordList DataMaster::getGroupListOrdebyInitial() { return orderByReading(getGroupList()); }
 
-RecordList DataMaster::getGirlList() { return getJson_v2("master_girl.json"); }
+const RecordList& DataMaster::getGirlList() { return getJson_v2("master_girl.json"); }
 
 RecordList DataMaster::getGirlList(int groupId) { return filterByInt(getGirlList(), "GROUP_ID", groupId); }
 
 RecordList DataMaster::getGirlListOrdebyInitial() { return orderByReading(getGirlList()); }
 
-Record DataMaster::getGirlInfo(int girlId) { return firstByInt(getGirlList(), "ID", girlId); }
+Record DataMaster::getGirlInfo(int girlId) { return rowByInt("master_girl.json", "ID", girlId); }
 
 std::string DataMaster::getGirlName(int girlId) { return textOf(getGirlInfo(girlId), "NAME"); }
 
 // ------------------------------------------------------------------------- lookup tables
 
-RecordList DataMaster::getDescriptionData() { return getJson_v2("master_description.json"); }
+const RecordList& DataMaster::getDescriptionData() { return getJson_v2("master_description.json"); }
 
-Record DataMaster::getDescriptionData(int id) { return firstByInt(getDescriptionData(), "ID", id); }
+Record DataMaster::getDescriptionData(int id) { return rowByInt("master_description.json", "ID", id); }
 
-RecordList DataMaster::getCardBonusList() { return getJson_v2("master_card_bonus.json"); }
+const RecordList& DataMaster::getCardBonusList() { return getJson_v2("master_card_bonus.json"); }
 
-Record DataMaster::getCardBonus(int id) { return firstByInt(getCardBonusList(), "ID", id); }
+Record DataMaster::getCardBonus(int id) { return rowByInt("master_card_bonus.json", "ID", id); }
 
-RecordList DataMaster::getProfileData() { return getJson_v2("master_profile.json"); }
+const RecordList& DataMaster::getProfileData() { return getJson_v2("master_profile.json"); }
 
 Record DataMaster::getProfileStand(int girlId) {
-    return firstByInt(getJson_v2("master_profile_stand.json"), "GIRL_ID", girlId);
+    return rowByInt("master_profile_stand.json", "GIRL_ID", girlId);
 }
 
-RecordList DataMaster::getStoryEmotions() { return getJson_v2("master_story_emotions.json"); }
+const RecordList& DataMaster::getStoryEmotions() { return getJson_v2("master_story_emotions.json"); }
 
 Record DataMaster::getL2dSettings(const std::string&) { return Record(); }

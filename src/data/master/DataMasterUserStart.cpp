@@ -29,17 +29,17 @@ Record placeholderCard() {
 
 }  // namespace
 
-RecordList DataMaster::getCharaData() { return getJson_v2("master_chara.json"); }
+const RecordList& DataMaster::getCharaData() { return getJson_v2("master_chara.json"); }
 
 Record DataMaster::getCharaData(int id) {
-    Record row = masterquery::firstByInt(getCharaData(), "ID", id);
+    Record row = rowByInt("master_chara.json", "ID", id);
     return row.empty() ? placeholderCard() : row;
 }
 
-RecordList DataMaster::getRareData() { return getJson_v2("master_rare.json"); }
+const RecordList& DataMaster::getRareData() { return getJson_v2("master_rare.json"); }
 
 Record DataMaster::getRareData(int rarity) {
-    RecordList rows = getRareData();
+    const RecordList& rows = getRareData();
     if (rarity < 1 || rarity > static_cast<int>(rows.size())) return Record();
     return rows[rarity - 1];
 }
@@ -130,10 +130,10 @@ Record DataMaster::getInitialCharaData(int id, int kind) {
     return card;
 }
 
-RecordList DataMaster::getFirstMembers() { return getJson_v2("master_first_members.json"); }
+const RecordList& DataMaster::getFirstMembers() { return getJson_v2("master_first_members.json"); }
 
-RecordList DataMaster::getUserRankData() { return getJson_v2("master_user_rank.json"); }
+const RecordList& DataMaster::getUserRankData() { return getJson_v2("master_user_rank.json"); }
 
 Record DataMaster::getUserRankData(int rank) {
-    return masterquery::firstByInt(getUserRankData(), "RANK", rank);
+    return rowByInt("master_user_rank.json", "RANK", rank);
 }

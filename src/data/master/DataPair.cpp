@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/FileUtils.h"
 #include "platform/OpenSslHandles.h"
 
@@ -80,17 +84,61 @@ std::string publicKeyPath() {
     return engine::FileUtils::getInstance()->getWritablePath() + "resource/server-public-key.pem";
 }
 
+}  // namespace datapair
+
+namespace {
+
+// n bytes from 2n digits. dst may be in itself: each step writes only bytes whose digits it or an
+// earlier step has read.
+bool decodeHexDigits(const unsigned char* in, size_t n, unsigned char* dst) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen digits at a time: each byte is checked against '0'..'9' and, lower-cased, 'a'..'f'
+    // (signed compares, so bytes from 0x80 up fail both), its value taken from its low four bits
+    // (+ 9 for a letter), and each pair joined into one byte. Any bad digit fails the whole text.
+    const __m128i below0 = _mm_set1_epi8('0' - 1), above9 = _mm_set1_epi8('9' + 1);
+    const __m128i belowA = _mm_set1_epi8('a' - 1), aboveF = _mm_set1_epi8('f' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20), lowNibble = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    int bad = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, below0), _mm_cmpgt_epi8(above9, x));
+        const __m128i lower = _mm_or_si128(x, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, belowA), _mm_cmpgt_epi8(aboveF, lower));
+        bad |= _mm_movemask_epi8(_mm_or_si128(digit, letter)) ^ 0xFFFF;
+        const __m128i value = _mm_add_epi8(_mm_and_si128(x, lowNibble), _mm_and_si128(letter, nine));
+        // Little-endian 16-bit lanes hold (first digit, second digit): first << 4 | second.
+        const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(value, 4), _mm_srli_epi16(value, 8)), lowByte);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(pairs, pairs));
+    }
+    if (bad) return false;
+#endif
+    for (; i < n; ++i) {
+        const int hi = kHex.v[in[2 * i]];
+        const int lo = kHex.v[in[2 * i + 1]];
+        if ((hi | lo) < 0) return false;
+        dst[i] = static_cast<unsigned char>((hi << 4) | lo);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace datapair {
+
 bool hexDecode(const char* text, size_t length, std::string& out) {
     if (length % 2 != 0) return false;
     out.resize(length / 2);
-    const auto* in = reinterpret_cast<const unsigned char*>(text);
-    char* dst = out.data();
-    for (size_t i = 0, n = length / 2; i < n; ++i) {
-        int hi = kHex.v[in[2 * i]];
-        int lo = kHex.v[in[2 * i + 1]];
-        if ((hi | lo) < 0) return false;
-        dst[i] = static_cast<char>((hi << 4) | lo);
-    }
+    return decodeHexDigits(reinterpret_cast<const unsigned char*>(text), length / 2,
+                           reinterpret_cast<unsigned char*>(out.data()));
+}
+
+bool hexDecodeInPlace(std::string& text) {
+    if (text.size() % 2 != 0) return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(text.data());
+    if (!decodeHexDigits(bytes, text.size() / 2, bytes)) return false;
+    text.resize(text.size() / 2);
     return true;
 }
 
@@ -135,11 +183,11 @@ AesKey aesKeyFromMessage(const std::string& message, size_t* usable) {
     return key;
 }
 
-std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string& bytes, DataPairError* error) {
-    auto fail = [&](DataPairError e) -> std::optional<std::string> {
+bool aes256EcbDecryptInPlace(const AesKey& key, std::string& bytes, DataPairError* error) {
+    auto fail = [&](DataPairError e) {
         if (error) *error = e;
         ERR_clear_error();
-        return std::nullopt;
+        return false;
     };
     if (bytes.empty() || bytes.size() % 16 != 0 || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         return fail(DataPairError::DataBlockLength);
@@ -149,24 +197,34 @@ std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string
         return fail(DataPairError::DataBlockPadding);
     }
     EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
-    std::string out(bytes.size() + 16, '\0');
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    // The cipher writes each block over the one it read (the same place, never a partial overlap);
+    // with padding on it holds the last block back and writes it from the final call.
+    auto* data = reinterpret_cast<unsigned char*>(bytes.data());
     int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<int>(bytes.size())) != 1) {
+    if (EVP_DecryptUpdate(ctx.get(), data, &written, data, static_cast<int>(bytes.size())) != 1) {
         return fail(DataPairError::DataBlockPadding);
     }
     int last = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), dst + written, &last) != 1) return fail(DataPairError::DataBlockPadding);
-    out.resize(static_cast<size_t>(written + last));
+    if (EVP_DecryptFinal_ex(ctx.get(), data + written, &last) != 1) return fail(DataPairError::DataBlockPadding);
+    bytes.resize(static_cast<size_t>(written + last));
     if (error) *error = DataPairError::None;
+    return true;
+}
+
+std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string& bytes, DataPairError* error) {
+    std::string out = bytes;
+    if (!aes256EcbDecryptInPlace(key, out, error)) return std::nullopt;
     return out;
 }
 
 }  // namespace datapair
 
-DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
-                                      const std::string& dataText) {
+namespace {
+
+// The pair's key block and its data block: the digits of hex, or when hex is null those bytes
+// holds. bytes ends as the plain text (in the result) or is the caller's to release.
+DataPairResult decryptInto(const std::string& publicKeyPem, const std::string& keyText, const std::string* hex,
+                           std::string& bytes) {
     std::string block;
     if (!datapair::hexDecode(keyText, block)) return failure(DataPairError::KeyBlockHex);
     DataPairError error = DataPairError::None;
@@ -177,31 +235,60 @@ DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std
     OPENSSL_cleanse(message->data(), message->size());
     if (usable == 0) return failure(DataPairError::NoAesKey);
 
-    std::string bytes;
-    if (!datapair::hexDecode(dataText, bytes)) {
+    if (!(hex ? datapair::hexDecode(*hex, bytes) : datapair::hexDecodeInPlace(bytes))) {
         OPENSSL_cleanse(key.data(), key.size());
         return failure(DataPairError::DataBlockHex);
     }
-    auto plain = datapair::aes256EcbDecrypt(key, bytes, &error);
+    const bool decrypted = datapair::aes256EcbDecryptInPlace(key, bytes, &error);
     OPENSSL_cleanse(key.data(), key.size());
-    if (!plain) return failure(error);
+    if (!decrypted) return failure(error);
 
     // The plain text is a C string: it ends at its first zero byte.
-    size_t end = plain->find('\0');
-    if (end != std::string::npos) plain->resize(end);
+    size_t end = bytes.find('\0');
+    if (end != std::string::npos) bytes.resize(end);
     DataPairResult result;
     result.ok = true;
-    result.text = std::move(*plain);
+    result.text = std::move(bytes);
     return result;
 }
 
-DataPairResult decryptDataPairChecked(const std::string& keyText, const std::string& dataText) {
+}  // namespace
+
+DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
+                                      const std::string& dataText) {
+    std::string bytes;
+    return decryptInto(publicKeyPem, keyText, &dataText, bytes);
+}
+
+DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
+                                      std::string&& dataText) {
+    std::string bytes = std::move(dataText);
+    return decryptInto(publicKeyPem, keyText, nullptr, bytes);
+}
+
+namespace {
+
+// The public key file's text, or the reason there is none.
+DataPairError readPublicKey(std::string& pem) {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = datapair::publicKeyPath();
-    if (!files->isFileExist(path)) return failure(DataPairError::KeyFileMissing);
-    std::string pem = files->getStringFromFile(path);
-    if (pem.empty()) return failure(DataPairError::KeyFileUnreadable);
+    if (!files->isFileExist(path)) return DataPairError::KeyFileMissing;
+    pem = files->getStringFromFile(path);
+    return pem.empty() ? DataPairError::KeyFileUnreadable : DataPairError::None;
+}
+
+}  // namespace
+
+DataPairResult decryptDataPairChecked(const std::string& keyText, const std::string& dataText) {
+    std::string pem;
+    if (DataPairError e = readPublicKey(pem); e != DataPairError::None) return failure(e);
     return decryptDataPairWithPem(pem, keyText, dataText);
+}
+
+DataPairResult decryptDataPairChecked(const std::string& keyText, std::string&& dataText) {
+    std::string pem;
+    if (DataPairError e = readPublicKey(pem); e != DataPairError::None) return failure(e);
+    return decryptDataPairWithPem(pem, keyText, std::move(dataText));
 }
 
 std::string decryptDataPair(const std::string& keyText, const std::string& dataText) {

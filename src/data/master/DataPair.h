@@ -44,6 +44,11 @@ DataPairResult decryptDataPairChecked(const std::string& keyText, const std::str
 // The same with the public key given as PEM text instead of being read from the key file.
 DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
                                       const std::string& dataText);
+// Both again over a data block handed over: its buffer is decoded and decrypted where it is and
+// becomes the result's text, so a large table needs no second buffer.
+DataPairResult decryptDataPairChecked(const std::string& keyText, std::string&& dataText);
+DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
+                                      std::string&& dataText);
 
 // The steps of the decryption, for callers that need them one by one.
 namespace datapair {
@@ -59,6 +64,9 @@ bool hexDecode(const char* text, size_t length, std::string& out);
 inline bool hexDecode(const std::string& text, std::string& out) {
     return hexDecode(text.data(), text.size(), out);
 }
+// The same over the text itself: true with text holding the bytes, false with text left in no
+// defined state.
+bool hexDecodeInPlace(std::string& text);
 
 // RSA public-key decryption of one block with PKCS #1 v1.5 (type 1) padding.
 std::optional<std::string> rsaPublicDecrypt(const std::string& publicKeyPem, const std::string& block,
@@ -71,5 +79,8 @@ AesKey aesKeyFromMessage(const std::string& message, size_t* usable = nullptr);
 // AES-256-ECB decryption with PKCS #7 padding removed.
 std::optional<std::string> aes256EcbDecrypt(const AesKey& key, const std::string& bytes,
                                             DataPairError* error = nullptr);
+// The same over the bytes themselves: true with bytes holding the plain text, false (error set)
+// with bytes left in no defined state.
+bool aes256EcbDecryptInPlace(const AesKey& key, std::string& bytes, DataPairError* error = nullptr);
 
 }  // namespace datapair

@@ -15,18 +15,35 @@ using records::floatOf;
 using records::intOf;
 using records::textOf;
 
-// The first row (in file order) for which pred holds; the empty Record when none does.
+// The first row (in file order) for which pred holds, copied; the empty Record when none does.
 template <typename Pred>
-Record firstWhere(RecordList rows, Pred pred) {
+Record firstWhere(const RecordList& rows, Pred pred) {
+    for (const Record& row : rows) {
+        if (pred(row)) return row;
+    }
+    return Record();
+}
+// The same over a list the caller hands over: the row is moved out of it.
+template <typename Pred>
+Record firstWhere(RecordList&& rows, Pred pred) {
     for (Record& row : rows) {
         if (pred(static_cast<const Record&>(row))) return std::move(row);
     }
     return Record();
 }
 
-// Every row for which pred holds, in file order.
+// Every row for which pred holds, in file order, copied.
 template <typename Pred>
-RecordList filterWhere(RecordList rows, Pred pred) {
+RecordList filterWhere(const RecordList& rows, Pred pred) {
+    RecordList out;
+    for (const Record& row : rows) {
+        if (pred(row)) out.push_back(row);
+    }
+    return out;
+}
+// The same over a list the caller hands over: the rows are moved out of it.
+template <typename Pred>
+RecordList filterWhere(RecordList&& rows, Pred pred) {
     RecordList out;
     for (Record& row : rows) {
         if (pred(static_cast<const Record&>(row))) out.push_back(std::move(row));
@@ -34,15 +51,18 @@ RecordList filterWhere(RecordList rows, Pred pred) {
     return out;
 }
 
-inline Record firstByInt(RecordList rows, const std::string& key, int value) {
-    return firstWhere(std::move(rows), [&](const Record& r) { return intOf(r, key) == value; });
+template <typename Rows>
+Record firstByInt(Rows&& rows, const std::string& key, int value) {
+    return firstWhere(std::forward<Rows>(rows), [&](const Record& r) { return intOf(r, key) == value; });
 }
-inline Record firstByInt(RecordList rows, const std::string& key1, int value1, const std::string& key2, int value2) {
-    return firstWhere(std::move(rows),
+template <typename Rows>
+Record firstByInt(Rows&& rows, const std::string& key1, int value1, const std::string& key2, int value2) {
+    return firstWhere(std::forward<Rows>(rows),
                       [&](const Record& r) { return intOf(r, key1) == value1 && intOf(r, key2) == value2; });
 }
-inline RecordList filterByInt(RecordList rows, const std::string& key, int value) {
-    return filterWhere(std::move(rows), [&](const Record& r) { return intOf(r, key) == value; });
+template <typename Rows>
+RecordList filterByInt(Rows&& rows, const std::string& key, int value) {
+    return filterWhere(std::forward<Rows>(rows), [&](const Record& r) { return intOf(r, key) == value; });
 }
 
 }  // namespace masterquery

@@ -432,6 +432,11 @@ public:
     // (as a failed read of the largest id gives) overwrites nothing and answers false. Album check
     // when written.
     bool userChara_insertNew(Record& card);
+    // A card exchange: the new card (its "ID" set as for userChara_insertNew, written with INSERT,
+    // with its album check) and the deletion of the materials, in one transaction on one
+    // connection (a savepoint inside a batch). True when all of it was stored; on false nothing
+    // of it was.
+    bool userChara_exchange(Record& card, const std::vector<int>& materialIds);
     bool userChara_isNew(int charaId);           // no album row for the master card id
     void userChara_delete(std::vector<int> ids, int reason);
     void userChara_deleteAll();
@@ -745,12 +750,16 @@ public:
     bool toReceiveEventStoryPresent(int eventId, int stageId);
 
     // --- Record sorting (UserSort.cpp) ---
+    // Each takes the list the caller keeps (copied once, in its own order, then sorted as below) or
+    // one it hands over (std::move or a temporary: the records are moved, nothing is copied).
     // A stable sort by the as-int value of key (a record without it counts as 0).
-    RecordList sortData(RecordList records, std::string key, bool ascending);
+    RecordList sortData(const RecordList& records, const std::string& key, bool ascending);
+    RecordList sortData(RecordList&& records, const std::string& key, bool ascending);
     // The guest order before a live: best friends ("FRIEND_TYPE" 1) first as given, then the
     // others by "LEADER_CHARA_TOTAL", largest first; for a song attribute 1 to 3 (any non-zero)
     // grouped by "TYPE" (3: 3,1,2; 2: 2,1,3; else 1,2,3), other "TYPE"s left out.
-    RecordList customSortData(RecordList guests, int musicType);
+    RecordList customSortData(const RecordList& guests, int musicType);
+    RecordList customSortData(RecordList&& guests, int musicType);
 
     // --- Event reward grants into the present box (UserEventReward.cpp) ---
     // Personal rewards of the thresholds fromPoint < POINT <= toPoint (ITEM_* kept as the master's

@@ -139,15 +139,46 @@ Record runRow(sqlite3* db, const std::string& sql, const Params& params) {
     return out;
 }
 
+// The selected columns of a statement, named once for all its rows: each name once, where it
+// first appears, its value read from the last column of that name (as storing the columns one by
+// one leaves it).
+class ColumnPlan {
+public:
+    explicit ColumnPlan(sqlite3_stmt* stmt) {
+        const int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(stmt, i);
+            const std::string_view key = name ? name : "";
+            auto same = std::find(names_.begin(), names_.end(), key);
+            if (same == names_.end()) {
+                names_.emplace_back(key);
+                sources_.push_back(i);
+            } else {
+                sources_[size_t(same - names_.begin())] = i;
+            }
+        }
+    }
+    Record row(sqlite3_stmt* stmt) const {
+        Record out;
+        out.reserve(names_.size());
+        for (size_t j = 0; j < names_.size(); ++j) {
+            const unsigned char* text = sqlite3_column_text(stmt, sources_[j]);
+            out.appendNew(names_[j], std::string_view(text ? reinterpret_cast<const char*>(text) : "(null)"));
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<int> sources_;
+};
+
 RecordList runRows(sqlite3* db, const std::string& sql, const Params& params) {
     RecordList out;
     sqlite3_stmt* stmt = prepareAndBind(db, sql, params);
     if (!stmt) return out;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        Record row;
-        storeColumns(stmt, row);
-        out.push_back(std::move(row));
-    }
+    const ColumnPlan columns(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) out.push_back(columns.row(stmt));
     finish(stmt);
     return out;
 }

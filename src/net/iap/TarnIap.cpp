@@ -266,7 +266,7 @@ bool TarnIap::retryRequest(RetryCallback callback) {
     const std::string productId = records::textOf(record, "productId");
     const Value& extra = records::cell(record, "extra");
     request(
-        records::textOf(record, "userId"), isRecord(extra) ? extra.asValueMap() : Record(), transactionId,
+        records::textOf(record, "userId"), isRecord(extra) ? Record(extra.asValueMap()) : Record(), transactionId,
         records::intOf(record, "type"), productId, records::textOf(record, "payload"),
         [record, transactionId, productId, callback = std::move(callback)](ResultStatus status) {
             TarnIap* self = getInstance();

@@ -17,8 +17,6 @@ int runningCoopEventId() {
     const RecordList events = DataMaster::getInstance()->getOpenEventsCompleteFinish();
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         if (intOf(*it, "TYPE") != kCoopEvent) continue;
-        // As the open-event list keeps its rows: from second 0 of the START minute to before
-        // second 59 of the END minute.
         if (DataMaster::isInPeriod(*it, 59)) return intOf(*it, "EVENT_ID");
     }
     return 0;

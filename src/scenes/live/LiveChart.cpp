@@ -11,11 +11,8 @@ const char* const kLaneColumns[] = {"START_X", "START_Y", "PERFECT_X", "PERFECT_
 
 bool has(const Record& row, const std::string& key) { return row.find(key) != row.end(); }
 
-std::string buttonColumn(int lane) {
-    char name[24];
-    std::snprintf(name, sizeof name, "BUTTON%d", lane + 1);
-    return name;
-}
+const std::string kButtonColumns[] = {"BUTTON1", "BUTTON2", "BUTTON3", "BUTTON4", "BUTTON5", "BUTTON6", "BUTTON7"};
+const std::string& buttonColumn(int lane) { return kButtonColumns[lane]; }
 
 bool isLongCode(int c) {
     return c == 2 || c == 8 || c == 9 || c == 10 || c == 11 || c == 21 || c == 44 || c == 49;
@@ -65,11 +62,12 @@ std::string LiveChart::validate(const RecordList& chart, const RecordList& lanes
 }
 
 std::vector<LiveChart::Row> LiveChart::readRows(const RecordList& chart, const LiveChartTiming& timing) {
+    static const std::string kBar = "BAR", kBeat = "BEAT";
     std::vector<Row> rows;
     rows.reserve(chart.size());
     for (const Record& rec : chart) {
         Row row;
-        row.tick = rec.at("BAR").asInt() * 48 + rec.at("BEAT").asInt();
+        row.tick = rec.at(kBar).asInt() * 48 + rec.at(kBeat).asInt();
         row.hit = float(row.tick) * timing.tickSeconds + timing.timingOffset;
         for (int lane = 0; lane < kLanes; ++lane) {
             const RecordValue& cell = rec.at(buttonColumn(lane));
@@ -219,6 +217,65 @@ void LiveChart::passLongAndSingles(std::vector<Row>& rows) {
     }
 }
 
+namespace {
+
+// The swipe cells (4, 5, 6, 7, 14 and 15) still in the chart, lane by lane in row order. A chain
+// can only ever take one of these, and only in a lane next to its current one, so instead of
+// walking every later row it asks the two neighbouring lanes for their first cell at or after the
+// place its walk has reached: the earlier of the two (the lower lane in one row, as the walk goes
+// through a row from lane 0) is exactly the cell the walk would meet first. A cell taken as a head
+// or a piece leaves its lane; a chain ends where neither lane has a cell left.
+class SwipeCells {
+public:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    template <typename Rows, typename IsSwipe>
+    SwipeCells(const Rows& rows, int lanes, IsSwipe isSwipe) : lanes_(size_t(lanes)) {
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int lane = 0; lane < lanes; ++lane)
+                if (isSwipe(rows[r].code[lane])) lanes_[size_t(lane)].rows.push_back(r);
+        for (Lane& l : lanes_) {
+            l.next.resize(l.rows.size() + 1);
+            for (size_t i = 0; i < l.next.size(); ++i) l.next[i] = i;
+        }
+    }
+
+    // The row of the lane's first cell in a row >= fromRow; kNone when there is none.
+    size_t first(int lane, size_t fromRow) {
+        Lane& l = lanes_[size_t(lane)];
+        const size_t at = alive(l, size_t(std::lower_bound(l.rows.begin(), l.rows.end(), fromRow) - l.rows.begin()));
+        return at < l.rows.size() ? l.rows[at] : kNone;
+    }
+    // The cell of (row, lane) leaves the lane.
+    void take(size_t row, int lane) {
+        Lane& l = lanes_[size_t(lane)];
+        const size_t at = size_t(std::lower_bound(l.rows.begin(), l.rows.end(), row) - l.rows.begin());
+        if (at < l.rows.size() && l.rows[at] == row) l.next[at] = at + 1;
+    }
+
+private:
+    struct Lane {
+        std::vector<size_t> rows;  // rows holding a swipe cell in this lane, ascending
+        std::vector<size_t> next;  // i itself while cell i is there, else a later index to look at
+    };
+    // The first cell at or after index i still in the lane (rows.size() when none), shortening the
+    // paths over taken cells on the way.
+    static size_t alive(Lane& l, size_t i) {
+        size_t root = i;
+        while (l.next[root] != root) root = l.next[root];
+        while (l.next[i] != root) {
+            const size_t up = l.next[i];
+            l.next[i] = root;
+            i = up;
+        }
+        return root;
+    }
+
+    std::vector<Lane> lanes_;
+};
+
+}  // namespace
+
 void LiveChart::passSwipes(std::vector<Row>& rows) {
     const float travel = timing_.travelTime;
     auto rowHasMulti = [&](const Row& row) {
@@ -238,11 +295,13 @@ void LiveChart::passSwipes(std::vector<Row>& rows) {
         p->autoSwipeWindow = timing_.autoSwipeWindow;
         return p;
     };
+    SwipeCells cells(rows, kLanes, [](int c) { return isSwipeStart(c) || isSwipeContinuation(c); });
     for (size_t r = 0; r < rows.size(); ++r) {
         for (int lane = 0; lane < kLanes; ++lane) {
             const int code = rows[r].code[lane];
             if (!isSwipeStart(code)) continue;
             rows[r].code[lane] = kEmpty;
+            cells.take(r, lane);
             Panel* head = piece(r, lane);
             head->counted = true;
             head->nextChainIndex = -1;
@@ -257,38 +316,51 @@ void LiveChart::passSwipes(std::vector<Row>& rows) {
             float lastAppear = head->appearTime, lastHit = head->hitTime;
             int lastTick = rows[r].tick;
             int chainIndex = 0;
-            for (size_t r2 = r + 1; r2 < rows.size(); ++r2) {
-                for (int l2 = 0; l2 < kLanes; ++l2) {
-                    const int c2 = rows[r2].code[l2];
-                    const bool adjacent = std::abs(l2 - current) == 1;
-                    const bool continuation = isSwipeContinuation(c2);
-                    if (!adjacent || !(continuation || isSwipeStart(c2))) continue;
-                    rows[r2].code[l2] = kEmpty;
-                    Panel* p = piece(r2, l2);
-                    if (continuation) {
-                        p->counted = c2 == 14 || c2 == 15;
-                        p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
-                        p->multiInRow = 0;
-                    } else {
-                        p->counted = true;
-                        p->arrow = c2 == 4 ? 0 : 1;
-                        p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
+            // The walk has reached (fromRow, fromLane): the next cell it meets lies there or later.
+            size_t fromRow = r + 1;
+            int fromLane = 0;
+            while (fromRow < rows.size()) {
+                size_t r2 = SwipeCells::kNone;
+                int l2 = -1;
+                for (int side : {current - 1, current + 1}) {
+                    if (side < 0 || side >= kLanes) continue;
+                    const size_t at = cells.first(side, side >= fromLane ? fromRow : fromRow + 1);
+                    if (at < r2) {
+                        r2 = at;
+                        l2 = side;
                     }
-                    p->chainIndex = chainIndex;
-                    p->chainHead = head;
-                    head->chain.push_back(p);
-                    int index = int(noteList.size());
-                    noteList.push_back(p);
-                    if (!continuation) ++noteCount;
-                    float unused = 0.0f;
-                    addLocus2(current, l2, rows[r2].tick - lastTick, lastAppear, lastHit, unused, false, index);
-                    ++chainIndex;
-                    current = l2;
-                    lastAppear = p->appearTime;
-                    lastHit = p->hitTime;
-                    lastTick = rows[r2].tick;
-                    if (!continuation) break;  // the rest of the row is skipped
                 }
+                if (r2 == SwipeCells::kNone) break;  // no cell left that the chain could reach
+                const int c2 = rows[r2].code[l2];
+                const bool continuation = isSwipeContinuation(c2);
+                rows[r2].code[l2] = kEmpty;
+                cells.take(r2, l2);
+                Panel* p = piece(r2, l2);
+                if (continuation) {
+                    p->counted = c2 == 14 || c2 == 15;
+                    p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
+                    p->multiInRow = 0;
+                } else {
+                    p->counted = true;
+                    p->arrow = c2 == 4 ? 0 : 1;
+                    p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
+                }
+                p->chainIndex = chainIndex;
+                p->chainHead = head;
+                head->chain.push_back(p);
+                int index = int(noteList.size());
+                noteList.push_back(p);
+                if (!continuation) ++noteCount;
+                float unused = 0.0f;
+                addLocus2(current, l2, rows[r2].tick - lastTick, lastAppear, lastHit, unused, false, index);
+                ++chainIndex;
+                current = l2;
+                lastAppear = p->appearTime;
+                lastHit = p->hitTime;
+                lastTick = rows[r2].tick;
+                // A continuation lets the walk go on in its row after it; a start ends the row.
+                fromRow = continuation ? r2 : r2 + 1;
+                fromLane = continuation ? l2 + 1 : 0;
             }
         }
     }

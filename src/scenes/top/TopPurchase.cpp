@@ -41,7 +41,7 @@ Record extraFor(const std::string& productId) {
 
 Record extraOf(const Record& record) {
     const RecordValue& extra = records::cell(record, "extra");
-    return extra.getType() == RecordValue::Type::MAP ? extra.asValueMap() : Record();
+    return extra.getType() == RecordValue::Type::MAP ? Record(extra.asValueMap()) : Record();
 }
 
 }  // namespace

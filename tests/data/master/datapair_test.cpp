@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "ContentWriter.h"
 #include "data/master/DataPair.h"
@@ -64,6 +67,47 @@ TEST(DataPair, HexDecodeAcceptsBothCasesAndRejectsBadDigits) {
     EXPECT_TRUE(out.empty());
     for (const char* bad : {"0", "abc", "0g", "zz00", " 00", "00 ", "0x00"}) {
         EXPECT_FALSE(datapair::hexDecode(bad, out)) << bad;
+    }
+}
+
+// Long texts go through the decoder's wide path: every byte value at every place of a 40-digit
+// text (three full groups of sixteen digits and a tail), and long random texts in mixed case.
+TEST(DataPair, HexDecodeOfLongTextsFollowsTheDigitRuleEverywhere) {
+    auto digit = [](int c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    const std::string base = "0123456789abcdefABCDEF00ff7Fa1b2c3d4e5f6";
+    ASSERT_EQ(base.size(), 40u);
+    std::string out;
+    for (size_t at = 0; at < base.size(); ++at) {
+        for (int c = 0; c < 256; ++c) {
+            std::string text = base;
+            text[at] = static_cast<char>(c);
+            const bool ok = datapair::hexDecode(text, out);
+            ASSERT_EQ(ok, digit(c) >= 0) << "byte " << c << " at " << at;
+            if (!ok) continue;
+            const size_t byte = at / 2;
+            const int hi = digit(static_cast<unsigned char>(text[2 * byte]));
+            const int lo = digit(static_cast<unsigned char>(text[2 * byte + 1]));
+            ASSERT_EQ(static_cast<unsigned char>(out[byte]), (hi << 4) | lo) << "byte " << c << " at " << at;
+        }
+    }
+    std::mt19937 gen(5);
+    for (size_t length : {16u, 17u, 31u, 1000u, 4099u}) {
+        std::string bytes(length, '\0'), text;
+        for (char& b : bytes) b = static_cast<char>(gen());
+        for (char b : bytes) {
+            const char* digits = gen() % 2 ? "0123456789abcdef" : "0123456789ABCDEF";
+            text += digits[static_cast<unsigned char>(b) >> 4];
+            text += digits[b & 15];
+        }
+        ASSERT_TRUE(datapair::hexDecode(text, out)) << length;
+        EXPECT_EQ(out, bytes) << length;
+        EXPECT_FALSE(datapair::hexDecode(text + "0", out)) << "odd length " << length;
+        EXPECT_FALSE(datapair::hexDecode(" " + text + " ", out)) << "text around " << length;
     }
 }
 
@@ -206,3 +250,72 @@ TEST(DataPair, KeyFileIsReadFromTheWritableResourceFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hex texts of the cases the copying decoder is tested with: good ones in both cases and of every
+// length class of its wide path, odd lengths, bad digits and text around the digits.
+std::vector<std::string> hexCases() {
+    std::vector<std::string> out = {"00ff7FaB", "", "0", "abc", "0g", "zz00", " 00", "00 ", "0x00"};
+    std::mt19937 gen(11);
+    for (size_t length : {7u, 8u, 9u, 16u, 17u, 31u, 1000u, 4099u}) {
+        std::string text;
+        for (size_t i = 0; i < 2 * length; ++i) text += (gen() % 2 ? "0123456789abcdef" : "0123456789ABCDEF")[gen() % 16];
+        out.push_back(text);
+        out.push_back(text + "0");
+        out.push_back(" " + text + " ");
+        std::string bad = text;
+        bad[bad.size() - 1 - gen() % bad.size()] = 'g';
+        out.push_back(bad);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DataPair, HexDecodeInPlaceAgreesWithTheCopyingDecode) {
+    for (const std::string& text : hexCases()) {
+        std::string copied;
+        const bool ok = datapair::hexDecode(text, copied);
+        std::string inPlace = text;
+        ASSERT_EQ(datapair::hexDecodeInPlace(inPlace), ok) << text.size() << ": " << text.substr(0, 20);
+        if (ok) EXPECT_EQ(inPlace, copied) << text.size();
+    }
+}
+
+// A data block handed over is decrypted where it is and gives what the copied one gives, good or
+// damaged; the caller's copy is left untouched by the copying form.
+TEST(DataPair, HandedOverDataBlockDecryptsAsACopiedOne) {
+    std::string longPlain = R"([{"V":1})";
+    for (int i = 0; i < 3000; ++i) longPlain += R"(,{"ID":)" + std::to_string(i) + R"(,"NAME":"名前"})";
+    longPlain += "]";
+    const content::EncryptedPair good = writer().encrypt(longPlain);
+    const content::EncryptedPair zeroInside = writer().encrypt(std::string("head\0tail", 9));
+    content::PairOptions fixedKey;
+    fixedKey.aesKey = content::randomAesKey();
+    const content::EncryptedPair keyed = writer().encrypt("x", fixedKey);
+    struct Case {
+        const char* name;
+        std::string key, data;
+    } cases[] = {
+        {"long table", good.keyBlock, good.dataBlock},
+        {"zero byte inside", zeroInside.keyBlock, zeroInside.dataBlock},
+        {"data odd digits", good.keyBlock, good.dataBlock.substr(1)},
+        {"data non-hex", good.keyBlock, good.dataBlock.substr(0, 10) + "x" + good.dataBlock.substr(11)},
+        {"data empty", good.keyBlock, ""},
+        {"data not whole blocks", good.keyBlock, good.dataBlock.substr(2)},
+        {"padding bad", keyed.keyBlock, badlyPaddedBlock(*fixedKey.aesKey, std::string(15, 'a') + '\0')},
+        {"key block non-hex", "G" + good.keyBlock.substr(1), good.dataBlock},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = c.data;
+        const DataPairResult copied = decryptDataPairWithPem(publicPem(), c.key, c.data);
+        EXPECT_EQ(c.data, kept) << c.name;
+        const DataPairResult handed = decryptDataPairWithPem(publicPem(), c.key, std::string(c.data));
+        EXPECT_EQ(handed.ok, copied.ok) << c.name;
+        EXPECT_EQ(handed.error, copied.error) << c.name;
+        EXPECT_EQ(handed.text, copied.text) << c.name;
+    }
+    EXPECT_EQ(decryptDataPairWithPem(publicPem(), good.keyBlock, std::string(good.dataBlock)).text, longPlain);
+    EXPECT_EQ(decryptDataPairWithPem(publicPem(), zeroInside.keyBlock, std::string(zeroInside.dataBlock)).text, "head");
+}

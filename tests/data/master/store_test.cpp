@@ -88,6 +88,47 @@ TEST_F(MasterStore, ReturnedListsAreTheCallersOwnCopies) {
     EXPECT_EQ(second[0].count("EXTRA"), 0u);
 }
 
+// A by-key lookup on a cached table hands out the cached row itself: no copy of the table, the
+// same row on every lookup, the first row of a repeated key, and the getters built on it copy that
+// one row.
+TEST_F(MasterStore, ByKeyLookupsOnACachedTableShareItsRows) {
+    const std::string name = "master_chara_drop.json";
+    json rows = json::array();
+    for (int i = 1; i <= 5000; ++i) rows.push_back({{"ID", i}, {"NAME", "drop " + std::to_string(i)}, {"PER", i % 7}});
+    rows.push_back({{"ID", 4321}, {"NAME", "a later row with the same ID"}, {"PER", 1}});
+    ASSERT_TRUE(content.writeTable(name, rows));
+
+    const RecordList& table = master->getJson_v2(name);
+    ASSERT_EQ(table.size(), 5001u);
+    EXPECT_EQ(&master->getJson_v2(name), &table) << "the cached table itself, not a copy";
+    const Record* first = master->findRowByInt(name, "ID", 4321);
+    ASSERT_EQ(first, &table[4320]);
+    EXPECT_EQ(master->findRowByInt(name, "ID", 4321), first);
+    EXPECT_EQ(master->findRowByInt(name, "PER", 6), &table[5]);
+    EXPECT_EQ(master->findRowByInt(name, "ID", 5001), nullptr);
+    EXPECT_EQ(master->findRowByInt("master_none.json", "ID", 1), nullptr);
+
+    const Record drop = master->getCharaDropData(4321);
+    EXPECT_EQ(drop, *first);
+    EXPECT_EQ(records::textOf(drop, "NAME"), "drop 4321");
+    EXPECT_EQ(&master->getJson_v2(name), &table);
+    EXPECT_EQ(&table[4320], first) << "the lookups left the cached rows where they were";
+}
+
+TEST_F(MasterStore, ClearCacheDropsTablesAndTheirIndexes) {
+    const std::string name = "master_mission.json";
+    content.writeTable(name, json::array({{{"ID", 7}, {"NAME", "old"}}}));
+    EXPECT_EQ(records::textOf(master->getMissionData(7), "NAME"), "old");
+    content.writeTable(name, json::array({{{"ID", 8}, {"NAME", "other"}}, {{"ID", 7}, {"NAME", "new"}}}));
+    EXPECT_EQ(records::textOf(master->getMissionData(7), "NAME"), "old") << "read once until cleared";
+    EXPECT_TRUE(master->getMissionData(8).empty());
+
+    master->clearCache();
+    EXPECT_EQ(records::textOf(master->getMissionData(7), "NAME"), "new");
+    EXPECT_EQ(records::textOf(master->getMissionData(8), "NAME"), "other");
+    EXPECT_EQ(master->getJson_v2(name).size(), 2u);
+}
+
 // Every damaged table reads as empty, logs one line naming it, and stays remembered as missing
 // until the cache is cleared, even once the files are mended.
 TEST_F(MasterStore, DamagedTablesReadEmptyAreLoggedOnceAndRememberedUntilClearCache) {

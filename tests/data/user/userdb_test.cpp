@@ -113,6 +113,34 @@ TEST_F(UserDbTest, RowOrDoneFormAndRowForm) {
     EXPECT_TRUE(UserDb::readRowOrDone("SELECT X FROM userMissing", {}).empty());
 }
 
+// The many-row form names its columns once per statement: each row has every selected name once,
+// a repeated name keeps the last column's value (as storing one column after another does), NULL
+// reads as "(null)", and the rows match the one-row forms field by field.
+TEST_F(UserDbTest, ManyRowsHaveTheOneRowFormsFieldsEveryRow) {
+    createPresentTable();
+    for (int i = 1; i <= 40; ++i) {
+        UserDb::write("INSERT INTO userPresent (TITLE, ITEM_NUM, STATUS) VALUES (?,?,?)",
+                      {"t" + std::to_string(i), i, i % 5 == 0 ? "" : "0"});
+    }
+    UserDb::write("UPDATE userPresent SET MESSAGE = NULL, TITLE = NULL WHERE ID = 7");
+    const std::string sql =
+        "SELECT ID, TITLE, ITEM_NUM AS TITLE, MESSAGE, STATUS AS ID FROM userPresent ORDER BY rowid";
+    const RecordList all = UserDb::readRows(sql);
+    ASSERT_EQ(all.size(), 40u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Record one = UserDb::readRow(sql + " LIMIT 1 OFFSET " + std::to_string(i));
+        EXPECT_EQ(all[i], one);
+        ASSERT_EQ(all[i].size(), 3u);
+        EXPECT_EQ(all[i].at("TITLE").asString(), std::to_string(i + 1));
+        EXPECT_EQ(all[i].at("ID").asString(), (i + 1) % 5 == 0 ? "" : "0");
+        EXPECT_EQ(all[i].at("MESSAGE").asString(), "(null)");
+        std::vector<std::string> names;
+        for (const auto& [name, value] : all[i]) names.push_back(name);
+        EXPECT_EQ(names, (std::vector<std::string>{"ID", "TITLE", "MESSAGE"}));
+    }
+}
+
 TEST_F(UserDbTest, ValuesAreBoundNeverFormattedIntoSql) {
     createPresentTable();
     const std::string hostile = "x'); DROP TABLE userPresent; --";

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "data/Record.h"
 
 using engine::Value;
@@ -29,4 +33,70 @@ TEST(ValueConversions, NestedCopiesAreDeep) {
     b.asValueVector()[0].asValueMap()["A"] = Value(2);
     EXPECT_EQ(a.asValueVector()[0].asValueMap().at("A").asInt(), 1);
     EXPECT_NE(a, b);
+}
+
+// Texts short enough to sit in the value and texts held apart, across the boundary between the
+// two: every way of making, copying, moving and assigning keeps the exact bytes (a zero byte
+// inside included), and the readers see the same text.
+TEST(ValueText, ShortAndLongTextsKeepTheirBytesThroughCopiesMovesAndAssignments) {
+    std::vector<std::string> texts;
+    for (size_t length : {0u, 1u, 15u, 16u, 30u, 31u, 32u, 33u, 100u, 5000u}) {
+        std::string t;
+        for (size_t i = 0; i < length; ++i) t += static_cast<char>('a' + i % 26);
+        texts.push_back(t);
+    }
+    texts.push_back(std::string("12\0tail of a text longer than the inline room", 46));
+    texts.push_back(std::string("7\0x", 3));
+
+    for (const std::string& t : texts) {
+        const Value made(t);
+        ASSERT_EQ(made.getType(), Value::Type::STRING);
+        EXPECT_EQ(made.asString(), t) << t.size();
+        EXPECT_EQ(Value(std::string_view(t)).asString(), t);
+        Value copy(made);
+        EXPECT_EQ(copy, made);
+        Value moved(std::move(copy));
+        EXPECT_EQ(moved.asString(), t);
+        EXPECT_TRUE(copy.isNull());  // NOLINT: a moved-from value is left empty
+        for (const std::string& other : texts) {
+            Value target(other);
+            target = made;
+            EXPECT_EQ(target.asString(), t) << other.size() << " <- " << t.size();
+            Value source(made), into(other);
+            into = std::move(source);
+            EXPECT_EQ(into.asString(), t) << other.size() << " <- " << t.size();
+            EXPECT_EQ(Value(other) == made, other == t) << other.size() << " vs " << t.size();
+        }
+        Value overNumber(5);
+        overNumber = made;
+        EXPECT_EQ(overNumber.asString(), t);
+        overNumber = Value(2.5f);
+        EXPECT_EQ(overNumber.asFloat(), 2.5f);
+    }
+    // A text moved in from the list the value itself holds.
+    Value holder(engine::ValueVector{Value(texts[8])});
+    holder = std::move(holder.asValueVector()[0]);
+    EXPECT_EQ(holder.asString(), texts[8]);
+    EXPECT_EQ(Value(static_cast<const char*>(nullptr)).asString(), "");
+}
+
+TEST(ValueText, NumbersAndFlagsReadFromShortAndLongTexts) {
+    const std::string longDigits = "123" + std::string(40, ' ');
+    struct Case { std::string text; int i; float f; bool b; } cases[] = {
+        {"42", 42, 42.0f, true},
+        {longDigits, 123, 123.0f, true},
+        {"  -8 and then a long tail of words after it", -8, -8.0f, true},
+        {"0", 0, 0.0f, false},
+        {"false", 0, 0.0f, false},
+        {"", 0, 0.0f, false},
+        {std::string("9\0" "5", 3), 9, 9.0f, true},
+        {"2.75" + std::string(40, 'x'), 2, 2.75f, true},
+    };
+    for (const auto& c : cases) {
+        const Value v(c.text);
+        EXPECT_EQ(v.asInt(), c.i) << c.text;
+        EXPECT_EQ(v.asUnsignedInt(), static_cast<unsigned>(c.i)) << c.text;
+        EXPECT_EQ(v.asFloat(), c.f) << c.text;
+        EXPECT_EQ(v.asBool(), c.b) << c.text;
+    }
 }

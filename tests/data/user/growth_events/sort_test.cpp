@@ -83,5 +83,28 @@ TEST_F(SortTest, GuestOrderPutsBestFriendsFirstThenTheSongsAttributeGroup) {
     }
 }
 
+// A list handed over (moved in) sorts exactly as a kept one, and a kept list is left as it was.
+TEST_F(SortTest, HandedOverListsSortLikeKeptOnesAndKeptListsStayAsTheyWere) {
+    std::mt19937 random(23);
+    RecordList list;
+    for (int i = 0; i < 300; ++i) {
+        list.push_back(guest(std::to_string(i), random() % 9 == 0 ? 1 : 0, static_cast<int>(random() % 4),
+                             static_cast<int>(random() % 50)));
+        list.back()["V"] = std::to_string(random() % 7);
+    }
+    const RecordList before = list;
+    for (bool ascending : {true, false}) {
+        const RecordList kept = du()->sortData(list, "V", ascending);
+        RecordList handed = list;
+        EXPECT_EQ(du()->sortData(std::move(handed), "V", ascending), kept);
+    }
+    for (int musicType : {0, 1, 2, 3}) {
+        const RecordList kept = du()->customSortData(list, musicType);
+        RecordList handed = list;
+        EXPECT_EQ(du()->customSortData(std::move(handed), musicType), kept) << "music type " << musicType;
+    }
+    EXPECT_EQ(list, before);
+}
+
 }  // namespace
 }  // namespace growthtest
