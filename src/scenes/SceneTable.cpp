@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
@@ -39,7 +40,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"ResourceManageScene", standIn("ResourceManageScene")},
         {"Top", &Top::createScene},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
-        {"GameExchangeScene", standIn("GameExchangeScene")},
+        {"GameExchangeScene", &GameExchangeScene::createScene},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
         {"GameLiveResultScene", &GameLiveResultScene::createScene},

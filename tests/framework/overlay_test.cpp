@@ -173,6 +173,10 @@ TEST_F(OverlayTest, AlertOffersTheWayHomeBesideTheRetry) {
     writePicture("image/system/btn_ok.png", 120, 60);
     writePicture("image/system/btn_home.png", 120, 60);
     RetryTarget::retries = RetryTarget::destroyed = 0;
+    // The title and the home run checks of their own on entering (with their own loading overlay);
+    // here only the alert's way out counts.
+    for (const char* name : {"TitleScene", "Top"})
+        SceneRegistry::set(name, [name] { return SceneRegistry::createStandIn(name); });
     struct Case {
         const char* before;  // the scenes opened before the alert (by scene id)
         std::vector<int> opened;

@@ -1,11 +1,13 @@
 #include "support/PlayerFrameFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
+#include "platform/Director.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
@@ -115,6 +117,50 @@ bool PlayerFrameTest::tapPicture(const std::string& picture, engine::Node* root)
     const engine::Vec2 centre = found->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     tap(centre.x, centre.y);
     return true;
+}
+
+namespace {
+
+bool shownOnScreen(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+engine::MenuItem* findShownItem(engine::Node* node, const std::function<bool(engine::MenuItem*)>& match) {
+    if (!node) return nullptr;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && shownOnScreen(item) && match(item)) return item;
+    for (engine::Node* child : node->getChildren())
+        if (engine::MenuItem* found = findShownItem(child, match)) return found;
+    return nullptr;
+}
+
+bool tapItem(engine::MenuItem* item) {
+    if (!item) return false;
+    const engine::Size size = item->getContentSize();
+    const engine::Vec2 centre = item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    tap(centre.x, centre.y);
+    return true;
+}
+
+}  // namespace
+
+bool PlayerFrameTest::tapShown(const std::string& picture) {
+    step(10);
+    return tapItem(findShownItem(engine::Director::getInstance()->getRunningScene(), [&](engine::MenuItem* item) {
+        auto* sprite = dynamic_cast<engine::MenuItemSprite*>(item);
+        auto* normal = sprite ? dynamic_cast<engine::Sprite*>(sprite->getNormalImage()) : nullptr;
+        return normal && normal->getResourceName() == picture;
+    }));
+}
+
+bool PlayerFrameTest::tapLabelled(const std::string& text) {
+    step(10);
+    return tapItem(findShownItem(engine::Director::getInstance()->getRunningScene(), [&](engine::MenuItem* item) {
+        auto* labelled = dynamic_cast<engine::MenuItemLabel*>(item);
+        auto* label = labelled ? dynamic_cast<engine::Label*>(labelled->getLabel()) : nullptr;
+        return label && label->getString() == text;
+    }));
 }
 
 std::string PlayerFrameTest::withStatusWriteFailing(const std::function<void()>& action) {

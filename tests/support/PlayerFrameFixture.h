@@ -51,6 +51,11 @@ protected:
     bool tapPicture(const std::string& picture);
     // The same among the nodes under root (a screen that replaced the recording scene).
     bool tapPicture(const std::string& picture, engine::Node* root);
+    // Taps the centre of the first menu item of the running scene that shows (itself and every
+    // ancestor visible) drawn from the picture, or labelled with the text; false when there is
+    // none. The pop-in runs first.
+    bool tapShown(const std::string& picture);
+    bool tapLabelled(const std::string& text);
     // Runs the action while every write of the player's status row fails; answers what went to
     // the engine log meanwhile.
     static std::string withStatusWriteFailing(const std::function<void()>& action);

@@ -432,6 +432,11 @@ public:
     // (as a failed read of the largest id gives) overwrites nothing and answers false. Album check
     // when written.
     bool userChara_insertNew(Record& card);
+    // A card exchange: the new card (its "ID" set as for userChara_insertNew, written with INSERT,
+    // with its album check) and the deletion of the materials, in one transaction on one
+    // connection (a savepoint inside a batch). True when all of it was stored; on false nothing
+    // of it was.
+    bool userChara_exchange(Record& card, const std::vector<int>& materialIds);
     bool userChara_isNew(int charaId);           // no album row for the master card id
     void userChara_delete(std::vector<int> ids, int reason);
     void userChara_deleteAll();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/user/DataUser.h"
+#include "data/user/UserAlbumRows.h"
 #include "data/user/UserDb.h"
 
 using userdb::Param;
@@ -14,7 +15,49 @@ namespace {
 
 using records::intOf;
 
+const char* const kSelectAlbumRow =
+    "SELECT CHARA_ID,STATUS,STATUS_EVO_LV_MAX,STATUS_EVO_LOVE_MAX FROM userAlbum2 WHERE CHARA_ID = ?";
+const char* const kReplaceAlbumRow =
+    "REPLACE INTO userAlbum2 (CHARA_ID,STATUS,STATUS_EVO_LV_MAX,STATUS_EVO_LOVE_MAX) VALUES (?,?,?,?)";
+
+Params albumParams(const Record& row) {
+    return UserDb::params(row, {"CHARA_ID", "STATUS", "STATUS_EVO_LV_MAX", "STATUS_EVO_LOVE_MAX"});
+}
+
+// The album row a stored card asks for, given the card's album row (empty: the character has
+// none yet); an empty Record when the album already says all the card tells.
+Record albumRowAfter(Record album, const Record& card) {
+    if (album.empty()) {
+        Record row = card;
+        row["STATUS_EVO_LV_MAX"] = 0;
+        row["STATUS_EVO_LOVE_MAX"] = 0;
+        return row;
+    }
+    bool changed = false;
+    const int cardStatus = intOf(card, "STATUS");
+    if (intOf(album, "STATUS") < cardStatus) {
+        album["STATUS"] = cardStatus;
+        changed = true;
+    }
+    if (intOf(album, "STATUS_EVO_LV_MAX") == 0 && cardStatus == 1 &&
+        intOf(card, "LEVEL") >= intOf(card, "EVO_LEVEL_MAX")) {
+        album["STATUS_EVO_LV_MAX"] = 1;
+        changed = true;
+    }
+    if (intOf(album, "STATUS_EVO_LOVE_MAX") == 0 && cardStatus == 1 &&
+        intOf(card, "LOVE") >= intOf(card, "EVO_SINMITSU_MAX")) {
+        album["STATUS_EVO_LOVE_MAX"] = 1;
+        changed = true;
+    }
+    return changed ? album : Record();
+}
+
 }  // namespace
+
+bool useralbum::checkAndUpdateOn(UserDb::Connection& db, const Record& card) {
+    const Record row = albumRowAfter(db.readRow(kSelectAlbumRow, {Param::integer(intOf(card, "CHARA_ID"))}), card);
+    return row.empty() || db.write(kReplaceAlbumRow, albumParams(row));
+}
 
 RecordList DataUser::userAlbumOld_get() {
     return UserDb::readRows("SELECT CHARA_ID,STATUS FROM userAlbum WHERE ? != '1'", {"0"});
@@ -26,17 +69,9 @@ RecordList DataUser::userAlbum_get() {
         {"0"});
 }
 
-Record DataUser::userAlbum_get(int charaId) {
-    return UserDb::readRow(
-        "SELECT CHARA_ID,STATUS,STATUS_EVO_LV_MAX,STATUS_EVO_LOVE_MAX FROM userAlbum2 WHERE CHARA_ID = ?",
-        {Param::integer(charaId)});
-}
+Record DataUser::userAlbum_get(int charaId) { return UserDb::readRow(kSelectAlbumRow, {Param::integer(charaId)}); }
 
-void DataUser::userAlbum_update(Record row) {
-    UserDb::write(
-        "REPLACE INTO userAlbum2 (CHARA_ID,STATUS,STATUS_EVO_LV_MAX,STATUS_EVO_LOVE_MAX) VALUES (?,?,?,?)",
-        UserDb::params(row, {"CHARA_ID", "STATUS", "STATUS_EVO_LV_MAX", "STATUS_EVO_LOVE_MAX"}));
-}
+void DataUser::userAlbum_update(Record row) { UserDb::write(kReplaceAlbumRow, albumParams(row)); }
 
 void DataUser::userAlbum_deleteAll() {
     UserDb::Connection c;
@@ -56,31 +91,8 @@ void DataUser::userAlbum_delete(std::vector<int> ids) {
 }
 
 void DataUser::userAlbumCheckAndUpdate(Record card) {
-    Record album = userAlbum_get(intOf(card, "CHARA_ID"));
-    if (album.empty()) {
-        Record row = card;
-        row["STATUS_EVO_LV_MAX"] = 0;
-        row["STATUS_EVO_LOVE_MAX"] = 0;
-        userAlbum_update(row);
-        return;
-    }
-    bool changed = false;
-    const int cardStatus = intOf(card, "STATUS");
-    if (intOf(album, "STATUS") < cardStatus) {
-        album["STATUS"] = cardStatus;
-        changed = true;
-    }
-    if (intOf(album, "STATUS_EVO_LV_MAX") == 0 && cardStatus == 1 &&
-        intOf(card, "LEVEL") >= intOf(card, "EVO_LEVEL_MAX")) {
-        album["STATUS_EVO_LV_MAX"] = 1;
-        changed = true;
-    }
-    if (intOf(album, "STATUS_EVO_LOVE_MAX") == 0 && cardStatus == 1 &&
-        intOf(card, "LOVE") >= intOf(card, "EVO_SINMITSU_MAX")) {
-        album["STATUS_EVO_LOVE_MAX"] = 1;
-        changed = true;
-    }
-    if (changed) userAlbum_update(album);
+    const Record row = albumRowAfter(userAlbum_get(intOf(card, "CHARA_ID")), card);
+    if (!row.empty()) userAlbum_update(row);
 }
 
 void DataUser::userAlbumToAlbum2() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/user/DataUser.h"
+#include "data/user/UserAlbumRows.h"
 #include "data/user/UserDb.h"
 
 using userdb::Param;
@@ -50,17 +51,23 @@ std::string inList(const std::vector<int>& ids, Params& params) {
 }
 
 // REPLACE (an existing card) or INSERT (a new one) of all 27 columns.
+std::string cardRowSql(const char* verb) {
+    return std::string(verb) +
+           " INTO userChara (ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,"
+           "VISUAL,LOVE,LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,"
+           "EVO_LEVEL_MAX,SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,"
+           "SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+}
+
 bool writeCardRow(DataUser* du, const char* verb, const Record& row) {
-    const bool written = UserDb::write(
-        std::string(verb) +
-            " INTO userChara (ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,"
-            "VISUAL,LOVE,LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,"
-            "EVO_LEVEL_MAX,SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,"
-            "SYSTEM_ACCESS_TIME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        UserDb::params(row, kCharaColumns));
+    const bool written = UserDb::write(cardRowSql(verb), UserDb::params(row, kCharaColumns));
     // The album learns of the character only from a card that was really stored.
     if (written) du->userAlbumCheckAndUpdate(row);
     return written;
+}
+
+std::string deleteCardsSql(const std::vector<int>& ids, Params& params) {
+    return "DELETE FROM userChara WHERE ID in (" + inList(ids, params) + ")";
 }
 
 }  // namespace
@@ -87,6 +94,20 @@ bool DataUser::userChara_insertNew(Record& card) {
     return writeCardRow(this, "INSERT", card);
 }
 
+bool DataUser::userChara_exchange(Record& card, const std::vector<int>& materialIds) {
+    UserDb::Connection db;
+    if (!db.ok()) return false;
+    userdb::Transaction tx = db.transaction();
+    if (!tx.ok()) return false;
+    card["ID"] = db.readInt("select max(ID) from userChara") + 1;
+    Params params;
+    const std::string deleteSql = deleteCardsSql(materialIds, params);
+    const bool ok = db.write(cardRowSql("INSERT"), UserDb::params(card, kCharaColumns)) &&
+                    useralbum::checkAndUpdateOn(db, card) && db.write(deleteSql, params);
+    // Any step that failed leaves the transaction to its end, which undoes the others.
+    return ok && tx.commit();
+}
+
 bool DataUser::userChara_isNew(int charaId) {
     Record r = UserDb::readRowOrDone("SELECT count(CHARA_ID) AS N FROM userAlbum2 WHERE CHARA_ID = ?",
                                      {Param::integer(charaId)});
@@ -97,8 +118,8 @@ bool DataUser::userChara_isNew(int charaId) {
 
 void DataUser::userChara_delete(std::vector<int> ids, int reason) {
     Params params;
-    const std::string list = inList(ids, params);
-    UserDb::write("DELETE FROM userChara WHERE ID in (" + list + ")", params);
+    const std::string sql = deleteCardsSql(ids, params);
+    UserDb::write(sql, params);
 }
 
 void DataUser::userChara_deleteAll() { UserDb::write("DELETE FROM userChara WHERE '1' = ?", {"1"}); }

@@ -10,7 +10,9 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "platform/Clock.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
@@ -70,10 +72,18 @@ void NodeGameLessonCharaList::onEnter() {
     if (built_) return;
     built_ = true;
     getSize();
-    listMode = DataUser::getInstance()->lessonListMode;
+    if (listMode != kExchangeMaterialMode) listMode = DataUser::getInstance()->lessonListMode;
     savedScrollX = 0;
+    // The exchange list notes how long its build takes (the engine's debug log).
+    const bool timed = listMode == kExchangeMaterialMode;
+    auto noteTime = [timed](const char* step) {
+        if (timed) engine::log("#%s Time: %llu", step, static_cast<unsigned long long>(engine::Clock::nowPrecise() * 1000.0));
+    };
+    noteTime("1-1");
     initValues();
+    noteTime("2-1");
     setUpUi();
+    noteTime("3-1");
     if (ownerBase) ownerBase->closeLoading();
 }
 
@@ -84,21 +94,23 @@ void NodeGameLessonCharaList::initValues() {
     saleIds.clear();
     saleTotal = 0;
     userInfoRow = user->userInfo_get();
-    user->charaListFilterPickedGirlId = 0;
+    const AppliedChoice choice = appliedChoice();
+    if (listMode == kExchangeMaterialMode) {
+        // The owned cards as they are now, and the count the wanted card requires. The idol last
+        // picked for this list stays (a picker closed without a pick brings it back).
+        user->setJoinUserCharaData();
+        requiredCount = intOf(DataMaster::getInstance()->getCharaData(user->exchangeTargetCharaId), "EXCHANGE_FLAG");
+    } else {
+        *choice.pickedGirlId = 0;
+    }
 
-    pendingFilterCharaId = user->charaListFilterCharaId;
-    pendingSortType = user->charaListSortType;
-    pendingSortOrder = user->charaListSortOrder;
-    pendingFilterCuteOff = user->charaListFilterCuteOff;
-    pendingFilterCoolOff = user->charaListFilterCoolOff;
-    pendingFilterFineOff = user->charaListFilterFineOff;
-    pendingFilterRare1Off = user->charaListFilterRare1Off;
-    pendingFilterRare2Off = user->charaListFilterRare2Off;
-    pendingFilterRare3Off = user->charaListFilterRare3Off;
-    pendingFilterRare4Off = user->charaListFilterRare4Off;
-    pendingFilterBeforeEvolveOff = user->charaListFilterBeforeEvolveOff;
-    pendingFilterAfterEvolveOff = user->charaListFilterAfterEvolveOff;
-    pendingFilterAfterAwakeOff = user->charaListFilterAfterAwakeOff;
+    pendingFilterCharaId = *choice.filterCharaId;
+    pendingSortType = *choice.sortType;
+    pendingSortOrder = *choice.sortOrder;
+    for (int toggle = 1; toggle <= 10; ++toggle) {
+        const bool* applied = choice.toggles[toggle - 1];
+        *pendingToggle(toggle) = applied && *applied;
+    }
 
     user->evolveFilterType = 0;
     // An unevolved card at full affection opens its tab: 1 when it can evolve now, else 2 (the
@@ -239,12 +251,13 @@ void NodeGameLessonCharaList::setUpList() {
                 break;
             case 3:
             case 5:
+            case kExchangeMaterialMode:
                 checkIconEnable(button, card);
                 break;
             default:
                 break;
         }
-        if (listMode != 3 && listMode != 5) button->toShowFavoriteBtn = true;
+        if (listMode != 3 && listMode != 5 && listMode != kExchangeMaterialMode) button->toShowFavoriteBtn = true;
     }
 
     if (!listView) {
@@ -270,7 +283,7 @@ void NodeGameLessonCharaList::setUpList() {
             menu->setPosition(x, visibleSize.height / 2);
             if (baseLayer) baseLayer->addChild(menu, 1);
         }
-        if (listMode == 3 || listMode == 5) {
+        if (listMode == 3 || listMode == 5 || listMode == kExchangeMaterialMode) {
             listView->setScale(0.92f);
             listView->setPosition(listView->getPositionX() + 36, listView->getPositionY() + 44);
         }
@@ -309,7 +322,7 @@ void NodeGameLessonCharaList::updateListOrder() {
     const float columns = std::ceil(static_cast<float>(shownCards.size()) / static_cast<float>(rowsPerColumn));
     const float width = std::max(viewWidth, cellWidth * columns + gridMargin + gridExtraWidth);
     if (listContainer) listContainer->setContentSize(Size(width, viewHeight));
-    const int sortKey = DataUser::getInstance()->charaListSortType;
+    const int sortKey = *appliedChoice().sortType;
 
     for (const Record& card : shownCards) {
         const int column = placeColumn, row = placeRow;
@@ -356,12 +369,12 @@ void NodeGameLessonCharaList::checkIconEnable(NodeCommonCharaButton* button, con
     button->toShowFavoriteBtn = true;
     button->setEnable();
     const int id = intOf(card, "ID");
-    if (listMode == 3) {
+    if (std::vector<int>* chosen = numberedChoice()) {
         if (id == user->selectedLessonCharaId) {
             button->setDisable(0);
         } else {
             if (contains(teamMemberIds, id)) button->setDisable(0);
-            for (int partner : user->lessonPartnerIds) {
+            for (int partner : *chosen) {
                 if (partner != id) continue;
                 button->setCharaSaleSelected(true);
                 if (selectionOrder) {
@@ -371,7 +384,7 @@ void NodeGameLessonCharaList::checkIconEnable(NodeCommonCharaButton* button, con
                     }
                     button->setCharaSelectedOrder(selectionOrder->getOrder());
                 }
-                // A chosen partner offers no favourite switch, as after a tap.
+                // A chosen card offers no favourite switch, as after a tap.
                 button->toShowFavoriteBtn = false;
             }
         }

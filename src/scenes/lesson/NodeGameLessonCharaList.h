@@ -6,6 +6,8 @@
 //   2 the base card of a lesson       6 the member list (view only)
 //   3 the lesson partners (at most 11) 7 the base card of a skill-level item lesson
 //   4 the base card of an evolve      8 the card for a rarity-up item evolve
+//   9 the materials of a card exchange (NodeGameExchangeCharaList: UR cards only, as many as the
+//     wanted card requires, with the exchange's own sort and filter choice)
 //
 // Every owned card (DataUser::userCharaList) gets one NodeCommonCharaButton per build, tagged with
 // its row's "_TARGET_INDEX", in a horizontally scrolling grid of four rows filled column by
@@ -66,6 +68,8 @@ public:
     // Limits of a multiple choice.
     static constexpr int kPartnerLimit = 11;
     static constexpr int kSaleLimit = 60;
+    // The card exchange's material list.
+    static constexpr int kExchangeMaterialMode = 9;
     // Where a button out of sight stands.
     static constexpr float kHiddenX = 0.0f;
     static constexpr float kHiddenY = -99999.0f;
@@ -121,6 +125,18 @@ public:
     // A picture button alone in its menu at the position (the item's tag when given).
     static engine::Menu* pictureButton(const std::string& picture, const engine::Vec2& position,
                                        const std::function<void(engine::Ref*)>& onTap, int itemTag = -1);
+
+    // The applied sort and filter choice the mode's list reads and decides (DataUser members): the
+    // card lists of the lesson menu share one, the exchange material list has its own, which
+    // offers no rarity toggles (their places, toggles 4 to 7, are null).
+    struct AppliedChoice {
+        int* sortType;
+        int* sortOrder;
+        int* filterCharaId;
+        int* pickedGirlId;
+        bool* toggles[10];
+    };
+    AppliedChoice appliedChoice() const;
 
     // ---- reading the grid ----
     // The button of a cached row's "_TARGET_INDEX"; null when there is none.
@@ -186,6 +202,9 @@ public:
     std::unique_ptr<SelectionOrderObj> selectionOrder;
     bool saleFromRareOneAll = false;
     bool isChangePopupOpen = false;
+    // Exchange materials: the number the wanted card requires ("EXCHANGE_FLAG") and its label.
+    int requiredCount = 0;
+    engine::Label* requiredCountLabel = nullptr;
 
     // The panel's content layer (the panel base's contentLayer).
     engine::Node*& baseLayer = contentLayer;
@@ -206,6 +225,9 @@ private:
     // Panel.
     void onCardTap(NodeCommonCharaButton* button);
     void onPartnerTap(NodeCommonCharaButton* button, const Record& card);
+    void onMaterialTap(NodeCommonCharaButton* button, const Record& card);
+    // The chosen ids of the modes that number their choice (partners, exchange materials).
+    std::vector<int>* numberedChoice() const;
     void addPartnerValues(const Record& card, int sign);
     void page(int direction);
     void showTutorialPage();

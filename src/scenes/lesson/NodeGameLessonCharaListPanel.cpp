@@ -37,8 +37,8 @@ struct ModeLook {
     const char* backEvent;
 };
 
-// Modes 1 to 8.
-const ModeLook kModes[8] = {
+// Modes 1 to 9.
+const ModeLook kModes[9] = {
     {"image/lesson/header_memberlist.png", nullptr, "backToPartyTopFromCharaList"},
     {"image/lesson/header_lesson.png", "image/bg/bg11.png", "backToPartyTopFromLesson"},
     {"image/lesson/header_lesson.png", "image/bg/bg11.png", "backToLessonBaseFromSozaiSelect"},
@@ -47,9 +47,10 @@ const ModeLook kModes[8] = {
     {"image/lesson/header_memberlist.png", "image/bg/bg11.png", "backToPartyTopFromMemberList"},
     {"image/lesson/header_lesson.png", "image/bg/bg11.png", "backToLessonBaseFromSozaiSelectOnSkillupItem"},
     {"image/lesson/header_lecture.png", nullptr, "backToPartyTopFromEvolveOnRareupItem"},
+    {"image/exchange/header_exchange.png", nullptr, "backToLessonBaseFromSozaiSelect"},
 };
 
-const ModeLook* lookOf(int mode) { return mode >= 1 && mode <= 8 ? &kModes[mode - 1] : nullptr; }
+const ModeLook* lookOf(int mode) { return mode >= 1 && mode <= 9 ? &kModes[mode - 1] : nullptr; }
 
 // The event a base choice sends after the slide-out, by mode; null for the other modes.
 const char* baseChoiceEvent(int mode) {
@@ -101,6 +102,9 @@ void NodeGameLessonCharaList::setUpUi() {
         selectionOrder = std::make_unique<SelectionOrderObj>(kPartnerLimit);
     else if (listMode == 5)
         selectionOrder = std::make_unique<SelectionOrderObj>(kSaleLimit);
+    else if (listMode == kExchangeMaterialMode)
+        selectionOrder = std::make_unique<SelectionOrderObj>(requiredCount);
+    const bool exchange = listMode == kExchangeMaterialMode;
 
     Sprite* header = widgetpictures::pictureOrEmpty(look ? look->header : "");
     header->setAnchorPoint(Vec2(0, 1));
@@ -110,9 +114,10 @@ void NodeGameLessonCharaList::setUpUi() {
     Menu* back = pictureButton("image/system/btn_back.png", Vec2(60, h - 44), [this](Ref* s) { onBack(s); });
     baseLayer->addChild(back, 3);
     leftNodes.push_back(back);
-    showHomeBtnOnNode();
+    // The exchange scene's own home button comes back once the list has slid in.
+    if (!exchange) showHomeBtnOnNode();
 
-    const bool lowBar = listMode == 3 || listMode == 5 || listMode == 7;
+    const bool lowBar = listMode == 3 || listMode == 5 || listMode == 7 || exchange;
     slider = NodeCommonSlider::createWithParentNode(this, {{"TYPE", 0},
                                                            {"WIDTH", 800},
                                                            {"HEIGHT", 17},
@@ -160,26 +165,51 @@ void NodeGameLessonCharaList::setUpUi() {
         rightNodes.push_back(menu);
     }
 
-    Sprite* countFrame = widgetpictures::pictureOrEmpty("image/lesson/frame_membernum.png");
-    countFrame->setAnchorPoint(Vec2::ZERO);
-    countFrame->setPosition(130, h - 130);
-    baseLayer->addChild(countFrame, 2);
-    rightNodes.push_back(countFrame);
-    cardCountLabel = Manager::getCommonLbl(20);
-    cardMaxLabel = Manager::getCommonLbl(20);
-    cardMaxLabel->setTextColor(Manager::hexToColor("333333", 255));
-    countFrame->addChild(cardCountLabel, 1);
-    countFrame->addChild(cardMaxLabel, 1);
-    updateCardLabel();
+    if (exchange) {
+        Sprite* gridFrame = widgetpictures::pictureOrEmpty("image/exchange/frame_step2_choice.png");
+        gridFrame->setPosition(w / 2, h / 2 - 40);
+        baseLayer->addChild(gridFrame, 0);
+        rightNodes.push_back(gridFrame);
+    } else {
+        Sprite* countFrame = widgetpictures::pictureOrEmpty("image/lesson/frame_membernum.png");
+        countFrame->setAnchorPoint(Vec2::ZERO);
+        countFrame->setPosition(130, h - 130);
+        baseLayer->addChild(countFrame, 2);
+        rightNodes.push_back(countFrame);
+        cardCountLabel = Manager::getCommonLbl(20);
+        cardMaxLabel = Manager::getCommonLbl(20);
+        cardMaxLabel->setTextColor(Manager::hexToColor("333333", 255));
+        countFrame->addChild(cardCountLabel, 1);
+        countFrame->addChild(cardMaxLabel, 1);
+        updateCardLabel();
 
-    Sprite* gridFrame = widgetpictures::pictureOrEmpty(listMode == 3 || listMode == 5 ? "image/lesson/popup_list2.png"
-                                                                                      : "image/lesson/popup_list.png");
-    gridFrame->setPosition(w / 2, 40 + viewHeight / 2);
-    baseLayer->addChild(gridFrame, 0);
-    rightNodes.push_back(gridFrame);
+        Sprite* gridFrame = widgetpictures::pictureOrEmpty(listMode == 3 || listMode == 5 ? "image/lesson/popup_list2.png"
+                                                                                          : "image/lesson/popup_list.png");
+        gridFrame->setPosition(w / 2, 40 + viewHeight / 2);
+        baseLayer->addChild(gridFrame, 0);
+        rightNodes.push_back(gridFrame);
+    }
+
     setUpList();
     clearList();
     updateListOrder();
+
+    if (exchange) {
+        for (Menu* menu : {pictureButton("image/lesson/btn_lesson_clear.png", Vec2(820, 30), [this](Ref* s) { onClear(s); }),
+                           pictureButton("image/lesson/btn_lesson_decision.png", Vec2(1010, 30),
+                                         [this](Ref* s) { onSozaiSelectOk(s); })}) {
+            baseLayer->addChild(menu, 3);
+            rightNodes.push_back(menu);
+        }
+        requiredCountLabel = Manager::getCommonLbl(16);
+        requiredCountLabel->setHorizontalAlignment(TextHAlignment::CENTER);
+        requiredCountLabel->setDimensions(193, 35);
+        requiredCountLabel->setTextColor(Manager::hexToColor("333333", 255));
+        requiredCountLabel->setString(std::to_string(requiredCount));
+        requiredCountLabel->setPosition(130, h - 130);
+        baseLayer->addChild(requiredCountLabel, 3);
+        leftNodes.push_back(requiredCountLabel);
+    }
 
     if (listMode == 3 || listMode == 5) {
         const bool sale = listMode == 5;
@@ -225,7 +255,7 @@ void NodeGameLessonCharaList::setUpUi() {
     }
 
     setOutPosition();
-    showNodes("onEndShowNodes");
+    showNodes(exchange ? "showHomeBtn" : "onEndShowNodes");
     showTutorialPage();
 }
 
@@ -264,6 +294,7 @@ void NodeGameLessonCharaList::onCardTap(NodeCommonCharaButton* button) {
     switch (listMode) {
         case 1: onPartyTap(button, *row); break;
         case 3: onPartnerTap(button, *row); break;
+        case kExchangeMaterialMode: onMaterialTap(button, *row); break;
         case 5: onSaleTap(button, *row); break;
         case 2:
         case 4:
@@ -314,6 +345,44 @@ void NodeGameLessonCharaList::onPartnerTap(NodeCommonCharaButton* button, const 
     addPartnerValues(card, -1);
 }
 
+std::vector<int>* NodeGameLessonCharaList::numberedChoice() const {
+    DataUser* user = DataUser::getInstance();
+    if (listMode == 3) return &user->lessonPartnerIds;
+    if (listMode == kExchangeMaterialMode) return &user->exchangeMaterialIds;
+    return nullptr;
+}
+
+void NodeGameLessonCharaList::onMaterialTap(NodeCommonCharaButton* button, const Record& card) {
+    std::vector<int>& chosen = DataUser::getInstance()->exchangeMaterialIds;
+    const int id = intOf(card, "ID");
+    if (!button->isSelected) {
+        Manager::playSE("se_btn_light", true);
+        btnEffect(button);
+        if (static_cast<int>(chosen.size()) == requiredCount) {
+            if (ownerBase)
+                ownerBase->showPopup({{"type", 0},
+                                      {"title", "枚数オーバー"},
+                                      {"message", "交換に必要な枚数をオーバーしています"},
+                                      {"positiveSelector", ""}});
+            return;
+        }
+        button->setCharaSaleSelected(true);
+        if (selectionOrder) button->setCharaSelectedOrder(selectionOrder->getOrder());
+        button->toShowFavoriteBtn = false;
+        chosen.push_back(id);
+        return;
+    }
+    button->setCharaSaleSelected(false);
+    if (selectionOrder) selectionOrder->unsetOrder(button->selectedOrder);
+    button->unsetCharaSelectedOrder();
+    button->toShowFavoriteBtn = true;
+    Manager::playSE("se_btn_negative", true);
+    btnEffect(button);
+    // The last entry of the card's id goes.
+    auto it = std::find(chosen.rbegin(), chosen.rend(), id);
+    if (it != chosen.rend()) chosen.erase(std::next(it).base());
+}
+
 void NodeGameLessonCharaList::addPartnerValues(const Record& card, int sign) {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
@@ -335,13 +404,13 @@ void NodeGameLessonCharaList::onClear(Ref* sender) {
         Manager::playSE("se_btn_negative", true);
         btnEffect(dynamic_cast<Node*>(sender));
     }
-    if (listMode == 3) user->lessonPartnerIds.clear();
+    if (std::vector<int>* chosen = numberedChoice()) chosen->clear();
     for (const Record& card : user->userCharaList) {
         NodeCommonCharaButton* button = buttonAt(intOf(card, "_TARGET_INDEX"));
         if (!button) continue;
         button->setCharaSelected(false);
         button->unsetCharaSelectedOrder();
-        if (listMode == 3 || listMode == 5) checkIconEnable(button, card);
+        if (listMode == 3 || listMode == 5 || listMode == kExchangeMaterialMode) checkIconEnable(button, card);
     }
     if (listMode == 3) {
         if (selectionOrder) selectionOrder->clearOrder();
@@ -350,6 +419,8 @@ void NodeGameLessonCharaList::onClear(Ref* sender) {
         user->lessonExpTotal = 0;
         user->lessonLuckTotal = 0;
         setTotalCostLabel();
+    } else if (listMode == kExchangeMaterialMode) {
+        if (selectionOrder) selectionOrder->clearOrder();
     } else if (listMode == 5) {
         if (selectionOrder) selectionOrder->clearOrder();
         saleIds.clear();
@@ -437,9 +508,10 @@ void NodeGameLessonCharaList::eventFromView(const std::string& event, Ref* sende
     // The owner may take the panel away in answer to what it is sent.
     RefPtr<NodeGameLessonCharaList> keep(this);
     if (event == "onSetSearchGirl") {
-        pendingFilterCharaId = DataUser::getInstance()->charaListFilterPickedGirlId;
+        pendingFilterCharaId = *appliedChoice().pickedGirlId;
         setFilterName();
     }
+    if (event == "showHomeBtn" && ownerBase) ownerBase->setHomeBtnVisible(true);
     if (event == "onSlide") {
         if (auto* from = dynamic_cast<NodeCommonSlider*>(sender); from && listView)
             listView->scrollToPercentHorizontal(from->value * 100, 1e-9f, false);

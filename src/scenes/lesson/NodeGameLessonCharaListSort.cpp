@@ -69,20 +69,12 @@ struct Toggle {
 constexpr Toggle kToggles[10] = {{"TYPE", 1},   {"TYPE", 2},   {"TYPE", 3},   {"RARE", 1},   {"RARE", 2},
                                  {"RARE", 3},   {"RARE", 4},   {"STATUS", 0}, {"STATUS", 1}, {"AWAKE_STATUS", 1}};
 
-bool* appliedToggle(DataUser* user, int toggle) {
-    bool* flags[10] = {&user->charaListFilterCuteOff,          &user->charaListFilterCoolOff,
-                       &user->charaListFilterFineOff,          &user->charaListFilterRare1Off,
-                       &user->charaListFilterRare2Off,         &user->charaListFilterRare3Off,
-                       &user->charaListFilterRare4Off,         &user->charaListFilterBeforeEvolveOff,
-                       &user->charaListFilterAfterEvolveOff,   &user->charaListFilterAfterAwakeOff};
-    return toggle >= 1 && toggle <= 10 ? flags[toggle - 1] : nullptr;
-}
-
-bool passesFilters(DataUser* user, const Record& card) {
-    for (int toggle = 1; toggle <= 10; ++toggle)
-        if (*appliedToggle(user, toggle) && intOf(card, kToggles[toggle - 1].column) == kToggles[toggle - 1].value)
-            return false;
-    return user->charaListFilterCharaId == 0 || intOf(card, "GIRL_NO") == user->charaListFilterCharaId;
+bool passesFilters(const NodeGameLessonCharaList::AppliedChoice& choice, const Record& card) {
+    for (int toggle = 1; toggle <= 10; ++toggle) {
+        const bool* off = choice.toggles[toggle - 1];
+        if (off && *off && intOf(card, kToggles[toggle - 1].column) == kToggles[toggle - 1].value) return false;
+    }
+    return *choice.filterCharaId == 0 || intOf(card, "GIRL_NO") == *choice.filterCharaId;
 }
 
 // What an evolve tab shows. Evolved cards ("STATUS" 1) never stand on tabs 1 and 2.
@@ -124,17 +116,41 @@ void setPictures(MenuItemImage* item, const std::string& picture) {
 
 }  // namespace
 
+NodeGameLessonCharaList::AppliedChoice NodeGameLessonCharaList::appliedChoice() const {
+    DataUser* u = DataUser::getInstance();
+    if (listMode == kExchangeMaterialMode) {
+        return {&u->exchangeListSortType,
+                &u->exchangeListSortOrder,
+                &u->exchangeListFilterCharaId,
+                &u->exchangeListFilterPickedGirlId,
+                {&u->exchangeListFilterCuteOff, &u->exchangeListFilterCoolOff, &u->exchangeListFilterFineOff, nullptr,
+                 nullptr, nullptr, nullptr, &u->exchangeListFilterBeforeEvolveOff, &u->exchangeListFilterAfterEvolveOff,
+                 &u->exchangeListFilterAfterAwakeOff}};
+    }
+    return {&u->charaListSortType,
+            &u->charaListSortOrder,
+            &u->charaListFilterCharaId,
+            &u->charaListFilterPickedGirlId,
+            {&u->charaListFilterCuteOff, &u->charaListFilterCoolOff, &u->charaListFilterFineOff,
+             &u->charaListFilterRare1Off, &u->charaListFilterRare2Off, &u->charaListFilterRare3Off,
+             &u->charaListFilterRare4Off, &u->charaListFilterBeforeEvolveOff, &u->charaListFilterAfterEvolveOff,
+             &u->charaListFilterAfterAwakeOff}};
+}
+
 void NodeGameLessonCharaList::setSortData() {
     DataUser* user = DataUser::getInstance();
+    const AppliedChoice choice = appliedChoice();
     shownCards.clear();
     if (listMode == 4 || listMode == 8) {
         RecordList rows = user->sortData(user->userCharaList, "ID", user->charaListSortOrder != 1);
         for (Record& card : rows)
             if (shownOnTab(user->evolveFilterType, card)) shownCards.push_back(std::move(card));
     } else {
-        RecordList rows = sortedByKey(user->userCharaList, user->charaListSortType, user->charaListSortOrder);
+        RecordList rows = sortedByKey(user->userCharaList, *choice.sortType, *choice.sortOrder);
+        // Only UR cards serve as exchange materials.
+        const bool urOnly = listMode == kExchangeMaterialMode;
         for (Record& card : rows)
-            if (passesFilters(user, card)) shownCards.push_back(std::move(card));
+            if ((!urOnly || intOf(card, "RARE") == 4) && passesFilters(choice, card)) shownCards.push_back(std::move(card));
     }
     if (shownCards.empty() && ownerBase) {
         ownerBase->showPopup({{"type", 0},
@@ -156,19 +172,19 @@ void NodeGameLessonCharaList::onSort(Ref* sender) {
 }
 
 void NodeGameLessonCharaList::onSortConditionChange() {
-    DataUser* user = DataUser::getInstance();
-    user->charaListSortType = pendingSortType;
-    user->charaListSortOrder = pendingSortOrder;
-    user->charaListFilterCharaId = pendingFilterCharaId;
-    for (int toggle = 1; toggle <= 10; ++toggle) *appliedToggle(user, toggle) = *pendingToggle(toggle);
-    user->evolveFilterType = evolveFilter;
+    const AppliedChoice choice = appliedChoice();
+    *choice.sortType = pendingSortType;
+    *choice.sortOrder = pendingSortOrder;
+    *choice.filterCharaId = pendingFilterCharaId;
+    for (int toggle = 1; toggle <= 10; ++toggle)
+        if (bool* applied = choice.toggles[toggle - 1]) *applied = *pendingToggle(toggle);
+    if (listMode != kExchangeMaterialMode) DataUser::getInstance()->evolveFilterType = evolveFilter;
     setSortData();
     clearList();
     updateListOrder();
 }
 
 void NodeGameLessonCharaList::setSortBtnImage() {
-    DataUser* user = DataUser::getInstance();
     if (listMode == 4 || listMode == 8) {
         static const char* const kSides[3] = {"left", "center", "right"};
         const int tab = evolveFilter == 1 || evolveFilter == 2 ? evolveFilter : 0;
@@ -180,8 +196,9 @@ void NodeGameLessonCharaList::setSortBtnImage() {
         }
         return;
     }
-    const int p = sortPictureNumber(user->charaListSortType);
-    sortButtonPicture = numbered(user->charaListSortOrder == 0 ? "image/lesson/btn_sort_up%d.png"
+    const AppliedChoice choice = appliedChoice();
+    const int p = sortPictureNumber(*choice.sortType);
+    sortButtonPicture = numbered(*choice.sortOrder == 0 ? "image/lesson/btn_sort_up%d.png"
                                                                : "image/lesson/btn_sort_down%d.png",
                                  p);
     setPictures(sortButton, sortButtonPicture);
@@ -299,7 +316,9 @@ void NodeGameLessonCharaList::buildFilterPage(Node* popup) {
 
     static const float kToggleX[10] = {-160, 0, 160, -240, -80, 80, 240, -160, 0, 160};
     static const float kToggleY[10] = {20, 20, 20, -40, -40, -40, -40, -100, -100, -100};
+    const AppliedChoice choice = appliedChoice();
     for (int toggle = 1; toggle <= 10; ++toggle) {
+        if (!choice.toggles[toggle - 1]) continue;  // a toggle the list does not offer
         auto* item = MenuItemImage::create("", "", [this, toggle](Ref*) { onToggle(toggle); });
         item->setTag(1);
         page->addChild(menuAt(item, Vec2(w / 2 + kToggleX[toggle - 1], h / 2 + kToggleY[toggle - 1])), 3,
@@ -341,8 +360,8 @@ void NodeGameLessonCharaList::onFilterReset() {
         setTogglePicture(toggle);
     }
     pendingFilterCharaId = 0;
-    DataUser* user = DataUser::getInstance();
-    user->charaListFilterCharaId = 0;
-    user->charaListFilterPickedGirlId = 0;
+    const AppliedChoice choice = appliedChoice();
+    *choice.filterCharaId = 0;
+    *choice.pickedGirlId = 0;
     setFilterName();
 }

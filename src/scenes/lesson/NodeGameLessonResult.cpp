@@ -30,7 +30,6 @@ constexpr const char* kBar = "image/lesson/bar_chara_exp.png";
 Label* rowLabel(Node* parent, int size, bool bold = false) {
     Label* label = bold ? Manager::getCommonLbl2(size) : Manager::getCommonLbl(size);
     label->setTextColor(Manager::hexToColor("333333", 255));
-    label->setAnchorPoint(Vec2(0.0f, 0.5f));
     label->setHorizontalAlignment(TextHAlignment::LEFT);
     label->setAdditionalKerning(-1);
     parent->addChild(label, 1);

@@ -1,13 +1,10 @@
 // The live select scene: the live start. Before the switch to the live the scene finds out
 // whether the coming live is a battle of the coop event: when a coop event is open, the game
 // server says whether the player's team is in a running battle and until when.
-#include <ctime>
-
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
-#include "platform/Clock.h"
 #include "platform/Director.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 
@@ -18,26 +15,14 @@ namespace {
 constexpr int kCoopEvent = 4;
 constexpr int kLiveSceneId = 20;
 
-time_t localMinute(const Record& row, const char* prefix, int second) {
-    const std::string p = prefix;
-    std::tm tm{};
-    tm.tm_year = intOf(row, p + "YEAR") - 1900;
-    tm.tm_mon = intOf(row, p + "MONTH") - 1;
-    tm.tm_mday = intOf(row, p + "DAY");
-    tm.tm_hour = intOf(row, p + "HOUR");
-    tm.tm_min = intOf(row, p + "MINUTE");
-    tm.tm_sec = second;
-    tm.tm_isdst = 0;
-    return engine::Clock::makeTime(tm);
-}
-
 // The EVENT_ID of the open coop event that stands last in the master table; 0 when none.
 int openCoopEventId() {
     const RecordList events = DataMaster::getInstance()->getOpenEventsCompleteFinish();
-    const time_t now = engine::Clock::now();
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         if (intOf(*it, "TYPE") != kCoopEvent) continue;
-        if (localMinute(*it, "START_", 0) <= now && now <= localMinute(*it, "END_", 59)) return intOf(*it, "EVENT_ID");
+        // From second 0 of the START minute to before second 59 of the END minute, local time, as
+        // the open-event list keeps its rows.
+        if (DataMaster::isInPeriod(*it, 59)) return intOf(*it, "EVENT_ID");
     }
     return 0;
 }
@@ -74,7 +59,8 @@ void GameLiveSelectScene::onCoopEventStatus(const std::string& event, engine::Re
         if (battle) {
             user->isCoopEventLive = true;
             user->coopEventBattleEndTime =
-                intOf(status, "startdate") + 60 * intOf(DataMaster::getInstance()->getCoopEventData(coopEventId), "BATTLE_TIME");
+                intOf(status, "startdate") +
+                60 * intOf(DataMaster::getInstance()->getCoopEventData(coopEventId), "BATTLE_TIME");
         }
     }
     // A check that ends otherwise (the entry closed, the event over, no room) starts an ordinary

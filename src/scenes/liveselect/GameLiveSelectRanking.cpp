@@ -87,6 +87,5 @@ void GameLiveSelectScene::onRankingPage(bool highScore) {
         forward(songRankingPanel.get(), highScore ? "onHighScoreRankingUpdate" : "onClearCountRankingUpdate");
         return;
     }
-    if (BaseNode* panel = openPanel("NodeGameNormalRankingList", Record(), OverlayTag::kOverlayZOrder))
-        songRankingPanel = panel;
+    openPanel("NodeGameNormalRankingList", Record(), OverlayTag::kOverlayZOrder, songRankingPanel);
 }

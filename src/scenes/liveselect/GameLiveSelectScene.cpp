@@ -108,13 +108,15 @@ void GameLiveSelectScene::setUpUi() {
 
 // ===================================================================================== panels
 
-BaseNode* GameLiveSelectScene::openPanel(const std::string& name, const Record& data, int z) {
+void GameLiveSelectScene::openPanel(const std::string& name, const Record& data, int z,
+                                    engine::RefPtr<BaseNode>& slot) {
     auto* panel = dynamic_cast<BaseNode*>(SceneRegistry::createPanel(name, this, data));
-    if (!panel) return nullptr;
+    if (!panel) return;
+    // Known to the scene before it enters: its entry may be answered at once (a cached guest list).
+    slot = panel;
     panel->setAnchorPoint(engine::Vec2(0, 0));
     panel->setPosition(0, 0);
     addChild(panel, z);
-    return panel;
 }
 
 void GameLiveSelectScene::closePanel(engine::RefPtr<BaseNode>& panel) {
@@ -208,7 +210,7 @@ void GameLiveSelectScene::endCheckServerInfo(const std::string&, engine::Ref*) {
 void GameLiveSelectScene::gotoGuestSelect(const std::string&, engine::Ref*) {
     if (songSelectPanel) songSelectPanel->setVisible(false);
     closePanel(guestSelectPanel);
-    if (BaseNode* panel = openPanel("NodeGameLiveGuestSelect", Record(), kPanelZ)) guestSelectPanel = panel;
+    openPanel("NodeGameLiveGuestSelect", Record(), kPanelZ, guestSelectPanel);
     setCommonHeaderVisible(false);
     setHomeBtnVisible(true);
 }
@@ -228,7 +230,7 @@ void GameLiveSelectScene::gotoUnitSelect(const std::string&, engine::Ref*) {
     if (!guestSelectPanel) return;
     guestSelectPanel->setVisible(false);
     closePanel(unitConfirmPanel);
-    if (BaseNode* panel = openPanel("NodeGameLiveUnitSelect", Record(), kPanelZ)) unitConfirmPanel = panel;
+    openPanel("NodeGameLiveUnitSelect", Record(), kPanelZ, unitConfirmPanel);
 }
 
 void GameLiveSelectScene::backToGuestSelect(const std::string&, engine::Ref*) {
@@ -324,8 +326,7 @@ void GameLiveSelectScene::onGotoSale(const std::string&, engine::Ref*) {
 
 void GameLiveSelectScene::onRankingEventResult(const std::string&, engine::Ref*) {
     closePanel(rankingEventResultPanel);
-    if (BaseNode* panel = openPanel("NodeRankingEventResult", Record(), OverlayTag::kOverlayZOrder))
-        rankingEventResultPanel = panel;
+    openPanel("NodeRankingEventResult", Record(), OverlayTag::kOverlayZOrder, rankingEventResultPanel);
 }
 
 void GameLiveSelectScene::onCloseRankingEventResult(const std::string&, engine::Ref*) {
@@ -340,8 +341,7 @@ void GameLiveSelectScene::onShowRewardDetail(const std::string&, engine::Ref*) {
     closePanel(rankingEventRewardPanel);
     Manager::playSE("se_btn_positive", true);
     DataUser::getInstance()->rankingEventSceneMode = 2;
-    if (BaseNode* panel = openPanel("NodeRankingEventRewardList", Record(), OverlayTag::kOverlayZOrder))
-        rankingEventRewardPanel = panel;
+    openPanel("NodeRankingEventRewardList", Record(), OverlayTag::kOverlayZOrder, rankingEventRewardPanel);
 }
 
 void GameLiveSelectScene::onRewardInfo(const std::string&, engine::Ref*) {
@@ -362,7 +362,7 @@ void GameLiveSelectScene::onBuyCampaign(const std::string&, engine::Ref* sender)
     closePanel(campaignPanel);
     Record data;
     data["campaignId"] = disc->getTag();
-    if (BaseNode* panel = openPanel("NodeGameShopCampaign", data, kPanelZ)) campaignPanel = panel;
+    openPanel("NodeGameShopCampaign", data, kPanelZ, campaignPanel);
     setCommonHeaderVisible(false);
 }
 

@@ -79,9 +79,9 @@ private:
     // Restores DataUser::liveType from the special song and favourites flags.
     static void restoreLiveType();
 
-    // A panel of the scene table made for this scene, placed at the origin and added at z;
-    // null when the factory gives none.
-    BaseNode* openPanel(const std::string& name, const Record& data, int z);
+    // A panel of the scene table made for this scene, kept in the slot, placed at the origin and
+    // added at z; the slot is left as it is when the factory gives none.
+    void openPanel(const std::string& name, const Record& data, int z, engine::RefPtr<BaseNode>& slot);
     static void closePanel(engine::RefPtr<BaseNode>& panel);
     static void forward(BaseNode* panel, const std::string& event);
 

@@ -1,5 +1,6 @@
 #include "scenes/liveselect/LiveSelectUi.h"
 
+#include "app/Manager.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -46,6 +47,61 @@ void setButtonPicture(engine::MenuItemImage* button, const std::string& picture)
     if (!button) return;
     button->setNormalImage(widgetpictures::pictureOrEmpty(picture));
     button->setSelectedImage(widgetpictures::pictureOrEmpty(picture));
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const std::string& path, const engine::Vec2& position, int z) {
+    engine::Sprite* picture = widgetpictures::pictureOrEmpty(path);
+    picture->setPosition(position);
+    if (parent) parent->addChild(picture, z);
+    return picture;
+}
+
+engine::Label* addLabel(engine::Node* parent, engine::Label* label, const std::string& text, const std::string& colour,
+                        engine::TextHAlignment align, const engine::Size& box, const engine::Vec2& position, int z) {
+    label->setHorizontalAlignment(align);
+    label->setDimensions(box.width, box.height);
+    label->setTextColor(Manager::hexToColor(colour, 255));
+    label->setPosition(position);
+    label->setString(text);
+    if (parent) parent->addChild(label, z);
+    return label;
+}
+
+std::string levelText(int level) { return "Lv." + std::to_string(level); }
+
+const char* attributeIcon(int type) {
+    switch (type) {
+        case 1: return "image/live/icon_cute.png";
+        case 2: return "image/live/icon_cool.png";
+        case 3: return "image/live/icon_fine.png";
+        default: return "image/live/icon_all.png";
+    }
+}
+
+const char* attributeUpMark(int type) {
+    switch (type) {
+        case 2: return "image/live/icon_up_cool.png";
+        case 3: return "image/live/icon_up_fine.png";
+        default: return "image/live/icon_up_cute.png";
+    }
+}
+
+const char* levelColour(int type) {
+    switch (type) {
+        case 2: return "1887ff";
+        case 3: return "ff8d00";
+        default: return "ff488d ";  // the stored text ends with a blank, which the colour parser ignores
+    }
+}
+
+const char* rarityIcon(int rare, int status) {
+    const bool plus = status != 0;
+    switch (rare) {
+        case 2: return plus ? "image/system/icon_rplus.png" : "image/system/icon_r.png";
+        case 3: return plus ? "image/system/icon_srplus.png" : "image/system/icon_sr.png";
+        case 4: return plus ? "image/system/icon_urplus.png" : "image/system/icon_ur.png";
+        default: return plus ? "image/system/icon_nplus.png" : "image/system/icon_n.png";
+    }
 }
 
 }  // namespace liveselect

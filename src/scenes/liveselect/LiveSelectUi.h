@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
+#include "platform/Label.h"
 
 namespace engine {
 class MenuItemImage;
@@ -30,5 +31,20 @@ engine::MenuItemImage* addImageButton(engine::Node* parent, const std::string& p
                                       int z, int tag, const std::function<void(engine::Ref*)>& onTap);
 // Both pictures of a button replaced by the one picture.
 void setButtonPicture(engine::MenuItemImage* button, const std::string& picture);
+// A picture (empty when missing) at the position on the parent, at depth z.
+engine::Sprite* addPicture(engine::Node* parent, const std::string& path, const engine::Vec2& position, int z);
+
+// A label of the shared factories given its text, colour (six hex digits), alignment and box, and
+// added to the parent at the position (its lower-left corner) and depth z.
+engine::Label* addLabel(engine::Node* parent, engine::Label* label, const std::string& text, const std::string& colour,
+                        engine::TextHAlignment align, const engine::Size& box, const engine::Vec2& position, int z);
+// "Lv." and the number.
+std::string levelText(int level);
+
+// Card and song pictures by attribute ("TYPE": 1 cute, 2 cool, 3 fine) and rarity.
+const char* attributeIcon(int type);           // 0 and any other value: the all-attribute icon
+const char* attributeUpMark(int type);         // any other value: the cute mark
+const char* levelColour(int type);             // the colour of a card's level text
+const char* rarityIcon(int rare, int status);  // "plus" pictures for an evolved card
 
 }  // namespace liveselect

@@ -22,15 +22,6 @@ using namespace liveselect;
 
 namespace {
 
-const char* attributePicture(int type) {
-    switch (type) {
-        case 1: return "image/live/icon_cute.png";
-        case 2: return "image/live/icon_cool.png";
-        case 3: return "image/live/icon_fine.png";
-        default: return "image/live/icon_all.png";
-    }
-}
-
 // A store link exists unless the column is empty or a zero.
 bool hasStoreLink(const std::string& store) { return !(store.empty() || store == "0" || store == "0.0000000"); }
 
@@ -78,7 +69,7 @@ void NodeGameLiveMusicSelect::setSelectedMusicInfo(int difficulty, int musicId) 
     if (user->liveType == LiveType::kEventSongs) cost = intOf(row, "USE_ITEM_NUM");
     if (user->liveType == LiveType::kDailySpecials) cost = 0;
 
-    setPicture(attributeIcon, attributePicture(intOf(row, "TYPE")));
+    setPicture(attributeIcon, liveselect::attributeIcon(intOf(row, "TYPE")));
     const Record music = master->getMusic(musicSelector->musicId);
     const Record group = master->getGroupInfo(intOf(music, "GROUP_ID"));
     showTitle(textOf(row, "TITLE"));

@@ -341,6 +341,14 @@ void NodeRankingSearch::onChara(Ref* sender) {
             user->charaListFilterPickedGirlId = intOf(row, "ID");
             eventFromView("onCloseSearch", nullptr);
             return;
+        case 4:
+            user->exchangeGirlId = intOf(row, "ID");
+            eventFromView("onCloseSearch", nullptr);
+            return;
+        case 5:
+            user->exchangeListFilterPickedGirlId = intOf(row, "ID");
+            eventFromView("onCloseSearch", nullptr);
+            return;
         default:
             // The picks of the other modes come with their hosts.
             return;

@@ -27,10 +27,13 @@
 //      Mode 7 has no frame, no tabs and no close button: its host ends it.
 //   3  the lesson card list's idol filter: a pick stores the idol in
 //      DataUser::charaListFilterPickedGirlId.
+//   4  the wanted card of the card exchange: a pick stores the idol in DataUser::exchangeGirlId.
+//   5  the exchange material list's idol filter: a pick stores the idol in
+//      DataUser::exchangeListFilterPickedGirlId.
 // Every mode but 7 is the framed form: the frame with its close button, three tabs down its right
 // side (solo, group, my list) and the idols or groups by initial, a section header before each
 // initial; picking a group lists that group's idols under its name, with a back button to the
-// groups. The picks of the other framed modes (1 rankings, 2 album, 4 and 5 exchange, 8 ranking
+// groups. The picks of the other framed modes (1 rankings, 2 album, 8 ranking
 // event, 10 gacha) come with their hosts: until then a pick there stores nothing.
 #pragma once
 

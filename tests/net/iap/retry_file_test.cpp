@@ -1,9 +1,12 @@
 // The purchase-record client's retry file: its format, saving and removal, the hand-back of saved
 // purchases, and what survives a damaged file or a kill in the middle of a save.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -214,28 +217,45 @@ TEST_F(IapRetryFileTest, ADamagedFileReadsAsEmptyAndIsKeptAsideBeforeTheNextWrit
     }
 }
 
-TEST_F(IapRetryFileTest, AKillDuringABurstOfSavesLeavesAFileWithEveryCompletedSave) {
-    setUpSwitchedOff();
+// One burst of saves in a forked child, killed once `wanted` saves are reported complete. The
+// child of a threaded test process can stall on a lock another thread held at the fork (nothing of
+// the code under test): the parent waits at most `patience` for each report and then answers false.
+bool burstKilledAfter(int wanted, std::chrono::seconds patience, const std::function<void(int)>& save) {
     int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
+    if (::pipe(pipeFds) != 0) return false;
     pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
         ::close(pipeFds[0]);
         for (int i = 0;; ++i) {
-            saveNumbered("T-" + std::to_string(i));
+            save(i);
             if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(1);
         }
     }
     ::close(pipeFds[1]);
     int completed = 0, last = -1;
-    while (completed < 40 && ::read(pipeFds[0], &last, sizeof last) == sizeof last) ++completed;
+    while (completed < wanted) {
+        pollfd watch{pipeFds[0], POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(std::chrono::milliseconds(patience).count())) <= 0) break;
+        if (::read(pipeFds[0], &last, sizeof last) != sizeof last) break;
+        ++completed;
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(completed, 40);
+    return completed == wanted && WIFSIGNALED(status);
+}
+
+TEST_F(IapRetryFileTest, AKillDuringABurstOfSavesLeavesAFileWithEveryCompletedSave) {
+    setUpSwitchedOff();
+    bool burst = false;
+    for (int attempt = 0; attempt < 3 && !burst; ++attempt) {
+        FileUtils::getInstance()->removeFile(retryFile());  // a stalled attempt starts over
+        burst = burstKilledAfter(40, std::chrono::seconds(30),
+                                 [this](int i) { saveNumbered("T-" + std::to_string(i)); });
+    }
+    ASSERT_TRUE(burst) << "no burst of 40 saves completed in three attempts";
 
     SavedFile file = readBack(retryFile());
     ASSERT_TRUE(file.parsed);

@@ -56,11 +56,6 @@ protected:
     static Record openPopup(Base* layer);
     // Closes it (as its button does) and lets it shrink away.
     void dismissPopup(Base* layer);
-    // Taps the centre of the first menu item on the screen (itself and every ancestor visible)
-    // drawn from the picture, or labelled with the text; false when there is none. The pop-in
-    // runs first.
-    bool tapShown(const std::string& picture);
-    bool tapLabelled(const std::string& text);
     // Pictures of that size in the packaged assets (80 x 60 unless given).
     void writePictures(const std::vector<std::string>& names, int width = 80, int height = 60);
 

@@ -19,7 +19,6 @@
 #include "platform/Sprite.h"
 #include "support/Harness.h"
 #include "scenes/lesson/GameLessonTopScene.h"
-#include "scenes/lesson/LessonPanelStandIn.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
 #include "widgets/NodeCommonCharaButton.h"
 
@@ -106,7 +105,6 @@ void LessonTest::SetUp() {
     // The first-visit tutorials are over unless a test asks for them.
     AppData::setBool("IS_SHOW_TUTORIAL_120", true);
     AppData::setBool("IS_SHOW_TUTORIAL_130", true);
-    LessonPanelStandIn::creations().clear();
     clearCardsAndTeams();
 }
 
@@ -198,51 +196,6 @@ void LessonTest::tapCard(NodeGameLessonCharaList* list, int userCharaId) {
 
 Record LessonTest::openPopup(Base* layer) {
     return layer->getChildByTag(OverlayTag::kPopup) ? layer->popupDescription : Record();
-}
-
-namespace {
-
-bool shownOnScreen(const engine::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-engine::MenuItem* findItem(engine::Node* node, const std::function<bool(engine::MenuItem*)>& match) {
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && shownOnScreen(item) && match(item)) return item;
-    for (engine::Node* child : node->getChildren())
-        if (engine::MenuItem* found = findItem(child, match)) return found;
-    return nullptr;
-}
-
-bool tapItem(engine::MenuItem* item) {
-    if (!item) return false;
-    const engine::Size size = item->getContentSize();
-    const engine::Vec2 centre = item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    testsupport::tap(centre.x, centre.y);
-    return true;
-}
-
-}  // namespace
-
-bool LessonTest::tapShown(const std::string& picture) {
-    step(10);
-    engine::Node* root = engine::Director::getInstance()->getRunningScene();
-    return tapItem(findItem(root, [&](engine::MenuItem* item) {
-        auto* sprite = dynamic_cast<engine::MenuItemSprite*>(item);
-        auto* normal = sprite ? dynamic_cast<engine::Sprite*>(sprite->getNormalImage()) : nullptr;
-        return normal && normal->getResourceName() == picture;
-    }));
-}
-
-bool LessonTest::tapLabelled(const std::string& text) {
-    step(10);
-    engine::Node* root = engine::Director::getInstance()->getRunningScene();
-    return tapItem(findItem(root, [&](engine::MenuItem* item) {
-        auto* labelled = dynamic_cast<engine::MenuItemLabel*>(item);
-        auto* label = labelled ? dynamic_cast<engine::Label*>(labelled->getLabel()) : nullptr;
-        return label && label->getString() == text;
-    }));
 }
 
 void LessonTest::writePictures(const std::vector<std::string>& names, int width, int height) {

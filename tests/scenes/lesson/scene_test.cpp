@@ -8,7 +8,6 @@
 #include "framework/Base.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/GameLessonTopScene.h"
-#include "scenes/lesson/LessonPanelStandIn.h"
 #include "scenes/lesson/NodeGameLessonAnimation.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
 #include "scenes/lesson/NodeGameLessonEvolveList.h"
@@ -32,7 +31,6 @@ protected:
         setTeam(1, {1, 2, 3}, 0);
         setTeam(3, {4, 5}, 1);  // the main team
     }
-    static std::vector<std::string> stepsOf(LessonPanelStandIn* panel) { return panel ? panel->receivedEvents : std::vector<std::string>{}; }
 };
 
 TEST_F(SceneTest, EntryRefreshesTheCardsPostsTheSummaryAndOpensTheMenu) {
@@ -48,7 +46,6 @@ TEST_F(SceneTest, EntryRefreshesTheCardsPostsTheSummaryAndOpensTheMenu) {
     EXPECT_EQ(scene->menu->getParent(), scene);
     EXPECT_EQ(scene->menu->getLocalZOrder(), 1);
     EXPECT_EQ(scene->menu->getAnchorPoint(), engine::Vec2(0, 0));
-    EXPECT_TRUE(LessonPanelStandIn::creations().empty());
     EXPECT_TRUE(runUntil([&] { return server.requestCount("/api/v1/summary/purchase/") == 1; }));
 }
 
@@ -156,11 +153,9 @@ TEST_F(SceneTest, ForwardEventsSetTheViewAndBackEventsForgetTheLists) {
     scene->eventFromView("onEvolve", nullptr);
     EXPECT_EQ(scene->charaList, lessonList) << "made only while none is held";
 
-    LessonPanelStandIn::creations().clear();
     scene->eventFromView("onLessonBaseSelected", nullptr);
     EXPECT_FALSE(lessonList->isVisible());
     ASSERT_NE(scene->lessonBase, nullptr);
-    EXPECT_TRUE(LessonPanelStandIn::creations().empty());
     EXPECT_EQ(scene->lessonBase->getName(), "NodeGameLessonLessonBase");
     EXPECT_EQ(scene->lessonBase->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(scene->lessonBase->getLocalZOrder(), 1);
@@ -309,11 +304,10 @@ TEST_F(SceneTest, ItemLessonEventsAndTheWayOut) {
     ASSERT_NE(scene->useItem, nullptr);
     EXPECT_EQ(du()->lessonItemUseMode, 3);
     EXPECT_EQ(scene->view, 10);
-    scene->eventFromView("onUseItemFromLesson", nullptr);
-    EXPECT_EQ(stepsOf(scene->useItem), (std::vector<std::string>{"onUseItemFromLesson"}));
+    scene->useItem->setTag(4242);
     scene->eventFromView("gotoLessonAnimationFromUseItem", nullptr);
     ASSERT_NE(scene->useItem, nullptr);
-    EXPECT_TRUE(stepsOf(scene->useItem).empty()) << "a new item-use panel";
+    EXPECT_NE(scene->useItem->getTag(), 4242) << "a new item-use panel";
     EXPECT_NE(scene->animation, nullptr);
     scene->eventFromView("backToLessonBaseFromSozaiSelectOnSkillupItem", nullptr);
     step(2);

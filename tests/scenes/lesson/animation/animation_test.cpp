@@ -7,7 +7,6 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/anim/AnimPlayer.h"
-#include "scenes/lesson/LessonPanelStandIn.h"
 #include "scenes/lesson/NodeGameLessonAnimation.h"
 #include "scenes/lesson/NodeGameLessonResult.h"
 #include "scenes/lesson/TrainingFixture.h"
@@ -31,7 +30,6 @@ protected:
         du()->evolvePartner2 = {{"CHARA_ID", masterCard(3)}, {"STATUS", 1}};
         du()->lessonResult = {{"CHARA_ID", masterCard(3)}, {"RESULT_TYPE", mode}};
         provideAnimationProjects(frames);
-        LessonPanelStandIn::creations().clear();
         layer->events.clear();
         NodeGameLessonAnimation* panel = NodeGameLessonAnimation::createWithParent(layer);
         layer->addChild(panel, 1);

@@ -99,6 +99,8 @@ TEST_F(WholeRoadTest, AnAutoplayLiveLeadsThroughScoreGainsAndAffectionBackToTheL
     select->eventFromView("gotoUnitSelect", nullptr);
     auto* team = dynamic_cast<NodeGameLiveUnitSelect*>(select->unitConfirmPanel.get());
     ASSERT_NE(team, nullptr);
+    // The start waits for the panel's slide-in.
+    ASSERT_TRUE(runUntil([team] { return !team->isAnimating; }));
     team->gotoLiveDone();
     ASSERT_TRUE(runUntil([user] { return user->currentSceneId == 20; }));
     ASSERT_TRUE(runUntil([user] { return user->currentSceneId == 30; }, 40.0));

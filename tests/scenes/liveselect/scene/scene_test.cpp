@@ -368,6 +368,7 @@ TEST_F(LiveStartTest, OrdinaryLiveWithoutAnOpenCoopEvent) {
     AppData::setInt("AUTOPLAY_SWITCH", 1);
     scene->eventFromView("gotoGuestSelect", nullptr);
     scene->eventFromView("gotoUnitSelect", nullptr);
+    stepSeconds(0.25);  // the unit confirm has slid in
     DataUser::getInstance()->isCoopEventLive = true;
     scene->eventFromView("gotoLiveDoneOffAutoSwith", nullptr);
     EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH"), 0);

@@ -1,0 +1,281 @@
+// The guest select against the loopback game server: the merge with the best-friend search, the
+// friend status from today's guests, the sorts and their stored index, the list's rows and
+// container, the row tap and its refusals, the back button and the tutorial form.
+#include <gtest/gtest.h>
+
+#include "app/AppData.h"
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/Menu.h"
+#include "platform/ScrollView.h"
+#include "scenes/liveselect/StartStepsFixture.h"
+#include "widgets/NodeCommonACList.h"
+
+namespace {
+
+using namespace liveselecttest;
+using records::intOf;
+using records::textOf;
+
+std::vector<std::string> ids(const RecordList& rows) {
+    std::vector<std::string> out;
+    for (const Record& row : rows) out.push_back(textOf(row, "USER_ID"));
+    return out;
+}
+
+class GuestSelectTest : public StartStepsTest {
+protected:
+    void SetUp() override {
+        StartStepsTest::SetUp();
+        recordPanels({"NodeGameLiveUnitSelect"});
+        for (const char* name : {"image/live/txt_friend5.png", "image/live/txt_friend10.png",
+                                 "image/live/txt_friend30.png", "image/live/frame_info_friend_fav.png"})
+            writePicture(name, 100, 40);
+    }
+    static engine::Node* container(NodeGameLiveGuestSelect* panel) {
+        return panel->scrollView ? panel->scrollView->getChildByTag(NodeGameLiveGuestSelect::kContainerTag) : nullptr;
+    }
+    // The row of the guest with that id, or null.
+    static engine::Node* rowOf(NodeGameLiveGuestSelect* panel, const std::string& id) {
+        for (size_t i = 0; i < panel->sortedGuestList.size(); ++i) {
+            if (textOf(panel->sortedGuestList[i], "USER_ID") == id) return container(panel)->getChildByTag(int(i));
+        }
+        return nullptr;
+    }
+    // The friend badge of a row (the picture at the row's right end).
+    std::string badge(engine::Node* row) const {
+        for (engine::Node* child : childrenAt(row, engine::Vec2(450, 0))) {
+            const std::string shown = picture(child);
+            if (!shown.empty()) return shown;
+        }
+        return std::string();
+    }
+    // The screen point of the middle of row i, the list at its top.
+    static engine::Vec2 rowPoint(NodeGameLiveGuestSelect* panel, int i) {
+        engine::Node* row = container(panel)->getChildByTag(i);
+        return row->convertToWorldSpace(engine::Vec2(0, 0));
+    }
+};
+
+TEST_F(GuestSelectTest, BestFriendsMergeAndTodaysGuestsGiveTheFriendStatus) {
+    replyGuests({{"100", true, 1001}, {"200", false, 1002}, {"300", true, 1003}});
+    replyBestFriends({{"300", true, 1003}, {"400", true, 1004}, {"500", true, 0}});
+    for (const char* id : {"300", "400", "500"}) addBestFriend(id);
+    addGuestHistory("100");
+    AppData::setInt("GUEST_SORT_TYPE_INDEX", 998);  // equal update times keep the merged order
+
+    GameLiveSelectScene* scene = openGuestSelect(1);
+    NodeGameLiveGuestSelect* panel = guestPanel(scene);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ids(panel->guestList), (std::vector<std::string>{"500", "400", "100", "200", "300"}));
+    EXPECT_EQ(ids(panel->sortedGuestList), ids(panel->guestList));
+    struct Expect {
+        const char* id;
+        int friendType, status, type;
+        const char* badge;
+    } expected[] = {
+        {"500", 1, 1, 0, "image/live/txt_friend30.png"},  // no leader card: TYPE 0
+        {"400", 1, 1, 2, "image/live/txt_friend30.png"}, {"100", 0, 2, 2, "image/live/txt_friend10.png"},
+        {"200", 0, 0, 3, "image/live/txt_friend5.png"},  {"300", 1, 1, 1, "image/live/txt_friend30.png"},
+    };
+    ASSERT_EQ(panel->guestList.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].id);
+        const Record& guest = panel->guestList[i];
+        EXPECT_EQ(intOf(guest, "FRIEND_TYPE"), expected[i].friendType);
+        EXPECT_EQ(intOf(guest, "GUEST_STATUS"), expected[i].status);
+        EXPECT_EQ(intOf(guest, "TYPE"), expected[i].type);
+        engine::Node* row = rowOf(panel, expected[i].id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(badge(row), expected[i].badge);
+        // The best-friend frame marks the searched friends only.
+        bool framed = false;
+        for (engine::Node* child : childrenAt(row, engine::Vec2(0, 0)))
+            framed = framed || picture(child) == "image/live/frame_info_friend_fav.png";
+        EXPECT_EQ(framed, expected[i].friendType == 1);
+    }
+}
+
+TEST_F(GuestSelectTest, WithoutTheSearchSettingNoBestFriendRequest) {
+    replyGuests({{"100", true}, {"200", false}});
+    replyBestFriends({{"300", true}});
+    addBestFriend("300");
+    NodeGameLiveGuestSelect* panel = guestPanel(openGuestSelect(0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ids(panel->guestList), (std::vector<std::string>{"100", "200"}));
+    EXPECT_EQ(server.requestCount("/api/v1/friend/msearch/"), 0u);
+}
+
+TEST_F(GuestSelectTest, SortsByTheChosenKeyStablyAndStoreTheIndex) {
+    replyGuests({{"a", false, 1001, 10, 100, 100, 100, 30, "2024-03-01 10:00:00"},  // TYPE 2, total 300
+                 {"b", false, 1002, 20, 200, 200, 100, 50, "2024-03-03 10:00:00"},  // TYPE 3, total 500
+                 {"c", true, 1003, 30, 100, 100, 100, 40, "2024-03-02 10:00:00"},   // TYPE 1, total 300
+                 {"d", false, 1004, 40, 300, 300, 300, 20, "2024-02-01 10:00:00"},  // TYPE 2, total 900
+                 {"e", false, 1006, 50, 50, 50, 50, 10, "2024-03-04 10:00:00"}});   // TYPE 1, total 150
+    replyBestFriends({{"c", true, 1003, 30, 100, 100, 100, 40}});
+    addBestFriend("c");
+    DataUser::getInstance()->selectedMusicType = 2;
+    NodeGameLiveGuestSelect* panel = guestPanel(openGuestSelect(1));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->guestSortList, nullptr);
+
+    struct Case {
+        int index;
+        std::vector<std::string> order;
+    } cases[] = {
+        {4, {"d", "b", "a", "c", "e"}},  // equal totals keep the merged order
+        {998, {"e", "b", "c", "a", "d"}},
+        {3, {"e", "d", "c", "b", "a"}},
+        {5, {"b", "c", "a", "d", "e"}},
+        // The best friend first, then for a song of type 2 the groups 2, 1, 3.
+        {7, {"c", "d", "a", "e", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        panel->guestSortIndex = c.index;
+        panel->onSort();
+        EXPECT_EQ(ids(panel->sortedGuestList), c.order);
+        EXPECT_EQ(AppData::getInt("GUEST_SORT_TYPE_INDEX"), c.index);
+    }
+    // The sort button steps to the next key and rebuilds the rows in place.
+    engine::Node* view = panel->scrollView;
+    panel->guestSortList->touchIndex = 3;
+    panel->guestSortList->onButon(nullptr);
+    EXPECT_EQ(panel->guestSortIndex, 4);
+    EXPECT_EQ(AppData::getInt("GUEST_SORT_TYPE_INDEX"), 4);
+    EXPECT_EQ(panel->scrollView, view);
+    EXPECT_EQ(ids(panel->sortedGuestList), (std::vector<std::string>{"d", "b", "a", "c", "e"}));
+}
+
+TEST_F(GuestSelectTest, ContainerHoldsEveryGuestButTheTestServerBuildsThreeRows) {
+    replyGuests({{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}});
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        DataServer::getInstance()->clearGuestList();
+        GameLiveSelectScene* scene = openScene();
+        ASSERT_NE(scene, nullptr);
+        AppData::setInt("systemMode", mode);  // after the server check, which stores its own
+        scene->eventFromView("gotoGuestSelect", nullptr);
+        NodeGameLiveGuestSelect* panel = guestPanel(scene);
+        ASSERT_TRUE(panel && runUntil([&] { return panel->isListBuilt; }));
+        engine::Node* rows = container(panel);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->getContentSize().height, 660.0f);
+        EXPECT_EQ(panel->scrollView->getInnerContainerSize().height, 660.0f);
+        EXPECT_EQ(rows->getChildren().size(), mode == 1 ? 6u : 3u);
+        for (int i = 0; i < static_cast<int>(rows->getChildren().size()); ++i) {
+            engine::Node* row = rows->getChildByTag(i);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->getPosition(), engine::Vec2(535, 605 - 110 * i));
+        }
+        testsupport::resetEngine();
+    }
+    // A short list keeps the window's height.
+    replyGuests({{"1"}});
+    DataServer::getInstance()->clearGuestList();
+    NodeGameLiveGuestSelect* panel = guestPanel(openGuestSelect());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(container(panel)->getContentSize().height, 500.0f);
+}
+
+TEST_F(GuestSelectTest, RowTapStoresTheSortedGuestUnlessTheSortListCannotAct) {
+    replyGuests({{"small", false, 1001, 10, 100, 100, 100},
+                 {"large", true, 1002, 10, 400, 400, 400},
+                 {"middle", false, 1003, 10, 200, 200, 200}});
+    AppData::setInt("GUEST_SORT_TYPE_INDEX", 0);
+    GameLiveSelectScene* scene = openGuestSelect();
+    NodeGameLiveGuestSelect* panel = guestPanel(scene);
+    ASSERT_NE(panel, nullptr);
+    AppData::setInt("systemMode", 1);
+    panel->guestSortList->touchIndex = 3;
+    panel->guestSortList->onButon(nullptr);  // sort by the total
+    ASSERT_EQ(panel->guestSortIndex, 4);
+    const engine::Vec2 row0 = rowPoint(panel, 0);
+
+    DataUser* user = DataUser::getInstance();
+    user->selectedGuestData.clear();
+    panel->guestSortList->isOpen = true;
+    tap(row0.x, row0.y);
+    step(1);
+    EXPECT_TRUE(user->selectedGuestData.empty()) << "the sort list is open";
+    EXPECT_FALSE(panel->isAnimating);
+    panel->guestSortList->isOpen = false;
+
+    tap(row0.x, row0.y);
+    EXPECT_EQ(textOf(user->selectedGuestData, "USER_ID"), "large");
+    EXPECT_EQ(intOf(user->selectedGuestData, "GUEST_STATUS"), 1);
+    EXPECT_EQ(intOf(user->selectedGuestData, "TYPE"), 3);
+    EXPECT_EQ(intOf(user->selectedGuestData, "LEADER_CHARA_TOTAL"), 1200);
+    EXPECT_TRUE(panel->isAnimating);
+    // A second tap during the slide-out changes nothing.
+    const engine::Vec2 row1 = rowPoint(panel, 1);
+    tap(row1.x, row1.y);
+    EXPECT_EQ(textOf(user->selectedGuestData, "USER_ID"), "large");
+    EXPECT_EQ(made("NodeGameLiveUnitSelect"), nullptr);
+    stepSeconds(0.25);
+    EXPECT_NE(made("NodeGameLiveUnitSelect"), nullptr) << "the scene switched after the slide-out";
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GuestSelectTest, DimmingWhileTheSortListIsOpen) {
+    replyGuests({{"1"}});
+    NodeGameLiveGuestSelect* panel = guestPanel(openGuestSelect());
+    ASSERT_NE(panel, nullptr);
+    panel->eventFromView("onACListOpen", nullptr);
+    engine::Node* dim = panel->listLayer->getChildByTag(NodeGameLiveGuestSelect::kDimmingTag);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getLocalZOrder(), 3);
+    EXPECT_EQ(dim->getContentSize(), panel->visibleSize);
+    panel->eventFromView("onACListClose", nullptr);
+    EXPECT_EQ(panel->listLayer->getChildByTag(NodeGameLiveGuestSelect::kDimmingTag), nullptr);
+}
+
+TEST_F(GuestSelectTest, BackSlidesOutThenReturnsToTheSongSelect) {
+    replyGuests({{"1"}});
+    GameLiveSelectScene* scene = openGuestSelect();
+    NodeGameLiveGuestSelect* panel = guestPanel(scene);
+    ASSERT_NE(panel, nullptr);
+    tap(50, panel->visibleSize.height - 43);
+    EXPECT_EQ(soundsPlayed().back(), "se_btn_negative");
+    EXPECT_NE(scene->guestSelectPanel.get(), nullptr) << "still sliding out";
+    stepSeconds(0.25);
+    EXPECT_EQ(scene->guestSelectPanel.get(), nullptr);
+    EXPECT_TRUE(scene->songSelectPanel->isVisible());
+}
+
+TEST_F(GuestSelectTest, CachedGuestListBuildsTheListOfTheNextVisit) {
+    replyGuests({{"1"}, {"2"}});
+    GameLiveSelectScene* scene = openGuestSelect();
+    ASSERT_NE(guestPanel(scene), nullptr);
+    scene->eventFromView("backToMusicSelect", nullptr);
+    // The client answers from its cache before the panel has even entered the scene.
+    scene->eventFromView("gotoGuestSelect", nullptr);
+    NodeGameLiveGuestSelect* again = guestPanel(scene);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isListBuilt);
+    EXPECT_EQ(ids(again->guestList), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(server.requestCount("/api/v1/friend/guest/"), 1u);
+}
+
+TEST_F(GuestSelectTest, TutorialFormHasNoHeaderNorBackAndHidesTheSortList) {
+    DataUser::getInstance()->isTutorialEnd = false;
+    DataUser::getInstance()->tutorialStep = 5;
+    replyGuests({{"1", true}, {"2"}});
+    NodeGameLiveGuestSelect* panel = guestPanel(openGuestSelect());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->guestList.size(), 1u) << "the client offers the first guest only";
+    EXPECT_EQ(panel->guestSortList->getPosition(), engine::Vec2(-99999, -99999));
+    // The list layer and the two hint pictures only: no header, no back button.
+    int menus = 0;
+    for (engine::Node* child : panel->getChildren()) menus += dynamic_cast<engine::Menu*>(child) ? 1 : 0;
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(panel->getChildren().size(), 3u);
+    // The hint blinks for ever.
+    bool blinking = false;
+    for (engine::Node* child : panel->getChildren())
+        blinking =
+            blinking || (child->getPosition() == engine::Vec2(568, 480) && child->getNumberOfRunningActions() > 0);
+    EXPECT_TRUE(blinking);
+}
+
+}  // namespace
