@@ -193,6 +193,11 @@ public:
     // so starts one new sequence. The player data is never touched.
     void getServerInfo();
     void getServerResources();
+    // The download-size question: the data-driven pop-up of the type titled "リソースダウンロード"
+    // whose message is the format (a literal of the program with one "%0.2f") filled with the
+    // bytes divided twice by 1024 in single precision; its buttons send the two events (no
+    // negative button's event for a null one).
+    void showResourceSizePopup(int type, const char* format, int bytes, const char* negative, const char* positive);
     void checkAfterDownloadTask();
     void dispatchThreadTutorialDataCallbacks();
 

@@ -63,6 +63,19 @@ bool downloadWithoutAsking() {
 
 void Base::getServerInfo() { DataServer::getInstance()->getServerInfo(); }
 
+void Base::showResourceSizePopup(int type, const char* format, int bytes, const char* negative, const char* positive) {
+    const float megabytes = static_cast<float>(bytes) / 1024.0f / 1024.0f;
+    char message[256];
+    std::snprintf(message, sizeof message, format, static_cast<double>(megabytes));
+    Record description;
+    description["type"] = type;
+    description["title"] = "リソースダウンロード";
+    description["message"] = message;
+    if (negative) description["negativeSelector"] = negative;
+    description["positiveSelector"] = positive;
+    showPopup(description);
+}
+
 void Base::checkServerInfo() {
     Record info = DataServer::getInstance()->getLocalServerInfo();
     int localVersion = Manager::getLocalDownloadedResVersion();

@@ -712,6 +712,9 @@ public:
     void getMakerAcb();
     void onGetMakerAcbComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     RecordList getMakerListData() const { return makerListData; }
+    // The rule of the tool's file names, for writing and reading them back: one file inside
+    // "resource/" (not empty, ".", "..", no "/" or "\").
+    static bool isPlainFileName(const std::string& name);
     RecordList getMakerExcelListData() const { return makerExcelListData; }
 
     // ================================================================ bounds of the retry loops

@@ -23,16 +23,10 @@ namespace {
 
 constexpr const char* kTool = "quorvane";
 
-// A name that stays one file inside its folder.
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
 // Writes one file of the tool into "resource/"; false (one log line) when the name is refused or
 // the file cannot be written. The tool then goes on with what it already has.
 bool writeToolFile(const std::string& name, const std::function<bool(const std::string&)>& write) {
-    if (!isPlainFileName(name)) {
+    if (!DataServer::isPlainFileName(name)) {
         engine::log("chart maker: refused file name \"%s\"", name.c_str());
         return false;
     }
@@ -49,6 +43,11 @@ bool writeToolFile(const std::string& name, const std::function<bool(const std::
 std::string selected(const char* key) { return AppData::getString(key); }
 
 }  // namespace
+
+bool DataServer::isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
 
 bool DataServer::makerTransportFailed(HttpResponse* response, const char* event) {
     if (response && response->isSucceed()) return false;

@@ -90,6 +90,86 @@ void ScriptConsole::frame() {
     }
 }
 
+namespace {
+
+// A limit in seconds: a finite number of zero or more, the whole word.
+bool parseSeconds(const std::string& word, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(word.c_str(), &end);
+    return end && end != word.c_str() && *end == '\0' && seconds >= 0 && std::isfinite(seconds);
+}
+
+bool idleWork() { return MainThread::workInFlight() == 0 && MainThread::pendingCount() == 0; }
+
+}  // namespace
+
+int ScriptConsole::framesFor(double seconds) const {
+    return static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+}
+
+void ScriptConsole::workFrame() {
+    frame();
+    if (!options_.realTime && !idleWork()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+void ScriptConsole::fail(const std::string& message) {
+    out_ << "error: " << message << " (running: \"" << runningSceneName() << "\")\n";
+    if (Scene* scene = Director::getInstance()->getRunningScene()) out_ << dumpNodeTree(scene);
+    out_.flush();
+    failed_ = true;
+    quit_ = true;
+}
+
+void ScriptConsole::tapAt(const Vec2& point) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    const int id = 0;
+    dispatcher->injectTouchBegan(id, point);
+    runFrames(1);
+    dispatcher->injectTouchEnded(id, point);
+    runFrames(1);
+}
+
+void ScriptConsole::waitIdle(double seconds) {
+    const int limit = framesFor(seconds);
+    const int quiet = framesFor(1.0);
+    std::string name = runningSceneName();
+    int still = 0;
+    for (int i = 0; !quit_; ++i) {
+        const std::string now = runningSceneName();
+        if (now != name || !idleWork()) {
+            name = now;
+            still = 0;
+        } else if (++still >= quiet) {
+            return;
+        }
+        if (i >= limit) break;
+        workFrame();
+    }
+    if (!quit_) fail("waitidle: not idle in " + num(static_cast<float>(seconds)) + " s");
+}
+
+void ScriptConsole::tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points) {
+    const int limit = framesFor(seconds);
+    const int every = framesFor(0.5);
+    size_t next = 0;
+    int sinceTap = every;
+    for (int frames = 0; !quit_;) {
+        if (runningSceneName() != name) return;
+        if (frames >= limit) break;
+        if (sinceTap >= every) {
+            tapAt(points[next]);
+            next = (next + 1) % points.size();
+            frames += 2;
+            sinceTap = 2;
+        } else {
+            workFrame();
+            ++frames;
+            ++sinceTap;
+        }
+    }
+    if (!quit_) fail("tapwhile " + name + ": still running after " + num(static_cast<float>(seconds)) + " s");
+}
+
 void ScriptConsole::runFrames(int frames) {
     for (int i = 0; i < frames && !quit_; ++i) frame();
 }
@@ -122,12 +202,7 @@ bool ScriptConsole::execute(const std::string& line) {
             out_ << "error: tap needs X Y\n";
             return true;
         }
-        auto* dispatcher = Director::getInstance()->getEventDispatcher();
-        const int id = 0;
-        dispatcher->injectTouchBegan(id, Vec2(x, y));
-        runFrames(1);
-        dispatcher->injectTouchEnded(id, Vec2(x, y));
-        runFrames(1);
+        tapAt(Vec2(x, y));
         return !quit_;
     }
     if (cmd == "wait") {
@@ -146,7 +221,8 @@ bool ScriptConsole::execute(const std::string& line) {
             out_ << "error: waitscene needs NAME [SECONDS]\n";
             return true;
         }
-        if (!readSeconds(in, seconds)) {
+        std::string limit;
+        if (in >> limit && !parseSeconds(limit, seconds)) {
             out_ << "error: waitscene needs NAME [SECONDS]\n";
             return true;
         }
@@ -155,11 +231,26 @@ bool ScriptConsole::execute(const std::string& line) {
     }
     if (cmd == "waitidle") {
         double seconds = 30;
-        if (!readSeconds(in, seconds)) {
+        std::string limit;
+        if (in >> limit && !parseSeconds(limit, seconds)) {
             out_ << "error: waitidle needs [SECONDS]\n";
             return true;
         }
-        waitForIdle(seconds);
+        waitIdle(seconds);
+        return !quit_;
+    }
+    if (cmd == "tapwhile") {
+        std::string name, limit;
+        double seconds = 0;
+        std::vector<Vec2> points;
+        float x = 0, y = 0;
+        if (in >> name >> limit && parseSeconds(limit, seconds))
+            while (in >> x >> y) points.emplace_back(x, y);
+        if (points.empty() || !in.eof()) {
+            out_ << "error: tapwhile needs NAME SECONDS X Y [X Y ...]\n";
+            return true;
+        }
+        tapWhile(name, seconds, points);
         return !quit_;
     }
     out_ << "error: unknown command: " << cmd << "\n";
@@ -174,49 +265,17 @@ std::string ScriptConsole::runningSceneName() {
     return children.size() < 2 ? "" : children[1]->getName();
 }
 
-bool ScriptConsole::readSeconds(std::istream& in, double& seconds) {
-    std::string limit;
-    if (!(in >> limit)) return true;
-    char* end = nullptr;
-    seconds = std::strtod(limit.c_str(), &end);
-    return end && *end == '\0' && seconds >= 0 && std::isfinite(seconds);
-}
-
-void ScriptConsole::timedOut(const std::string& what) {
-    out_ << "error: " << what << " (running: \"" << runningSceneName() << "\")\n";
-    if (Scene* scene = Director::getInstance()->getRunningScene()) out_ << dumpNodeTree(scene);
-    out_.flush();
-    failed_ = true;
-    quit_ = true;
-}
-
 void ScriptConsole::waitForScene(const std::string& name, double seconds) {
-    const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+    const int frames = framesFor(seconds);
     for (int i = 0; !quit_; ++i) {
         if (runningSceneName() == name) return;
         if (i >= frames) break;
         frame();
     }
     if (quit_) return;
-    std::ostringstream what;
-    what << "waitscene " << name << ": not reached in " << seconds << " s";
-    timedOut(what.str());
-}
-
-void ScriptConsole::waitForIdle(double seconds) {
-    const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
-    const int quietFrames = static_cast<int>(std::ceil(1.0 / options_.frameSeconds - 1e-9));
-    int quiet = 0;
-    for (int i = 0; !quit_; ++i) {
-        quiet = MainThread::workInFlight() == 0 && MainThread::pendingCount() == 0 ? quiet + 1 : 0;
-        if (quiet > quietFrames) return;
-        if (i >= frames) break;
-        frame();
-    }
-    if (quit_) return;
-    std::ostringstream what;
-    what << "waitidle: still busy after " << seconds << " s";
-    timedOut(what.str());
+    std::ostringstream message;
+    message << "waitscene " << name << ": not reached in " << seconds << " s";
+    fail(message.str());
 }
 
 void ScriptConsole::run(std::istream& in) {

@@ -9,11 +9,18 @@
 //                 NAME, at most SECONDS (30 by default); on time-out it prints an error line naming
 //                 NAME and the running scene's tree, and stops with failed() set
 //   waitidle [SECONDS]
-//                 runs frames until, for one second of frames in a row, no background work
-//                 (HTTP, downloads, database threads) is in flight and nothing waits for the main
-//                 thread, at most SECONDS (30 by default); on time-out as waitscene
+//                 runs frames until the screen has been idle for one second of frames: the running
+//                 scene's main layer kept its name and no background work was in flight or waiting
+//                 for the main thread; at most SECONDS (30 by default), then it fails as waitscene
+//   tapwhile NAME SECONDS X Y [X Y ...]
+//                 while the running scene's main layer is named NAME, taps the points in turn, one
+//                 tap every half second; returns as soon as another scene runs (at once when NAME is
+//                 not running); fails as waitscene when NAME still runs after SECONDS
 //   dump          prints the running scene's tree
 //   quit          stops
+//
+// Outside real time (tests), a frame while background work is in flight also lets a little wall
+// time pass, so that the limits of waitidle and tapwhile leave the work time to end.
 //
 // Tree dump: one line a node, indented two spaces a level, children in child order:
 //   Class tag=T name="N" pos=(X,Y) size=(W,H) visible=true|false [text=<the node's dump text>]
@@ -23,6 +30,9 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
 
 namespace engine {
 
@@ -63,11 +73,15 @@ public:
 
 private:
     void frame();
+    int framesFor(double seconds) const;
+    // A frame that waits a little for background work outside real time.
+    void workFrame();
+    // Ends the script with an error line and the running scene's tree.
+    void fail(const std::string& message);
     void waitForScene(const std::string& name, double seconds);
-    void waitForIdle(double seconds);
-    // Reads the optional SECONDS of a wait command (30 without one); false when it is not a number.
-    static bool readSeconds(std::istream& in, double& seconds);
-    void timedOut(const std::string& what);
+    void waitIdle(double seconds);
+    void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
+    void tapAt(const Vec2& point);
 
     std::ostream& out_;
     Options options_;

@@ -1,7 +1,8 @@
 // The desktop runner: starts the engine headless, shows the first scene and runs frames in real
-// time at 60 fps while it executes commands (tap X Y, wait SECONDS, waitscene NAME [SECONDS], dump,
-// quit) from a script file or standard input. See platform/ScriptConsole.h for the commands and
-// the dump format. It exits with 1 when a waitscene timed out.
+// time at 60 fps while it executes commands (tap X Y, wait SECONDS, waitscene NAME [SECONDS],
+// waitidle [SECONDS], tapwhile NAME SECONDS X Y [X Y ...], dump, quit) from a script file or standard
+// input. See platform/ScriptConsole.h for the commands and
+// the dump format. It exits with 1 when a waitscene, waitidle or tapwhile timed out.
 //
 //   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]
 //             [--local-server URL]
@@ -88,6 +89,7 @@ void usage() {
                  "usage: sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]\n"
                  "                 [--local-server URL]   (development builds)\n"
                  "commands (script or standard input): tap X Y | wait SECONDS | waitscene NAME [SECONDS] |\n"
+                 "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
                  "                                     dump | quit\n");
 }
 

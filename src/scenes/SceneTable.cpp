@@ -4,9 +4,14 @@
 #include "app/SceneRegistry.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "scenes/gacha/GameGachaAnimationScene.h"
+#include "scenes/gacha/GameGachaResultScene.h"
+#include "scenes/gacha/GameGachaTopScene.h"
 #include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/liveresult/GameLiveResultScene.h"
+#include "scenes/login/LoginScene.h"
+#include "scenes/loginevent/LoginEventScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -15,11 +20,13 @@
 #include "scenes/ranking/NodeRankingEventRewardList.h"
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
+#include "scenes/resource/ResourceManageScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
 #include "scenes/title/TitleScene.h"
 #include "scenes/top/Top.h"
+#include "scenes/tutorial/TutorialScene.h"
 
 namespace {
 
@@ -34,19 +41,19 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
     static const Table scenes = {
         {"SplashScene", &SplashScene::createScene},
         {"TitleScene", &TitleScene::createScene},
-        {"LoginScene", standIn("LoginScene")},
-        {"TutorialScene", standIn("TutorialScene")},
-        {"LoginEventScene", standIn("LoginEventScene")},
-        {"ResourceManageScene", standIn("ResourceManageScene")},
+        {"LoginScene", &LoginScene::createScene},
+        {"TutorialScene", &TutorialScene::createScene},
+        {"LoginEventScene", &LoginEventScene::createScene},
+        {"ResourceManageScene", &ResourceManageScene::createScene},
         {"Top", &Top::createScene},
         {"GameRankingEventScene", standIn("GameRankingEventScene")},
         {"GameExchangeScene", &GameExchangeScene::createScene},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
         {"GameLiveResultScene", &GameLiveResultScene::createScene},
-        {"GameGachaTopScene", standIn("GameGachaTopScene")},
-        {"GameGachaAnimationScene", standIn("GameGachaAnimationScene")},
-        {"GameGachaResultScene", standIn("GameGachaResultScene")},
+        {"GameGachaTopScene", &GameGachaTopScene::createScene},
+        {"GameGachaAnimationScene", &GameGachaAnimationScene::createScene},
+        {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", standIn("GamePresentListScene")},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},

@@ -1,6 +1,7 @@
 // NodeCommonTutorial: the page of the current first-run tutorial step (layout in NodeCommonPage).
-// The page is the tutorial settings row of DataUser::tutorialStep and tutorialSubStep
-// (DataMaster::getTutorialSettings), read when the page is built on entering; a step without a row
+// The page is the tutorial settings row of DataUser::tutorialStep and tutorialSubStep, read when
+// the page is built on entering through the one reader of that file (DataMaster::
+// getTutorialSettings, which the tutorial hub's getTutorialData answers with); a step without a row
 // builds nothing, so no backdrop blocks the screen without a button.
 //
 // Its button plays "se_btn_positive" and sends "onTutorialNext"; at step 8, sub-step 3 a second

@@ -8,6 +8,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     });
     addServerInfoHandlers(*this);
     addRegistrationHandlers(*this);
+    addLoginHandlers(*this);
     addAccountHandlers(*this);
     addPresentHandlers(*this);
     addFriendHandlers(*this);

@@ -63,6 +63,7 @@ private:
 // The handlers, by area of the server client.
 void addServerInfoHandlers(DevServer& server);
 void addRegistrationHandlers(DevServer& server);
+void addLoginHandlers(DevServer& server);
 void addAccountHandlers(DevServer& server);
 void addPresentHandlers(DevServer& server);
 void addFriendHandlers(DevServer& server);

@@ -702,9 +702,11 @@ public:
     // friend-point pop-up on the scene (none for prices not in diamonds or friend points).
     void canGachaCheck(Base* scene);
     // Draws, writes the cards, gives the bonus present, charges and logs; returns the log row
-    // ("GACHA_ID", "GACHA_TYPE", "GACHA_COUNT", "USE_ITEM_TYPE", "USE_ITEM_COUNT", times). In
-    // preview only the first result is drawn and returned; nothing is written or charged. Preset
-    // results are taken in order in place of the lottery.
+    // ("GACHA_ID", "GACHA_TYPE", "GACHA_COUNT", "USE_ITEM_TYPE", "USE_ITEM_COUNT", times). A draw
+    // of which a result gives nothing, or a card that cannot be stored, charges and logs nothing
+    // and answers an empty record (cards stored before the failure stay). In preview only the
+    // first result is drawn and returned; nothing is written or charged. Preset results are taken
+    // in order in place of the lottery.
     Record doGacha(int gachaId);
     Record doGacha(int gachaId, bool preview);
     Record doGacha(int gachaId, bool preview, RecordList presetCards);

@@ -1,6 +1,10 @@
 // Gacha draws on the device: the price check with its pop-up, the draw itself (cards from the
 // master lottery sheets, guarantees, tickets, the bonus present, the charge and the draw log) and
 // the three queries with which the gacha top enables its buttons.
+//
+// A draw is all or nothing for the player's price: every result is drawn first, then the cards
+// are stored, and only when all of them were stored are the bonus, the charge, the ticket, the
+// day's stamp and the log written. A draw that fails answers an empty record.
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "data/user/UserRows.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 
 using userrows::intOf;
 
@@ -124,7 +129,6 @@ bool chooseSpecial(const Plan& plan, int index, Record& out) {
     }
     if (plan.daily) {
         out = master->getGachaResult(plan.gachaId, 1);
-        AppData::setInt(dailyStampKey(plan.gachaId), userrows::nowSeconds());
         return true;
     }
     if (plan.gachaType == 1) {
@@ -132,6 +136,22 @@ bool chooseSpecial(const Plan& plan, int index, Record& out) {
         return true;
     }
     return false;
+}
+
+void stampDailyDraw(int gachaId) { AppData::setInt(dailyStampKey(gachaId), userrows::nowSeconds()); }
+
+bool givesSomething(const Plan& plan, const Record& result) {
+    if (result.empty()) return false;
+    if (plan.gachaType == 1 && intOf(result, "TYPE") == 1) return true;
+    return !DataMaster::getInstance()->getInitialCharaData(intOf(result, "ID"), 0).empty();
+}
+
+void noteGuarantees(Plan& plan, const Record& result) {
+    if (plan.gachaType == 1 && intOf(result, "TYPE") == 1) return;
+    // A guarantee stands only while no card of its rarity or better has come out.
+    const int rarity = intOf(DataMaster::getInstance()->getCharaData(intOf(result, "ID")), "RARE");
+    if (rarity >= 3) plan.srGuarantee = false;
+    if (rarity >= 4) plan.urGuarantee = false;
 }
 
 Record pickedIdolSr(int gachaId, int girlId) {
@@ -149,7 +169,8 @@ Record pickedIdolSr(int gachaId, int girlId) {
     return Record();
 }
 
-Record finish(DataUser* du, Plan& plan, Record result, bool preview) {
+Record finish(DataUser* du, const Plan& plan, Record result, bool preview, bool* stored) {
+    if (stored) *stored = true;
     if (plan.gachaType == 1 && intOf(result, "TYPE") == 1) {
         if (!preview) du->addSubItem(intOf(result, "ID"), 1);
         du->gachaResultCards.push_back(result);
@@ -162,9 +183,13 @@ Record finish(DataUser* du, Plan& plan, Record result, bool preview) {
     const bool isNew = du->userChara_isNew(cardId);
     Record card = master->getInitialCharaData(cardId, 0);
     int newId = du->lastInsertId("userChara") + 1;
-    if (!card.empty() && !preview) {
+    if (card.empty()) {
+        if (stored) *stored = false;
+    } else if (!preview) {
         // A card that could not be written has no id of the player's to show.
-        newId = du->userChara_insertNew(card) ? intOf(card, "ID") : 0;
+        const bool written = du->userChara_insertNew(card);
+        if (stored) *stored = written;
+        newId = written ? intOf(card, "ID") : 0;
     }
     const int rarity = intOf(masterCard, "RARE");
     result["IS_NEW"] = isNew;
@@ -172,9 +197,6 @@ Record finish(DataUser* du, Plan& plan, Record result, bool preview) {
     result["RARE"] = rarity;
     result["TYPE"] = 2;
     du->gachaResultCards.push_back(result);
-    // A guarantee stands only while no card of its rarity or better has come out.
-    if (rarity >= 3) plan.srGuarantee = false;
-    if (rarity >= 4) plan.urGuarantee = false;
     return result;
 }
 
@@ -260,9 +282,11 @@ Record DataUser::doGacha(int gachaId, bool preview, RecordList presetCards) {
     if (!preview) batch.emplace();
     DataMaster* master = DataMaster::getInstance();
     Plan plan = makePlan(this, gachaId);
-    reportDraw(plan);
     gachaResultCards.clear();
 
+    // Every result is drawn before anything is written: a draw of which one result gives nothing
+    // (a sheet that yields no row, a card without a master row) writes and charges nothing.
+    RecordList results;
     for (int i = 0; i < plan.count; ++i) {
         const bool last = i == plan.count - 1;
         Record result;
@@ -279,12 +303,29 @@ Record DataUser::doGacha(int gachaId, bool preview, RecordList presetCards) {
                 result = master->getGachaResult(gachaId, 0);
             }
         }
-        // A sheet that yields nothing (empty, or weights summing to 0) gives no card.
-        if (result.empty()) continue;
-        Record finished = finish(this, plan, result, preview);
-        if (preview) return finished;
+        if (!givesSomething(plan, result)) {
+            if (preview) continue;
+            engine::log("gacha %d: a drawn result gives nothing; the draw is not made", gachaId);
+            return Record();
+        }
+        noteGuarantees(plan, result);
+        if (preview) return finish(this, plan, result, true);
+        results.push_back(std::move(result));
     }
     if (preview) return Record();
+
+    // Then the cards; the charge and the log only once every one of them is stored. Cards
+    // stored before a failed write stay the player's.
+    for (const Record& result : results) {
+        bool stored = false;
+        finish(this, plan, result, false, &stored);
+        if (!stored) {
+            engine::log("gacha %d: a drawn card could not be stored; nothing is charged", gachaId);
+            return Record();
+        }
+    }
+    reportDraw(plan);
+    if (plan.daily) stampDailyDraw(gachaId);
 
     const int now = userrows::nowSeconds();
     const Record& gacha = plan.gacha;

@@ -39,17 +39,28 @@ Plan makePlan(DataUser* du, int gachaId);
 // The analytics report of a draw ("onGA", "wuq", "gacha", "gacha<type>_<count>", 1, 1, 0).
 void reportDraw(const Plan& plan);
 
-// The lottery of the ticket kinds, the daily kind (stamps the day's draw) and the per-draw-priced
-// gachas; false when the draw is an ordinary one that the caller's own rule decides.
+// The lottery of the ticket kinds, the daily kind and the per-draw-priced gachas; false when the
+// draw is an ordinary one that the caller's own rule decides.
 bool chooseSpecial(const Plan& plan, int index, Record& out);
+
+// Stamps today's daily draw of the gacha (DataUser::canDailyPurchasedGacha reads it).
+void stampDailyDraw(int gachaId);
+
+// Whether a drawn result gives the player something: a sub item of a per-draw-priced gacha, or a
+// card with a master row.
+bool givesSomething(const Plan& plan, const Record& result);
+
+// Switches the guarantees off when the result is a card of their rarity or better.
+void noteGuarantees(Plan& plan, const Record& result);
 
 // The picked idol's SR card on the gacha's sheet (the first of the idol's SR cards in master
 // order that the sheet lists as SR); empty when there is none.
 Record pickedIdolSr(int gachaId, int girlId);
 
-// Finishes one drawn result: a sub item (given unless in preview) or a card ("IS_NEW",
-// "USER_CHARA_ID", "RARE", "TYPE" 2; written unless in preview). Switches the guarantees off when
-// a card of their rarity came out. Returns the finished record.
-Record finish(DataUser* du, Plan& plan, Record result, bool preview);
+// Finishes one drawn result into DataUser::gachaResultCards: a sub item (given unless in preview)
+// or a card ("IS_NEW", "USER_CHARA_ID", "RARE", "TYPE" 2; written unless in preview). Returns the
+// finished record; *stored (when given) tells whether the card was written (a card whose write
+// failed has "USER_CHARA_ID" 0). Guarantees are the caller's (noteGuarantees).
+Record finish(DataUser* du, const Plan& plan, Record result, bool preview, bool* stored = nullptr);
 
 }  // namespace gachadraw

@@ -50,8 +50,10 @@ RecordList DataUser::doGachaList(int gachaId, bool preview, RecordList presetCar
             }
         }
         if (result.empty()) continue;
+        noteGuarantees(plan, result);
         Record finished = finish(this, plan, result, preview);
         if (preview) drawn.push_back(finished);
     }
+    if (plan.daily && !preview) stampDailyDraw(gachaId);
     return drawn;
 }

@@ -339,6 +339,10 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     bool closing = false;
     std::thread worker;
     CallLog log;
+    // Test hook: writes whose completion a test holds back (holdWriteCompletions).
+    std::mutex heldMutex;
+    bool holdWrites = false;
+    std::vector<std::shared_ptr<DbFuture::State>> held;
 
     void start() {
         worker = std::thread([this] { loop(); });
@@ -390,11 +394,38 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         return closing;
     }
 
+    // Completes the held write at that index on the database thread; false when there is none.
+    bool releaseHeld(size_t index) {
+        std::shared_ptr<DbFuture::State> state;
+        {
+            std::lock_guard<std::mutex> lock(heldMutex);
+            if (index >= held.size()) return false;
+            state = held[index];
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        if (!enqueue([state] { completeFuture(state, DbError::None, ""); }))
+            completeFuture(state, DbError::Unavailable, "database is closed");
+        return true;
+    }
+
     void shutdown() {
         {
             std::lock_guard<std::recursive_mutex> state(stateMutex);
             childListeners.clear();
             valueListeners.clear();
+        }
+        // Held completions are given now, so that no waiter is left behind.
+        for (;;) {
+            std::shared_ptr<DbFuture::State> state;
+            {
+                std::lock_guard<std::mutex> lock(heldMutex);
+                holdWrites = false;
+                if (held.empty()) break;
+                state = held.front();
+                held.erase(held.begin());
+            }
+            if (!enqueue([state] { completeFuture(state, DbError::None, ""); }))
+                completeFuture(state, DbError::Unavailable, "database is closed");
         }
         {
             std::lock_guard<std::mutex> lock(queueMutex);
@@ -503,6 +534,13 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         }
         bool queued = enqueue([this, state, writes = std::move(writes)] {
             applyWrites(writes);
+            {
+                std::lock_guard<std::mutex> lock(heldMutex);
+                if (holdWrites) {
+                    held.push_back(state);
+                    return;
+                }
+            }
             completeFuture(state, DbError::None, "");
         });
         if (!queued) completeFuture(state, DbError::Unavailable, "database is closed");
@@ -658,6 +696,23 @@ std::string RealtimeDatabase::remotePush(const std::string& path, const DbValue&
 }
 
 void RealtimeDatabase::waitIdle() { impl_->waitIdle(); }
+
+void RealtimeDatabase::holdWriteCompletions(bool hold) {
+    std::lock_guard<std::mutex> lock(impl_->heldMutex);
+    impl_->holdWrites = hold;
+}
+
+size_t RealtimeDatabase::heldWriteCount() {
+    std::lock_guard<std::mutex> lock(impl_->heldMutex);
+    return impl_->held.size();
+}
+
+bool RealtimeDatabase::releaseHeldWrite(size_t index) { return impl_->releaseHeld(index); }
+
+void RealtimeDatabase::releaseAllHeldWrites() {
+    while (impl_->releaseHeld(0)) {
+    }
+}
 
 CallLog& RealtimeDatabase::log() { return impl_->log; }
 

@@ -21,7 +21,9 @@
 // engine clock in milliseconds and a counter, never going backwards within a process).
 //
 // Test hooks: remoteSet / remotePush write as "another member" of the team, thread-safe, from
-// whatever thread calls them; waitIdle blocks until every queued operation has run.
+// whatever thread calls them; waitIdle blocks until every queued operation has run;
+// holdWriteCompletions keeps the completions of the writes that follow (their values are applied
+// as usual) until the test releases them, one by one in any order or all at once.
 #pragma once
 
 #include <functional>
@@ -178,6 +180,12 @@ public:
     std::string remotePush(const std::string& path, const DbValue& value);  // answers the key
     void waitIdle();
     CallLog& log();
+    void holdWriteCompletions(bool hold);
+    size_t heldWriteCount();
+    // Completes the held write at that index (0 the first held still waiting) on the database
+    // thread; false when there is none. Ending the database gives every held completion.
+    bool releaseHeldWrite(size_t index);
+    void releaseAllHeldWrites();
 
     ~RealtimeDatabase();
 

@@ -426,10 +426,11 @@ void NodeGameLessonEvolveList::doEvolve() {
 
     const std::vector<int> ids = user->lessonPartnerIds;
     RecordList partners;
-    for (int id : ids) partners.push_back(user->userChara_get(id));
     {
-        // The card first: the partners go only with a stored evolved card.
+        // One connection: the partners read fresh, then the card first: the partners go only with
+        // a stored evolved card.
         userdb::Batch batch;
+        for (int id : ids) partners.push_back(user->userChara_get(id));
         if (!user->userChara_update(card)) {
             batch.commit();
             engine::log("evolve: the card was not stored; no partner was given up");

@@ -121,17 +121,19 @@ void NodeGameLessonLessonBase::doLesson() {
     if (!rarity.empty() && luck > intOf(rarity, "MAX_LUCK")) luck = intOf(rarity, "MAX_LUCK");
     card["LUCK"] = luck;
 
-    const float chance = tab == kTabItems ? itemSkillRate : getSkillLvUpPercent();
-    const uint32_t roll = engine::arc4random();
-    const int skillLevel = intOf(card, "SKILL_LEVEL");
-    if (intOf(baseCharaMasterData, "SKILL_ID") >= 1 && static_cast<float>(roll % 100) < chance &&
-        skillLevel < kMaxSkillLevel)
-        card["SKILL_LEVEL"] = skillLevel + 1;
-
-    RecordList given = lessonparts::givenUpCards(user->lessonPartnerIds, kLessonPartnerReason);
+    RecordList given;
     {
-        // The card first: the coins, the partners and the items go only with a stored card.
+        // One connection for the whole lesson: the partners' reads and then the writes, the card
+        // first: the coins, the partners and the items go only with a stored card.
         userdb::Batch batch;
+        const float chance = tab == kTabItems ? itemSkillRate : getSkillLvUpPercent();
+        const uint32_t roll = engine::arc4random();
+        const int skillLevel = intOf(card, "SKILL_LEVEL");
+        if (intOf(baseCharaMasterData, "SKILL_ID") >= 1 && static_cast<float>(roll % 100) < chance &&
+            skillLevel < kMaxSkillLevel)
+            card["SKILL_LEVEL"] = skillLevel + 1;
+        given = lessonparts::givenUpCards(user->lessonPartnerIds, kLessonPartnerReason);
+
         if (!user->userChara_update(card)) {
             batch.commit();
             engine::log("lesson: the card was not stored; nothing was taken");

@@ -6,26 +6,14 @@
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Director.h"
+#include "scenes/coop/CoopEventWindow.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 
 using records::intOf;
 
 namespace {
 
-constexpr int kCoopEvent = 4;
 constexpr int kLiveSceneId = 20;
-
-// The EVENT_ID of the open coop event that stands last in the master table; 0 when none.
-int openCoopEventId() {
-    const RecordList events = DataMaster::getInstance()->getOpenEventsCompleteFinish();
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        if (intOf(*it, "TYPE") != kCoopEvent) continue;
-        // From second 0 of the START minute to before second 59 of the END minute, local time, as
-        // the open-event list keeps its rows.
-        if (DataMaster::isInPeriod(*it, 59)) return intOf(*it, "EVENT_ID");
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -33,7 +21,7 @@ void GameLiveSelectScene::gotoLive(const std::string&, engine::Ref*) {
     engine::Director::getInstance()->purgeCachedData();
     stopSampleMusic();
     DataUser::getInstance()->isCoopEventLive = false;
-    coopEventId = openCoopEventId();
+    coopEventId = coopevent::runningCoopEventId();
     if (coopEventId < 1) {
         coopEventId = 0;
         Manager::gotoScene(kLiveSceneId);

@@ -101,7 +101,7 @@ void NodeGameLiveUnitSelect::initValues() {
             continue;
         engine::ValueVector pickups;
         for (const Record& pickup : master->getRankingEventPickup(intOf(event, "PICKUP_TYPE")))
-            pickups.emplace_back(pickup.toValueMap());
+            pickups.push_back(pickup.toValueMap());
         event["PICKUP"] = std::move(pickups);
         openRankingEvents.push_back(std::move(event));
     }

@@ -341,6 +341,10 @@ void NodeRankingSearch::onChara(Ref* sender) {
             user->charaListFilterPickedGirlId = intOf(row, "ID");
             eventFromView("onCloseSearch", nullptr);
             return;
+        case kModeGacha:
+            user->gachaSelectGirlId = intOf(row, "ID");
+            eventFromView("onCloseSearch", nullptr);
+            return;
         case 4:
             user->exchangeGirlId = intOf(row, "ID");
             eventFromView("onCloseSearch", nullptr);
@@ -361,6 +365,7 @@ void NodeRankingSearch::onClose(Ref*) {
         user->cheerTargetGirlId = 0;
         user->cheerTargetGirlId2 = 0;
     }
+    if (mode == kModeGacha) user->gachaSelectGirlId = -1;
     eventFromView("onCloseSearch", nullptr);
 }
 

@@ -30,11 +30,13 @@
 //   4  the wanted card of the card exchange: a pick stores the idol in DataUser::exchangeGirlId.
 //   5  the exchange material list's idol filter: a pick stores the idol in
 //      DataUser::exchangeListFilterPickedGirlId.
+//   10 the select draw of the gacha top: a pick stores the idol in DataUser::gachaSelectGirlId;
+//      the close button leaves it at -1 (as every picker's entry sets it).
 // Every mode but 7 is the framed form: the frame with its close button, three tabs down its right
 // side (solo, group, my list) and the idols or groups by initial, a section header before each
 // initial; picking a group lists that group's idols under its name, with a back button to the
-// groups. The picks of the other framed modes (1 rankings, 2 album, 8 ranking
-// event, 10 gacha) come with their hosts: until then a pick there stores nothing.
+// groups. The picks of the other framed modes (1 rankings, 2 album, 8 ranking event) come with
+// their hosts: until then a pick there stores nothing.
 #pragma once
 
 #include "data/Record.h"
@@ -55,6 +57,7 @@ class NodeRankingSearch : public BaseNode {
 public:
     static constexpr int kHostLayerTag = 99999960;
     static constexpr int kModeStarPoints = 7;
+    static constexpr int kModeGacha = 10;
     static constexpr int kTabSolo = 1;
     static constexpr int kTabGroup = 2;
     static constexpr int kTabMyList = 3;

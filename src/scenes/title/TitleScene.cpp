@@ -73,6 +73,7 @@ void TitleScene::onEnter() {
     setUpScreen();
     setListener();
     checkHandOverState();
+    resumeMakerList();
 }
 
 void TitleScene::setUpScreen() {
@@ -286,20 +287,9 @@ void TitleScene::runPlayerDatabase() {
 
 // ===================================================================================== dispatcher
 
-void TitleScene::showResourceSizePopup(int type, const char* format, int bytes, const char* negative,
-                                       const char* positive) {
-    char message[256];
-    std::snprintf(message, sizeof message, format, bytes * (1.0 / 1024) * (1.0 / 1024));
-    Record description = popupOfType(type);
-    description["title"] = "リソースダウンロード";
-    description["message"] = message;
-    if (negative) description["negativeSelector"] = negative;
-    description["positiveSelector"] = positive;
-    showPopup(description);
-}
-
 void TitleScene::eventFromView(const std::string& event, Ref*) {
     DataServer* server = DataServer::getInstance();
+    developerResetEvent(event);
     if (event == "endCheckServerInfo" && !skipResourceDownload) runPlayerDatabase();
     if (event == "onPostScoreOldComplete") {
         AppData::setBool("isAdjustUserData4", true);
@@ -324,6 +314,7 @@ void TitleScene::eventFromView(const std::string& event, Ref*) {
     receivingSideEvent(event);
     sendingSideEvent(event);
     if (event == "onCloseUserPinCodePop") goNext();
+    makerToolEvent(event);
     if (event == "onGetResTutorialSizeComplete")
         showResourceSizePopup(3, "約%0.2fMBのリソースをダウンロードします\nよろしいですか？",
                               server->getSavedResTutorialSize(), "onCancelResTutorial", "onGetResTutorial");

@@ -7,6 +7,8 @@
 // Bodies:
 //   TitleScene.cpp          the screen, the start action, terms, data saving, the dispatcher
 //   TitleMigration.cpp      the account hand-over: the panels and their events
+//   TitleDeveloperTools.cpp the developer tools: chart-maker test mode, special-song resets,
+//                           version steps (bound to no control of the title)
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ class Label;
 class Touch;
 }  // namespace engine
 
+class NodeCommonACList;
 class NodeGameMigrationInput;
 class NodeGameMigrationConfirm;
 class NodeGameMigrationError;
@@ -69,6 +72,19 @@ public:
     // The database run over databaseSteps, then its scene change or the hand-over request.
     void runPlayerDatabase();
 
+    // The developer tools (TitleDeveloperTools.cpp). gotoTitle opens the title afresh.
+    void gotoTitle(engine::Ref* sender);
+    // The maker folders ("onGetMakerListComplete" opens the list), and the chart sheets of the
+    // stored "selectedMaker" ("onGetMakerExcelListComplete" opens them in makerChartList).
+    void setupMakerUI();
+    void setupExcelUI();
+    // Confirmation pop-ups; their answer deletes the daily / weekly special-song rows.
+    void resetDailySpecial(engine::Ref* sender);
+    void resetWeeklySpecial(engine::Ref* sender);
+    // The shown resource version one down / up, from the local one the first time.
+    void adjustVersionLeft(engine::Ref* sender);
+    void adjustVersionRight(engine::Ref* sender);
+
     engine::Label* versionLabel = nullptr;
     int dataSavingRequested = 0;
     NodeGameMigrationInput* migrationInputPanel = nullptr;
@@ -78,8 +94,11 @@ public:
     NodeGameMenuMigrationConfirm* menuMigrationConfirmPanel = nullptr;
     NodeGameMenuMigrationComplete* menuMigrationCompletePanel = nullptr;
     NodeGameMenuMigrationFinish* menuMigrationFinishPanel = nullptr;
-    engine::Node* makerSelectList = nullptr;
+    NodeCommonACList* makerSelectList = nullptr;
+    engine::Label* makerLabel = nullptr;  // the maker chosen in makerSelectList
     engine::Node* makerChartList = nullptr;
+    // The rows of the sheet read last for a check play (shown in the debug output only).
+    RecordList makerSheetRows;
     // The schema steps the run calls (PlayerDatabaseRun::defaultSteps(); tests wrap them).
     std::vector<PlayerDatabaseRun::Step> databaseSteps = PlayerDatabaseRun::defaultSteps();
 
@@ -88,11 +107,18 @@ private:
     void checkHandOverState();
     void writePublicKey();
     void onDataSavingChoice(int choice);
-    void showResourceSizePopup(int type, const char* format, int bytes, const char* negative, const char* positive);
     // The hand-over events (TitleMigration.cpp); each runs what its row says when it matches.
     void receivingSideEvent(const std::string& event);
     void sendingSideEvent(const std::string& event);
     void backToTopFromMigration();
+    // The developer tools' events and steps (TitleDeveloperTools.cpp).
+    void developerResetEvent(const std::string& event);
+    void makerToolEvent(const std::string& event);
+    void showMakerList();
+    void playMakerSheet();
+    void stepShownVersion(int delta);
+    // Back from a check play: the stored maker's sheets again.
+    void resumeMakerList();
     template <class Panel>
     void removePanel(Panel*& member);
     template <class Panel>

@@ -105,9 +105,13 @@ TEST_F(SceneSwitchTest, EveryIdOpensItsSceneWithMusicBannerAndReport) {
         {231, "Top", 0, "bgm_top", 1, "TOP"},
         {12345, "Top", 0, "bgm_top", 1, "TOP"},
     };
-    // The result scene starts its own after-live tracks on entering; what is checked here is the
-    // music that the switch itself leaves.
-    SceneRegistry::set("GameLiveResultScene", [] { return SceneRegistry::createStandIn("GameLiveResultScene"); });
+    // The result scene starts its own after-live tracks on entering, the draw animation without a
+    // draw goes on to the result at once, and the start-up screens act at once (the tutorial's
+    // music, the login stamp scene's check that goes on home, the login bonus's voices, the
+    // repair's question); what is checked here is what the switch itself leaves.
+    for (const char* acting : {"GameLiveResultScene", "GameGachaAnimationScene", "LoginScene", "TutorialScene",
+                               "LoginEventScene", "ResourceManageScene"})
+        SceneRegistry::set(acting, [acting] { return SceneRegistry::createStandIn(acting); });
     DataUser* user = DataUser::getInstance();
     int previous = user->currentSceneId;
     for (const Row& row : rows) {

@@ -41,6 +41,80 @@ TEST_F(RunnerTest, ConsoleTapsWaitsAndDumps) {
               "  Node tag=9 name=\"\" pos=(300,0) size=(100,100) visible=true\n");
 }
 
+// A scene whose main layer (its second child) has the name.
+Scene* namedScene(const std::string& name) {
+    Scene* scene = Scene::create();
+    scene->addChild(Node::create());
+    Node* main = Node::create();
+    main->setName(name);
+    scene->addChild(main);
+    return scene;
+}
+
+TEST_F(RunnerTest, TapWhileTapsThePointsInTurnUntilAnotherSceneRuns) {
+    Scene* s = runScene(namedScene("Bonus"));
+    std::vector<Vec2> taps;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        taps.push_back(t->getLocation());
+        if (taps.size() == 3) Director::getInstance()->replaceScene(namedScene("Home"));
+        return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, s->getChildren()[1]);
+
+    std::ostringstream out;
+    ScriptConsole console(out);
+    unsigned before = Director::getInstance()->getTotalFrames();
+    console.execute("tapwhile Bonus 10 10 20 30 40");
+    EXPECT_FALSE(console.failed());
+    EXPECT_EQ(taps, (std::vector<Vec2>{{10, 20}, {30, 40}, {10, 20}}));
+    // Taps half a second apart; the third replaced the scene.
+    EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 30u + 30u + 2u);
+    EXPECT_EQ(ScriptConsole::runningSceneName(), "Home");
+
+    before = Director::getInstance()->getTotalFrames();
+    console.execute("tapwhile Bonus 10 10 20");  // not running: nothing happens
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), before);
+    EXPECT_EQ(taps.size(), 3u);
+    console.execute("tapwhile Bonus 10");
+    console.execute("tapwhile Bonus x 1 2");
+    EXPECT_EQ(out.str(), "error: tapwhile needs NAME SECONDS X Y [X Y ...]\n"
+                         "error: tapwhile needs NAME SECONDS X Y [X Y ...]\n");
+
+    console.execute("tapwhile Home 1 5 5");
+    EXPECT_TRUE(console.failed());
+    EXPECT_TRUE(console.isQuit());
+    EXPECT_NE(out.str().find("error: tapwhile Home: still running after 1 s (running: \"Home\")"), std::string::npos);
+}
+
+TEST_F(RunnerTest, WaitIdleWaitsForASecondWithoutWorkOrASceneChange) {
+    runScene(namedScene("Home"));
+    std::ostringstream out;
+    ScriptConsole console(out);
+    MainThread::beginWork();
+    int frames = 0;
+    Director::getInstance()->getScheduler()->schedule(
+        [&](float) {
+            ++frames;
+            if (frames == 20) MainThread::endWork();
+            if (frames == 50) Director::getInstance()->replaceScene(namedScene("Bonus"));
+        },
+        this, 0, false, "count");
+    unsigned before = Director::getInstance()->getTotalFrames();
+    console.execute("waitidle 5");
+    EXPECT_FALSE(console.failed());
+    // Quiet from frame 51 (the scene changed at 50), for one second.
+    EXPECT_NEAR(static_cast<int>(Director::getInstance()->getTotalFrames() - before), 51 + 60, 2);
+    EXPECT_EQ(ScriptConsole::runningSceneName(), "Bonus");
+    Director::getInstance()->getScheduler()->unschedule("count", this);
+
+    MainThread::beginWork();
+    console.execute("waitidle 0.5");
+    MainThread::endWork();
+    EXPECT_TRUE(console.failed());
+    EXPECT_NE(out.str().find("error: waitidle: not idle in 0.5 s (running: \"Bonus\")"), std::string::npos);
+}
+
 // The game starts by default; --demo shows the engine's demonstration scene.
 TEST_F(RunnerTest, BinaryPrintsTheDemonstrationTree) {
     std::string text;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "SdkTestDirs.h"
@@ -215,3 +216,34 @@ TEST_F(RealtimeDatabaseTest, RelayRaisesTheCustomEventOnTheMainThread) {
 }
 
 }  // namespace
+
+// The test hook that holds write completions: values land at once, completions wait for their
+// release in any order, and ending the database gives those still held.
+TEST_F(RealtimeDatabaseTest, HeldCompletionsComeWhenReleasedInAnyOrder) {
+    db()->holdWriteCompletions(true);
+    std::vector<int> completed;
+    std::mutex m;
+    for (int i = 0; i < 3; ++i) {
+        db()->getReference("board").pushChild().setValue(DbValue{{"n", i}}).onCompletion([&, i](const DbFuture& f) {
+            std::lock_guard<std::mutex> lock(m);
+            if (f.error() == DbError::None) completed.push_back(i);
+        });
+    }
+    db()->waitIdle();
+    ASSERT_EQ(db()->heldWriteCount(), 3u);
+    DbFuture read = db()->getReference("board").getValue();
+    read.wait();
+    EXPECT_EQ(read.result().childrenCount(), 3u) << "the values are written";
+
+    ASSERT_TRUE(db()->releaseHeldWrite(2));
+    ASSERT_TRUE(db()->releaseHeldWrite(0));
+    EXPECT_FALSE(db()->releaseHeldWrite(1)) << "one is left, at index 0";
+    db()->waitIdle();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        EXPECT_EQ(completed, (std::vector<int>{2, 0}));
+    }
+    DbApp::destroyAll();
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(completed, (std::vector<int>{2, 0, 1}));
+}

@@ -74,8 +74,7 @@ TEST_F(MenuTest, AnEntrySlidesOutBusyWithTheLoadingOverlay) {
 TEST_F(MenuTest, TheMemberCapEntryLeavesTheMenuAsItIs) {
     setUserInfo({{"USER_CARD_MAX", 990}});
     GameLessonTopScene* scene = openScene(60);
-    // The purchase summary the scene sends on entry has its own loading overlay: answered first.
-    settle();
+    settle();  // the entry's own request and its loading overlay are over
     step(15);
     NodeGameLessonTop* menu = scene->menu;
     ASSERT_FALSE(menu->isAnimating);

@@ -83,6 +83,9 @@ TEST_F(MigrationTest, ReceivingSideTakesTheAccountOverAndForgetsTheCodeOnlyAtThe
         return testsupport::ScriptedReply::json(reply.dump());
     });
     server.replyJson(kFinish, R"({"status":"OK","err":0})");
+    // The resource repair that the hand-over opens is a screen of its own (with its own tests):
+    // here it stays an empty scene, and the title is entered again by hand.
+    SceneRegistry::set("ResourceManageScene", [] { return SceneRegistry::createStandIn("ResourceManageScene"); });
 
     // The continue-code button: the check without downloads, then the input panel.
     TitleScene* title = enterTitle();

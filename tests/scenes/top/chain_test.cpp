@@ -128,6 +128,8 @@ TEST_F(ChainTest, AnEventPlateNeverTakesTheGroupPlateOfItsNumber) {
 }
 
 TEST_F(ChainTest, NewDayLeavesForTheLoginBonusAndTheNextEntryPassesTheCheck) {
+    // A stand-in login bonus: the real one empties the login record once its panel is built.
+    SceneRegistry::set("LoginScene", [] { return SceneRegistry::createStandIn("LoginScene"); });
     engine::Clock::pin(testsupport::kPinnedTime + 86400);
     answerServerInfo();
     enterHome();

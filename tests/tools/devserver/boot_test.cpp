@@ -6,8 +6,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "DevProfile.h"
 #include "DevServer.h"
@@ -16,18 +18,24 @@
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/MainThread.h"
+#include "platform/ScriptConsole.h"
 #include "scenes/top/Top.h"
 #include "support/FrameFixture.h"
 #include "support/Harness.h"
+#include "support/TinyPng.h"
 
 namespace {
 
 const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
 const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
+// scripts/run's command script, beside the tests' fixture folder in the source tree.
+const std::string kBootScript =
+    (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver/boot.script").lexically_normal().string();
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,6 +74,37 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    // Runs scripts/run's command script in this process (frames as fast as they go); answers
+    // whether it ended without an error.
+    bool runBootScript(std::string& output) {
+        std::ostringstream out;
+        engine::ScriptConsole console(out);
+        std::istringstream script(readFile(kBootScript));
+        EXPECT_FALSE(script.str().empty()) << kBootScript;
+        console.run(script);
+        output = out.str();
+        return !console.failed();
+    }
+    // The profile as a later day finds it: its last login two days back.
+    static void lastLoginDaysAgo(int days) {
+        DataUser* user = DataUser::getInstance();
+        Record status = user->userInfo_get();
+        status["LAST_LOGIN_TIME"] = records::intOf(status, "LAST_LOGIN_TIME") - days * 86400;
+        ASSERT_TRUE(user->userInfo_update(status));
+        DataUser::resetForTesting();
+    }
+
+    // Each scene of the login road that is made, in order, made as the scene table makes it.
+    static void recordScenes(std::vector<std::string>& shown) {
+        for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
+            if (name != "Top" && name != "LoginScene" && name != "LoginEventScene") continue;
+            SceneRegistry::set(name, [&shown, name = name, factory = factory] {
+                shown.push_back(name);
+                return factory();
+            });
+        }
+    }
+
     std::unique_ptr<devserver::DevServer> server;
 };
 
@@ -97,6 +136,46 @@ TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
                                         "POST /api/v1/token/get/", "POST /api/v1/user/party/",
                                         "POST /info/info_android.php", "POST /api/v1/present/support/",
                                         "POST /api/v1/friend/summary/", "GET /web//web_ver.txt"}));
+}
+
+TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
+    lastLoginDaysAgo(2);
+    // A login stamp event open for the player's first month, with a card for its first day.
+    const std::string json = writableDir() + "resource/json/";
+    ASSERT_TRUE(server->writer().writeTable(json + "master_login_event.json",
+                                            R"([{"V":1},{"ID":1,"NAME":"スタンプ","LIMIT_DAY":30}])"));
+    ASSERT_TRUE(server->writer().writeTable(
+        json + "master_login_event_detail_1.json",
+        R"([{"V":1},{"DAY":1,"PAGE":1,"BG":"stamp_card.png","X":200,"Y":400,"TITLE":"スタンプ","MESSAGE":"1日目",)"
+        R"("ITEM_TYPE":0,"ITEM_ID":2,"ITEM_NUM":5}])"));
+    ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/image/bg/stamp_card.png", 16, 9));
+    ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/system/btn_ok.png", 120, 60));
+    ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/login/btn_ok.png", 100, 60));
+    std::vector<std::string> shown;
+    recordScenes(shown);
+
+    AppDelegate delegate;
+    delegate.run();
+    std::string output;
+    EXPECT_TRUE(runBootScript(output)) << output;
+    EXPECT_EQ(shown, (std::vector<std::string>{"Top", "LoginScene", "LoginEventScene", "Top"}));
+    EXPECT_EQ(runningName(), "Top");
+    EXPECT_TRUE(logged("POST /api/v1/user/login/"));
+    EXPECT_NE(output.find("name=\"Top\""), std::string::npos) << output;
+    // The stamp day's reward and the day's login bonuses are in the present box.
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'LOGIN_EVENT'"), 1);
+    EXPECT_GE(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'CONTINUE'"), 1);
+}
+
+TEST_F(BootTest, BootScriptEndsOnTheHomeOnTheProfilesOwnDay) {
+    std::vector<std::string> shown;
+    recordScenes(shown);
+    AppDelegate delegate;
+    delegate.run();
+    std::string output;
+    EXPECT_TRUE(runBootScript(output)) << output;
+    EXPECT_EQ(shown, std::vector<std::string>{"Top"});
+    EXPECT_FALSE(logged("POST /api/v1/user/login/"));
 }
 
 TEST_F(BootTest, RegistrationAndTokenPairsDecryptWithTheGeneratedKey) {

@@ -265,6 +265,57 @@ TEST_F(GachaTest, DailyDrawChargesTwentyPaidDiamondsOncePerCalendarDay) {
     EXPECT_TRUE(du()->canDailyPurchasedGacha(1));
 }
 
+// A draw is all or nothing for its price: a result that gives nothing (a card without a master
+// row, a sheet of no weight) writes and charges nothing, the daily stamp included; a card write
+// that fails keeps the cards stored before it and charges, logs and reports nothing.
+TEST_F(GachaTest, ADrawThatCannotStoreEveryCardChargesNothing) {
+    auto gacha = [](int id, const char* sheet, const char* daily) {
+        return json{{"ID", id}, {"NAME", "ガチャ"}, {"GACHA_TYPE", 0}, {"USE_ITEM", 3}, {"GACHA_1", 25},
+                    {"GACHA_11", 250}, {"SR_SET", 0}, {"SHEET", sheet}, {"SHEET_DAILY", daily}};
+    };
+    master("master_gacha_main.json", json::array({gacha(4, "gacha_holed", "gacha_nothing")}));
+    // Bands by arc4random() % 20: 0-9 card kN, 10-19 a card without a master row.
+    master("master_gacha_holed.json", json::array({{{"ID", kN}, {"RARE", 1}, {"PER", 10}},
+                                                    {{"ID", 9999}, {"RARE", 1}, {"PER", 10}}}));
+    master("master_gacha_nothing.json", json::array({{{"ID", kR}, {"RARE", 2}, {"PER", 0}}}));
+    AppData::setInt("DAILY_PURCHASED_JEWEL_GACHA_TIME_4", 0);
+
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<uint32_t> values;
+        bool failSecondWrite;
+        int cardsKept;
+    } cases[] = {
+        {"a card without a master row", 2, {0, 10}, false, 0},
+        {"a daily sheet of no weight", 201, {0}, false, 0},
+        {"the second card's write fails", 2, {0, 0}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveStatus("USER_CANDY='300'");
+        const int cards = rowCount("userChara");
+        const size_t reports = commands("onGA").size();
+        int inserts = 0;
+        if (c.failSecondWrite) {
+            userdb::UserDb::setStatementHookForTesting([&inserts](const std::string& sql) {
+                return sql.rfind("INSERT INTO userChara", 0) != 0 || ++inserts != 2;
+            });
+        }
+        du()->gachaDrawKind = c.kind;
+        draws(c.values);
+        EXPECT_TRUE(du()->doGacha(4).empty());
+        userdb::UserDb::setStatementHookForTesting(nullptr);
+        EXPECT_EQ(rowCount("userChara"), cards + c.cardsKept);
+        EXPECT_EQ(rowCount("userGacha"), 0);
+        EXPECT_EQ(rowCount("userCandyLog"), 0);
+        EXPECT_EQ(commands("onGA").size(), reports);
+        du()->setUserStatus();
+        EXPECT_EQ(du()->userCandy, 300);
+        EXPECT_TRUE(du()->canDailyPurchasedGacha(4)) << "no stamp for a daily draw that was not made";
+    }
+}
+
 TEST_F(GachaTest, FriendDrawsPricePerDrawGiveSubItemsAndTheBonusFromTen) {
     struct Case {
         int kind;

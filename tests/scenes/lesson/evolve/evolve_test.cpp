@@ -5,6 +5,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
@@ -204,7 +205,9 @@ TEST_F(EvolveTest, EvolveStoresTheEvolvedCardAndGivesUpThePartners) {
         tap(panel, 3);
         tap(panel, 2);
         server.clearLog();
+        userdb::UserDb::resetCounters();
         panel->doEvolve();
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << c.what << ": the reads and writes on one connection";
 
         const Record stored = du()->userChara_get(1);
         EXPECT_EQ(intOf(stored, "STATUS"), 1) << c.what;

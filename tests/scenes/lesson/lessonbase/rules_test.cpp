@@ -5,6 +5,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
@@ -150,7 +151,9 @@ TEST_F(LessonRulesTest, ElevenPartnersCostElevenPricesAndAreLoggedAndGone) {
     NodeGameLessonLessonBase* panel = openLessonBase(1);
     server.clearLog();
     const int coins = du()->userCoin;
+    userdb::UserDb::resetCounters();
     panel->doLesson();
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the reads and writes on one connection";
 
     EXPECT_EQ(du()->userCoin, coins - 11 * 28);
     du()->setUserStatus();

@@ -1,0 +1,256 @@
+#include "scenes/loginevent/LoginEventScene.h"
+
+#include <algorithm>
+
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "platform/Action.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
+#include "platform/FileUtils.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "platform/Particle.h"
+#include "platform/ScrollView.h"
+#include "platform/Sprite.h"
+#include "widgets/WidgetPictures.h"
+
+using namespace engine;
+using records::floatOf;
+using records::intOf;
+using records::textOf;
+
+namespace {
+
+constexpr const char* kStampPicture = "image/event/login/icon_get_event.png";
+
+// The reward area of the pop-up and its grid.
+const Size kRewardArea(470, 180);
+constexpr int kPerRow = 4;
+constexpr float kColumnGap = 110;
+constexpr float kRowGap = 136;
+constexpr float kRowCentre = 220;
+constexpr float kSingleRowY = 70;
+
+}  // namespace
+
+engine::Scene* LoginEventScene::createScene() { return SceneRegistry::wrap(create()); }
+
+LoginEventScene* LoginEventScene::create() { return createWithInit<LoginEventScene>(); }
+
+LoginEventScene::~LoginEventScene() {
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+bool LoginEventScene::init() {
+    if (!Base::init()) return false;
+    setName("LoginEventScene");
+    return true;
+}
+
+void LoginEventScene::eventFromView(const std::string&, Ref*) {}
+
+// ===================================================================================== the card
+
+bool LoginEventScene::readDayTable(std::string& backgroundName) {
+    bool hasPage = false;
+    int currentPage = 0;
+    std::set<int> placedDays;
+    for (const Record& row : DataMaster::getInstance()->getLoginEventDetail(eventId)) {
+        const int rowDay = intOf(row, "DAY");
+        backgroundName = textOf(row, "BG");
+        const int page = intOf(row, "PAGE");
+        if (rowDay > day) break;
+        if (!hasPage || page != currentPage) {
+            hasPage = true;
+            currentPage = page;
+            pageRows.clear();
+        }
+        Record copy = row;
+        copy["IS_PAST"] = rowDay != day;
+        if (rowDay == day) todayRows.push_back(copy);
+        if (placedDays.insert(rowDay).second) pageRows.push_back(copy);
+    }
+    return !todayRows.empty();
+}
+
+void LoginEventScene::onEnter() {
+    Base::onEnter();
+    phase = 0;
+    DataUser* user = DataUser::getInstance();
+    day = intOf(user->loginEventResult, "DAY");
+    startId = intOf(user->loginEventResult, "START_ID");
+    if (day == 0) return endCheck();
+
+    todayRows.clear();
+    pageRows.clear();
+    title = textOf(user->loginEventResult, "TITLE");
+    eventId = intOf(user->loginEventResult, "EVENT_ID");
+    user->loginEventResult.clear();
+
+    std::string backgroundName;
+    if (!readDayTable(backgroundName)) return endCheck();
+    const std::string background = Manager::getPathServerImage("image/bg/" + backgroundName);
+    Sprite* card = backgroundName.empty() || !FileUtils::getInstance()->isFileExist(background)
+                       ? nullptr
+                       : Sprite::create(background);
+    if (!card) return endCheck();
+    card->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    addChild(card);
+
+    for (const Record& row : pageRows) {
+        Sprite* stamp = widgetpictures::pictureOrEmpty(kStampPicture);
+        stamp->setPosition(floatOf(row, "X"), floatOf(row, "Y"));
+        addChild(stamp, 1);
+        if (!records::cell(row, "IS_PAST").asBool()) todayStamp = stamp;
+    }
+
+    const char* okPicture = "image/login/btn_ok.png";
+    okButton = MenuItemImage::create(okPicture, okPicture, [this](Ref*) { onOk(); });
+    if (okButton) {
+        okButton->setVisible(false);
+        okButton->setEnabled(false);
+        Menu* menu = Menu::create(okButton, nullptr);
+        menu->setPosition(996, 38);
+        addChild(menu, 2);
+    }
+    setListener();
+    runTodayStamp();
+}
+
+void LoginEventScene::runTodayStamp() {
+    // Today's rows always open their day, so today has a stamp; without one the rewards show at once.
+    if (!todayStamp) return showGainPop();
+    Sprite* stamp = todayStamp;
+    stamp->setVisible(false);
+    stamp->setOpacity(0);
+    stamp->setScale(10);
+    const Color3B own = stamp->getColor();
+    std::vector<FiniteTimeAction*> steps = {
+        DelayTime::create(0.5f),
+        CallFunc::create([] { Manager::playSE("se_chara_item_get", true); }),
+        Show::create(),
+        Spawn::create(FadeIn::create(0.1f), EaseIn::create(ScaleTo::create(0.3f, 1.0f), 3.0f)),
+        CallFunc::create([this, stamp] {
+            if (ParticleSystemQuad* particle = ParticleSystemQuad::create("particle/game_score.plist")) {
+                particle->setAutoRemoveOnFinish(true);
+                particle->setPosition(stamp->getPosition());
+                addChild(particle, 3);
+            }
+        }),
+        Repeat::create(Sequence::create(TintTo::create(0.1f, 0, 0, 0), TintTo::create(0.1f, own)), 3),
+        DelayTime::create(0.5f),
+        CallFunc::create([this] { showGainPop(); }),
+    };
+    stamp->runAction(Sequence::create(steps));
+}
+
+void LoginEventScene::setListener() {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool LoginEventScene::onTouchBegan(Touch*, Event*) { return true; }
+void LoginEventScene::onTouchMoved(Touch*, Event*) {}
+void LoginEventScene::onTouchEnded(Touch*, Event*) {}
+
+// ===================================================================================== rewards
+
+void LoginEventScene::showGainPop() {
+    Manager::playSE("se_rank_up", true);
+    LayerColor* dim = addDimmedLayer(kGainPopTag, 170);
+    Layer* content = addInnerLayer(dim);
+
+    Sprite* frame = widgetpictures::pictureOrEmpty("image/login/popup_event_login.png");
+    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    content->addChild(frame);
+    const Size frameSize = frame->getContentSize();
+
+    Label* heading = Manager::getCommonLbl(20);
+    heading->setHorizontalAlignment(TextHAlignment::LEFT);
+    heading->setTextColor(Manager::hexToColor("ffffff", 255));
+    heading->enableOutline(Manager::hexToColor("5598f7", 255), 2);
+    heading->setLineHeight(30);
+    heading->setDimensions(std::max(0.0f, frameSize.width - 64), 30);
+    heading->setPosition(57, frameSize.height - 49 - 30);
+    heading->setString(title);
+    frame->addChild(heading);
+
+    const int count = static_cast<int>(todayRows.size());
+    const int rows = (count + kPerRow - 1) / kPerRow;
+    auto* area = ui::ScrollView::create();
+    area->setDirection(ui::ScrollView::Direction::VERTICAL);
+    area->setBounceEnabled(false);
+    area->setContentSize(kRewardArea);
+    const float height = std::max(kRewardArea.height, kRowGap * static_cast<float>(rows));
+    area->setInnerContainerSize(Size(kRewardArea.width, height));
+    const bool scrolls = count > kPerRow;
+    area->setScrollBarEnabled(scrolls);
+    area->setScrollBarAutoHideEnabled(false);
+    area->setInertiaScrollEnabled(scrolls);
+    area->setPosition(Vec2(50, 44));
+    frame->addChild(area);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kPerRow;
+        const int inRow = std::min(kPerRow, count - row * kPerRow);
+        const float x = kRowCentre - kColumnGap * static_cast<float>(inRow - 1) / 2 +
+                        kColumnGap * static_cast<float>(i % kPerRow);
+        // One row stands on y 70; more rows stack upwards from there, the first at the top.
+        const float y = scrolls ? kSingleRowY + kRowGap * static_cast<float>(rows - 1 - row) : kSingleRowY;
+        const Record& reward = todayRows[static_cast<size_t>(i)];
+        Sprite* icon = DataMaster::getInstance()->getIconSprite(intOf(reward, "ITEM_TYPE"), intOf(reward, "ITEM_ID"),
+                                                                80, "");
+        float iconWidth = 80;
+        if (icon) {
+            icon->setPosition(x, y + 30);
+            area->addChild(icon);
+            iconWidth = icon->getBoundingBox().size.width;
+        }
+        Label* number = Manager::getCommonLbl(20);
+        number->setHorizontalAlignment(TextHAlignment::CENTER);
+        number->setTextColor(Color4B(54, 54, 54, 255));
+        number->setDimensions(iconWidth, 30);
+        number->setIgnoreAnchorPointForPosition(false);
+        number->setAnchorPoint(Vec2(0.5f, 0.5f));
+        number->setPosition(x, y - 50);
+        number->setString("×" + std::to_string(intOf(reward, "ITEM_NUM")));
+        area->addChild(number);
+    }
+    area->jumpToTop();
+
+    const char* okPicture = "image/system/btn_ok.png";
+    if (auto* ok = MenuItemImage::create(okPicture, okPicture, [this](Ref*) { onGainPopOk(); })) {
+        Menu* menu = Menu::create(ok, nullptr);
+        menu->setPosition(visibleSize.width / 2, 70);
+        content->addChild(menu, 2, OverlayTag::kPopupButtonMenu);
+    }
+    popIn(content);
+}
+
+void LoginEventScene::onGainPopOk() {
+    Manager::playSE("se_btn_negative", true);
+    removeOverlay(kGainPopTag);
+    if (okButton) {
+        okButton->setVisible(true);
+        okButton->setEnabled(true);
+    }
+    phase = kPopClosed;
+}
+
+void LoginEventScene::onOk() {
+    Manager::playSE("se_btn_positive", true);
+    if (phase == kPopClosed) endCheck();
+}
+
+void LoginEventScene::endCheck() {
+    DataUser* user = DataUser::getInstance();
+    user->loginEventResult = user->loginEventCheck(startId);
+    Manager::gotoScene(intOf(user->loginEventResult, "START_ID") == 0 ? 0 : 4);
+}
