@@ -7,6 +7,7 @@
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
 #include "scenes/gacha/GameGachaTopScene.h"
+#include "scenes/gacha/WebInfoPopup.h"
 #include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/liveresult/GameLiveResultScene.h"
@@ -70,6 +71,9 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
 
 const SceneRegistry::PanelTable& SceneRegistry::panelTable() {
     static const PanelTable panels = {
+        // The news of the card exchange (its "onShowExchangeInfo").
+        {"NodeGameExchangeInfo",
+         [](Base* owner, const Record&) -> engine::Node* { return NodeGameExchangeInfo::createWithParent(owner); }},
         // Another player's profile page (Base::showProfilePopup).
         {"NodeGameProfile",
          [](Base* owner, const Record& data) -> engine::Node* { return NodeGameProfile::createWithParent(owner, data); }},

@@ -308,6 +308,7 @@ void GameGachaResultScene::eventFromView(const std::string& event, engine::Ref*)
             postDrawLog();
         }
     }
+    if (event == "onStoreTutorialTeams") storeTutorialTeams();
     if (event == "onPostPartyInfoComplete") postDrawLog();
     if (event == "onPostGachaResultComplete") {
         if (!user->isTutorialEnd) {
@@ -343,16 +344,28 @@ void GameGachaResultScene::commitTutorialDraw() {
     DataUser* user = DataUser::getInstance();
     const RecordList prepared = user->gachaPreviewCards;
     if (!drawCards(&prepared)) return;
-    const std::vector<int> members = tutorialMembers(user->gachaResultCards);
+    tutorialTeamMembers = tutorialMembers(user->gachaResultCards);
+    storeTutorialTeams();
+}
+
+void GameGachaResultScene::storeTutorialTeams() {
+    DataUser* user = DataUser::getInstance();
+    bool stored = true;
     {
         // The five teams together.
         userdb::Batch batch;
         RecordList teams = user->userParty_get();
         for (size_t t = 0; t < teams.size() && t < static_cast<size_t>(kTeamCount); ++t) {
             for (int slot = 1; slot <= kTeamMembers; ++slot)
-                teams[t]["CHARA_ID_" + std::to_string(slot)] = std::to_string(members[slot - 1]);
-            user->userParty_update(teams[t]);
+                teams[t]["CHARA_ID_" + std::to_string(slot)] = std::to_string(tutorialTeamMembers[slot - 1]);
+            stored = user->userParty_update(teams[t]) && stored;
         }
+        stored = commitPlayerWrites(batch, "tutorial teams") && stored;
+    }
+    if (!stored) {
+        // The drawn cards are the player's already: only the teams are written again.
+        showSaveFailedPopup("onStoreTutorialTeams");
+        return;
     }
     DataServer::getInstance()->postPartyInfo();
 }

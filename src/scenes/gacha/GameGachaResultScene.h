@@ -20,7 +20,8 @@
 // its slot 0), posts the party, then the log, then ends the tutorial (song record 9999 / 1
 // deleted, "endTutorial_8", step 9 / sub-step 1, the home screen). Their draw-again button sets
 // sub-step 2 and opens the gacha top. A commit that stores nothing writes no team and posts
-// nothing.
+// nothing. Teams that could not be stored show the save-failure notice, whose button
+// ("onStoreTutorialTeams") writes them again; the party is posted only once they are stored.
 #pragma once
 
 #include <vector>
@@ -68,5 +69,8 @@ public:
 private:
     void addDrawAgain(const Record& gacha);
     void commitTutorialDraw();
+    void storeTutorialTeams();
     void endTutorial();
+
+    std::vector<int> tutorialTeamMembers;
 };

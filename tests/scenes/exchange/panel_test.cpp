@@ -13,6 +13,7 @@
 #include "platform/Widget.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/exchange/NodeGameExchangeBase.h"
+#include "scenes/gacha/WebInfoPopup.h"
 #include "support/Harness.h"
 #include "widgets/NodeCommonCharaButton.h"
 
@@ -271,3 +272,15 @@ TEST_F(PanelTest, TheTutorialShowsOnTheFirstVisitOnly) {
 }
 
 }  // namespace
+
+// The exchange news opens the news panel of the gacha's web pop-ups in its overlay; its close
+// event takes the overlay away again.
+TEST_F(PanelTest, TheNewsOverlayHoldsTheNewsPanelUntilItsClose) {
+    GameExchangeScene* scene = openScene();
+    scene->eventFromView("onShowExchangeInfo", nullptr);
+    engine::Node* overlay = scene->getChildByTag(GameExchangeScene::kExchangeInfoTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(dynamic_cast<NodeGameExchangeInfo*>(overlay->getChildByTag(OverlayTag::kHostedPanel)), nullptr);
+    scene->eventFromView("onCloseExchangeInfo", nullptr);
+    EXPECT_EQ(scene->getChildByTag(GameExchangeScene::kExchangeInfoTag), nullptr);
+}

@@ -229,6 +229,39 @@ TEST_F(ResultTest, TutorialCommitFillsTheFiveTeamsAndEndsTheTutorial) {
     EXPECT_EQ(du()->tutorialSubStep, 1);
 }
 
+TEST_F(ResultTest, TutorialTeamsThatCannotBeStoredAreWrittenAgainBeforeTheParty) {
+    du()->isTutorialEnd = false;
+    du()->tutorialStep = 8;
+    RecordList prepared = {{{"TYPE", 2}, {"ID", 3002}}, {{"TYPE", 2}, {"ID", 1201}}};
+    du()->gachaPreviewCards = prepared;
+    const int lastCard = userdb::UserDb::readInt("SELECT max(ID) FROM userChara");
+    GameGachaResultScene* scene = open(kTutorial, 7, prepared);
+    du()->currentSceneId = GachaDrawScene::kResultSceneId;
+    // The third team's write fails.
+    userdb::UserDb::setStatementHookForTesting([n = 0](const std::string& sql) mutable {
+        return sql.rfind("REPLACE INTO userParty", 0) != 0 || ++n != 3;
+    });
+    scene->eventFromView("onTutorialNext", nullptr);
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    // The two prepared cards and five of the sheet.
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID > ?", {lastCard}), 7) << "cards kept";
+    const Record notice = popupOf(scene);
+    EXPECT_EQ(records::textOf(notice, "title"), "保存エラー");
+    step(5);
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    scene->closePopup();
+    scene->eventFromView(records::textOf(notice, "positiveSelector"), nullptr);
+    for (const Record& team : du()->userParty_get()) {
+        EXPECT_EQ(records::textOf(team, "CHARA_ID_1"), std::to_string(lastCard + 1)) << records::intOf(team, "ID");
+        EXPECT_EQ(records::textOf(team, "CHARA_ID_2"), std::to_string(lastCard + 2)) << records::intOf(team, "ID");
+    }
+    ASSERT_TRUE(runUntil([&] { return du()->currentSceneId == 0; }, 10.0));
+    EXPECT_EQ(server.requestCount("/api/v1/user/party/"), 1u);
+    EXPECT_EQ(server.requestCount("/api/v1/userlog/gacharesult/"), 1u);
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID > ?", {lastCard}), 7) << "drawn once";
+}
+
 TEST_F(ResultTest, TutorialMembersLeaveSlotsOfMissingNumbersEmpty) {
     auto row = [](int type, int rare, int owned) { return Record{{"TYPE", type}, {"RARE", rare}, {"USER_CHARA_ID", owned}}; };
     struct Case {

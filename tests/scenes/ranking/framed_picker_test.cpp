@@ -189,4 +189,32 @@ TEST_F(FramedPickerTest, TheLessonFilterPickStoresTheIdolAndTellsTheHost) {
     EXPECT_EQ(user->charaListFilterPickedGirlId, 6);
 }
 
+// The card exchange's two picks: the wanted card's idol (mode 4) and the material list's idol
+// filter (mode 5), each in its own member and with its own event to the host.
+TEST_F(FramedPickerTest, TheExchangePicksStoreTheIdolAndTellTheHost) {
+    DataUser* user = DataUser::getInstance();
+    struct Case {
+        int mode;
+        int* member;
+        const char* event;
+    } cases[] = {{4, &user->exchangeGirlId, "closeGirlSearchPopup"},
+                 {5, &user->exchangeListFilterPickedGirlId, "closeGirlSearchPopup4List"}};
+    for (const Case& c : cases) {
+        user->exchangeGirlId = 0;
+        user->exchangeListFilterPickedGirlId = 0;
+        const int before = hostEvents(c.event);
+        host->removeChildByTag(NodeRankingSearch::kHostLayerTag);
+        NodeRankingSearch* picker = open(c.mode);
+        for (engine::Node* child : picker->listContainer->getChildren()) {
+            auto* button = dynamic_cast<NodeCommonScrollButton*>(child);
+            if (!button || records::intOf(picker->entries[size_t(button->getTag())], "ID") != 6) continue;
+            picker->onChara(button);
+            break;
+        }
+        EXPECT_EQ(*c.member, 6) << c.mode;
+        EXPECT_EQ(user->exchangeGirlId + user->exchangeListFilterPickedGirlId, 6) << "the other member stays";
+        EXPECT_EQ(hostEvents(c.event), before + 1) << c.mode;
+    }
+}
+
 }  // namespace
