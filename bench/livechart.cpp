@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "DenseChart.h"
+#include "DenseChartRecords.h"
 #include "Ratio.h"
 #include "data/master/DataMaster.h"
 #include "scenes/live/LiveChart.h"
@@ -34,7 +34,7 @@ const RecordList& chartRows() {
     return rows;
 }
 
-RecordList lanes() { return densechart::lanes(); }
+RecordList lanes() { return densechart::laneRows(); }
 
 LiveChartTiming timing() {
     LiveChartTiming t;

@@ -15,7 +15,7 @@
 #include <map>
 #include <random>
 
-#include "DenseChart.h"
+#include "DenseChartRecords.h"
 #include "app/SceneRegistry.h"
 #include "platform/Engine.h"
 #include "scenes/live/GameLiveScene.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr int kFrames = 7200;
 
 RecordList denseChart() { return densechart::rows(); }
-RecordList lanes() { return densechart::lanes(); }
+RecordList lanes() { return densechart::laneRows(); }
 
 // Draws nothing; the song plays on the frame clock.
 class QuietScreen : public LivePlayScreen {

@@ -1,7 +1,8 @@
 // The dense chart: a 120-s song at 150 BPM (75 bars, 3,600 ticks) with 1,500 taps and multi-tap
 // lanes, 300 three-cell holds and 100 written swipe-chain starts, and the seven lane rows it is
-// played on. The live benchmarks play it (bench/DenseChart.h gives it as records) and the
-// development content's long song is made of it.
+// played on. The same chart at another number of taps keeps its density: the song, the holds and
+// the chain starts grow with the taps. The development content's long song is made of it and the
+// live benchmarks play it (bench/DenseChartRecords.h gives it as records).
 #pragma once
 
 #include <array>
@@ -12,38 +13,42 @@
 
 namespace densechart {
 
+constexpr int kTaps = 1500;
 constexpr int kTicks = 75 * 48;
 
 // tick -> the seven lane cells
-inline std::map<int, std::array<std::string, 7>> cells() {
+inline std::map<int, std::array<std::string, 7>> cells(int taps = kTaps) {
+    const int ticks = (kTicks * taps / kTaps + 47) / 48 * 48;
+    const int holds = 300 * taps / kTaps;
+    const int chains = 100 * taps / kTaps;
     std::map<int, std::array<std::string, 7>> cells;
     auto put = [&](int tick, int lane, const char* code) { cells[tick][size_t(lane)] = code; };
-    // 300 holds of three cells in the outer lanes.
-    for (int k = 0; k < 300; ++k)
+    // Holds of three cells in the outer lanes.
+    for (int k = 0; k < holds; ++k)
         for (int i = 0; i < 3; ++i) put(12 * k + i, k % 2 ? 6 : 0, "2");
-    // 100 swipe-chain starts on ticks 3, 4, 5 mod 6.
-    for (int k = 0; k < 100; ++k) {
+    // Swipe-chain starts on ticks 3, 4, 5 mod 6.
+    for (int k = 0; k < chains; ++k) {
         put(36 * k + 3, 2, "4");
         put(36 * k + 4, 3, "5");
         put(36 * k + 5, 4, "15");
     }
-    // 1,500 taps and multi-tap lanes on the ticks divisible by 6, in the lanes 1 to 5.
+    // Taps and multi-tap lanes on the ticks divisible by 6, in the lanes 1 to 5.
     std::mt19937 gen(150);
-    for (int tick = 0, placed = 0; placed < 1500; tick = (tick + 6) % kTicks) {
+    for (int tick = 0, placed = 0; placed < taps; tick = (tick + 6) % ticks) {
         const int lane = 1 + int(gen() % 5);
         if (!cells[tick][size_t(lane)].empty()) continue;
         put(tick, lane, (tick / 6) % 10 == 0 ? "3" : "1");
         ++placed;
     }
-    put(kTicks - 1, 3, "-1");
+    put(ticks - 1, 3, "-1");
     return cells;
 }
 
 // The chart as the table's JSON text (with the skipped first element).
-inline std::string json() {
+inline std::string json(int taps = kTaps) {
     std::string out = "[{\"V\":1}";
     char head[64];
-    for (const auto& [tick, row] : cells()) {
+    for (const auto& [tick, row] : cells(taps)) {
         std::snprintf(head, sizeof head, ",{\"BAR\":%d,\"BEAT\":%d", tick / 48, tick % 48);
         out += head;
         for (int lane = 0; lane < 7; ++lane)
