@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -51,12 +52,7 @@ void preparePlayer() {
     engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
     engine::Clock::setZone("JST-9");
     engine::Clock::pin(kNow);
-    const content::KeyPair keys = content::generateKeyPair();
-    content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-    const content::ContentWriter writer(keys.privatePem);
-    auto table = [&](const char* name, const std::string& rows) {
-        writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-    };
+    const BenchTables table(dir);
     std::string cards;
     char row[256];
     for (int n = 1; n <= 40; ++n) {

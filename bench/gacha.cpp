@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -53,12 +54,7 @@ struct World {
         // The log request goes to a port where nothing answers.
         Manager::setEnvHostsOverride("http://127.0.0.1:9", "http://127.0.0.1:9/res/", "http://127.0.0.1:9/web");
 
-        const content::KeyPair keys = content::generateKeyPair();
-        content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-        const content::ContentWriter writer(keys.privatePem);
-        auto table = [&](const std::string& name, const std::string& rows) {
-            writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-        };
+        const BenchTables table(dir);
         std::string ranks, cards, members, gachas;
         for (int r = 1; r <= 30; ++r)
             ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +

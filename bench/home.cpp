@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -56,12 +57,7 @@ struct World {
         engine::Config::setPlaceholderPictures(true);
         engine::MainThread::markMainThread();
 
-        const content::KeyPair keys = content::generateKeyPair();
-        content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-        const content::ContentWriter writer(keys.privatePem);
-        auto table = [&](const char* name, const std::string& rows) {
-            writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-        };
+        const BenchTables table(dir);
         std::string ranks, cards, members, groups;
         for (int r = 1; r <= 30; ++r)
             ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -76,12 +77,7 @@ struct World {
         std::filesystem::create_directories(dir + "/assets/font");
         std::ofstream(dir + "/assets/font/A-OTF-ShinMGoPro-Medium.otf") << "font";
 
-        const content::KeyPair keys = content::generateKeyPair();
-        content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-        const content::ContentWriter writer(keys.privatePem);
-        auto table = [&](const char* name, const std::string& rows) {
-            writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-        };
+        const BenchTables table(dir);
         std::string cards, members, ranks, levels, items, details;
         char row[512];
         for (int n = 1; n <= 8; ++n) {

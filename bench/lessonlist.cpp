@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "PngHeaderFile.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -46,12 +47,7 @@ void preparePlayer() {
     engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
     engine::Clock::setZone("JST-9");
     engine::Clock::pin(kNow);
-    const content::KeyPair keys = content::generateKeyPair();
-    content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-    const content::ContentWriter writer(keys.privatePem);
-    auto table = [&](const char* name, const std::string& rows) {
-        writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-    };
+    const BenchTables table(dir);
     std::string cards, members, ranks;
     char row[256];
     for (int n = 1; n <= 30; ++n) {

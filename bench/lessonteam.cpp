@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -41,12 +42,7 @@ Base* owner() {
         engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
         engine::Clock::setZone("JST-9");
         engine::Clock::pin(kNow);
-        const content::KeyPair keys = content::generateKeyPair();
-        content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-        const content::ContentWriter writer(keys.privatePem);
-        auto table = [&](const char* name, const std::string& rows) {
-            writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-        };
+        const BenchTables table(dir);
         std::string cards, members, levels, skills;
         char row[320];
         for (int n = 1; n <= 30; ++n) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ContentWriter.h"
+#include "BenchTables.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -50,12 +51,7 @@ struct World {
         engine::Clock::setZone("JST-9");
         engine::Clock::pin(kNow);
 
-        const content::KeyPair keys = content::generateKeyPair();
-        content::writeFile(dir + "/resource/server-public-key.pem", keys.publicPem);
-        const content::ContentWriter writer(keys.privatePem);
-        auto table = [&](const char* name, const std::string& rows) {
-            writer.writeTable(dir + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
-        };
+        const BenchTables table(dir);
         std::string ranks, cards, members, titles, music;
         for (int r = 1; r <= 30; ++r)
             ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +

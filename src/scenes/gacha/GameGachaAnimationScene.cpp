@@ -38,16 +38,7 @@ void addParticles(engine::Node* parent, const char* file, const engine::Vec2& at
 
 engine::Scene* GameGachaAnimationScene::createScene() { return SceneRegistry::wrap(create()); }
 
-GameGachaAnimationScene* GameGachaAnimationScene::create() {
-    auto* layer = new (std::nothrow) GameGachaAnimationScene();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameGachaAnimationScene* GameGachaAnimationScene::create() { return engine::createWithInit<GameGachaAnimationScene>(); }
 
 bool GameGachaAnimationScene::init() {
     if (!Base::init()) return false;

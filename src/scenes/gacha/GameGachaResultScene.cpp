@@ -30,16 +30,7 @@ bool isTab(int t) { return t >= 0 && t < static_cast<int>(DataUser::getInstance(
 
 engine::Scene* GameGachaResultScene::createScene() { return SceneRegistry::wrap(create()); }
 
-GameGachaResultScene* GameGachaResultScene::create() {
-    auto* layer = new (std::nothrow) GameGachaResultScene();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameGachaResultScene* GameGachaResultScene::create() { return engine::createWithInit<GameGachaResultScene>(); }
 
 bool GameGachaResultScene::init() {
     if (!Base::init()) return false;

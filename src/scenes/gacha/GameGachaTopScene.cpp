@@ -50,16 +50,7 @@ std::string descriptionOf(const Record& row) { return Manager::strReplace(textOf
 
 engine::Scene* GameGachaTopScene::createScene() { return SceneRegistry::wrap(create()); }
 
-GameGachaTopScene* GameGachaTopScene::create() {
-    auto* layer = new (std::nothrow) GameGachaTopScene();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameGachaTopScene* GameGachaTopScene::create() { return engine::createWithInit<GameGachaTopScene>(); }
 
 bool GameGachaTopScene::init() {
     if (!Base::init()) return false;

@@ -1,0 +1,24 @@
+// The master tables of a benchmark's player: a fresh key pair whose public key the game reads from
+// the profile's "resource/", and the writer of encrypted tables into its "resource/json/".
+#pragma once
+
+#include <string>
+
+#include "ContentWriter.h"
+
+class BenchTables {
+public:
+    explicit BenchTables(std::string dir)
+        : dir_(std::move(dir)), keys_(content::generateKeyPair()), writer_(keys_.privatePem) {
+        content::writeFile(dir_ + "/resource/server-public-key.pem", keys_.publicPem);
+    }
+    // Writes the table `name` with the rows' JSON text after the skipped first element.
+    void operator()(const std::string& name, const std::string& rows) const {
+        writer_.writeTable(dir_ + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
+    }
+
+private:
+    std::string dir_;
+    content::KeyPair keys_;
+    content::ContentWriter writer_;
+};
