@@ -13,6 +13,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "widgets/WidgetPictures.h"
 #include "widgets/NodeCommonCharaButton.h"
 
 using namespace engine;
@@ -110,18 +111,6 @@ const char* attributeFrame(int type) {
     }
 }
 
-const char* attributeIcon(int type) {
-    switch (type) {
-        case 2: return "image/live/icon_cool.png";
-        case 3: return "image/live/icon_fine.png";
-        default: return "image/live/icon_cute.png";
-    }
-}
-
-std::string rarityIcon(int rare, int status) {
-    const char* base = rare == 2 ? "r" : rare == 3 ? "sr" : rare == 4 ? "ur" : "n";
-    return std::string("image/system/icon_") + base + (status != 0 ? "plus" : "") + ".png";
-}
 
 const char* favoritePicture(int favorite) {
     return favorite == 1 ? "image/lesson/btn_protect_on.png" : "image/lesson/btn_protect_off.png";
@@ -194,11 +183,11 @@ void Base::showCharaDetailPopup(Record description) {
     frame->setPosition(w / 2 + 230, h / 2 + 10);
     inner->addChild(frame);
     const float top = frame->getContentSize().height;
-    if (Sprite* icon = Sprite::create(attributeIcon(attribute))) {
+    if (Sprite* icon = Sprite::create(widgetpictures::cardAttributeIcon(attribute))) {
         icon->setPosition(40, top - 40);
         frame->addChild(icon);
     }
-    if (Sprite* icon = Sprite::create(rarityIcon(intOf(card.master, "RARE"), card.status))) {
+    if (Sprite* icon = Sprite::create(widgetpictures::rarityIcon(intOf(card.master, "RARE"), card.status))) {
         icon->setPosition(90, top - 40);
         frame->addChild(icon);
     }

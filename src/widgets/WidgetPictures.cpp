@@ -62,4 +62,17 @@ void removeChildWithTag(Node* owner, int tag) {
     if (Node* child = owner->getChildByTag(tag)) child->removeFromParent();
 }
 
+std::string rarityIcon(int rare, int status) {
+    const char* base = rare == 2 ? "r" : rare == 3 ? "sr" : rare == 4 ? "ur" : "n";
+    return std::string("image/system/icon_") + base + (status != 0 ? "plus" : "") + ".png";
+}
+
+const char* cardAttributeIcon(int type) {
+    switch (type) {
+        case 2: return "image/live/icon_cool.png";
+        case 3: return "image/live/icon_fine.png";
+        default: return "image/live/icon_cute.png";
+    }
+}
+
 }  // namespace widgetpictures

@@ -26,6 +26,11 @@ void fitWidth(engine::Node* node, float width);
 void addSelectedOrderFrame(engine::Node* owner, int order, int tag);
 // Gives a picture button one picture for its normal and pressed states (null is ignored).
 void setButtonPicture(engine::MenuItemSprite* button, const std::string& path);
+// The rarity icon of a card ("image/system/icon_n.png" … "icon_ur.png"; the "plus" picture for an
+// evolved card, status other than 0). Rarities outside 2 to 4 show as N.
+std::string rarityIcon(int rare, int status);
+// The attribute icon of a card: cool (2), fine (3), otherwise cute.
+const char* cardAttributeIcon(int type);
 // Removes the owner's child under the tag, if there is one.
 void removeChildWithTag(engine::Node* owner, int tag);
 

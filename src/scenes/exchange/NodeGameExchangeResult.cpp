@@ -45,18 +45,6 @@ const char* attributeFrame(int type) {
     }
 }
 
-const char* attributeIcon(int type) {
-    switch (type) {
-        case 2: return "image/live/icon_cool.png";
-        case 3: return "image/live/icon_fine.png";
-        default: return "image/live/icon_cute.png";
-    }
-}
-
-std::string rarityIcon(int rare, int status) {
-    const char* base = rare == 2 ? "r" : rare == 3 ? "sr" : rare == 4 ? "ur" : "n";
-    return std::string("image/system/icon_") + base + (status != 0 ? "plus" : "") + ".png";
-}
 
 // A value label of the status frame, by its lower-left corner.
 Label* valueLabel(Node* frame, const Vec2& at, const Size& box, Label* label = nullptr) {
@@ -139,10 +127,10 @@ void NodeGameExchangeResult::setUpUi() {
     frame->setPosition(w * 0.5f + 230, h * 0.5f + 10);
     inner->addChild(frame, 1);
     statusFrame = frame;
-    Sprite* attribute = widgetpictures::pictureOrEmpty(attributeIcon(type));
+    Sprite* attribute = widgetpictures::pictureOrEmpty(widgetpictures::cardAttributeIcon(type));
     attribute->setPosition(46, 449);
     frame->addChild(attribute, 2);
-    Sprite* rarity = widgetpictures::pictureOrEmpty(rarityIcon(rare, status));
+    Sprite* rarity = widgetpictures::pictureOrEmpty(widgetpictures::rarityIcon(rare, status));
     rarity->setPosition(110, 449);
     frame->addChild(rarity, 2);
 

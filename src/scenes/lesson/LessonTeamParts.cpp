@@ -27,11 +27,6 @@ LeaderSkill leaderSkillOf(const Record& masterCard) {
     return skill;
 }
 
-std::string rarityIcon(int rarity, int status) {
-    const char* name = rarity == 2 ? "r" : rarity == 3 ? "sr" : rarity == 4 ? "ur" : "n";
-    return std::string("image/system/icon_") + name + (status != 0 ? "plus" : "") + ".png";
-}
-
 std::string teamButtonPicture(int index, bool lit) {
     return "image/lesson/btn_team" + std::to_string(index + 1) + (lit ? "_on.png" : "_off.png");
 }

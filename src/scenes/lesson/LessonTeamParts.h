@@ -28,10 +28,6 @@ struct LeaderSkill {
 };
 LeaderSkill leaderSkillOf(const Record& masterCard);
 
-// The rarity icon of a card of the rarity under "image/system/" ("icon_n.png" for 1 and any other
-// value, "icon_r.png", "icon_sr.png", "icon_ur.png"; the "plus" forms for an evolved card).
-std::string rarityIcon(int rarity, int status);
-
 // "image/lesson/btn_team%d_on.png" (lit) or "_off.png" of team button i (0 to 4).
 std::string teamButtonPicture(int index, bool lit);
 

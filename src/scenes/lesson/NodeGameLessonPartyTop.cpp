@@ -204,7 +204,7 @@ void NodeGameLessonPartyTop::addMemberButton(Node* frame, int slot, int userChar
     // An empty slot shows the card button's empty picture alone.
     if (!owned) return;
     const Record master = DataMaster::getInstance()->getCharaData(masterId);
-    Sprite* rarity = widgetpictures::pictureOrEmpty(lessonteam::rarityIcon(intOf(master, "RARE"), intOf(card, "STATUS")));
+    Sprite* rarity = widgetpictures::pictureOrEmpty(widgetpictures::rarityIcon(intOf(master, "RARE"), intOf(card, "STATUS")));
     rarity->setPosition(-35, 35);
     button->addChild(rarity, 10);
     Label* level = Manager::getCommonLbl2(16);

@@ -177,7 +177,7 @@ void NodeGameLessonResult::setUpUi() {
     Sprite* typeIcon = widgetpictures::pictureOrEmpty(std::string("image/live/icon_") + kind + ".png");
     typeIcon->setPosition(46, 449);
     frame->addChild(typeIcon, 2);
-    Sprite* rarityIcon = widgetpictures::pictureOrEmpty(lessonteam::rarityIcon(charaRare, status));
+    Sprite* rarityIcon = widgetpictures::pictureOrEmpty(widgetpictures::rarityIcon(charaRare, status));
     rarityIcon->setPosition(110, 449);
     frame->addChild(rarityIcon, 2);
     lessonteam::addTeamLabel(frame, true, 24, charaName, Vec2(158, 430), Size(500, 30), TextHAlignment::LEFT, -1)

@@ -94,14 +94,4 @@ const char* levelColour(int type) {
     }
 }
 
-const char* rarityIcon(int rare, int status) {
-    const bool plus = status != 0;
-    switch (rare) {
-        case 2: return plus ? "image/system/icon_rplus.png" : "image/system/icon_r.png";
-        case 3: return plus ? "image/system/icon_srplus.png" : "image/system/icon_sr.png";
-        case 4: return plus ? "image/system/icon_urplus.png" : "image/system/icon_ur.png";
-        default: return plus ? "image/system/icon_nplus.png" : "image/system/icon_n.png";
-    }
-}
-
 }  // namespace liveselect

@@ -45,6 +45,5 @@ std::string levelText(int level);
 const char* attributeIcon(int type);           // 0 and any other value: the all-attribute icon
 const char* attributeUpMark(int type);         // any other value: the cute mark
 const char* levelColour(int type);             // the colour of a card's level text
-const char* rarityIcon(int rare, int status);  // "plus" pictures for an evolved card
 
 }  // namespace liveselect

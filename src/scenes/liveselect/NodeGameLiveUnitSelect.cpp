@@ -236,7 +236,7 @@ void NodeGameLiveUnitSelect::addGuestCard() {
         button->setTouchDirectProfile();
         button->setPosition(46, 46);
         frame->addChild(button, 1);
-        addPicture(button, rarityIcon(intOf(leader, "RARE"), intOf(guest, "LEADER_CHARA_STATUS")), Vec2(-35, 35), 2);
+        addPicture(button, widgetpictures::rarityIcon(intOf(leader, "RARE"), intOf(guest, "LEADER_CHARA_STATUS")), Vec2(-35, 35), 2);
     }
     engine::Label* level = addLabel(frame, Manager::getCommonLbl3(14), levelText(intOf(guest, "LEADER_CHARA_LV")),
                                     levelColour(type), TextHAlignment::LEFT, Size(240, 30), Vec2(1, -6), 1);
@@ -356,7 +356,7 @@ void NodeGameLiveUnitSelect::addMember(engine::Node* frame, int slot, int userCh
     button->setPosition(kSlotX[slot - 1], kSlotY);
     frame->addChild(button, 1);
 
-    addPicture(button, rarityIcon(intOf(master, "RARE"), intOf(card, "STATUS")), Vec2(-35, 35), 2);
+    addPicture(button, widgetpictures::rarityIcon(intOf(master, "RARE"), intOf(card, "STATUS")), Vec2(-35, 35), 2);
     engine::Label* level = addLabel(button, Manager::getCommonLbl2(16), levelText(intOf(card, "LEVEL")),
                                     levelColour(type), TextHAlignment::LEFT, Size(200, 30), Vec2(-48, -56), 1);
     level->enableOutline(white(), 3);
