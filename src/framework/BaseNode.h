@@ -11,6 +11,7 @@
 #include "data/Record.h"
 #include "platform/Geometry.h"
 #include "platform/Node.h"
+#include "platform/Ref.h"
 
 class Base;
 
@@ -21,6 +22,13 @@ public:
 
     // A plain panel with no content (scenes use them as containers).
     static BaseNode* create();
+    // A panel of type T made by create-and-init, with its owner kept (null when init fails).
+    template <class T>
+    static T* createFor(Base* owner) {
+        T* panel = engine::createWithInit<T>();
+        if (panel) panel->ownerBase = owner;
+        return panel;
+    }
 
     BaseNode();
     ~BaseNode() override;

@@ -37,11 +37,8 @@ int rarityOf(const Record& card) { return intOf(DataMaster::getInstance()->getCh
 }  // namespace
 
 NodeGameLessonAnimation* NodeGameLessonAnimation::createWithParent(Base* owner) {
-    auto* panel = createWithInit<NodeGameLessonAnimation>();
-    if (panel) {
-        panel->ownerBase = owner;
-        panel->setName("NodeGameLessonAnimation");
-    }
+    auto* panel = createFor<NodeGameLessonAnimation>(owner);
+    if (panel) panel->setName("NodeGameLessonAnimation");
     return panel;
 }
 

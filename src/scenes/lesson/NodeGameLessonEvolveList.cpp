@@ -50,11 +50,8 @@ void addRaisedValue(Node* layer, const std::string& value, int raise, float x, f
 }  // namespace
 
 NodeGameLessonEvolveList* NodeGameLessonEvolveList::createWithParent(Base* owner) {
-    auto* panel = createWithInit<NodeGameLessonEvolveList>();
-    if (panel) {
-        panel->ownerBase = owner;
-        panel->setName("NodeGameLessonEvolveList");
-    }
+    auto* panel = createFor<NodeGameLessonEvolveList>(owner);
+    if (panel) panel->setName("NodeGameLessonEvolveList");
     return panel;
 }
 

@@ -48,11 +48,8 @@ Vec2 partnerSlot(int slot) {
 }  // namespace
 
 NodeGameLessonLessonBase* NodeGameLessonLessonBase::createWithParent(Base* owner) {
-    auto* panel = createWithInit<NodeGameLessonLessonBase>();
-    if (panel) {
-        panel->ownerBase = owner;
-        panel->setName("NodeGameLessonLessonBase");
-    }
+    auto* panel = createFor<NodeGameLessonLessonBase>(owner);
+    if (panel) panel->setName("NodeGameLessonLessonBase");
     return panel;
 }
 

@@ -70,9 +70,7 @@ void NodeMovableChara::setUpUi() {
 // ============================================================================ the pop-up
 
 NodeGameLessonPartyPosChange* NodeGameLessonPartyPosChange::createWithParent(Base* owner) {
-    NodeGameLessonPartyPosChange* panel = createWithInit<NodeGameLessonPartyPosChange>();
-    if (panel) panel->ownerBase = owner;
-    return panel;
+    return createFor<NodeGameLessonPartyPosChange>(owner);
 }
 
 bool NodeGameLessonPartyPosChange::init() {

@@ -47,9 +47,7 @@ const char* levelColour(int type) {
 }  // namespace
 
 NodeGameLessonPartyTop* NodeGameLessonPartyTop::createWithParent(Base* owner) {
-    NodeGameLessonPartyTop* panel = createWithInit<NodeGameLessonPartyTop>();
-    if (panel) panel->ownerBase = owner;
-    return panel;
+    return createFor<NodeGameLessonPartyTop>(owner);
 }
 
 bool NodeGameLessonPartyTop::init() {

@@ -74,9 +74,7 @@ void LabelRow::layout() {
 }
 
 NodeGameLessonResult* NodeGameLessonResult::createWithParent(Base* owner) {
-    auto* panel = createWithInit<NodeGameLessonResult>();
-    if (panel) panel->ownerBase = owner;
-    return panel;
+    return createFor<NodeGameLessonResult>(owner);
 }
 
 bool NodeGameLessonResult::init() {

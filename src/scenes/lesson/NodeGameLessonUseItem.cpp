@@ -83,9 +83,7 @@ Sprite* leftPicture(Node* layer, const char* picture, const Size& frame) {
 }  // namespace
 
 NodeGameLessonUseItem* NodeGameLessonUseItem::createWithParent(Base* owner) {
-    auto* panel = createWithInit<NodeGameLessonUseItem>();
-    if (panel) panel->ownerBase = owner;
-    return panel;
+    return createFor<NodeGameLessonUseItem>(owner);
 }
 
 NodeGameLessonUseItem::~NodeGameLessonUseItem() = default;

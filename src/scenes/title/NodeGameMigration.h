@@ -43,14 +43,6 @@ protected:
     void slideIn();
     // To the owner's eventFromView with a null sender.
     void passToOwner(const std::string& event);
-
-    // create() and the owner kept.
-    template <class T>
-    static T* createFor(Base* owner) {
-        T* panel = engine::createWithInit<T>();
-        if (panel) panel->ownerBase = owner;
-        return panel;
-    }
 };
 
 class NodeGameMigrationInput : public NodeGameMigrationPanel, public engine::ui::EditBoxDelegate {
