@@ -456,10 +456,12 @@ void Base::showAlertPopup(Ref* target, SEL_CallFunc retry, int code, const std::
     body->setString(message);
     addConfirmBody(frame, body);
     addPopupButton(inner, "image/system/btn_ok.png", Vec2(visibleSize.width / 2, 130),
-                   [this](Ref* sender) { onAlertOk(sender); });
+                   [this](Ref* sender) { onAlertOk(sender); })
+        ->setName("retry");
     if (wayHome) {
         addPopupButton(inner, "image/system/btn_home.png", Vec2(visibleSize.width / 2 - kAlertHomeOffset, 130),
-                       [this](Ref* sender) { onAlertHome(sender); });
+                       [this](Ref* sender) { onAlertHome(sender); })
+            ->setName("home");
     }
     popIn(inner);
 }

@@ -383,6 +383,7 @@ void Base::buildPopupContent(int type, Node* content) {
         int action = static_cast<int>(b.action);
         MenuItemImage* item = addPopupButton(content, picture, Vec2(w / 2 + b.dx, b.y),
                                              [this, action](Ref* sender) { onPopupButton(action, sender); });
+        item->setName(popupButtonName(b.action));
         if (type == 45 && (b.action == PopupButtonAction::CandyPositive || b.action == PopupButtonAction::CoinPositive)) {
             Label* cost = orPlain(Manager::getCommonLbl(14));
             cost->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);

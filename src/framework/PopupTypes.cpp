@@ -90,3 +90,23 @@ const PopupTypeLayout* popupTypeLayout(int type) {
 }
 
 void openPopupUrl(const std::string& url) { app::Application::openURL(url); }
+
+const char* popupButtonName(PopupButtonAction action) {
+    using A = PopupButtonAction;
+    switch (action) {
+        case A::Positive:
+        case A::SilentPositive:
+        case A::KeyedPositive: return "positive";
+        case A::Negative:
+        case A::SilentNegative: return "negative";
+        case A::TicketPositive: return "ticket";
+        case A::CandyPositive: return "candy";
+        case A::CoinPositive: return "coin";
+        case A::SilentReward: return "reward";
+        case A::CheckToggle: return "check";
+        case A::BackToTitle: return "title";
+        case A::OpenStorePage: return "store";
+        case A::ShowTerms: return "terms";
+    }
+    return "";
+}

@@ -39,5 +39,9 @@ struct PopupTypeLayout {
 // 0 to 45).
 const PopupTypeLayout* popupTypeLayout(int type);
 
+// The name a pop-up's button goes by in the scene tree, after what it does ("positive",
+// "negative", "check", "ticket", ...), so that scripts tap it by name.
+const char* popupButtonName(PopupButtonAction action);
+
 // Opens an address in the system browser.
 void openPopupUrl(const std::string& url);

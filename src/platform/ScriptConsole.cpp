@@ -1,5 +1,6 @@
 #include "platform/ScriptConsole.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -281,7 +283,20 @@ bool ScriptConsole::execute(const std::string& line) {
             out_ << "error: tapnode needs PATH [SECONDS]\n";
             return true;
         }
-        tapNode(path, seconds);
+        tapNodes({path}, seconds, "tapnode " + path);
+        return !quit_;
+    }
+    if (cmd == "tapuntil") {
+        std::string limit, path;
+        double seconds = 0;
+        std::vector<std::string> paths;
+        if (in >> limit && parseSeconds(limit, seconds))
+            while (in >> path) paths.push_back(path);
+        if (paths.empty()) {
+            out_ << "error: tapuntil needs SECONDS PATH [PATH ...]\n";
+            return true;
+        }
+        tapNodes(paths, seconds, "tapuntil " + paths.back());
         return !quit_;
     }
     out_ << "error: unknown command: " << cmd << "\n";
@@ -309,22 +324,39 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
     fail(message.str());
 }
 
-void ScriptConsole::tapNode(const std::string& path, double seconds) {
-    const int frames = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
-    for (int i = 0; !quit_; ++i) {
+void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double seconds, const std::string& what) {
+    const int limit = static_cast<int>(std::ceil(seconds / options_.frameSeconds - 1e-9));
+    const int every = framesFor(0.5);
+    // A node that slides in is tapped once it has come to rest: where it stood one frame ago.
+    std::vector<std::optional<Vec2>> before(paths.size());
+    int sinceTap = every;
+    for (int frames = 0; !quit_;) {
         Scene* scene = Director::getInstance()->getRunningScene();
         if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->getInScene();
-        if (Node* node = findNodeByPath(scene, path)) {
-            tapAt(worldCentre(node));
-            return;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            std::optional<Vec2> now;
+            if (Node* node = findNodeByPath(scene, paths[i])) now = worldCentre(node);
+            const bool atRest = now && before[i] && *now == *before[i];
+            before[i] = now;
+            const bool last = i + 1 == paths.size();
+            if (!atRest || (!last && sinceTap < every)) continue;
+            tapAt(*now);
+            if (last) return;
+            frames += 2;
+            sinceTap = 2;
+            std::fill(before.begin(), before.end(), std::nullopt);
+            break;
         }
-        if (i >= frames) break;
-        frame();
+        if (quit_) return;
+        if (frames >= limit) break;
+        workFrame();
+        ++frames;
+        ++sinceTap;
     }
     if (quit_) return;
-    std::ostringstream what;
-    what << "tapnode " << path << ": not shown in " << seconds << " s";
-    fail(what.str());
+    std::ostringstream message;
+    message << what << ": not shown in " << seconds << " s";
+    fail(message.str());
 }
 
 void ScriptConsole::reportScene() {

@@ -18,8 +18,15 @@
 //                 not running); fails as waitscene when NAME still runs after SECONDS
 //   tapnode PATH [SECONDS]
 //                 taps the centre of the node at PATH (names and tags joined by '/', see
-//                 platform/NodePath.h) in the running scene, as tap does; waits for the node to be
-//                 shown at most SECONDS (10 by default), then fails as waitscene
+//                 platform/NodePath.h) in the running scene, as tap does, once the node is shown
+//                 and at rest (its centre where it was a frame before, so a button that slides in
+//                 is tapped where it stops); waits at most SECONDS (10 by default), then fails as
+//                 waitscene
+//   tapuntil SECONDS PATH [PATH ...]
+//                 until the node at the last PATH has been tapped (as tapnode taps it), taps any
+//                 of the other PATHs' nodes that is shown and at rest on the way (the first of them
+//                 in the list, at most every half second): the pop-ups that may or may not come
+//                 before a button; fails as waitscene when the last node is not tapped in SECONDS
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -108,7 +115,9 @@ private:
     void waitIdle(double seconds);
     void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);
-    void tapNode(const std::string& path, double seconds);
+    // Taps the first of the paths whose node is shown and at rest, at most every half second, until
+    // the last path's node has been tapped (tapnode: one path); fails as "WHAT: not shown".
+    void tapNodes(const std::vector<std::string>& paths, double seconds, const std::string& what);
     void reportScene();
 
     std::ostream& out_;

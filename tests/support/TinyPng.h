@@ -1,21 +1,13 @@
-// Writes small but complete PNG files (signature, IHDR, one IDAT of stored deflate blocks, IEND)
-// so tests can give sprites real pictures of a chosen size.
+// Small but complete PNG files of a chosen size, so tests can give sprites real pictures (the
+// content tool's writer).
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "PngWriter.h"  // tools/content
 
 namespace testsupport {
 
-struct PngColor {
-    uint8_t r = 255, g = 255, b = 255, a = 255;
-};
-
-// The bytes of an 8-bit RGBA PNG of width x height filled with one colour.
-std::string tinyPngBytes(int width, int height, PngColor fill = {});
-
-// Writes that PNG to path, creating missing parent directories. False when it cannot be written
-// or the size is not positive.
-bool writeTinyPng(const std::string& path, int width, int height, PngColor fill = {});
+using content::PngColor;
+using content::tinyPngBytes;
+using content::writeTinyPng;
 
 }  // namespace testsupport

@@ -85,6 +85,17 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
         }
     }
 
+    // The downloaded pictures of the content (the road's buttons), where the resource pack puts them.
+    if (std::filesystem::is_directory(assets + "resource")) {
+        std::filesystem::copy(assets + "resource", home + "resource",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              ec);
+        if (ec) {
+            error = "cannot copy " + assets + "resource: " + ec.message();
+            return false;
+        }
+    }
+
     if (!files->writeStringToFile("[{\"version\":" + std::to_string(kResourceVersion) + "}]",
                                   home + "resource/version.json")) {
         error = "cannot write " + home + "resource/version.json";

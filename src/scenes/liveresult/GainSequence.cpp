@@ -185,6 +185,7 @@ void NodeGameLiveResultGain::showOkButton() {
     if (okMenu) return;
     okMenu = resultparts::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
     okMenu->setPosition(859, 54);
+    okMenu->setName("gainsOk");  // on the scene, beside the page
     Node* parent = ownerBase ? static_cast<Node*>(ownerBase) : this;
     parent->addChild(okMenu, 2);
 }

@@ -55,6 +55,7 @@ NodeGameLiveResultGain::~NodeGameLiveResultGain() = default;
 
 bool NodeGameLiveResultGain::init() {
     if (!BaseNode::init()) return false;
+    setName("NodeGameLiveResultGain");
     getSize();
     initValues();
     setUpUi();

@@ -56,7 +56,8 @@ void flash(engine::Node* node, const engine::Color3B& ownColor, engine::Node* bu
            const std::function<void()>& atBurst = nullptr);
 
 // A menu holding one picture button (the same picture pressed) with the item tag; a missing
-// picture gives a button without a picture, so the menu is never missing.
+// picture gives a button without a picture, so the menu is never missing. The button is named after
+// its picture's file ("btn_ok" for ".../btn_ok.png"), so that scripts tap it by name.
 engine::Menu* buttonMenu(const std::string& picture, std::function<void(engine::Ref*)> onTap, int itemTag);
 // The item of such a menu.
 engine::MenuItem* buttonOf(engine::Menu* menu, int itemTag);

@@ -330,6 +330,7 @@ void NodeGameLiveMusicSelect::buildDifficultyButtons() {
         engine::MenuItemImage* button =
             addImageButton(this, printfText("image/live/icon_deff%d_off.png", i + 1), Vec2(x, 62), 2, i,
                            [this](engine::Ref* sender) { onDifficulty(sender); });
+        button->setName("difficulty" + std::to_string(i + 1));  // scripts tap it by name
         leftNodes.push_back(button->getParent());
 
         engine::Sprite* lock = widgetpictures::pictureOrEmpty("image/live/icon_deff_off.png");
@@ -404,6 +405,7 @@ engine::Node* NodeGameLiveMusicSelect::addButton(engine::Node* parent, const std
                                                  const std::string& name, const Vec2& position, int z, int tag) {
     engine::MenuItemImage* button =
         addImageButton(parent, picture, position, z, tag, [this, name](engine::Ref* sender) { onButton(name, sender); });
+    button->setName(name);  // after its event, so that scripts tap it by name
     return button->getParent();
 }
 

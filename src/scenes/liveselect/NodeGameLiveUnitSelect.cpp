@@ -268,6 +268,7 @@ void NodeGameLiveUnitSelect::addAutoplaySwitch() {
 void NodeGameLiveUnitSelect::addStartButton() {
     startButton = addImageButton(pageLayer, "image/live/btn_play.png", Vec2(966, 74), 2, 0,
                                  [this](engine::Ref* sender) { gotoLive(sender); });
+    startButton->setName("start");  // scripts tap it by name
     startButton->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::EaseInOut::create(engine::ScaleTo::create(0.7f, 1.1f), 2.0f),
                                  engine::EaseInOut::create(engine::ScaleTo::create(0.7f, 1.0f), 2.0f))));
