@@ -219,8 +219,9 @@ void RoadTest::runRoad(bool stopDuringTheLive, Outcome& outcome) {
     const LiveSummary summary = LiveSummary::read(statusBefore);
     outcome.summary = summary.line();
     EXPECT_GT(counted, 1000);
-    // Every counted note is judged; over the dense chart the live judges more often than it counts
-    // notes (2292 judgements of 2200 notes), so the counts are held to at least the notes.
+    // The judgements follow the draws, not the notes alone: every chain's "15" piece is judged but
+    // is no note (100 here), a hold whose head is drawn MISS loses its release, a "5" piece drawn
+    // MISS adds a MISS and a chain break takes pieces off unjudged; so at least the notes.
     EXPECT_GE(summary.notes(), counted) << summary.line();
     EXPECT_GT(summary.score, 0);
     EXPECT_EQ(summary.disagreements(), "") << summary.line();

@@ -114,6 +114,38 @@ TEST_F(LiveWholeTest, AutoplayPlaysTheTwoHundredNoteChartWithoutGoodBadOrMiss) {
     EXPECT_EQ(autoplayLive(rows, second), a);
 }
 
+// What an autoplay live judges against the notes it counts, on a hold of three cells (head and
+// release), a chain 4 / 5 / 15 and a two-lane multi-tap: 5 notes. The chain's "15" piece is judged
+// without being a note; a "5" piece drawn MISS is missed without damage but still counts a MISS; a
+// hold whose head is drawn MISS is missed once, its release never judged; the pieces of a chain
+// whose head is drawn MISS are still taken by autoplay before the head has passed.
+TEST_F(LiveWholeTest, AutoplayJudgementsAgainstTheCountedNotes) {
+    struct Case {
+        const char* name;
+        int missLane;  // the lane whose draws are MISS, -1 none
+        int judged, misses, lifeLost;
+    } cases[] = {{"every note taken", -1, 6, 0, 0},  {"hold head missed", 0, 5, 1, 2},
+                 {"chain head missed", 2, 6, 1, 2},  {"5 piece missed", 3, 7, 1, 0},
+                 {"15 piece missed", 4, 6, 1, 2},    {"multi-tap missed", 5, 6, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.setWeights({{"PERFECT", 1}});
+        if (c.missLane >= 0) rig.lottery.laneAutoRatios[size_t(c.missLane)] = LiveUnitRules::withTotalLot({{"MISS", 1}});
+        rig.build({cell(24, 0, "2"), cell(25, 0, "2"), cell(26, 0, "2"), cell(48, 2, "4"), cell(49, 3, "5"),
+                   cell(50, 4, "15"), row(72, {"", "", "", "", "", "3", "3"}), cell(96, 0, "-1")});
+        ASSERT_EQ(rig.chart.noteCount, 5);
+        rig.play.isAutoplay = true;
+        rig.startPlaying();
+        for (int f = 0; f < 60 * 8 && rig.screen.endGameCalls == 0; ++f) rig.frame();
+        EXPECT_EQ(rig.screen.endGameCalls, 1);
+        const std::array<int, 5>& counts = rig.play.score.judgeCount;
+        EXPECT_EQ(counts[0] + counts[1] + counts[2] + counts[3] + counts[4], c.judged);
+        EXPECT_EQ(counts[4], c.misses);
+        EXPECT_EQ(rig.play.score.lifeMax - rig.play.score.life, c.lifeLost);
+    }
+}
+
 TEST_F(LiveWholeTest, ScriptedTouchesPlayAHoldAChainAndAMultiTap) {
     Rig rig;
     // Hold in lane 2 from 1.0 s to 1.5 s, chain 4 / 5 / 14 in lanes 4, 5, 6 at 2.0, 2.125,
