@@ -1,6 +1,10 @@
 #include "app/LiveSummary.h"
 
+#include <memory>
+#include <ostream>
+
 #include "data/user/DataUser.h"
+#include "platform/ScriptConsole.h"
 
 using records::intOf;
 
@@ -47,4 +51,23 @@ std::string LiveSummary::disagreements() const {
     if (coinChange != coinsGained)
         add("the coins changed by " + std::to_string(coinChange) + ", the live gained " + std::to_string(coinsGained));
     return out;
+}
+
+void LiveSummary::addCommands(engine::ScriptConsole& console) {
+    auto statusBefore = std::make_shared<Record>();
+    console.addCommand("markstatus", [statusBefore](std::istream&, std::ostream&) {
+        *statusBefore = DataUser::getInstance()->userInfo_get();
+        return true;
+    });
+    console.addCommand("summary", [statusBefore](std::istream&, std::ostream& out) {
+        const LiveSummary summary = LiveSummary::read(*statusBefore);
+        out << summary.line() << "\n";
+        if (summary.notes() == 0) {
+            out << "error: summary: no live was played\n";
+            return false;
+        }
+        const std::string wrong = summary.disagreements();
+        if (!wrong.empty()) out << "error: summary: " << wrong << "\n";
+        return wrong.empty();
+    });
 }

@@ -7,6 +7,10 @@
 
 #include "data/Record.h"
 
+namespace engine {
+class ScriptConsole;
+}
+
 struct LiveSummary {
     int musicId = 0;
     int difficulty = 0;
@@ -32,4 +36,9 @@ struct LiveSummary {
     // the score and "MAX_COMBO" at least the combo, and the coins changed by the gain. Empty when
     // all agree, else one text naming each disagreement.
     std::string disagreements() const;
+
+    // The script commands of the road: "markstatus" keeps the player's status row; "summary"
+    // prints the last live's line against it and fails when no live was played or the stored
+    // song record and coins disagree with it.
+    static void addCommands(engine::ScriptConsole& console);
 };

@@ -89,7 +89,10 @@ void ScriptConsole::frame() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Clock::advance(options_.frameSeconds);
     }
+    const auto loopStart = std::chrono::steady_clock::now();
     Director::getInstance()->mainLoop(options_.frameSeconds);
+    if (options_.afterFrame)
+        options_.afterFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count());
     if (Director::getInstance()->isEnded()) quit_ = true;
     reportScene();
     if (!options_.realTime) return;

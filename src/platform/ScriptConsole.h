@@ -77,6 +77,9 @@ public:
         // Outside real time a frame while background work is in flight also lets 2 ms of wall
         // time pass, so that a request can end within the frames a wait allows.
         bool frameClock = false;
+        // Told after each frame how long the director's main loop took (wall seconds): the
+        // road's benchmark times the live's frames with it.
+        std::function<void(double)> afterFrame;
     };
 
     explicit ScriptConsole(std::ostream& out);

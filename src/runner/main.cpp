@@ -187,24 +187,7 @@ int main(int argc, char** argv) {
     options.frameClock = true;
     engine::ScriptConsole console(std::cout, options);
     console.runFrames(1);  // the first scene is in before the first command
-    // markstatus keeps the status row; summary prints the last live's line against it and fails
-    // when no live was played or the stored song record and coins disagree with it.
-    Record statusBefore;
-    console.addCommand("markstatus", [&statusBefore](std::istream&, std::ostream&) {
-        statusBefore = DataUser::getInstance()->userInfo_get();
-        return true;
-    });
-    console.addCommand("summary", [&statusBefore](std::istream&, std::ostream& out) {
-        const LiveSummary summary = LiveSummary::read(statusBefore);
-        out << summary.line() << "\n";
-        if (summary.notes() == 0) {
-            out << "error: summary: no live was played\n";
-            return false;
-        }
-        const std::string wrong = summary.disagreements();
-        if (!wrong.empty()) out << "error: summary: " << wrong << "\n";
-        return wrong.empty();
-    });
+    LiveSummary::addCommands(console);
 
     if (!script.empty()) {
         std::ifstream in(script);

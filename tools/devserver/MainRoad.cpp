@@ -1,0 +1,107 @@
+#include "MainRoad.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DevProfile.h"
+#include "app/AppDelegate.h"
+#include "app/LiveSummary.h"
+#include "app/Manager.h"
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/FileUtils.h"
+#include "platform/MainThread.h"
+
+namespace devserver {
+
+namespace {
+
+std::string directory(const std::string& dir) {
+    std::string out = std::filesystem::absolute(dir).lexically_normal().string();
+    if (out.empty() || out.back() != '/') out += '/';
+    return out;
+}
+
+bool holdsProfile(const std::string& home) {
+    std::error_code ec;
+    return std::filesystem::is_directory(home, ec) && !std::filesystem::is_empty(home, ec);
+}
+
+}  // namespace
+
+MainRoad::MainRoad(Options options) {
+    const std::string home = directory(options.home);
+    const std::string assets = directory(options.assets);
+    if (!options.keepProfile || !holdsProfile(home)) {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        std::filesystem::create_directories(home, ec);
+        if (!prepareProfile(home, assets, error_)) return;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(home);
+    files->setAssetsRoot(assets);
+    // The content has the pictures the road taps; the rest stand in empty, as with the runner's
+    // --placeholders.
+    engine::Config::setPlaceholderPictures(true);
+    engine::Random::seed(options.seed);
+
+    DevServer::Options serverOptions;
+    serverOptions.privateKeyPem = options.privateKeyPem;
+    server_ = std::make_unique<DevServer>(serverOptions);
+    const std::string url = server_->baseUrl();
+    Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
+
+    engine::ScriptConsole::Options fast;
+    fast.reportScenes = true;
+    fast.frameClock = true;
+    fast.afterFrame = std::move(options.afterFrame);
+    console_ = std::make_unique<engine::ScriptConsole>(out_, fast);
+    LiveSummary::addCommands(*console_);
+}
+
+MainRoad::~MainRoad() {
+    if (console_) {
+        // Requests still on their way end (at most ten seconds of frames) before the server goes.
+        for (int i = 0; i < 600; ++i) {
+            if (engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0) break;
+            console_->runFrames(1);
+        }
+    }
+    application_.reset();
+    console_.reset();
+    if (server_) Manager::clearEnvHostsOverride();
+    server_.reset();
+}
+
+bool MainRoad::run(std::istream& script) {
+    if (!ok()) return false;
+    application_ = std::make_unique<AppDelegate>();
+    application_->run();
+    console_->runFrames(1);  // the first scene is in before the first command
+    console_->run(script);
+    return !console_->failed();
+}
+
+std::vector<std::string> MainRoad::scenes() const {
+    std::vector<std::string> names;
+    std::istringstream lines(out_.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("scene ", 0) == 0) names.push_back(line.substr(6, line.find(" frame") - 6));
+    return names;
+}
+
+std::string MainRoad::summaryLine() const {
+    std::istringstream lines(out_.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("live ", 0) == 0) return line;
+    return "";
+}
+
+std::string mainRoadScript() {
+    std::ifstream in(SEVENLANE_DEVSERVER_DIR "/road.script");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace devserver
