@@ -1,11 +1,12 @@
 // The desktop runner: starts the engine headless, shows the first scene and runs frames in real
-// time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], wait SECONDS,
-// waitscene NAME [SECONDS], waitidle [SECONDS], tapwhile NAME SECONDS X Y [X Y ...], dump, quit)
-// from a script file or standard input, and prints a line for each scene that comes to run. See
-// platform/ScriptConsole.h for the commands and the dump format. It exits with 1 when a
-// waitscene, waitidle, tapwhile or tapnode timed out. Two commands of its own tell the last live:
-// markstatus (keeps the player's status row) and summary (prints the live's summary line,
-// app/LiveSummary.h, and fails when it disagrees with what the game stored).
+// time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], tapuntil SECONDS
+// PATH [PATH ...], wait SECONDS, waitscene NAME [SECONDS], waitidle [SECONDS], tapwhile NAME
+// SECONDS X Y [X Y ...], dump, quit) from a script file or standard input, and prints a line for
+// each scene that comes to run. See platform/ScriptConsole.h for the commands and the dump
+// format. It exits with 1 when a waitscene, waitidle, tapwhile, tapnode or tapuntil timed out.
+// Two commands of its own tell the last live: markstatus (keeps the player's status row) and
+// summary (prints the live's summary line, app/LiveSummary.h, and fails when it disagrees with
+// what the game stored).
 //
 //   sevenlane [--home DIR] [--assets DIR] [--script FILE] [--placeholders] [--demo]
 //             [--local-server URL] [--seed N] [--fast]
@@ -103,6 +104,7 @@ void usage() {
                  "                 [--seed N]   seed of the random source (default 1)\n"
                  "                 [--fast]     frames as fast as they come, not in real time\n"
                  "commands (script or standard input): tap X Y | tapnode NAME|TAG/TAG/... [SECONDS] |\n"
+                 "                                     tapuntil SECONDS PATH [PATH ...] |\n"
                  "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
                  "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
                  "                                     markstatus | summary | dump | quit\n");

@@ -319,6 +319,8 @@ void NodeGameLiveMusicSelect::buildCarousel(engine::Node* layer) {
                                                      [this](engine::Ref* sender) { onLeft(sender); });
         engine::MenuItemImage* right = addImageButton(this, "image/live/btn_right.png", Vec2(w - 60, h / 2), 2, 1,
                                                       [this](engine::Ref* sender) { onRight(sender); });
+        left->setName("onLeft");  // as the other buttons, after what they do
+        right->setName("onRight");
         leftNodes.push_back(left->getParent());
         rightNodes.push_back(right->getParent());
     }

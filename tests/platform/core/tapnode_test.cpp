@@ -115,6 +115,76 @@ TEST_F(TapNodeTest, ConsoleTapsTheNodeAndFailsWhenItIsNeverShown) {
         << out.str();
 }
 
+TEST_F(TapNodeTest, ASlidingNodeIsTappedWhereItStops) {
+    std::ostringstream out;
+    ScriptConsole console(out);
+    // Slides from (0, 0) to (400, 100) in half a second: a tap while it moves would miss.
+    Node* sliding = button(8, "sliding", Vec2(0, 0));
+    scene->getChildren()[0]->addChild(sliding);
+    sliding->runAction(MoveTo::create(0.5f, Vec2(400, 100)));
+    EXPECT_TRUE(console.execute("tapnode sliding 2"));
+    EXPECT_EQ(tapped, "Node tag=8 name=\"sliding\" pos=(400,100) size=(80,40) visible=true\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(TapNodeTest, TapUntilTapsThePopUpsOnTheWayToTheLastNode) {
+    struct Case {
+        const char* name;
+        bool popUp;           // a pop-up "popup/yes" shows first and hides the button till tapped
+        const char* script;
+        const char* tapped;   // names in tap order
+        bool passes;
+    };
+    const Case cases[] = {
+        {"with the pop-up", true, "tapuntil 2 yes target", "yes target ", true},
+        {"without it", false, "tapuntil 2 yes target", "target ", true},
+        {"the others need not show", true, "tapuntil 1 nothing yes", "yes ", true},
+        {"nothing but a pop-up", true, "tapuntil 1 yes nothing", "yes ", false},
+        {"no path", false, "tapuntil 2", "", true},
+        {"no limit", false, "tapuntil target", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = runScene(Scene::create());
+        Node* main = Node::create();
+        scene->addChild(main);
+        std::string order;
+        auto add = [&](const char* name, Node* parent, const Vec2& at) {
+            Node* node = button(-1, name, at);
+            auto* listener = EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [node](Touch* t, Event*) {
+                return Rect(0, 0, 80, 40).containsPoint(node->convertToNodeSpace(t->getLocation()));
+            };
+            listener->onTouchEnded = [&order, node, name](Touch*, Event*) {
+                order += std::string(name) + " ";
+                if (node->getName() == "yes") node->getParent()->setVisible(false);
+            };
+            Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+            parent->addChild(node);
+            return node;
+        };
+        Node* target = add("target", main, Vec2(300, 300));
+        if (c.popUp) {
+            Node* popup = Node::create();
+            popup->setName("popup");
+            scene->addChild(popup);
+            add("yes", popup, Vec2(100, 100));
+            // The target shows once the pop-up is gone.
+            target->setVisible(false);
+            target->schedule([target, popup](float) { target->setVisible(!popup->isVisible()); }, "show");
+        }
+        std::ostringstream out;
+        ScriptConsole console(out);
+        const bool going = console.execute(c.script);
+        EXPECT_EQ(order, c.tapped);
+        const bool usage = std::string(c.script) == "tapuntil 2" || std::string(c.script) == "tapuntil target";
+        EXPECT_EQ(going && !console.failed(), c.passes || usage) << out.str();
+        if (usage) {
+            EXPECT_EQ(out.str(), "error: tapuntil needs SECONDS PATH [PATH ...]\n");
+        }
+    }
+}
+
 TEST_F(TapNodeTest, ScenesAreReportedOnceEachWithTheirFrame) {
     std::ostringstream out;
     ScriptConsole::Options options;
