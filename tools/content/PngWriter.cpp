@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace content {
 
@@ -99,6 +100,29 @@ bool writeTinyPng(const std::string& path, int width, int height, PngColor fill)
     std::string bytes = tinyPngBytes(width, height, fill);
     f.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(f);
+}
+
+bool writePictureList(const std::string& list, const std::string& root, std::string& error) {
+    std::istringstream lines(list);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string path, rest;
+        int width = 0, height = 0;
+        const bool parsed = bool(fields >> path >> width >> height) && !(fields >> rest);
+        const bool confined = !path.empty() && path[0] != '/' && ("/" + path + "/").find("/../") == std::string::npos;
+        if (!parsed || !confined || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+            error = "line " + std::to_string(number) + ": needs PATH WIDTH HEIGHT (a relative path, 1 to 4096 pixels)";
+            return false;
+        }
+        if (!writeTinyPng(root + "/" + path, width, height, {255, 255, 255, 0})) {
+            error = "cannot write " + root + "/" + path;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace content

@@ -18,4 +18,10 @@ std::string tinyPngBytes(int width, int height, PngColor fill = {});
 // or the size is not positive.
 bool writeTinyPng(const std::string& path, int width, int height, PngColor fill = {});
 
+// Writes a transparent PNG under root for every line "PATH WIDTH HEIGHT" of list (blank lines and
+// lines starting with '#' skipped): the pictures of the development content. A path must be
+// relative and stay below root, a size 1 to 4096 pixels; else nothing more is written and error
+// names the line.
+bool writePictureList(const std::string& list, const std::string& root, std::string& error);
+
 }  // namespace content

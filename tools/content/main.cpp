@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "ContentWriter.h"
@@ -40,42 +39,24 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// One picture a line: a relative path that does not climb out of the root, and a positive size.
-int writePictures(const std::string& listPath, const std::string& root) {
-    std::string list;
-    if (!readFile(listPath, list)) {
-        std::fprintf(stderr, "cannot read %s\n", listPath.c_str());
-        return 1;
-    }
-    std::istringstream lines(list);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string path, rest;
-        int width = 0, height = 0;
-        const bool parsed = bool(fields >> path >> width >> height) && !(fields >> rest);
-        const bool confined = !path.empty() && path[0] != '/' && ("/" + path + "/").find("/../") == std::string::npos;
-        if (!parsed || !confined || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
-            std::fprintf(stderr, "%s:%d: needs PATH WIDTH HEIGHT (a relative path, 1 to 4096 pixels)\n",
-                         listPath.c_str(), number);
-            return 1;
-        }
-        if (!content::writeTinyPng(root + "/" + path, width, height, {255, 255, 255, 0})) {
-            std::fprintf(stderr, "cannot write %s/%s\n", root.c_str(), path.c_str());
-            return 1;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) return usage();
     const std::string command = argv[1];
-    if (command == "pictures") return argc == 4 ? writePictures(argv[2], argv[3]) : usage();
+    if (command == "pictures") {
+        if (argc != 4) return usage();
+        std::string list, error;
+        if (!readFile(argv[2], list)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
+        if (!content::writePictureList(list, argv[3], error)) {
+            std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (command == "keygen") {
         int bits = argc > 4 ? std::atoi(argv[4]) : 2048;
         content::KeyPair pair = content::generateKeyPair(bits);
