@@ -1,0 +1,141 @@
+// The main road in this process (devserver::MainRoad over the generated content and the
+// development server, tools/devserver/road.script in fast frames on the frame clock) on a fresh
+// profile in a temporary folder: splash, title, the idle home, the live select, two minutes of the
+// dense chart on autoplay, the result pages, the live select again and home.
+//
+// BM_MainRoad prints the frames run and the road's wall time from the splash to the home again,
+// and the live's mean and worst frame (the frames while a GameLiveScene is the running main
+// layer), each also as a ratio against the mean frame of the first home visit in the same road
+// (the frames while the home runs, from its first frame to the live select):
+//   live_mean_over_home, live_worst_over_home  the live's frames against a home frame
+//   road_wall_per_frame_over_home               the road's wall time per frame (the waits for the
+//                                              server's replies included) against a home frame
+// Frame times are the main loop's wall time of each frame; live_worst_at_frame tells which of the
+// live's frames was the worst (0: its first).
+//
+// One road per run of the program (Iterations(1)): the engine and the game's singletons are the
+// process's own, and a second road would need them reset as the test support does.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "MainRoad.h"
+#include "app/SceneRegistry.h"
+#include "platform/Clock.h"
+#include "scenes/live/GameLiveScene.h"
+#include "scenes/liveselect/GameLiveSelectScene.h"
+#include "scenes/top/Top.h"
+
+namespace {
+
+const std::string kBinary = SEVENLANE_BINARY_DIR;
+
+std::string developmentKey() {
+    std::ifstream key(kBinary + "/devkeys/private.pem");
+    return std::string(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
+}
+
+// Frame times of one part of the road.
+struct Frames {
+    long count = 0;
+    double total = 0;
+    double worst = 0;
+    long worstAt = 0;  // the worst frame's place in this part, from 0
+
+    void add(double seconds) {
+        if (seconds > worst) {
+            worst = seconds;
+            worstAt = count;
+        }
+        ++count;
+        total += seconds;
+    }
+    double mean() const { return count ? total / double(count) : 0.0; }
+};
+
+struct RoadFigures {
+    Frames road, home, live;
+    double wallSeconds = 0;
+};
+
+RoadFigures runRoad(benchmark::State& state) {
+    char pattern[] = "/tmp/sevenlane-bench-road-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    const std::string home = pattern;
+
+    // The player's clock in Japan's zone, as scripts/run starts the game (TZ=JST-9).
+    engine::Clock::setZone("JST-9");
+    RoadFigures figures;
+    bool running = false;
+    bool leftHome = false;  // the live select came after the first home visit
+    devserver::MainRoad::Options options;
+    options.home = home;
+    options.assets = kBinary + "/devcontent/";
+    options.privateKeyPem = developmentKey();
+    options.afterFrame = [&](double seconds) {
+        if (!running) return;
+        figures.road.add(seconds);
+        Base* layer = SceneRegistry::runningMainLayer();
+        if (dynamic_cast<GameLiveScene*>(layer)) {
+            figures.live.add(seconds);
+        } else if (dynamic_cast<GameLiveSelectScene*>(layer)) {
+            leftHome = true;
+        } else if (!leftHome && dynamic_cast<Top*>(layer)) {
+            figures.home.add(seconds);
+        }
+    };
+    {
+        devserver::MainRoad road(options);
+        if (!road.ok()) {
+            state.SkipWithError(("the road could not start: " + road.error()).c_str());
+            return figures;
+        }
+        std::istringstream script(devserver::mainRoadScript());
+        running = true;
+        const auto start = std::chrono::steady_clock::now();
+        const bool passed = road.run(script);
+        figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        running = false;
+        if (!passed) state.SkipWithError(("the road failed:\n" + road.output()).c_str());
+        else if (figures.live.count == 0 || figures.home.count == 0)
+            state.SkipWithError("the road ran no home or no live frames");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return figures;
+}
+
+double over(double subject, double baseline) { return baseline > 0.0 ? subject / baseline : 0.0; }
+
+void BM_MainRoad(benchmark::State& state) {
+    RoadFigures figures;
+    for (auto _ : state) {
+        figures = runRoad(state);
+        state.SetIterationTime(figures.wallSeconds);
+    }
+    const double homeMean = figures.home.mean();
+    const double wallPerFrame = figures.road.count ? figures.wallSeconds / double(figures.road.count) : 0.0;
+    state.counters["live_mean_over_home"] = over(figures.live.mean(), homeMean);
+    state.counters["live_worst_over_home"] = over(figures.live.worst, homeMean);
+    state.counters["road_wall_per_frame_over_home"] = over(wallPerFrame, homeMean);
+    state.counters["frames"] = double(figures.road.count);
+    state.counters["live_frames"] = double(figures.live.count);
+    state.counters["home_frames"] = double(figures.home.count);
+    state.counters["road_wall_ms"] = figures.wallSeconds * 1e3;
+    state.counters["road_wall_per_frame_us"] = wallPerFrame * 1e6;
+    state.counters["home_mean_us"] = homeMean * 1e6;
+    state.counters["live_mean_us"] = figures.live.mean() * 1e6;
+    state.counters["live_worst_us"] = figures.live.worst * 1e6;
+    state.counters["live_worst_at_frame"] = double(figures.live.worstAt);
+    state.SetLabel("splash to home again, the first song's dense chart on autoplay; one road per run");
+}
+BENCHMARK(BM_MainRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
