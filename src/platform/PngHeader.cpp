@@ -13,19 +13,6 @@ uint32_t readBe32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-const std::array<uint32_t, 256>& crcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
 PngHeader failure(const char* why) {
     PngHeader h;
     h.error = why;
@@ -33,13 +20,6 @@ PngHeader failure(const char* why) {
 }
 
 }  // namespace
-
-uint32_t pngCrc32(const unsigned char* data, size_t length, uint32_t crc) {
-    const auto& table = crcTable();
-    uint32_t c = crc ^ 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 PngHeader parsePngHeader(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

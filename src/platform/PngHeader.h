@@ -6,6 +6,8 @@
 // Pixels are never decoded: the headless engine draws nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,7 +32,25 @@ PngHeader parsePngHeader(const std::string& bytes);
 // with "cannot open".
 PngHeader readPngHeaderFromFile(const std::string& path);
 
-// CRC-32 as PNG chunks use it (polynomial 0xEDB88320), shared with the test PNG writer.
-uint32_t pngCrc32(const unsigned char* data, size_t length, uint32_t crc = 0);
+namespace pngdetail {
+constexpr std::array<uint32_t, 256> crcTable() {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+    }
+    return t;
+}
+}  // namespace pngdetail
+
+// CRC-32 as PNG chunks use it (polynomial 0xEDB88320): inline, so that the content tool's PNG
+// writer, which does not link the engine, uses the same one.
+inline uint32_t pngCrc32(const unsigned char* data, size_t length, uint32_t crc = 0) {
+    static constexpr std::array<uint32_t, 256> table = pngdetail::crcTable();
+    uint32_t c = crc ^ 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
 
 }  // namespace engine

@@ -1,29 +1,15 @@
 #include "PngWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/PngHeader.h"
+
 namespace content {
 
 namespace {
-
-uint32_t crc32(const std::string& bytes) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 void putBe32(std::string& out, uint32_t v) {
     out.push_back(char((v >> 24) & 0xFF));
@@ -37,7 +23,7 @@ void putChunk(std::string& out, const char type[4], const std::string& data) {
     std::string body(type, 4);
     body += data;
     out += body;
-    putBe32(out, crc32(body));
+    putBe32(out, engine::pngCrc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
 }
 
 // zlib stream of stored (uncompressed) deflate blocks with its Adler-32 trailer.

@@ -14,20 +14,15 @@
 
 namespace devserver {
 
-namespace {
-
-// An absolute directory ending in "/".
-std::string directory(const std::string& dir) {
+std::string absoluteDirectory(const std::string& dir) {
     std::string out = std::filesystem::absolute(dir).lexically_normal().string();
     if (out.empty() || out.back() != '/') out += '/';
     return out;
 }
 
-}  // namespace
-
 bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error) {
-    const std::string home = directory(homeDir);
-    const std::string assets = directory(assetsDir);
+    const std::string home = absoluteDirectory(homeDir);
+    const std::string assets = absoluteDirectory(assetsDir);
     std::error_code ec;
     std::filesystem::create_directories(home + "resource/music", ec);
     if (ec) {

@@ -16,4 +16,7 @@ namespace devserver {
 // process's settings stores and player data at home. False with a reason when a step fails.
 bool prepareProfile(const std::string& home, const std::string& assets, std::string& error);
 
+// dir as an absolute, normalised directory ending in "/".
+std::string absoluteDirectory(const std::string& dir);
+
 }  // namespace devserver

@@ -17,12 +17,6 @@ namespace devserver {
 
 namespace {
 
-std::string directory(const std::string& dir) {
-    std::string out = std::filesystem::absolute(dir).lexically_normal().string();
-    if (out.empty() || out.back() != '/') out += '/';
-    return out;
-}
-
 bool holdsProfile(const std::string& home) {
     std::error_code ec;
     return std::filesystem::is_directory(home, ec) && !std::filesystem::is_empty(home, ec);
@@ -31,8 +25,8 @@ bool holdsProfile(const std::string& home) {
 }  // namespace
 
 MainRoad::MainRoad(Options options) {
-    const std::string home = directory(options.home);
-    const std::string assets = directory(options.assets);
+    const std::string home = absoluteDirectory(options.home);
+    const std::string assets = absoluteDirectory(options.assets);
     if (!options.keepProfile || !holdsProfile(home)) {
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
