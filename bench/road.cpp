@@ -5,13 +5,16 @@
 //
 // BM_MainRoad prints the frames run and the road's wall time from the splash to the home again,
 // and the live's mean and worst frame (the frames while a GameLiveScene is the running main
-// layer), each also as a ratio against the mean frame of the first home visit in the same road
-// (the frames while the home runs, from its first frame to the live select):
-//   live_mean_over_home, live_worst_over_home  the live's frames against a home frame
+// layer), each also as a ratio against the mean frame of the idle home in the same road (the home
+// again at the end of the road, where the script waits for a second without work):
+//   live_mean_over_home, live_worst_over_home  the live's frames against an idle home frame
+//   live_play_worst_over_home                  the worst after the live's first frame (which
+//                                              sets the live up)
 //   road_wall_per_frame_over_home               the road's wall time per frame (the waits for the
 //                                              server's replies included) against a home frame
 // Frame times are the main loop's wall time of each frame; live_worst_at_frame tells which of the
-// live's frames was the worst (0: its first).
+// live's frames was the worst (0: its first); first_home_mean_us is the first home visit's mean
+// frame, its entry and checks included.
 //
 // One road per run of the program (Iterations(1)): the engine and the game's singletons are the
 // process's own, and a second road would need them reset as the test support does.
@@ -61,7 +64,7 @@ struct Frames {
 };
 
 struct RoadFigures {
-    Frames road, home, live;
+    Frames road, firstHome, idleHome, live, livePlay;
     double wallSeconds = 0;
 };
 
@@ -84,11 +87,12 @@ RoadFigures runRoad(benchmark::State& state) {
         figures.road.add(seconds);
         Base* layer = SceneRegistry::runningMainLayer();
         if (dynamic_cast<GameLiveScene*>(layer)) {
+            if (figures.live.count > 0) figures.livePlay.add(seconds);
             figures.live.add(seconds);
         } else if (dynamic_cast<GameLiveSelectScene*>(layer)) {
             leftHome = true;
-        } else if (!leftHome && dynamic_cast<Top*>(layer)) {
-            figures.home.add(seconds);
+        } else if (dynamic_cast<Top*>(layer)) {
+            (leftHome ? figures.idleHome : figures.firstHome).add(seconds);
         }
     };
     {
@@ -104,7 +108,7 @@ RoadFigures runRoad(benchmark::State& state) {
         figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         running = false;
         if (!passed) state.SkipWithError(("the road failed:\n" + road.output()).c_str());
-        else if (figures.live.count == 0 || figures.home.count == 0)
+        else if (figures.live.count == 0 || figures.idleHome.count == 0)
             state.SkipWithError("the road ran no home or no live frames");
     }
     std::error_code ec;
@@ -120,19 +124,22 @@ void BM_MainRoad(benchmark::State& state) {
         figures = runRoad(state);
         state.SetIterationTime(figures.wallSeconds);
     }
-    const double homeMean = figures.home.mean();
+    const double homeMean = figures.idleHome.mean();
     const double wallPerFrame = figures.road.count ? figures.wallSeconds / double(figures.road.count) : 0.0;
     state.counters["live_mean_over_home"] = over(figures.live.mean(), homeMean);
     state.counters["live_worst_over_home"] = over(figures.live.worst, homeMean);
+    state.counters["live_play_worst_over_home"] = over(figures.livePlay.worst, homeMean);
     state.counters["road_wall_per_frame_over_home"] = over(wallPerFrame, homeMean);
     state.counters["frames"] = double(figures.road.count);
     state.counters["live_frames"] = double(figures.live.count);
-    state.counters["home_frames"] = double(figures.home.count);
+    state.counters["home_frames"] = double(figures.idleHome.count);
     state.counters["road_wall_ms"] = figures.wallSeconds * 1e3;
     state.counters["road_wall_per_frame_us"] = wallPerFrame * 1e6;
     state.counters["home_mean_us"] = homeMean * 1e6;
+    state.counters["first_home_mean_us"] = figures.firstHome.mean() * 1e6;
     state.counters["live_mean_us"] = figures.live.mean() * 1e6;
     state.counters["live_worst_us"] = figures.live.worst * 1e6;
+    state.counters["live_play_worst_us"] = figures.livePlay.worst * 1e6;
     state.counters["live_worst_at_frame"] = double(figures.live.worstAt);
     state.SetLabel("splash to home again, the first song's dense chart on autoplay; one road per run");
 }
