@@ -28,6 +28,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "MainRoad.h"
 #include "app/SceneRegistry.h"
@@ -52,7 +53,10 @@ struct Frames {
     double worst = 0;
     long worstAt = 0;  // the worst frame's place in this part, from 0
 
+    std::vector<double> all;
+
     void add(double seconds) {
+        all.push_back(seconds);
         if (seconds > worst) {
             worst = seconds;
             worstAt = count;
@@ -61,6 +65,12 @@ struct Frames {
         total += seconds;
     }
     double mean() const { return count ? total / double(count) : 0.0; }
+    double median() const {
+        if (all.empty()) return 0.0;
+        std::vector<double> sorted = all;
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
 };
 
 struct RoadFigures {
@@ -124,7 +134,8 @@ void BM_MainRoad(benchmark::State& state) {
         figures = runRoad(state);
         state.SetIterationTime(figures.wallSeconds);
     }
-    const double homeMean = figures.idleHome.mean();
+    // The median: the home's entry frame (its database reads) would weigh on a mean of sixty.
+    const double homeMean = figures.idleHome.median();
     const double wallPerFrame = figures.road.count ? figures.wallSeconds / double(figures.road.count) : 0.0;
     state.counters["live_mean_over_home"] = over(figures.live.mean(), homeMean);
     state.counters["live_worst_over_home"] = over(figures.live.worst, homeMean);
@@ -135,7 +146,7 @@ void BM_MainRoad(benchmark::State& state) {
     state.counters["home_frames"] = double(figures.idleHome.count);
     state.counters["road_wall_ms"] = figures.wallSeconds * 1e3;
     state.counters["road_wall_per_frame_us"] = wallPerFrame * 1e6;
-    state.counters["home_mean_us"] = homeMean * 1e6;
+    state.counters["home_median_us"] = homeMean * 1e6;
     state.counters["first_home_mean_us"] = figures.firstHome.mean() * 1e6;
     state.counters["live_mean_us"] = figures.live.mean() * 1e6;
     state.counters["live_worst_us"] = figures.live.worst * 1e6;
