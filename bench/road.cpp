@@ -13,8 +13,8 @@
 //   road_wall_per_frame_over_home               the road's wall time per frame (the waits for the
 //                                              server's replies included) against a home frame
 // Frame times are the main loop's wall time of each frame; live_worst_at_frame tells which of the
-// live's frames was the worst (0: its first); first_home_mean_us is the first home visit's mean
-// frame, its entry and checks included.
+// live's frames was the worst (0: its first); idle_home_median_us is the idle home's median frame
+// at the end of the road.
 //
 // One road per run of the program (Iterations(1)): the engine and the game's singletons are the
 // process's own, and a second road would need them reset as the test support does.
@@ -134,8 +134,9 @@ void BM_MainRoad(benchmark::State& state) {
         figures = runRoad(state);
         state.SetIterationTime(figures.wallSeconds);
     }
-    // The median: the home's entry frame (its database reads) would weigh on a mean of sixty.
-    const double homeMean = figures.idleHome.median();
+    // The first home visit's mean frame: its entry and checks are the same work on every run,
+    // where the idle home's frames (a few microseconds of nothing) are mostly noise.
+    const double homeMean = figures.firstHome.mean();
     const double wallPerFrame = figures.road.count ? figures.wallSeconds / double(figures.road.count) : 0.0;
     state.counters["live_mean_over_home"] = over(figures.live.mean(), homeMean);
     state.counters["live_worst_over_home"] = over(figures.live.worst, homeMean);
@@ -143,11 +144,11 @@ void BM_MainRoad(benchmark::State& state) {
     state.counters["road_wall_per_frame_over_home"] = over(wallPerFrame, homeMean);
     state.counters["frames"] = double(figures.road.count);
     state.counters["live_frames"] = double(figures.live.count);
-    state.counters["home_frames"] = double(figures.idleHome.count);
+    state.counters["home_frames"] = double(figures.firstHome.count);
     state.counters["road_wall_ms"] = figures.wallSeconds * 1e3;
     state.counters["road_wall_per_frame_us"] = wallPerFrame * 1e6;
-    state.counters["home_median_us"] = homeMean * 1e6;
-    state.counters["first_home_mean_us"] = figures.firstHome.mean() * 1e6;
+    state.counters["home_mean_us"] = homeMean * 1e6;
+    state.counters["idle_home_median_us"] = figures.idleHome.median() * 1e6;
     state.counters["live_mean_us"] = figures.live.mean() * 1e6;
     state.counters["live_worst_us"] = figures.live.worst * 1e6;
     state.counters["live_play_worst_us"] = figures.livePlay.worst * 1e6;
