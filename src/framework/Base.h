@@ -176,14 +176,15 @@ public:
 
     // ---- the save-failure notice (BaseSaveNotice.cpp) ----
     // The one notice of a step of the player's whose writes could not be stored (a lesson, an
-    // evolve, an item lesson, a gacha draw, an exchange): a type-0 pop-up whose button closes it
-    // and sends positiveSelector (empty: nothing). Such a step keeps nothing of itself (its batch
-    // is undone, or it stopped before its first write took), so the player may simply try again.
+    // evolve, an item lesson, a gacha draw, an exchange, a live start, the tutorial wipe): a type-0
+    // pop-up whose button closes it and sends positiveSelector (empty: nothing). Such a step keeps
+    // nothing of itself (its batch is undone, or it stopped before its first write took), so the
+    // player may simply try again.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
     // Ends the batch of such a step: true when its writes were stored; otherwise the status
-    // members go back to what the database holds, one log line names `what`, the notice shows,
-    // and the answer is false.
-    bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what);
+    // members go back to what the database holds, one log line names `what`, the notice shows
+    // (its button sends positiveSelector), and the answer is false.
+    bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector = "");
 
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
     // One resource-pack sequence runs from the check that finds the local resources behind the

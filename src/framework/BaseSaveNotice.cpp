@@ -10,8 +10,8 @@ void Base::showSaveFailedPopup(const std::string& positiveSelector) {
                {"positiveSelector", positiveSelector}});
 }
 
-bool Base::commitOrShowSaveFailed(userdb::Batch& batch, const char* what) {
+bool Base::commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector) {
     if (commitPlayerWrites(batch, what)) return true;
-    showSaveFailedPopup();
+    showSaveFailedPopup(positiveSelector);
     return false;
 }

@@ -457,6 +457,7 @@ public:
     RecordList userParty_get();                  // every team, ordered by ID
     Record userParty_get(int id);                // empty Record when there is no such team
     bool userParty_update(Record row);        // answers whether the row was stored
+    bool userParty_updateAll(const RecordList& rows);  // every row or none; answers whether they were stored
 
     // --- patchHistory and data patches (UserPatch.cpp) ---
     RecordList patchHistory_get(int id);

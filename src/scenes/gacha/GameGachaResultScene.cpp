@@ -343,14 +343,15 @@ void GameGachaResultScene::storeTutorialTeams() {
     DataUser* user = DataUser::getInstance();
     bool stored = true;
     {
-        // The five teams together.
+        // The five teams together: a write that fails leaves none of them changed.
         userdb::Batch batch;
         RecordList teams = user->userParty_get();
-        for (size_t t = 0; t < teams.size() && t < static_cast<size_t>(kTeamCount); ++t) {
+        if (teams.size() > static_cast<size_t>(kTeamCount)) teams.resize(kTeamCount);
+        for (Record& team : teams) {
             for (int slot = 1; slot <= kTeamMembers; ++slot)
-                teams[t]["CHARA_ID_" + std::to_string(slot)] = std::to_string(tutorialTeamMembers[slot - 1]);
-            stored = user->userParty_update(teams[t]) && stored;
+                team["CHARA_ID_" + std::to_string(slot)] = std::to_string(tutorialTeamMembers[slot - 1]);
         }
+        stored = user->userParty_updateAll(teams);
         stored = commitPlayerWrites(batch, "tutorial teams") && stored;
     }
     if (!stored) {

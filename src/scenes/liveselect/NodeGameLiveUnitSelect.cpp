@@ -575,7 +575,7 @@ bool NodeGameLiveUnitSelect::teamIsFull() const {
     return true;
 }
 
-void NodeGameLiveUnitSelect::countPlay() {
+bool NodeGameLiveUnitSelect::countPlay() {
     DataUser* user = DataUser::getInstance();
     const int song = user->selectedMusicId;
     const int difficulty = user->selectedDifficulty;
@@ -605,6 +605,7 @@ void NodeGameLiveUnitSelect::countPlay() {
             user->userMusic_update_by_type(record, type);
         }
     }
+    return ownerBase ? ownerBase->commitOrShowSaveFailed(batch, "live start") : batch.commit();
 }
 
 void NodeGameLiveUnitSelect::countFriendLists() {
@@ -635,6 +636,14 @@ void NodeGameLiveUnitSelect::gotoLiveStart() {
     }
     Manager::playSE("se_btn_positive", true);
 
+    // Back to idle with the start button shown: the player may page, go back or press again.
+    auto stayOnThePanel = [this] {
+        if (startButton) {
+            startButton->setEnabled(true);
+            startButton->setVisible(true);
+        }
+        isAnimating = false;
+    };
     if (!teamIsFull()) {
         if (ownerBase) {
             Record description;
@@ -644,15 +653,14 @@ void NodeGameLiveUnitSelect::gotoLiveStart() {
             description["positiveSelector"] = "";
             ownerBase->showPopup(description);
         }
-        if (startButton) {
-            startButton->setEnabled(true);
-            startButton->setVisible(true);
-        }
-        isAnimating = false;
+        stayOnThePanel();
         return;
     }
-
-    countPlay();
+    // The stamina credit and the play counters not stored: no live starts on them.
+    if (!countPlay()) {
+        stayOnThePanel();
+        return;
+    }
     DataUser* user = DataUser::getInstance();
     const std::string label =
         "music" + std::to_string(user->selectedMusicId) + "_" + std::to_string(user->selectedDifficulty);

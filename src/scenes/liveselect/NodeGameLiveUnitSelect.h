@@ -99,6 +99,6 @@ private:
     void addMember(engine::Node* frame, int slot, int userCharaId);
     // The member check: every slot of the team filled.
     bool teamIsFull() const;
-    void countPlay();
+    bool countPlay();  // false: not stored (the save-failure notice is shown)
     void countFriendLists();
 };

@@ -134,6 +134,8 @@ void TutorialScene::eventFromView(const std::string& event, Ref*) {
             userdb::Batch batch;  // the cards and both album tables together
             user->userChara_deleteAll();
             user->userAlbum_deleteAll();
+            // Not stored: the notice's button runs the wipe again; the tutorial stays at this step.
+            if (!commitOrShowSaveFailed(batch, "tutorial wipe", "endCheckServerInfo")) return;
         }
         track("endTutorial_6");
         user->tutorialStep = 7;

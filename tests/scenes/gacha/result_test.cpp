@@ -237,12 +237,14 @@ TEST_F(ResultTest, TutorialTeamsThatCannotBeStoredAreWrittenAgainBeforeTheParty)
     const int lastCard = userdb::UserDb::readInt("SELECT max(ID) FROM userChara");
     GameGachaResultScene* scene = open(kTutorial, 7, prepared);
     du()->currentSceneId = GachaDrawScene::kResultSceneId;
-    // The third team's write fails.
+    const RecordList teamsBefore = du()->userParty_get();
+    // The third team's write fails: the two before it are not kept either.
     userdb::UserDb::setStatementHookForTesting([n = 0](const std::string& sql) mutable {
         return sql.rfind("REPLACE INTO userParty", 0) != 0 || ++n != 3;
     });
     scene->eventFromView("onTutorialNext", nullptr);
     userdb::UserDb::setStatementHookForTesting(nullptr);
+    EXPECT_EQ(du()->userParty_get(), teamsBefore);
     // The two prepared cards and five of the sheet.
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID > ?", {lastCard}), 7) << "cards kept";
     const Record notice = popupOf(scene);

@@ -1,15 +1,18 @@
 // The tutorial hub: the opening pages, the set-up of the tutorial live and the song check with and
 // without the download and its size question, the steps it enters on, the card and album wipe
-// before the gacha, the tracking reports, the settings reader, the guest record and the story step.
+// before the gacha (and its save-failure notice), the tracking reports, the settings reader, the
+// guest record and the story step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
 #include "data/user/UserDb.h"
 #include "platform/FileUtils.h"
 #include "scenes/tutorial/TutorialScene.h"
+#include "support/ReadLock.h"
 #include "support/ServedPlayerFixture.h"
 #include "widgets/NodeCommonTutorial.h"
 
@@ -166,6 +169,34 @@ TEST_F(TutorialTest, EnteringAtStepSixWipesCardsAndAlbumAfterTheServerCheckAndOp
     EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userChara"), 0);
     EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userAlbum"), 0);
     EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userAlbum2"), 0);
+    EXPECT_EQ(du()->tutorialStep, 7);
+    EXPECT_EQ(trackedActions(), std::vector<std::string>{"endTutorial_6"});
+}
+
+// A wipe that cannot be stored keeps every card and album row and stays at step 6 behind the
+// save-failure notice; its button runs the wipe again.
+TEST_F(TutorialTest, WipeThatCannotBeStoredShowsTheNoticeAndRunsAgainFromItsButton) {
+    const int cards = UserDb::readInt("SELECT count(*) FROM userChara");
+    ASSERT_GT(cards, 0);
+    ASSERT_TRUE(UserDb::write("INSERT OR REPLACE INTO userAlbum (CHARA_ID, STATUS) VALUES (?, ?)", {1001, "1"}));
+    auto reader = std::make_unique<testsupport::ReadLock>();  // no commit can write the file
+    ASSERT_TRUE(reader->ok());
+    TutorialScene* scene = enterAt(6, 0);
+    ASSERT_TRUE(runUntil([&] { return runningName() != "TutorialScene" || scene->isPopupOpen; }, 10.0));
+    ASSERT_EQ(runningName(), "TutorialScene");
+    EXPECT_EQ(popupText(scene, "title"), "保存エラー");
+    step(5);
+    ASSERT_EQ(runningName(), "TutorialScene");
+    EXPECT_EQ(du()->tutorialStep, 6);
+    EXPECT_TRUE(trackedActions().empty());
+    EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userChara"), cards);
+    EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userAlbum"), 1);
+
+    reader.reset();
+    pressPopup(scene, "positiveSelector");
+    ASSERT_TRUE(runUntil([] { return runningName() == "GameGachaTopScene"; }, 10.0)) << runningName();
+    EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userChara"), 0);
+    EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userAlbum"), 0);
     EXPECT_EQ(du()->tutorialStep, 7);
     EXPECT_EQ(trackedActions(), std::vector<std::string>{"endTutorial_6"});
 }

@@ -1,7 +1,10 @@
 // Owned cards with their computed keys, the album check that follows every card write, and teams.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "PlayerDbFixture.h"
+#include "data/user/UserDb.h"
 
 namespace {
 
@@ -191,4 +194,36 @@ TEST_F(CardsTest, TeamsReadAndWrite) {
     EXPECT_EQ(three["PRIORITY"].asString(), "1");
     EXPECT_EQ(three["PARTY_NAME"].asString(), "本命 ユニット");
     EXPECT_EQ(three["CHARA_ID_4"].asString(), "0");
+}
+
+// The teams written together: a write that fails leaves every team as it was, in a batch (a
+// savepoint of its transaction) or on a connection of its own.
+TEST_F(CardsTest, TeamsWrittenTogetherAreAllOrNothing) {
+    struct Case {
+        const char* name;
+        bool inBatch;
+        int failingWrite;  // 0: none
+    } cases[] = {{"alone, stored", false, 0}, {"alone, third fails", false, 3},
+                 {"in a batch, stored", true, 0}, {"in a batch, last fails", true, 5}};
+    int name = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordList before = du()->userParty_get();
+        RecordList teams = before;
+        const std::string newName = "team " + std::to_string(++name);
+        for (Record& t : teams) t["PARTY_NAME"] = newName;
+        userdb::UserDb::setStatementHookForTesting([n = 0, c](const std::string& sql) mutable {
+            return sql.rfind("REPLACE INTO userParty", 0) != 0 || ++n != c.failingWrite;
+        });
+        bool stored = false;
+        {
+            std::optional<userdb::Batch> batch;
+            if (c.inBatch) batch.emplace();
+            stored = du()->userParty_updateAll(teams);
+            if (batch) EXPECT_TRUE(batch->commit());
+        }
+        userdb::UserDb::setStatementHookForTesting(nullptr);
+        EXPECT_EQ(stored, c.failingWrite == 0);
+        EXPECT_EQ(du()->userParty_get(), c.failingWrite == 0 ? teams : before);
+    }
 }

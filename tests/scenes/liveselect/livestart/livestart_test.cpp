@@ -1,8 +1,10 @@
 // The start of a live from the unit confirm panel: the member check, the play counters in one
-// batch, the analytics report, the friend-list counters, a press that comes twice, the autoplay
-// confirmation through the scene, the coop battle check's last minute, and the whole way from the
-// song disc to the live against the loopback game server.
+// batch (and no live when they cannot be stored), the analytics report, the friend-list counters,
+// a press that comes twice, the autoplay confirmation through the scene, the coop battle check's
+// last minute, and the whole way from the song disc to the live against the loopback game server.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
@@ -17,6 +19,7 @@
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "scenes/liveselect/NodeMusicSelector.h"
 #include "scenes/liveselect/StartStepsFixture.h"
+#include "support/ReadLock.h"
 
 namespace {
 
@@ -139,6 +142,30 @@ TEST_F(LiveStartStepsTest, PlayCountersInOneBatchAndTheAnalyticsReport) {
     startOnce();
     EXPECT_EQ(periodPlays("userMusic", kSong, 2), "<none>");
     EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, 2), "1");
+}
+
+TEST_F(LiveStartStepsTest, CountersThatCannotBeStoredStartNoLive) {
+    addRecord(kSong, kLevel, 4);
+    unit = openUnitOnRecordingScene();
+    auto reader = std::make_unique<testsupport::ReadLock>();  // no commit can write the file
+    ASSERT_TRUE(reader->ok());
+    tap(966, 74);
+    reader.reset();
+    EXPECT_EQ(textOf(layer->popupDescription, "title"), "保存エラー");
+    EXPECT_EQ(goneLive(layer), 0);
+    EXPECT_TRUE(analyticsCalls().empty());
+    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
+    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
+    EXPECT_TRUE(unit->startButton->isVisible());
+    EXPECT_TRUE(unit->startButton->isEnabled());
+    EXPECT_FALSE(unit->isAnimating);
+
+    // Once the file can be written the same press starts, counted once.
+    layer->closePopup();
+    tap(966, 74);
+    EXPECT_EQ(goneLive(layer), 1);
+    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
+    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "1");
 }
 
 TEST_F(LiveStartStepsTest, FriendListsAreDroppedAfterTheirNumberOfLives) {
