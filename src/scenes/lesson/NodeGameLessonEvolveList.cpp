@@ -60,10 +60,7 @@ NodeGameLessonEvolveList::~NodeGameLessonEvolveList() = default;
 
 bool NodeGameLessonEvolveList::init() { return BaseNode::init(); }
 
-void NodeGameLessonEvolveList::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonEvolveList::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();

@@ -55,14 +55,14 @@ NodeGameLessonLessonBase* NodeGameLessonLessonBase::createWithParent(Base* owner
 
 bool NodeGameLessonLessonBase::init() { return BaseNode::init(); }
 
+void NodeGameLessonLessonBase::onFirstEnter() {
+    getSize();
+    initValues();
+    setUpUi();
+}
+
 void NodeGameLessonLessonBase::onEnter() {
     BaseNode::onEnter();
-    if (!built_) {
-        built_ = true;
-        getSize();
-        initValues();
-        setUpUi();
-    }
     if (ownerBase) ownerBase->closeLoading();
     scheduleUpdate();
 }

@@ -94,10 +94,7 @@ bool NodeGameLessonUseItem::init() {
     return true;
 }
 
-void NodeGameLessonUseItem::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonUseItem::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
