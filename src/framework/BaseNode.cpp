@@ -41,7 +41,12 @@ bool BaseNode::init() {
     return true;
 }
 
-void BaseNode::onEnter() { Node::onEnter(); }
+void BaseNode::onEnter() {
+    Node::onEnter();
+    if (entered_) return;
+    entered_ = true;
+    onFirstEnter();
+}
 
 void BaseNode::addChild(Node* child) { Node::addChild(child); }
 void BaseNode::addChild(Node* child, int localZOrder) { Node::addChild(child, localZOrder); }

@@ -3,6 +3,8 @@
 // slides its parts in and out of the screen (showNodes / hideNodes).
 //
 // Panels test isAnimating at the top of their tap handlers and ignore taps while a slide runs.
+// A panel builds its UI in onFirstEnter, which onEnter calls on the panel's first entry only: a panel
+// taken off and put back (or kept while another panel covers it) keeps what it built.
 #pragma once
 
 #include <string>
@@ -82,7 +84,12 @@ public:
     // The panel that opened this one, where there is one.
     BaseNode* parentNode = nullptr;
 
+protected:
+    // Called by onEnter after the engine's own entry, on the first entry only.
+    virtual void onFirstEnter() {}
+
 private:
     void slide(const std::string& event, bool in);
     void onHomeBtnOnNode(engine::Ref* sender);
+    bool entered_ = false;
 };

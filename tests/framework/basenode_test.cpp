@@ -1,5 +1,6 @@
 // The panel base: slides and their delayed event, relative moves, press effect, home and badge
-// buttons, the content layer's removal, and a panel that removes itself in its own handler.
+// buttons, the content layer's removal, a panel that removes itself in its own handler, and the
+// build hook that runs on the first entry only.
 #include <gtest/gtest.h>
 
 #include "app/AppData.h"
@@ -39,6 +40,14 @@ public:
     std::vector<engine::Ref*> senders;
     bool animatingAtEvent = false;
     bool removeSelfOnEvent = false;
+    int firstEnters = 0;
+    bool runningAtFirstEnter = false;
+
+protected:
+    void onFirstEnter() override {
+        ++firstEnters;
+        runningAtFirstEnter = isRunning();
+    }
 };
 
 class BaseNodeTest : public testsupport::FrameTest {
@@ -181,6 +190,20 @@ TEST_F(BaseNodeTest, DestroyedPanelTakesItsContentLayerAlong) {
     panel->removeFromParent();
     step(1);
     EXPECT_EQ(layer->getChildByTag(4242), nullptr);
+}
+
+TEST_F(BaseNodeTest, FirstEnterRunsOnceAfterTheEngineEntryAndNotOnReentry) {
+    EXPECT_EQ(panel->firstEnters, 1);
+    EXPECT_TRUE(panel->runningAtFirstEnter);
+    panel->retain();
+    panel->removeFromParent();
+    layer->addChild(panel);
+    panel->release();
+    EXPECT_TRUE(panel->isRunning());
+    EXPECT_EQ(panel->firstEnters, 1);
+
+    TestPanel* offScene = TestPanel::create();
+    EXPECT_EQ(offScene->firstEnters, 0) << "nothing is built before the panel enters";
 }
 
 TEST_F(BaseNodeTest, PanelRemovingItselfInItsOwnHandlerIsSafe) {

@@ -42,10 +42,7 @@ bool NodeGameExchangeAnimation::init() {
     return true;
 }
 
-void NodeGameExchangeAnimation::onEnter() {
-    BaseNode::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void NodeGameExchangeAnimation::onFirstEnter() {
     Manager::pauseBGM();
     getSize();
     state = kStateRunning;

@@ -24,7 +24,6 @@ public:
     static NodeGameExchangeAnimation* createWithParent(Base* scene);
 
     bool init() override;
-    void onEnter() override;
     void update(float dt) override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
@@ -46,5 +45,5 @@ public:
 private:
     void runMaterialSequence(engine::Sprite* picture, bool last);
     void reveal();
-    bool entered_ = false;
+    void onFirstEnter() override;
 };

@@ -80,10 +80,7 @@ bool NodeGameExchangeResult::init() {
     return true;
 }
 
-void NodeGameExchangeResult::onEnter() {
-    BaseNode::onEnter();
-    if (entered_) return;
-    entered_ = true;
+void NodeGameExchangeResult::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();

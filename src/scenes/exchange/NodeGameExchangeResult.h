@@ -24,7 +24,6 @@ public:
     static NodeGameExchangeResult* createWithParent(Base* scene);
 
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void initValues();
@@ -60,5 +59,5 @@ public:
 
 private:
     void leave(const char* event);
-    bool entered_ = false;
+    void onFirstEnter() override;
 };

@@ -89,6 +89,18 @@ std::vector<int> teamMemberIds() {
 
 bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+void readyStatusFrame(Sprite*& frame, const char* picture, const Vec2& at, Node* parent,
+                      std::vector<Node*>& leftNodes) {
+    if (frame) {
+        frame->removeAllChildren();
+        return;
+    }
+    frame = widgetpictures::pictureOrEmpty(picture);
+    frame->setPosition(at);
+    parent->addChild(frame, 2);
+    leftNodes.push_back(frame);
+}
+
 void addParticles(Node* parent, const char* plist, const Vec2& at, int z) {
     if (!parent) return;
     if (ParticleSystemQuad* particles = ParticleSystemQuad::create(plist)) {

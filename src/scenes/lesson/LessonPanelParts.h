@@ -1,6 +1,6 @@
 // Parts shared by the lesson confirm panel, the evolve panel and the lesson animation: number
 // texts, labels, the experience bar of the status frames, the stray-tap catchers beside a scrolling
-// window, the log rows of cards given up and the chosen cards' team check.
+// window, the status frame, the log rows of cards given up and the chosen cards' team check.
 #pragma once
 
 #include <functional>
@@ -40,6 +40,11 @@ float expFraction(int have, int need);
 // The experience bar "image/lesson/bar_chara_exp_lesson_before.png", anchored at its left middle
 // at the position, cut to the fraction of its full width.
 engine::Sprite* addExpBar(engine::Node* parent, const engine::Vec2& leftMiddle, float fraction);
+
+// A panel's status frame: on the first call (frame null) the picture at the position in the parent
+// (z 2), added to the panel's left nodes so it slides with them; on a later call it is emptied.
+void readyStatusFrame(engine::Sprite*& frame, const char* picture, const engine::Vec2& at, engine::Node* parent,
+                      std::vector<engine::Node*>& leftNodes);
 
 // Two invisible menu items (a "." label in a box of the size) centred at the points; they take
 // the taps that would otherwise reach parts of a scrolling list out of its window.

@@ -46,10 +46,7 @@ NodeGameLessonAnimation::~NodeGameLessonAnimation() = default;
 
 bool NodeGameLessonAnimation::init() { return BaseNode::init(); }
 
-void NodeGameLessonAnimation::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonAnimation::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();

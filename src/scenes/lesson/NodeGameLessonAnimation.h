@@ -36,7 +36,6 @@ public:
 
     ~NodeGameLessonAnimation() override;
     bool init() override;
-    void onEnter() override;
     void update(float dt) override;
     // Nothing reaches the panel by event.
     void eventFromView(const std::string& event, engine::Ref* sender) override;
@@ -72,5 +71,5 @@ private:
     void frameFlash();
     void releasePlayer();
     bool ended_ = false;
-    bool built_ = false;
+    void onFirstEnter() override;
 };

@@ -66,11 +66,7 @@ bool NodeGameLessonCharaList::init() {
     return true;
 }
 
-void NodeGameLessonCharaList::onEnter() {
-    BaseNode::onEnter();
-    // Entering again (after a removal and a new parent) keeps what was built.
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonCharaList::onFirstEnter() {
     getSize();
     if (listMode != kExchangeMaterialMode) listMode = DataUser::getInstance()->lessonListMode;
     savedScrollX = 0;

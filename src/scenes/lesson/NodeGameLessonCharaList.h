@@ -79,7 +79,6 @@ public:
     NodeGameLessonCharaList();
     ~NodeGameLessonCharaList() override;
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
     void onCharaFavorite(bool favorite, int userCharaId) override;
 
@@ -247,5 +246,5 @@ private:
 
     engine::Node* sortPage_ = nullptr;  // the sort page of the open pop-up
     std::vector<NodeCommonCharaButton*> buttonIndex_;  // by "_TARGET_INDEX"; owned by listContainer
-    bool built_ = false;
+    void onFirstEnter() override;
 };

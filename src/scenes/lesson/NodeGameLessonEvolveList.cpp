@@ -60,10 +60,7 @@ NodeGameLessonEvolveList::~NodeGameLessonEvolveList() = default;
 
 bool NodeGameLessonEvolveList::init() { return BaseNode::init(); }
 
-void NodeGameLessonEvolveList::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonEvolveList::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
@@ -288,14 +285,8 @@ void NodeGameLessonEvolveList::setStartButtonPicture() {
 
 void NodeGameLessonEvolveList::setBaseCharaInfo() {
     DataMaster* master = DataMaster::getInstance();
-    if (!statusFrame) {
-        statusFrame = widgetpictures::pictureOrEmpty("image/lesson/frame_status_lesson_before.png");
-        statusFrame->setPosition(450, 250);
-        baseLayer->addChild(statusFrame, 2);
-        leftNodes.push_back(statusFrame);
-    } else {
-        statusFrame->removeAllChildren();
-    }
+    lessonparts::readyStatusFrame(statusFrame, "image/lesson/frame_status_lesson_before.png", Vec2(450, 250), baseLayer,
+                                  leftNodes);
     const Record& card = baseUserCharaData;
     const int rarity = intOf(baseCharaMasterData, "RARE");
     const int level = intOf(card, "LEVEL");

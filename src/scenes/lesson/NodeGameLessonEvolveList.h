@@ -55,7 +55,6 @@ public:
     NodeGameLessonEvolveList();
     ~NodeGameLessonEvolveList() override;
     bool init() override;
-    void onEnter() override;
     // "onBack" (after the panel's own slide-out) sends "backToCharaListFromEvolve" to the scene;
     // "onCommonCharaTap" chooses or releases the tapped candidate; every other name is ignored.
     void eventFromView(const std::string& event, engine::Ref* sender) override;
@@ -103,5 +102,5 @@ private:
     // A card button of an owned row with its stars, key, status strip, badges and level text.
     NodeCommonCharaButton* makeCardButton(const Record& row, float size);
     std::vector<NodeCommonCharaButton*> buttons_;
-    bool built_ = false;
+    void onFirstEnter() override;
 };

@@ -55,14 +55,14 @@ NodeGameLessonLessonBase* NodeGameLessonLessonBase::createWithParent(Base* owner
 
 bool NodeGameLessonLessonBase::init() { return BaseNode::init(); }
 
+void NodeGameLessonLessonBase::onFirstEnter() {
+    getSize();
+    initValues();
+    setUpUi();
+}
+
 void NodeGameLessonLessonBase::onEnter() {
     BaseNode::onEnter();
-    if (!built_) {
-        built_ = true;
-        getSize();
-        initValues();
-        setUpUi();
-    }
     if (ownerBase) ownerBase->closeLoading();
     scheduleUpdate();
 }
@@ -278,14 +278,8 @@ int NodeGameLessonLessonBase::stockOf(size_t i) const {
 void NodeGameLessonLessonBase::setBaseCharaInfo() {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
-    if (!statusFrame) {
-        statusFrame = widgetpictures::pictureOrEmpty("image/lesson/frame_status_lesson_before.png");
-        statusFrame->setPosition(450, 250);
-        baseLayer->addChild(statusFrame, 2);
-        leftNodes.push_back(statusFrame);
-    } else {
-        statusFrame->removeAllChildren();
-    }
+    lessonparts::readyStatusFrame(statusFrame, "image/lesson/frame_status_lesson_before.png", Vec2(450, 250), baseLayer,
+                                  leftNodes);
     currentStatusLayer = afterStatusLayer = nullptr;
     const Record& card = baseCharaData;
     const int rarity = intOf(baseCharaMasterData, "RARE");

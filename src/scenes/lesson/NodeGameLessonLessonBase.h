@@ -151,5 +151,5 @@ private:
     void onItemTouchEnded(bool plus);
     // Adds to the experience of the pending lesson without passing the int range.
     static void addExp(int amount);
-    bool built_ = false;
+    void onFirstEnter() override;
 };

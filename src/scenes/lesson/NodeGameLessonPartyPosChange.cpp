@@ -79,10 +79,7 @@ bool NodeGameLessonPartyPosChange::init() {
     return true;
 }
 
-void NodeGameLessonPartyPosChange::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonPartyPosChange::onFirstEnter() {
     getSize();
     team = DataUser::getInstance()->userParty_get(DataUser::getInstance()->selectedPartyId);
     setUpUi();

@@ -65,7 +65,6 @@ public:
 
     static NodeGameLessonPartyPosChange* createWithParent(Base* owner);
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void setUpUi();
@@ -84,5 +83,5 @@ public:
 private:
     // The icon's flight to the point of its place; isMoving ends with it.
     static void flyHome(NodeMovableChara* icon, bool eased);
-    bool built_ = false;
+    void onFirstEnter() override;
 };

@@ -56,10 +56,8 @@ bool NodeGameLessonPartyTop::init() {
     return true;
 }
 
-void NodeGameLessonPartyTop::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;  // the panel stays while the card list or the position change is open
-    built_ = true;
+// Built once: the panel stays while the card list or the position change is open.
+void NodeGameLessonPartyTop::onFirstEnter() {
     getSize();
     mainPartyIndex = 0;
     teams = DataUser::getInstance()->userParty_get();

@@ -43,7 +43,6 @@ public:
     static NodeGameLessonPartyTop* createWithParent(Base* owner);
 
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     // The edit box's delegate: nothing is done on its calls.
@@ -88,5 +87,5 @@ private:
     void showTutorial();
     void addMemberButton(engine::Node* frame, int slot, int userCharaId);
     void turnTo(int page);
-    bool built_ = false;
+    void onFirstEnter() override;
 };

@@ -83,10 +83,7 @@ bool NodeGameLessonResult::init() {
     return true;
 }
 
-void NodeGameLessonResult::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonResult::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();

@@ -53,7 +53,6 @@ public:
     static NodeGameLessonResult* createWithParent(Base* owner);
 
     bool init() override;
-    void onEnter() override;
     void update(float dt) override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
@@ -126,5 +125,5 @@ private:
     void skip();
     int nextExpAt(int shownLevel) const;
     void announce(engine::Sprite* image, const engine::Color3B& back, bool sound);
-    bool built_ = false;
+    void onFirstEnter() override;
 };

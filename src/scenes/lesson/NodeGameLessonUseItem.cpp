@@ -94,10 +94,7 @@ bool NodeGameLessonUseItem::init() {
     return true;
 }
 
-void NodeGameLessonUseItem::onEnter() {
-    BaseNode::onEnter();
-    if (built_) return;
-    built_ = true;
+void NodeGameLessonUseItem::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
@@ -261,14 +258,8 @@ float NodeGameLessonUseItem::sliderValue() const {
 
 void NodeGameLessonUseItem::setBaseCharaInfo() {
     DataMaster* master = DataMaster::getInstance();
-    if (!statusFrame) {
-        statusFrame = widgetpictures::pictureOrEmpty("image/lesson/frame_status_lesson_alpha.png");
-        statusFrame->setPosition(279, 93);
-        contentLayer->addChild(statusFrame, 2);
-        leftNodes.push_back(statusFrame);
-    } else {
-        statusFrame->removeAllChildren();
-    }
+    lessonparts::readyStatusFrame(statusFrame, "image/lesson/frame_status_lesson_alpha.png", Vec2(279, 93),
+                                  contentLayer, leftNodes);
     const int rarity = intOf(baseMaster, "RARE");
     const int cap = master->getMaxLevelByRare(rarity, intOf(baseChara, "STATUS"));
     const int evolvedCap = master->getMaxLevelByRare(rarity, 1);

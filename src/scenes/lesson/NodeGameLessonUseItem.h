@@ -44,7 +44,6 @@ public:
     ~NodeGameLessonUseItem() override;
 
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void initValues();
@@ -90,5 +89,5 @@ private:
     void buildStatusView(int cap, int next);
     void buildSkillPreview(int next);
     void buildRareUpPreview(int cap, int evolvedCap, int next);
-    bool built_ = false;
+    void onFirstEnter() override;
 };

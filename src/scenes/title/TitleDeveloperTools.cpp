@@ -33,6 +33,10 @@ Record debugConfirm(const char* message, const char* selector) {
     return description;
 }
 
+// The maker list shows its n entries top-down ("未設定" on the top row) while the list numbers its
+// rows from the bottom: entry e stands on row n - 1 - e, and row i shows entry n - 1 - i.
+int flipped(int index, int n) { return n - 1 - index; }
+
 }  // namespace
 
 void TitleScene::gotoTitle(Ref*) { Manager::gotoScene(1); }
@@ -80,7 +84,7 @@ void TitleScene::makerToolEvent(const std::string& event) {
     DataServer* server = DataServer::getInstance();
     if (event == "onGetMakerListComplete") showMakerList();
     if (event == "onACListClose" && makerSelectList) {
-        const int entry = makerSelectList->touchIndex;
+        const int entry = flipped(makerSelectList->touchIndex, records::intOf(makerSelectList->params, "listCount"));
         const RecordList makers = server->getMakerListData();
         const std::string maker = entry >= 1 && entry <= static_cast<int>(makers.size())
                                       ? records::textOf(makers[static_cast<size_t>(entry - 1)], "folder")
@@ -129,8 +133,8 @@ void TitleScene::showMakerList() {
     if (makerLabel) makerLabel->removeFromParent();
     Record params;
     params["type"] = 80;
-    params["default"] = position;
     params["listCount"] = static_cast<int>(makers.size()) + 1;
+    params["default"] = flipped(position, params["listCount"].asInt());
     params["rowHeight"] = 42;
     params["margin"] = 12;
     params["text"] = text;

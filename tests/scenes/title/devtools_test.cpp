@@ -4,6 +4,10 @@
 // from a check play to the sheet list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "TitleFixture.h"
@@ -70,13 +74,41 @@ protected:
     }
 };
 
+// The rows of the maker list by their place on the panel, the top one first, with the line of the
+// list text each one shows (the text is drawn from the top, one line a row).
+struct ShownRow {
+    engine::Node* item;
+    float y;
+    std::string text;
+};
+std::vector<ShownRow> shownRows(NodeCommonACList* list) {
+    std::vector<ShownRow> rows;
+    for (engine::Node* child : list->listPanel->getChildren()) {
+        if (!dynamic_cast<engine::Menu*>(child) || child->getChildren().empty()) continue;
+        rows.push_back({child->getChildren().front(), child->getPositionY(), ""});
+    }
+    std::sort(rows.begin(), rows.end(), [](const ShownRow& a, const ShownRow& b) { return a.y > b.y; });
+    std::istringstream text(records::textOf(list->params, "text"));
+    std::string line;
+    for (ShownRow& row : rows)
+        if (std::getline(text, line)) row.text = line;
+    return rows;
+}
+
+// The text of the row the cursor marks.
+std::string markedText(NodeCommonACList* list) {
+    const float middle = list->cursor->getPositionY() + list->rowHeight / 2;
+    for (const ShownRow& row : shownRows(list))
+        if (std::abs(row.y - middle) < list->rowHeight / 2) return row.text;
+    return "(no row)";
+}
+
 TEST_F(DeveloperToolsTest, MakerListOpensOnTheStoredMakerAndAChoiceAsksForItsSheets) {
     struct Case {
         const char* stored;
-        int entry;
         const char* after;
         size_t sheetRequests;  // for "M", asked at once when it is still listed
-    } cases[] = {{"M", 2, "M", 1}, {"gone", 0, "未設定", 0}, {"未設定", 0, "未設定", 0}};
+    } cases[] = {{"M", "M", 1}, {"gone", "未設定", 0}, {"未設定", "未設定", 0}};
     for (const Case& c : cases) {
         server.clearLog();
         server.replyJson(sheetsOf("M"), R"({"status":"OK","list":[]})");
@@ -87,28 +119,47 @@ TEST_F(DeveloperToolsTest, MakerListOpensOnTheStoredMakerAndAChoiceAsksForItsShe
         ASSERT_NE(title->makerSelectList, nullptr) << c.stored;
         const Record& params = title->makerSelectList->params;
         EXPECT_EQ(params.at("type").asInt(), 80);
-        EXPECT_EQ(params.at("default").asInt(), c.entry) << c.stored;
         EXPECT_EQ(params.at("listCount").asInt(), 3);
         EXPECT_EQ(params.at("text").asString(), "未設定\nA\nM\n");
+        EXPECT_EQ(markedText(title->makerSelectList), c.after) << c.stored;
         EXPECT_EQ(AppData::getString("selectedMaker"), c.after) << c.stored;
         ASSERT_NE(title->makerLabel, nullptr);
         EXPECT_EQ(title->makerLabel->getString(), c.after);
         EXPECT_EQ(server.requestCount(sheetsOf("M")), c.sheetRequests) << c.stored;
     }
+}
 
-    // Choosing entry 1 stores its folder and asks for its sheets; entry 0 stores "未設定".
-    TitleScene* title = dynamic_cast<TitleScene*>(SceneRegistry::runningMainLayer());
-    ASSERT_NE(title, nullptr);
-    server.replyJson(sheetsOf("A"), R"({"status":"OK","list":[]})");
-    title->makerSelectList->touchIndex = 1;
+TEST_F(DeveloperToolsTest, EachShownMakerRowChoosesTheMakerItShows) {
+    for (const char* maker : {"A", "M"}) server.replyJson(sheetsOf(maker), R"({"status":"OK","list":[]})");
+    AppData::setString("selectedMaker", "A");
+    TitleScene* title = enterTitle();
+    title->setupMakerUI();
+    ASSERT_TRUE(waitRequests(kMakers));
+    NodeCommonACList* list = title->makerSelectList;
+    ASSERT_NE(list, nullptr);
+    const std::vector<ShownRow> rows = shownRows(list);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.front().text, "未設定");  // the top row
+
+    // Every row in turn, and the top one again after another choice.
+    for (size_t j : {0, 1, 2, 0}) {
+        const ShownRow& row = rows[j];
+        SCOPED_TRACE(row.text);
+        list->onButon(nullptr);
+        stepSeconds(0.2);
+        ASSERT_TRUE(list->isOpen);
+        list->onItem(row.item);
+        stepSeconds(0.3);
+        ASSERT_FALSE(list->isOpen);
+        EXPECT_EQ(AppData::getString("selectedMaker"), row.text);
+        EXPECT_EQ(title->makerLabel->getString(), row.text);
+        if (row.text != "未設定") {
+            EXPECT_TRUE(waitRequests(sheetsOf(row.text)));
+        }
+    }
+    // A selection alone changes nothing: the choice is taken when the list has closed.
+    list->touchIndex = rows.back().item->getTag();
     title->eventFromView("onACListSelect", nullptr);
-    EXPECT_EQ(AppData::getString("selectedMaker"), "未設定");  // a selection alone changes nothing
-    title->eventFromView("onACListClose", nullptr);
-    EXPECT_EQ(AppData::getString("selectedMaker"), "A");
-    EXPECT_EQ(title->makerLabel->getString(), "A");
-    EXPECT_TRUE(waitRequests(sheetsOf("A")));
-    title->makerSelectList->touchIndex = 0;
-    title->eventFromView("onACListClose", nullptr);
     EXPECT_EQ(AppData::getString("selectedMaker"), "未設定");
 }
 

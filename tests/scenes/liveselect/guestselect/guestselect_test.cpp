@@ -1,5 +1,5 @@
 // The guest select against the loopback game server: the merge with the best-friend search, the
-// friend status from today's guests, the sorts and their stored index, the list's rows and
+// friend status from today's guests, the sorts, their stored index and the sort button's picture, the list's rows and
 // container, the row tap and its refusals, the back button and the tutorial form.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "net/DataServer.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
+#include "platform/Sprite.h"
 #include "scenes/liveselect/StartStepsFixture.h"
 #include "widgets/NodeCommonACList.h"
 
@@ -145,6 +146,45 @@ TEST_F(GuestSelectTest, SortsByTheChosenKeyStablyAndStoreTheIndex) {
     EXPECT_EQ(AppData::getInt("GUEST_SORT_TYPE_INDEX"), 4);
     EXPECT_EQ(panel->scrollView, view);
     EXPECT_EQ(ids(panel->sortedGuestList), (std::vector<std::string>{"d", "b", "a", "c", "e"}));
+}
+
+TEST_F(GuestSelectTest, SortButtonShowsTheSortItApplies) {
+    for (int i = 1; i <= 6; ++i) writePicture("image/live/btn_sort" + std::to_string(i) + ".png", 120, 40);
+    // Each guest leads by one key only; TOTAL is vocal + perform + visual.
+    replyGuests({{"vis", false, 1001, 50, 100, 100, 900},
+                 {"voc", false, 1002, 50, 900, 100, 100},
+                 {"per", false, 1003, 50, 100, 900, 100},
+                 {"lif", false, 1004, 900, 100, 100, 100},
+                 {"tot", false, 1005, 50, 800, 800, 800},
+                 {"lv", false, 1006, 50, 100, 100, 100, 90}});
+    AppData::setInt("GUEST_SORT_TYPE_INDEX", 5);
+    NodeGameLiveGuestSelect* panel = guestPanel(openGuestSelect());
+    ASSERT_NE(panel, nullptr);
+    NodeCommonACList* sort = panel->guestSortList;
+    ASSERT_NE(sort, nullptr);
+    auto shown = [&] {
+        auto* sprite = dynamic_cast<engine::Sprite*>(sort->button->getNormalImage());
+        return sprite ? sprite->getResourceName() : std::string();
+    };
+
+    // The button's picture n stands for the sort n - 1 (and the stored index keeps that meaning).
+    struct Case {
+        const char* picture;
+        int index;
+        const char* first;
+    } cases[] = {{"image/live/btn_sort6.png", 5, "lv"},  {"image/live/btn_sort1.png", 0, "vis"},
+                 {"image/live/btn_sort2.png", 1, "voc"}, {"image/live/btn_sort3.png", 2, "per"},
+                 {"image/live/btn_sort4.png", 3, "lif"}, {"image/live/btn_sort5.png", 4, "tot"},
+                 {"image/live/btn_sort6.png", 5, "lv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        if (&c != cases) sort->onButon(nullptr);  // one step on from the stored sort
+        EXPECT_EQ(shown(), c.picture);
+        EXPECT_EQ(panel->guestSortIndex, c.index);
+        EXPECT_EQ(AppData::getInt("GUEST_SORT_TYPE_INDEX"), c.index);
+        ASSERT_FALSE(panel->sortedGuestList.empty());
+        EXPECT_EQ(textOf(panel->sortedGuestList.front(), "USER_ID"), c.first);
+    }
 }
 
 TEST_F(GuestSelectTest, ContainerHoldsEveryGuestButTheTestServerBuildsThreeRows) {
