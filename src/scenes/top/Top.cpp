@@ -16,6 +16,7 @@
 #include "net/DataServer.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
+#include "platform/Log.h"
 
 using records::intOf;
 using records::textOf;
@@ -91,19 +92,22 @@ void Top::repairMainTeam() {
     }
     if (candidate && intOf(*candidate, "CHARA_ID_1") >= 1) return;
 
-    // The first team with a leader becomes the main team; every other team loses the mark.
-    userdb::Batch batch;
-    bool chosen = false;
+    // The first team with a leader becomes the main team; every other team loses the mark. The
+    // teams are written all or none (a half-written pass could leave two main teams or none);
+    // when they are not stored the repair runs again on the next visit.
+    int chosen = 0;
     for (Record& party : parties) {
-        if (!chosen && intOf(party, "CHARA_ID_1") >= 1) {
-            chosen = true;
-            party["PRIORITY"] = 1;
-            user->selectedPartyId = intOf(party, "ID");
-            AppData::setInt("selectedMainPartyId", intOf(party, "ID"));
-        } else {
-            party["PRIORITY"] = 0;
-        }
-        user->userParty_update(party);
+        const bool main = chosen == 0 && intOf(party, "CHARA_ID_1") >= 1;
+        if (main) chosen = intOf(party, "ID");
+        party["PRIORITY"] = main ? 1 : 0;
+    }
+    if (!user->userParty_updateAll(parties)) {
+        engine::log("home: the main team's repair was not stored");
+        return;
+    }
+    if (chosen != 0) {
+        user->selectedPartyId = chosen;
+        AppData::setInt("selectedMainPartyId", chosen);
     }
 }
 

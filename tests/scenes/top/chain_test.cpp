@@ -107,6 +107,28 @@ TEST_F(ChainTest, MainTeamRepair) {
     }
 }
 
+TEST_F(ChainTest, AMainTeamRepairThatCannotBeStoredChangesNoTeam) {
+    ASSERT_TRUE(userdb::UserDb::write("DELETE FROM userParty"));
+    AppData::setInt("selectedMainPartyId", 0);
+    for (const auto& t : std::vector<std::array<int, 3>>{{1, 1, 0}, {2, 0, 0}, {3, 0, 11}, {4, 1, 12}})
+        addTeam(t[0], t[1], t[2]);
+    // The third team's write fails: the two before it are not kept either.
+    userdb::UserDb::setStatementHookForTesting([n = 0](const std::string& sql) mutable {
+        return sql.rfind("REPLACE INTO userParty", 0) != 0 || ++n != 3;
+    });
+    enterHome();
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    EXPECT_EQ(teams(), (std::vector<std::string>{"1:1", "2:0", "3:0", "4:1"}));
+    EXPECT_EQ(AppData::getInt("selectedMainPartyId"), 0);
+    ASSERT_TRUE(runToIdle());
+
+    // The next visit repairs them.
+    enterHome();
+    EXPECT_EQ(teams(), (std::vector<std::string>{"1:0", "2:0", "3:1", "4:0"}));
+    EXPECT_EQ(AppData::getInt("selectedMainPartyId"), 3);
+    ASSERT_TRUE(runToIdle());
+}
+
 TEST_F(ChainTest, NamePlatesKeepTheDefaultAndOnePerGroup) {
     writeTable("master_group.json", {{{"ID", 1}}, {{"ID", 2}}, {{"ID", 3}}});
     visitToIdle();
