@@ -1,7 +1,5 @@
 #include "scenes/coop/FirebaseDatabaseController.h"
 
-#include <memory>
-
 #include "platform/MainThread.h"
 
 FirebaseDatabaseController* FirebaseDatabaseController::getInstance() {
@@ -40,8 +38,13 @@ engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& colum
 
 void FirebaseDatabaseController::postMessage(std::string first, std::string second, RecordList columns,
                                              std::function<void(bool)> done) {
-    auto deliver = [done](bool ok) {
-        if (done) engine::MainThread::post([done, ok]() { done(ok); });
+    // The callback may hold engine references (RefPtr), whose counts are not atomic: it is kept
+    // here and copied, run and dropped on the main thread only. The database thread hands over
+    // no more than its number and the result.
+    const int id = nextPending_++;
+    if (done) pending_.emplace(id, std::move(done));
+    auto deliver = [id](bool ok) {
+        engine::MainThread::post([id, ok] { getInstance()->finish(id, ok); });
     };
     engine::DbApp* app = engine::DbApp::getInstance();
     if (!app) {
@@ -56,4 +59,12 @@ void FirebaseDatabaseController::postMessage(std::string first, std::string seco
         deliver(future.status() == engine::DbFuture::Status::Complete && future.error() == engine::DbError::None);
         engine::MainThread::endWork();
     });
+}
+
+void FirebaseDatabaseController::finish(int id, bool ok) {
+    auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    std::function<void(bool)> done = std::move(it->second);
+    pending_.erase(it);
+    done(ok);
 }

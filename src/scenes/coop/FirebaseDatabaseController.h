@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "data/Record.h"
@@ -19,7 +20,8 @@ public:
     static FirebaseDatabaseController* getInstance();
 
     // Writes one new child at first/second; done(true) once the write succeeded, done(false)
-    // when it failed, always on the main thread and never inside this call.
+    // when it failed, always on the main thread and never inside this call. done is copied and
+    // destroyed on the main thread only, so it may hold engine references.
     void postMessage(std::string first, std::string second, RecordList columns, std::function<void(bool)> done);
 
     // One column record {"key", "type", "val"}.
@@ -31,4 +33,10 @@ public:
 
 private:
     FirebaseDatabaseController() = default;
+    // Runs and drops the callback of post id (main thread).
+    void finish(int id, bool ok);
+
+    // The callbacks of the posts not yet answered, by post id (main thread only).
+    std::map<int, std::function<void(bool)>> pending_;
+    int nextPending_ = 1;
 };
