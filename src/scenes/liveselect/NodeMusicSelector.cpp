@@ -249,10 +249,10 @@ void NodeMusicSelector::setUpUi() {
             ->getParent()
             ->setTag(kFavoriteTag);
     }
-    addImageButton(this, "image/live/btn_ok.png", Vec2(998, -6), 3, kButtonItemTag,
-                   [this](engine::Ref* s) { onOK(s); })
-        ->getParent()
-        ->setTag(kOkTag);
+    engine::MenuItemImage* ok = addImageButton(this, "image/live/btn_ok.png", Vec2(998, -6), 3, kButtonItemTag,
+                                               [this](engine::Ref* s) { onOK(s); });
+    ok->setName("onOK");  // scripts tap the disc's OK by name
+    ok->getParent()->setTag(kOkTag);
     if (user->liveType == LiveType::kDailySpecials) {
         engine::Sprite* mark = widgetpictures::pictureOrEmpty("image/live/icon_special_energy.png");
         mark->setPosition(808, 448);
