@@ -17,6 +17,16 @@ public:
         writer_.writeTable(dir_ + "/resource/json/" + name, "[{\"V\":1}," + rows + "]");
     }
 
+    // The rows of a thirty-rank "master_user_rank.json": rank r needs 50 r experience and gives
+    // 20 + r stamina.
+    static std::string userRankRows() {
+        std::string ranks;
+        for (int r = 1; r <= 30; ++r)
+            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
+                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        return ranks;
+    }
+
 private:
     std::string dir_;
     content::KeyPair keys_;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "app/Manager.h"
@@ -45,13 +46,7 @@ void preparePlayer() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/sevenlane-bench-exchange-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    const std::string dir = pattern;
-    engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-    engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
-    engine::Clock::setZone("JST-9");
-    engine::Clock::pin(kNow);
+    const std::string dir = benchplayer::freshPlayer("exchange", kNow, true);
     const BenchTables table(dir);
     std::string cards;
     char row[256];

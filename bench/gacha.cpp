@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "app/Manager.h"
@@ -44,21 +45,14 @@ struct World {
     std::string dir;
 
     World() {
-        char pattern[] = "/tmp/sevenlane-bench-gacha-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
+        dir = benchplayer::freshPlayer("gacha", kNow);
         engine::Config::setPlaceholderPictures(true);
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
         // The log request goes to a port where nothing answers.
         Manager::setEnvHostsOverride("http://127.0.0.1:9", "http://127.0.0.1:9/res/", "http://127.0.0.1:9/web");
 
         const BenchTables table(dir);
         std::string ranks, cards, members, gachas;
-        for (int r = 1; r <= 30; ++r)
-            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
-                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        ranks = BenchTables::userRankRows();
         for (int i = 1; i <= kCards; ++i) {
             char card[320];
             std::snprintf(card, sizeof card,

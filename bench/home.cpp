@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "app/Manager.h"
@@ -48,20 +49,13 @@ struct World {
     std::thread thread;
 
     World() {
-        char pattern[] = "/tmp/sevenlane-bench-home-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        const std::string dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
+        const std::string dir = benchplayer::freshPlayer("home", kNow);
         engine::Config::setPlaceholderPictures(true);
         engine::MainThread::markMainThread();
 
         const BenchTables table(dir);
         std::string ranks, cards, members, groups;
-        for (int r = 1; r <= 30; ++r)
-            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
-                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        ranks = BenchTables::userRankRows();
         for (int i = 1; i <= 12; ++i) {
             cards += (i > 1 ? "," : "") + std::string("{\"ID\":") + std::to_string(1000 + i) +
                      ",\"TYPE\":1,\"RARE\":2,\"NO\":" + std::to_string(i) + "}";

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "app/Manager.h"
@@ -64,13 +65,7 @@ struct World {
     Base* owner = nullptr;
 
     World() {
-        char pattern[] = "/tmp/sevenlane-bench-lesson-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        const std::string dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-        engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
+        const std::string dir = benchplayer::freshPlayer("lesson", kNow, true);
         engine::Config::setPlaceholderPictures(true);
         engine::MainThread::markMainThread();
         // The label font is only looked up, never read.

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "PngHeaderFile.h"
@@ -40,13 +41,7 @@ void preparePlayer() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/sevenlane-bench-lessonlist-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    const std::string dir = pattern;
-    engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-    engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
-    engine::Clock::setZone("JST-9");
-    engine::Clock::pin(kNow);
+    const std::string dir = benchplayer::freshPlayer("lessonlist", kNow, true);
     const BenchTables table(dir);
     std::string cards, members, ranks;
     char row[256];

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "data/master/DataMaster.h"
@@ -35,13 +36,7 @@ constexpr int kMembers = 7;
 
 Base* owner() {
     static Base* base = [] {
-        char pattern[] = "/tmp/sevenlane-bench-lessonteam-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        const std::string dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-        engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
+        const std::string dir = benchplayer::freshPlayer("lessonteam", kNow, true);
         const BenchTables table(dir);
         std::string cards, members, levels, skills;
         char row[320];

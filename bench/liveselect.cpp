@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "data/master/DataMaster.h"
@@ -44,18 +45,11 @@ struct World {
     std::string liveDb;
 
     World() {
-        char pattern[] = "/tmp/sevenlane-bench-liveselect-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
+        dir = benchplayer::freshPlayer("liveselect", kNow);
 
         const BenchTables table(dir);
         std::string ranks, cards, members, titles, music;
-        for (int r = 1; r <= 30; ++r)
-            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
-                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        ranks = BenchTables::userRankRows();
         for (int i = 1; i <= 7; ++i) {
             char card[256];
             std::snprintf(card, sizeof card,

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "data/master/DataMaster.h"
@@ -45,18 +46,11 @@ struct World {
     int tables = 0;
 
     World() {
-        char pattern[] = "/tmp/sevenlane-bench-settle-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
+        dir = benchplayer::freshPlayer("settle", kNow);
 
         const BenchTables table(dir);
         std::string ranks, cards, members;
-        for (int r = 1; r <= 30; ++r)
-            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) + ",\"EXP\":" +
-                     std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        ranks = BenchTables::userRankRows();
         for (int i = 1; i <= 12; ++i) {
             char card[512];
             std::snprintf(card, sizeof card,

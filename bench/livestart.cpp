@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "app/AppData.h"
@@ -61,18 +62,11 @@ struct World {
     std::string dir;
 
     World() {
-        char pattern[] = "/tmp/sevenlane-bench-livestart-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir + "/");
-        engine::Clock::setZone("JST-9");
-        engine::Clock::pin(kNow);
+        dir = benchplayer::freshPlayer("livestart", kNow);
 
         const BenchTables table(dir);
         std::string ranks, cards, members;
-        for (int r = 1; r <= 30; ++r)
-            ranks += (r > 1 ? "," : "") + std::string("{\"RANK\":") + std::to_string(r) +
-                     ",\"EXP\":" + std::to_string(50 * r) + ",\"STAMINA\":" + std::to_string(20 + r) + "}";
+        ranks = BenchTables::userRankRows();
         for (int i = 1; i <= 12; ++i) {
             char card[256];
             std::snprintf(card, sizeof card,

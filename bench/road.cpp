@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPlayer.h"
 #include "MainRoad.h"
 #include "app/SceneRegistry.h"
 #include "platform/Clock.h"
@@ -79,9 +80,7 @@ struct RoadFigures {
 };
 
 RoadFigures runRoad(benchmark::State& state) {
-    char pattern[] = "/tmp/sevenlane-bench-road-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    const std::string home = pattern;
+    const std::string home = benchplayer::freshFolder("road");
 
     // The player's clock in Japan's zone, as scripts/run starts the game (TZ=JST-9).
     engine::Clock::setZone("JST-9");

@@ -6,15 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 
 namespace {
 
 std::string makeHome() {
-    char tmpl[] = "/tmp/sevenlane-bench-settings-XXXXXX";
-    char* dir = ::mkdtemp(tmpl);
-    std::string home = std::string(dir ? dir : "/tmp") + "/";
+    std::string home = benchplayer::freshFolder("settings") + "/";
     engine::UserDefault::closeForRestart();
     engine::FileUtils::getInstance()->setWritablePath(home);
     return home;

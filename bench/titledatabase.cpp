@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -20,9 +21,7 @@ namespace {
 void useFreshHome() {
     static bool made = false;
     if (made) return;
-    char pattern[] = "/tmp/sevenlane-bench-titledb-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    engine::FileUtils::getInstance()->setWritablePath(std::string(pattern) + "/");
+    engine::FileUtils::getInstance()->setWritablePath(benchplayer::freshFolder("titledb") + "/");
     made = true;
 }
 

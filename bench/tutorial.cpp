@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "data/user/DataUser.h"
 #include "platform/FileUtils.h"
 #include "scenes/tutorial/TutorialScene.h"
@@ -35,9 +36,7 @@ void prepareFile() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/sevenlane-bench-tutorial-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    gHome = std::string(pattern) + "/";
+    gHome = benchplayer::freshFolder("tutorial") + "/";
     std::atexit(removeHome);
     engine::FileUtils::getInstance()->setWritablePath(gHome + "writable/");
     engine::FileUtils::getInstance()->setAssetsRoot(gHome + "assets/");

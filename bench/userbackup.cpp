@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "net/DataServer.h"
@@ -28,9 +29,7 @@ struct Database {
     json11::Json document;
 
     Database() {
-        char pattern[] = "/tmp/sevenlane-bench-backup-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
+        dir = benchplayer::freshFolder("backup");
         engine::FileUtils::getInstance()->setWritablePath(dir + "/");
         DataUser* du = DataUser::getInstance();
         du->sqliteCreateNewPlayerTables(1715275800);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "Ratio.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -32,11 +33,9 @@ void prepareDatabase() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/sevenlane-bench-userdb-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    gHome = pattern;
+    gHome = benchplayer::freshFolder("userdb");
     std::atexit(removeHome);
-    engine::FileUtils::getInstance()->setWritablePath(pattern);
+    engine::FileUtils::getInstance()->setWritablePath(gHome);
     UserDb::Connection c;
     c.schemaStep(
         "CREATE TABLE userPresent (ID integer primary key autoincrement, EVENT TEXT, EVENT_ID TEXT, TITLE TEXT, "
@@ -99,9 +98,7 @@ void prepareRealSchema() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/sevenlane-bench-userdb-schema-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    static std::string home = pattern;
+    static std::string home = benchplayer::freshFolder("userdb-schema");
     std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(home, ec);

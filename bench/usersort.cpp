@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "BenchPlayer.h"
 #include "Ratio.h"
 #include "data/user/DataUser.h"
 #include "platform/FileUtils.h"
@@ -19,9 +20,7 @@ namespace {
 
 DataUser* user() {
     static DataUser* instance = [] {
-        char pattern[] = "/tmp/sevenlane-bench-usersort-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        engine::FileUtils::getInstance()->setWritablePath(std::string(pattern) + "/");
+        engine::FileUtils::getInstance()->setWritablePath(benchplayer::freshFolder("usersort") + "/");
         return DataUser::getInstance();
     }();
     return instance;

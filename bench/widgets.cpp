@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPlayer.h"
 #include "PngHeaderFile.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
@@ -41,9 +42,7 @@ void prepareFiles() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/sevenlane-bench-widgets-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    gHome = std::string(pattern) + "/";
+    gHome = benchplayer::freshFolder("widgets") + "/";
     std::atexit(removeHome);
     FileUtils::getInstance()->setWritablePath(gHome + "writable/");
     FileUtils::getInstance()->setAssetsRoot(gHome + "assets/");

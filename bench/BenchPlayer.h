@@ -1,0 +1,36 @@
+// Where a benchmark keeps its player: a fresh folder under /tmp, and the engine pointed at it the
+// way the benchmarks need (the writable path, the packaged assets beside it when asked, the
+// player's clock in Japan's zone pinned at one moment).
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/FileUtils.h"
+
+namespace benchplayer {
+
+// A fresh folder "/tmp/sevenlane-bench-NAME-XXXXXX" (no "/" at its end); stops the program when
+// none can be made.
+inline std::string freshFolder(const std::string& name) {
+    std::string pattern = "/tmp/sevenlane-bench-" + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+// A fresh folder as the writable path ("DIR/"), with "DIR/assets/" as the assets root when
+// assets is set, and the clock in Japan's zone pinned at now. Returns DIR.
+inline std::string freshPlayer(const std::string& name, time_t now, bool assets = false) {
+    const std::string dir = freshFolder(name);
+    engine::FileUtils::getInstance()->setWritablePath(dir + "/");
+    if (assets) engine::FileUtils::getInstance()->setAssetsRoot(dir + "/assets/");
+    engine::Clock::setZone("JST-9");
+    engine::Clock::pin(now);
+    return dir;
+}
+
+}  // namespace benchplayer
