@@ -225,6 +225,11 @@ private:
     void onCardTap(NodeCommonCharaButton* button);
     void onPartnerTap(NodeCommonCharaButton* button, const Record& card);
     void onMaterialTap(NodeCommonCharaButton* button, const Record& card);
+    // A tapped card of a multiple choice (partners, materials, sale) marked chosen with the next
+    // number and no favourite switch; or unmarked (its number freed, the switch back, the cancel
+    // sound and the tap effect).
+    void markChosen(NodeCommonCharaButton* button);
+    void unmarkChosen(NodeCommonCharaButton* button);
     // The chosen ids of the modes that number their choice (partners, exchange materials).
     std::vector<int>* numberedChoice() const;
     void addPartnerValues(const Record& card, int sign);

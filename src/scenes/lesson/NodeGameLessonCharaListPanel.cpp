@@ -326,23 +326,31 @@ void NodeGameLessonCharaList::onPartnerTap(NodeCommonCharaButton* button, const 
                 ownerBase->showPopup({{"type", 0}, {"title", "レッスン相手"}, {"message", message}, {"positiveSelector", ""}});
             return;
         }
-        button->setCharaSaleSelected(true);
-        if (selectionOrder) button->setCharaSelectedOrder(selectionOrder->getOrder());
-        button->toShowFavoriteBtn = false;
+        markChosen(button);
         user->lessonPartnerIds.push_back(id);
         addPartnerValues(card, +1);
         return;
     }
+    unmarkChosen(button);
+    auto it = std::find(user->lessonPartnerIds.begin(), user->lessonPartnerIds.end(), id);
+    if (it == user->lessonPartnerIds.end()) return;
+    user->lessonPartnerIds.erase(it);
+    addPartnerValues(card, -1);
+}
+
+void NodeGameLessonCharaList::markChosen(NodeCommonCharaButton* button) {
+    button->setCharaSaleSelected(true);
+    if (selectionOrder) button->setCharaSelectedOrder(selectionOrder->getOrder());
+    button->toShowFavoriteBtn = false;
+}
+
+void NodeGameLessonCharaList::unmarkChosen(NodeCommonCharaButton* button) {
     button->setCharaSaleSelected(false);
     if (selectionOrder) selectionOrder->unsetOrder(button->selectedOrder);
     button->unsetCharaSelectedOrder();
     button->toShowFavoriteBtn = true;
     Manager::playSE("se_btn_negative", true);
     btnEffect(button);
-    auto it = std::find(user->lessonPartnerIds.begin(), user->lessonPartnerIds.end(), id);
-    if (it == user->lessonPartnerIds.end()) return;
-    user->lessonPartnerIds.erase(it);
-    addPartnerValues(card, -1);
 }
 
 std::vector<int>* NodeGameLessonCharaList::numberedChoice() const {
@@ -366,18 +374,11 @@ void NodeGameLessonCharaList::onMaterialTap(NodeCommonCharaButton* button, const
                                       {"positiveSelector", ""}});
             return;
         }
-        button->setCharaSaleSelected(true);
-        if (selectionOrder) button->setCharaSelectedOrder(selectionOrder->getOrder());
-        button->toShowFavoriteBtn = false;
+        markChosen(button);
         chosen.push_back(id);
         return;
     }
-    button->setCharaSaleSelected(false);
-    if (selectionOrder) selectionOrder->unsetOrder(button->selectedOrder);
-    button->unsetCharaSelectedOrder();
-    button->toShowFavoriteBtn = true;
-    Manager::playSE("se_btn_negative", true);
-    btnEffect(button);
+    unmarkChosen(button);
     // The last entry of the card's id goes.
     auto it = std::find(chosen.rbegin(), chosen.rend(), id);
     if (it != chosen.rend()) chosen.erase(std::next(it).base());

@@ -40,20 +40,13 @@ void NodeGameLessonCharaList::onSaleTap(NodeCommonCharaButton* button, const Rec
                 ownerBase->showPopup({{"type", 0}, {"title", "売却"}, {"message", message}, {"positiveSelector", ""}});
             return;
         }
-        button->setCharaSaleSelected(true);
-        if (selectionOrder) button->setCharaSelectedOrder(selectionOrder->getOrder());
-        button->toShowFavoriteBtn = false;
+        markChosen(button);
         saleIds.push_back(id);
         saleTotal += salePrice(card);
         setTotalSaleLabel();
         return;
     }
-    button->setCharaSaleSelected(false);
-    if (selectionOrder) selectionOrder->unsetOrder(button->selectedOrder);
-    button->unsetCharaSelectedOrder();
-    button->toShowFavoriteBtn = true;
-    Manager::playSE("se_btn_negative", true);
-    btnEffect(button);
+    unmarkChosen(button);
     auto it = std::find(saleIds.begin(), saleIds.end(), id);
     if (it == saleIds.end()) return;
     saleIds.erase(it);
