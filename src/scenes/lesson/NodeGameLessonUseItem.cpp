@@ -31,7 +31,6 @@ namespace {
 
 constexpr float kColumn = 118;
 constexpr float kRow = 128;
-constexpr float kBarWidth = 150;
 
 // A status label: size 17 (unless given) in "101010", anchored at its left middle.
 Label* statusLabel(Node* parent, const std::string& text, const Vec2& at, int size = 17,
@@ -63,13 +62,7 @@ Label* rightEndedAt(Node* parent, const std::string& text, float x, float y) {
 
 // The bar of the status frames: full at the cap and for a need of 0, else have / need of it.
 Sprite* statusBarOf(Node* parent, int have, int need, bool atCap) {
-    const float width = atCap || need == 0 ? kBarWidth : kBarWidth * static_cast<float>(have) / static_cast<float>(need);
-    Sprite* bar = widgetpictures::pictureOrEmpty("image/lesson/bar_chara_exp_lesson_before.png");
-    bar->setAnchorPoint(Vec2(0.0f, 0.5f));
-    bar->setPosition(289, 134);
-    bar->setTextureRect(Rect(0, 0, width, 15));
-    parent->addChild(bar, 1);
-    return bar;
+    return lessonparts::addExpBar(parent, Vec2(289, 134), atCap || need == 0 ? 1.0f : lessonparts::expFraction(have, need));
 }
 
 Sprite* leftPicture(Node* layer, const char* picture, const Size& frame) {
