@@ -150,12 +150,8 @@ void NodeGameLessonResult::setUpUi() {
 
     skillId = intOf(charaMaster, "SKILL_ID");
     skillSubId = intOf(charaMaster, "SKILL_SUB_ID");
-    skillRecord = master->getSkill(skillId, skillSubId, skillLevel);
-    skillDetail = skillId == 0 ? "" : intOf(skillRecord, "ID") == -1 ? kNotInThisVersion : textOf(skillRecord, "DETAIL");
+    // The skill's row and description come with the first updateLabels below.
 
-    captainSkillId = intOf(charaMaster, "CAPTAIN_SKILL_ID");
-    captainSkillSubId = intOf(charaMaster, "CAPTAIN_SKILL_SUB_ID");
-    captainSkillRecord = master->getCaptainSkill(captainSkillId, captainSkillSubId);
     const lessonteam::LeaderSkill leader = lessonteam::leaderSkillOf(charaMaster);
     captainSkillName = leader.name;
     captainSkillDetail = leader.detail;

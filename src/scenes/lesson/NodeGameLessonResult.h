@@ -89,8 +89,6 @@ public:
     int skillId = 0, skillSubId = 0;
     Record skillRecord;
     std::string skillDetail;
-    int captainSkillId = 0, captainSkillSubId = 0;
-    Record captainSkillRecord;
     std::string captainSkillName, captainSkillDetail;
     int charaType = 0;
     std::string charaName;
