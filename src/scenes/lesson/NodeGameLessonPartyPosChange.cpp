@@ -111,18 +111,11 @@ void NodeGameLessonPartyPosChange::setUpUi() {
     for (int k = 0; k < 7; ++k) {
         const Record card = user->userChara_get(intOf(team, "CHARA_ID_" + std::to_string(k + 1)));
         const Record master = DataMaster::getInstance()->getCharaData(intOf(card, "CHARA_ID"));
-        NodeMovableChara* icon = NodeMovableChara::create();
+        NodeMovableChara* icon = NodeMovableChara::createWithParent(this, intOf(card, "ID"), intOf(card, "CHARA_ID"),
+                                                                    intOf(master, "TYPE"), intOf(master, "RARE"),
+                                                                    intOf(card, "STATUS"));
         if (!icon) continue;
-        icon->userCharaId = intOf(card, "ID");
-        icon->charaId = intOf(card, "CHARA_ID");
-        icon->type = intOf(master, "TYPE");
-        icon->rare = intOf(master, "RARE");
-        icon->status = intOf(card, "STATUS");
-        icon->owner = this;
-        icon->isDragging = 0;
-        icon->isMoving = false;
         icon->slot = k;
-        icon->setUpUi();
         icon->setPosition(changePos[k]);
         inner->addChild(icon, 1);
         icons.push_back(icon);
