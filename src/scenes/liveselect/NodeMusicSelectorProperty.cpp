@@ -122,9 +122,7 @@ BaseNode* NodeMusicSelector::addPropertyPanel() {
 }
 
 void NodeMusicSelector::addSpecialMark(BaseNode* property, int specialType, const std::string& icon) {
-    const std::string picture = icon.empty() ? formatPath("image/live/icon_special%d.png", specialType)
-                                             : "image/live/" + icon + ".png";
-    addPicture(property, Manager::getPathServerImage(picture), Vec2(136, 292), 2);
+    addPicture(property, specialMusicPicture(specialType, icon), Vec2(136, 292), 2);
 }
 
 // A campaign disc: its own special mark, and its campaign becomes the carousel's tag (the pack
