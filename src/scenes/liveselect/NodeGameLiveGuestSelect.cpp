@@ -73,12 +73,9 @@ bool NodeGameLiveGuestSelect::init() {
 
 void NodeGameLiveGuestSelect::onEnter() {
     BaseNode::onEnter();
-    scheduleUpdate();
     engine::RefPtr<NodeGameLiveGuestSelect> keep(this);
     DataServer::getInstance()->getServerGuestList();
 }
-
-void NodeGameLiveGuestSelect::update(float) {}
 
 void NodeGameLiveGuestSelect::initValues() { guestSortIndex = AppData::getInt("GUEST_SORT_TYPE_INDEX"); }
 
