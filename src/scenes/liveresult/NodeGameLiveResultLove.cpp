@@ -40,11 +40,7 @@ std::string indexed(const char* format, int i) { return formatInt(format, i); }
 
 }  // namespace
 
-NodeGameLiveResultLove* NodeGameLiveResultLove::createWithParent(Base* scene) {
-    NodeGameLiveResultLove* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultLove* NodeGameLiveResultLove::createWithParent(Base* scene) { return createFor<NodeGameLiveResultLove>(scene); }
 
 NodeGameLiveResultLove* NodeGameLiveResultLove::create() { return createWithInit<NodeGameLiveResultLove>(); }
 

@@ -33,11 +33,7 @@ Label* rowText(const std::string& text) {
 
 }  // namespace
 
-NodeGameLiveResultMission* NodeGameLiveResultMission::createWithParent(Base* scene) {
-    NodeGameLiveResultMission* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultMission* NodeGameLiveResultMission::createWithParent(Base* scene) { return createFor<NodeGameLiveResultMission>(scene); }
 
 NodeGameLiveResultMission* NodeGameLiveResultMission::create() { return createWithInit<NodeGameLiveResultMission>(); }
 
