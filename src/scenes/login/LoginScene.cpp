@@ -15,8 +15,8 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
-#include "platform/Particle.h"
 #include "platform/Sprite.h"
+#include "scenes/login/LoginStamp.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonCustomLabel.h"
 #include "widgets/WidgetPictures.h"
@@ -324,24 +324,11 @@ void LoginScene::showLoginBonus() {
 void LoginScene::runStamp(Sprite* stamp, const std::function<void()>& next) {
     if (!stamp) return next();
     Manager::playSE("se_chara_item_get", true);
-    const Color3B own = stamp->getColor();
-    std::vector<FiniteTimeAction*> steps = {
-        DelayTime::create(stepDuration(0.5f)),
-        Show::create(),
-        Spawn::create(FadeIn::create(stepDuration(0.1f)),
-                      EaseIn::create(ScaleTo::create(stepDuration(0.3f), 1.0f), 3.0f)),
-        CallFunc::create([this, stamp] {
-            if (ParticleSystemQuad* particle = ParticleSystemQuad::create("particle/game_score.plist")) {
-                particle->setAutoRemoveOnFinish(true);
-                particle->setPosition(stamp->getPosition());
-                addChild(particle, 5);
-            }
-        }),
-        Repeat::create(Sequence::create(TintTo::create(stepDuration(0.1f), 0, 0, 0),
-                                        TintTo::create(stepDuration(0.1f), own)),
-                       3),
-        CallFunc::create(next),
-    };
+    std::vector<FiniteTimeAction*> steps = {DelayTime::create(stepDuration(0.5f))};
+    for (FiniteTimeAction* step :
+         loginstamp::landingSteps(this, stamp, 5, [this](float normal) { return stepDuration(normal); }))
+        steps.push_back(step);
+    steps.push_back(CallFunc::create(next));
     stamp->runAction(Sequence::create(steps));
 }
 
