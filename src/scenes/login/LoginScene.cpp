@@ -1,7 +1,5 @@
 #include "scenes/login/LoginScene.h"
 
-#include <cstdio>
-
 #include "app/AppData.h"
 #include "app/CRIUtil.h"
 #include "app/Manager.h"
@@ -35,12 +33,6 @@ constexpr float kCardIconScale = 0.7559055f;
 const Vec2 kStampOffset(48, 48);
 
 int pick() { return 1 + static_cast<int>(Random::arc4random() % 10); }
-
-std::string printed(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -127,7 +119,7 @@ void LoginScene::setListener() {
 
 void LoginScene::setUpUi2() {
     const std::string pictures[3] = {Manager::getPathServerImage("image/bg/bg1.png"), "image/login/bg_login_0.png",
-                                     printed("image/login/bg_login_%d.png", dailyCharaId)};
+                                     "image/login/bg_login_" + std::to_string(dailyCharaId) + ".png"};
     for (size_t i = 0; i < backgroundLayers.size(); ++i) backgroundLayers[i]->setTexture(pictures[i]);
 }
 
@@ -193,15 +185,15 @@ void LoginScene::eventFromView(const std::string& event, Ref*) {
 LoginScene::RewardText LoginScene::rewardText(int itemType, int itemId, int itemNum) {
     if (itemType == 2) {
         return {records::textOf(DataMaster::getInstance()->getCharaData(itemId), "NAME"),
-                itemNum >= 2 ? printed("%d人", itemNum) : ""};
+                itemNum >= 2 ? std::to_string(itemNum) + "人" : ""};
     }
     if (itemType == 1)
-        return {records::textOf(DataMaster::getInstance()->getSubItemData(itemId), "NAME"), printed("%d個", itemNum)};
+        return {records::textOf(DataMaster::getInstance()->getSubItemData(itemId), "NAME"), std::to_string(itemNum) + "個"};
     switch (itemId) {
         case 1: return {"コイン", Manager::getCommaFormat(itemNum) + "枚"};
-        case 2: return {"ダイヤ", printed("%d個", itemNum)};
-        case 6: return {"フレンドPt", printed("%dpt", itemNum)};
-        case 7: return {"ストーリーPt", printed("%dpt", itemNum)};
+        case 2: return {"ダイヤ", std::to_string(itemNum) + "個"};
+        case 6: return {"フレンドPt", std::to_string(itemNum) + "pt"};
+        case 7: return {"ストーリーPt", std::to_string(itemNum) + "pt"};
         default: return {};
     }
 }
