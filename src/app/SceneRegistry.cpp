@@ -61,6 +61,10 @@ void SceneRegistry::set(const std::string& sceneName, Factory factory) {
         overrides().erase(sceneName);
 }
 
+void SceneRegistry::setStandIn(const std::string& sceneName) {
+    set(sceneName, [sceneName] { return createStandIn(sceneName); });
+}
+
 engine::Node* SceneRegistry::createPanel(const std::string& panelName, Base* owner, const Record& data) {
     const PanelFactory* factory = lookupPanel(panelName);
     if (!factory || !*factory) return nullptr;

@@ -51,6 +51,8 @@ public:
 
     // Replaces the factory of a name (null restores the table's). Tests and tools.
     static void set(const std::string& sceneName, Factory factory);
+    // Replaces the name's factory by one making its stand-in (createStandIn). Tests and tools.
+    static void setStandIn(const std::string& sceneName);
     // Panels by name ("NodeGameProfile", ...): null when the name is unknown or its factory
     // fails. setPanel replaces a factory (null restores the table's).
     static engine::Node* createPanel(const std::string& panelName, Base* owner, const Record& data);

@@ -89,10 +89,13 @@ void ScriptConsole::frame() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Clock::advance(options_.frameSeconds);
     }
-    const auto loopStart = std::chrono::steady_clock::now();
-    Director::getInstance()->mainLoop(options_.frameSeconds);
-    if (options_.afterFrame)
+    if (options_.afterFrame) {
+        const auto loopStart = std::chrono::steady_clock::now();
+        Director::getInstance()->mainLoop(options_.frameSeconds);
         options_.afterFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count());
+    } else {
+        Director::getInstance()->mainLoop(options_.frameSeconds);
+    }
     if (Director::getInstance()->isEnded()) quit_ = true;
     reportScene();
     if (!options_.realTime) return;
@@ -306,9 +309,19 @@ bool ScriptConsole::execute(const std::string& line) {
     return true;
 }
 
-std::string ScriptConsole::runningSceneName() {
+namespace {
+
+// The running scene, or the one coming in while a transition runs.
+Scene* shownScene() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->getInScene();
+    return scene;
+}
+
+}  // namespace
+
+std::string ScriptConsole::runningSceneName() {
+    Scene* scene = shownScene();
     if (!scene) return "";
     const auto& children = scene->getChildren();
     return children.size() < 2 ? "" : children[1]->getName();
@@ -334,8 +347,7 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
     std::vector<std::optional<Vec2>> before(paths.size());
     int sinceTap = every;
     for (int frames = 0; !quit_;) {
-        Scene* scene = Director::getInstance()->getRunningScene();
-        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->getInScene();
+        Scene* scene = shownScene();
         for (size_t i = 0; i < paths.size(); ++i) {
             std::optional<Vec2> now;
             if (Node* node = findNodeByPath(scene, paths[i])) now = worldCentre(node);

@@ -176,7 +176,7 @@ TEST_F(OverlayTest, AlertOffersTheWayHomeBesideTheRetry) {
     // The title and the home run checks of their own on entering (with their own loading overlay);
     // here only the alert's way out counts.
     for (const char* name : {"TitleScene", "Top"})
-        SceneRegistry::set(name, [name] { return SceneRegistry::createStandIn(name); });
+        SceneRegistry::setStandIn(name);
     struct Case {
         const char* before;  // the scenes opened before the alert (by scene id)
         std::vector<int> opened;

@@ -220,7 +220,7 @@ TEST_F(PackSequenceTest, PacksThatDoNotRaiseTheVersionEndEachSequenceInOneAlert)
 // The alert of a sequence that cannot end offers the way home: the home, with nothing sent again.
 TEST_F(PackSequenceTest, TheWayHomeLeavesASequenceThatCannotEnd) {
     // The home's own checks ask the server again; here only the sequence left behind counts.
-    SceneRegistry::set("Top", [] { return SceneRegistry::createStandIn("Top"); });
+    SceneRegistry::setStandIn("Top");
     writePicture("image/system/btn_home.png", 120, 60);
     Manager::gotoScene(0);
     step(1);

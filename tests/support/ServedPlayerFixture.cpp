@@ -8,6 +8,7 @@
 #include "platform/ActivityBridge.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "support/ServerInfo.h"
 #include "support/ZipBuilder.h"
 
 namespace testsupport {
@@ -35,15 +36,7 @@ void ServedPlayerTest::TearDown() {
 }
 
 void ServedPlayerTest::answerServerInfo(int resourceVersion, bool confirmDownloads) {
-    nlohmann::json info = {{"now_review", 0},
-                           {"use_ssl", 0},
-                           {"version_app_ver", 12},
-                           {"currenttime", static_cast<int>(engine::Clock::now())},
-                           {"version_res_ver", resourceVersion},
-                           {"status", 0},
-                           {"continue_code", 1},
-                           {"res_dl_confirm", confirmDownloads ? 1 : 0}};
-    server.replyJson(kServedInfoPage, nlohmann::json{{"info", info}}.dump());
+    server.replyJson(kServedInfoPage, serverInfoReply(resourceVersion, confirmDownloads));
 }
 
 void ServedPlayerTest::serveSongPack(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "support/Harness.h"
 
@@ -18,6 +19,18 @@ void answerUpToDateServerInfo(GameServer& server, const std::string& writableDir
                            {"status_review", 0},   {"use_ssl", 0},
                            {"use_ssl_review", 0}};
     server.replyJson("/info/info_android.php", nlohmann::json{{"info", info}}.dump());
+}
+
+std::string serverInfoReply(int resourceVersion, bool confirmDownloads) {
+    nlohmann::json info = {{"now_review", 0},
+                           {"use_ssl", 0},
+                           {"version_app_ver", 12},
+                           {"currenttime", static_cast<int>(engine::Clock::now())},
+                           {"version_res_ver", resourceVersion},
+                           {"status", 0},
+                           {"continue_code", 1},
+                           {"res_dl_confirm", confirmDownloads ? 1 : 0}};
+    return nlohmann::json{{"info", info}}.dump();
 }
 
 }  // namespace testsupport

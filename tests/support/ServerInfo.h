@@ -12,4 +12,8 @@ namespace testsupport {
 // server answer the server-information page with the same version at the pinned time.
 void answerUpToDateServerInfo(GameServer& server, const std::string& writableDir);
 
+// The server-information page's reply at the clock's time: the program at build 12, no review,
+// no maintenance, the resource version given and whether its download asks first.
+std::string serverInfoReply(int resourceVersion, bool confirmDownloads);
+
 }  // namespace testsupport

@@ -1,6 +1,5 @@
 #include "scenes/exchange/NodeGameExchangeResult.h"
 
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "scenes/lesson/LessonTeamParts.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/WidgetPictures.h"
 
@@ -24,13 +24,7 @@ using records::textOf;
 
 namespace {
 
-std::string formatted(const char* format, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// Name and detail of a skill: "なし" without a skill, the notice for a row this version lacks.
+// Name and detail of a card's skill: "なし" without a skill, the notice for a row this version lacks.
 std::pair<std::string, std::string> skillTexts(int skillTable, const Record& row) {
     if (skillTable == 0) return {"なし", ""};
     if (intOf(row, "ID") == -1) return {"", "※このバージョンでは対応していません"};
@@ -161,14 +155,12 @@ void NodeGameExchangeResult::setUpUi() {
     skillDetailLabel->setLineHeight(22);
     skillDetailLabel->setTextColor(Color4B(16, 16, 16, 255));
 
-    const int captainTable = intOf(master, "CAPTAIN_SKILL_ID");
-    const auto captain =
-        skillTexts(captainTable, dm->getCaptainSkill(captainTable, intOf(master, "CAPTAIN_SKILL_SUB_ID")));
+    const lessonteam::LeaderSkill captain = lessonteam::leaderSkillOf(master);
     captainNameLabel = valueLabel(frame, Vec2(160, 57), Size(500, 30));
-    captainNameLabel->setString(captain.first);
+    captainNameLabel->setString(captain.name);
     captainDetailLabel = valueLabel(frame, Vec2(30, 3), Size(500, 50));
     captainDetailLabel->setLineHeight(22);
-    captainDetailLabel->setString(captain.second);
+    captainDetailLabel->setString(captain.detail);
 
     if (Sprite* picture = NodeCommonCharaButton::createCardWithShadow(intOf(card, "CHARA_ID"), status)) {
         picture->setPosition(320, h * 0.5f - 24);
@@ -191,12 +183,12 @@ void NodeGameExchangeResult::setUpUi() {
 
 void NodeGameExchangeResult::updateLabels() {
     const int level = intOf(card, "LEVEL");
-    levelLabel->setString(formatted("%d", level));
-    maxLevelLabel->setString(formatted("/%d", maxLevel));
+    levelLabel->setString(std::to_string(level));
+    maxLevelLabel->setString("/" + std::to_string(maxLevel));
     maxLevelLabel->setPositionX(levelLabel->getPositionX() + levelLabel->getContentSize().width);
     expBar->setTextureRect(Rect(0, 0, barWidth(intOf(card, "LEVEL_EXP"), levelExp, false), 15));
     static const char* const kStats[4] = {"LIFE", "PERFORM", "VOCAL", "VISUAL"};
-    for (int i = 0; i < 4; ++i) statLabels[i]->setString(formatted("%d", intOf(card, kStats[i])));
+    for (int i = 0; i < 4; ++i) statLabels[i]->setString(std::to_string(intOf(card, kStats[i])));
 
     const int skillLevel = intOf(card, "SKILL_LEVEL");
     if (skillLevel == lastSkillLevel) return;
@@ -205,11 +197,9 @@ void NodeGameExchangeResult::updateLabels() {
     const Record row = DataMaster::getInstance()->getSkill(skillTable, intOf(master, "SKILL_SUB_ID"), skillLevel);
     const auto skill = skillTexts(skillTable, row);
     const bool levelled = skillTable != 0 && intOf(row, "ID") != -1;
-    char name[256];
-    std::snprintf(name, sizeof name, "%s（Lv.", skill.first.c_str());
-    skillNameLabel->setString(levelled ? name : skill.first);
-    skillLevelLabel->setString(levelled ? formatted("%d", skillLevel) : "");
-    skillMaxLabel->setString(levelled ? formatted("/%d)", kSkillLevelMax) : "");
+    skillNameLabel->setString(levelled ? skill.first + "（Lv." : skill.first);
+    skillLevelLabel->setString(levelled ? std::to_string(skillLevel) : "");
+    skillMaxLabel->setString(levelled ? "/" + std::to_string(kSkillLevelMax) + ")" : "");
     skillLevelLabel->setPositionX(skillNameLabel->getPositionX() + skillNameLabel->getContentSize().width);
     skillMaxLabel->setPositionX(skillLevelLabel->getPositionX() + skillLevelLabel->getContentSize().width);
     skillDetailLabel->setString(skill.second);

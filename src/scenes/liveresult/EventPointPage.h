@@ -87,13 +87,6 @@ protected:
     // The kind's small item icon, a format with the event id.
     virtual const char* itemIconFormat() const = 0;
 
-    template <class Page>
-    static Page* createPage(Base* scene) {
-        auto* page = engine::createWithInit<Page>();
-        if (page) page->ownerBase = scene;
-        return page;
-    }
-
 private:
     void countItems();
     void countPoints();

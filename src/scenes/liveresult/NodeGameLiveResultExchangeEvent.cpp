@@ -12,11 +12,7 @@
 using namespace engine;
 using records::intOf;
 
-NodeGameLiveResultExchangeEvent* NodeGameLiveResultExchangeEvent::createWithParent(Base* scene) {
-    NodeGameLiveResultExchangeEvent* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultExchangeEvent* NodeGameLiveResultExchangeEvent::createWithParent(Base* scene) { return createFor<NodeGameLiveResultExchangeEvent>(scene); }
 
 NodeGameLiveResultExchangeEvent* NodeGameLiveResultExchangeEvent::create() {
     return createWithInit<NodeGameLiveResultExchangeEvent>();

@@ -43,11 +43,7 @@ void clearLetters(Label* label, int from, int to) {
 
 }  // namespace
 
-NodeGameLiveResultGain* NodeGameLiveResultGain::createWithParent(Base* scene) {
-    NodeGameLiveResultGain* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultGain* NodeGameLiveResultGain::createWithParent(Base* scene) { return createFor<NodeGameLiveResultGain>(scene); }
 
 NodeGameLiveResultGain* NodeGameLiveResultGain::create() { return createWithInit<NodeGameLiveResultGain>(); }
 

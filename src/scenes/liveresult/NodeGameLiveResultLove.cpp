@@ -11,6 +11,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "platform/TextMetrics.h"
 #include "scenes/liveresult/ResultParts.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonCustomLabel.h"
@@ -29,22 +30,9 @@ namespace {
 // Slot 1 in the centre, then alternately right and left.
 constexpr float kOffsets[NodeGameLiveResultLove::kMembers] = {0, 125, -125, 250, -250, 375, -375};
 
-// The number of letters (code points) of a UTF-8 text.
-int letterCount(const std::string& text) {
-    int count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
-}
-
-std::string indexed(const char* format, int i) { return formatInt(format, i); }
-
 }  // namespace
 
-NodeGameLiveResultLove* NodeGameLiveResultLove::createWithParent(Base* scene) {
-    NodeGameLiveResultLove* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultLove* NodeGameLiveResultLove::createWithParent(Base* scene) { return createFor<NodeGameLiveResultLove>(scene); }
 
 NodeGameLiveResultLove* NodeGameLiveResultLove::create() { return createWithInit<NodeGameLiveResultLove>(); }
 
@@ -118,13 +106,13 @@ void NodeGameLiveResultLove::buildMember(int i, float dx) {
     DataUser* user = DataUser::getInstance();
     const Record& result = user->liveResult;
     Member& m = members[size_t(i)];
-    m.ownedId = intOf(party, indexed("CHARA_ID_%d", i + 1));
+    m.ownedId = intOf(party, formatInt("CHARA_ID_%d", i + 1));
     m.card = user->userChara_get(m.ownedId);
     m.master = DataMaster::getInstance()->getCharaData(intOf(m.card, "CHARA_ID"));
-    m.gain = intOf(result, indexed("liveGainLove%d", i));
-    m.before = intOf(result, indexed("beforeLove%d", i));
-    m.after = intOf(result, indexed("afterLove%d", i));
-    m.max = intOf(result, indexed("loveMax%d", i));
+    m.gain = intOf(result, formatInt("liveGainLove%d", i));
+    m.before = intOf(result, formatInt("beforeLove%d", i));
+    m.after = intOf(result, formatInt("afterLove%d", i));
+    m.max = intOf(result, formatInt("loveMax%d", i));
     const bool hasCard = m.ownedId != 0;
     const float F = frame->getContentSize().width / 2;
 
@@ -349,7 +337,7 @@ Sprite* NodeGameLiveResultLove::addMaxPopup(int member, const std::string& pictu
 
     // The corner brackets with the card's name between them stand out.
     const std::string name = textOf(members[size_t(member)].master, "NAME");
-    const int highlighted = letterCount(name) + 2;
+    const int highlighted = int(text::utf8Length(name)) + 2;
     resultparts::twoColour(
         popupFrame,
         [] {

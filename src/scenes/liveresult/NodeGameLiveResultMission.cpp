@@ -23,21 +23,12 @@ using widgetpictures::pictureOrEmpty;
 namespace {
 
 Label* rowText(const std::string& text) {
-    Label* label = Manager::getCommonLbl(20);
-    label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    label->setDimensions(0, 30);
-    label->setTextColor(Color4B(54, 54, 54, 255));
-    label->setString(text);
-    return label;
+    return resultparts::label(false, 20, TextHAlignment::LEFT, Size(0, 30), "363636", text);
 }
 
 }  // namespace
 
-NodeGameLiveResultMission* NodeGameLiveResultMission::createWithParent(Base* scene) {
-    NodeGameLiveResultMission* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultMission* NodeGameLiveResultMission::createWithParent(Base* scene) { return createFor<NodeGameLiveResultMission>(scene); }
 
 NodeGameLiveResultMission* NodeGameLiveResultMission::create() { return createWithInit<NodeGameLiveResultMission>(); }
 
@@ -162,11 +153,8 @@ void NodeGameLiveResultMission::showRewardsPopup() {
 
     const std::pair<int, float> totals[] = {{coins, 236.0f}, {friendPoints, 191.0f}, {diamonds, 146.0f}};
     for (const auto& [total, y] : totals) {
-        Label* label = Manager::getCommonLbl2(20);
-        label->setAlignment(TextHAlignment::RIGHT, TextVAlignment::CENTER);
-        label->setDimensions(200, 30);
-        label->setTextColor(Color4B(54, 54, 54, 255));
-        label->setString(Manager::getCommaFormat(total));
+        Label* label = resultparts::label(true, 20, TextHAlignment::RIGHT, Size(200, 30), "363636",
+                                          Manager::getCommaFormat(total));
         label->setPosition(532, y);
         frame->addChild(label);
     }

@@ -43,11 +43,7 @@ Label* panelText(bool bold, int size, float kerning, TextHAlignment align, const
 
 }  // namespace
 
-NodeGameLiveResultScore* NodeGameLiveResultScore::createWithParent(Base* scene) {
-    NodeGameLiveResultScore* page = create();
-    if (page) page->ownerBase = scene;
-    return page;
-}
+NodeGameLiveResultScore* NodeGameLiveResultScore::createWithParent(Base* scene) { return createFor<NodeGameLiveResultScore>(scene); }
 
 NodeGameLiveResultScore* NodeGameLiveResultScore::create() { return createWithInit<NodeGameLiveResultScore>(); }
 

@@ -8,7 +8,7 @@
 class NodeGameLiveResultScoreEvent : public EventPointPage {
 public:
     static NodeGameLiveResultScoreEvent* createWithParent(Base* scene) {
-        return createPage<NodeGameLiveResultScoreEvent>(scene);
+        return createFor<NodeGameLiveResultScoreEvent>(scene);
     }
 
 protected:

@@ -9,7 +9,7 @@
 class NodeGameLiveResultTeamScoreEvent : public EventPointPage {
 public:
     static NodeGameLiveResultTeamScoreEvent* createWithParent(Base* scene) {
-        return createPage<NodeGameLiveResultTeamScoreEvent>(scene);
+        return createFor<NodeGameLiveResultTeamScoreEvent>(scene);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "scenes/liveselect/LiveSelectUi.h"
 
 #include "app/Manager.h"
+#include "data/master/DataMaster.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -65,6 +66,16 @@ engine::Label* addLabel(engine::Node* parent, engine::Label* label, const std::s
     label->setString(text);
     if (parent) parent->addChild(label, z);
     return label;
+}
+
+std::string specialMusicPicture(int kind, const std::string& icon) {
+    return Manager::getPathServerImage(icon.empty() ? "image/live/icon_special" + std::to_string(kind) + ".png"
+                                                    : "image/live/" + icon + ".png");
+}
+
+std::string specialMusicPicture(int kind) {
+    const Record bonus = DataMaster::getInstance()->getSpecialMusicBonusFromType(kind);
+    return specialMusicPicture(kind, records::textOf(bonus, "ICON"));
 }
 
 std::string levelText(int level) { return "Lv." + std::to_string(level); }

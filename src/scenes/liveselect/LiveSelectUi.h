@@ -38,6 +38,11 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& path, const 
 // added to the parent at the position (its lower-left corner) and depth z.
 engine::Label* addLabel(engine::Node* parent, engine::Label* label, const std::string& text, const std::string& colour,
                         engine::TextHAlignment align, const engine::Size& box, const engine::Vec2& position, int z);
+// The server picture of a special song's mark: its bonus row's icon, or the numbered default
+// picture when the row names none.
+std::string specialMusicPicture(int kind, const std::string& icon);
+// The same for the kind's own bonus row of the master data.
+std::string specialMusicPicture(int kind);
 // "Lv." and the number.
 std::string levelText(int level);
 

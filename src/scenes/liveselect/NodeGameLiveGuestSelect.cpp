@@ -73,12 +73,9 @@ bool NodeGameLiveGuestSelect::init() {
 
 void NodeGameLiveGuestSelect::onEnter() {
     BaseNode::onEnter();
-    scheduleUpdate();
     engine::RefPtr<NodeGameLiveGuestSelect> keep(this);
     DataServer::getInstance()->getServerGuestList();
 }
-
-void NodeGameLiveGuestSelect::update(float) {}
 
 void NodeGameLiveGuestSelect::initValues() { guestSortIndex = AppData::getInt("GUEST_SORT_TYPE_INDEX"); }
 
@@ -197,12 +194,8 @@ void NodeGameLiveGuestSelect::setUpUiLater() {
     }
 
     if (user->isTutorialEnd && user->selectedSpecialMusicKind >= 1) {
-        const std::string icon =
-            textOf(DataMaster::getInstance()->getSpecialMusicBonusFromType(user->selectedSpecialMusicKind), "ICON");
-        const std::string path =
-            icon.empty() ? "image/live/icon_special" + std::to_string(user->selectedSpecialMusicKind) + ".png"
-                         : "image/live/" + icon + ".png";
-        rightNodes.push_back(addPicture(listLayer, Manager::getPathServerImage(path), Vec2(w / 2 + 50, h - 40), 3));
+        rightNodes.push_back(addPicture(listLayer, specialMusicPicture(user->selectedSpecialMusicKind),
+                                        Vec2(w / 2 + 50, h - 40), 3));
     }
 
     if (!user->isTutorialEnd) {

@@ -44,7 +44,6 @@ public:
     static NodeGameLiveGuestSelect* create();
     bool init() override;
     void onEnter() override;
-    void update(float delta) override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void initValues();

@@ -139,11 +139,8 @@ void NodeGameLiveUnitSelect::setUpUi() {
                                                      [this](engine::Ref* sender) { gotoGuestSelect(sender); });
         leftNodes.push_back(back->getParent());
         if (user->selectedSpecialMusicKind > 0) {
-            const int kind = user->selectedSpecialMusicKind;
-            const std::string icon = textOf(DataMaster::getInstance()->getSpecialMusicBonusFromType(kind), "ICON");
-            const std::string path = icon.empty() ? "image/live/icon_special" + std::to_string(kind) + ".png"
-                                                  : "image/live/" + icon + ".png";
-            rightNodes.push_back(addPicture(pageLayer, Manager::getPathServerImage(path), Vec2(w / 2 + 50, h - 30), 1));
+            rightNodes.push_back(addPicture(pageLayer, specialMusicPicture(user->selectedSpecialMusicKind),
+                                            Vec2(w / 2 + 50, h - 30), 1));
         }
     }
     addSongFrame();

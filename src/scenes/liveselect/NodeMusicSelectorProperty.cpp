@@ -34,13 +34,6 @@ std::string formatPath(const char* format, int value) {
     return text;
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, const Vec2& position, int z) {
-    engine::Sprite* sprite = widgetpictures::pictureOrEmpty(picture);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 // Opacity 0, shown, then in over 0.1 s.
 void fadeIn(engine::Node* node) {
     if (!node) return;
@@ -129,9 +122,7 @@ BaseNode* NodeMusicSelector::addPropertyPanel() {
 }
 
 void NodeMusicSelector::addSpecialMark(BaseNode* property, int specialType, const std::string& icon) {
-    const std::string picture = icon.empty() ? formatPath("image/live/icon_special%d.png", specialType)
-                                             : "image/live/" + icon + ".png";
-    addSprite(property, Manager::getPathServerImage(picture), Vec2(136, 292), 2);
+    addPicture(property, specialMusicPicture(specialType, icon), Vec2(136, 292), 2);
 }
 
 // A campaign disc: its own special mark, and its campaign becomes the carousel's tag (the pack
@@ -249,24 +240,24 @@ void NodeMusicSelector::addMissionBadges(BaseNode* property, const Record& data)
         grade[0] = static_cast<char>(grade[0] - 'A' + 'a');
         char picture[64];
         std::snprintf(picture, sizeof picture, badge.picture, grade.c_str());
-        addSprite(property, picture, Vec2(badge.x, 288), 3);
+        addPicture(property, picture, Vec2(badge.x, 288), 3);
     }
 }
 
 void NodeMusicSelector::addEventItemFrame(BaseNode* property, const Record& data) {
     DataUser* user = DataUser::getInstance();
-    engine::Sprite* frame = addSprite(property, "image/live/frame_score_event_item.png", Vec2(136, 0), 3);
+    engine::Sprite* frame = addPicture(property, "image/live/frame_score_event_item.png", Vec2(136, 0), 3);
     frame->setCascadeOpacityEnabled(true);
     const char* format = user->liveEventType == kTeamScoreEvent
                              ? "image/event/team_score/%d/icon_score_event_item_small.png"
                              : "image/event/score/%d/icon_score_event_item_small.png";
-    addSprite(frame, Manager::getPathServerImage(formatPath(format, user->liveEventDetailId)), Vec2(94, 20), 0);
+    addPicture(frame, Manager::getPathServerImage(formatPath(format, user->liveEventDetailId)), Vec2(94, 20), 0);
     const int owned = intOf(user->userScoreEventItem_get(intOf(data, "USE_ITEM_ID")), "ITEM_NUM");
     frameLabel(frame, Manager::getCommaFormat(owned), 56);
 }
 
 void NodeMusicSelector::addTimeFrame(BaseNode* property, const Record& data) {
-    engine::Sprite* frame = addSprite(property, "image/live/frame_time.png", Vec2(136, 0), 3);
+    engine::Sprite* frame = addPicture(property, "image/live/frame_time.png", Vec2(136, 0), 3);
     frame->setCascadeOpacityEnabled(true);
     frameLabel(frame, DataMaster::getInstance()->getDailyMusicLeftTime(data), 30);
 }

@@ -1,7 +1,5 @@
 #include "scenes/login/LoginScene.h"
 
-#include <cstdio>
-
 #include "app/AppData.h"
 #include "app/CRIUtil.h"
 #include "app/Manager.h"
@@ -15,8 +13,8 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
-#include "platform/Particle.h"
 #include "platform/Sprite.h"
+#include "scenes/login/LoginStamp.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonCustomLabel.h"
 #include "widgets/WidgetPictures.h"
@@ -35,12 +33,6 @@ constexpr float kCardIconScale = 0.7559055f;
 const Vec2 kStampOffset(48, 48);
 
 int pick() { return 1 + static_cast<int>(Random::arc4random() % 10); }
-
-std::string printed(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -127,7 +119,7 @@ void LoginScene::setListener() {
 
 void LoginScene::setUpUi2() {
     const std::string pictures[3] = {Manager::getPathServerImage("image/bg/bg1.png"), "image/login/bg_login_0.png",
-                                     printed("image/login/bg_login_%d.png", dailyCharaId)};
+                                     "image/login/bg_login_" + std::to_string(dailyCharaId) + ".png"};
     for (size_t i = 0; i < backgroundLayers.size(); ++i) backgroundLayers[i]->setTexture(pictures[i]);
 }
 
@@ -193,15 +185,15 @@ void LoginScene::eventFromView(const std::string& event, Ref*) {
 LoginScene::RewardText LoginScene::rewardText(int itemType, int itemId, int itemNum) {
     if (itemType == 2) {
         return {records::textOf(DataMaster::getInstance()->getCharaData(itemId), "NAME"),
-                itemNum >= 2 ? printed("%d人", itemNum) : ""};
+                itemNum >= 2 ? std::to_string(itemNum) + "人" : ""};
     }
     if (itemType == 1)
-        return {records::textOf(DataMaster::getInstance()->getSubItemData(itemId), "NAME"), printed("%d個", itemNum)};
+        return {records::textOf(DataMaster::getInstance()->getSubItemData(itemId), "NAME"), std::to_string(itemNum) + "個"};
     switch (itemId) {
         case 1: return {"コイン", Manager::getCommaFormat(itemNum) + "枚"};
-        case 2: return {"ダイヤ", printed("%d個", itemNum)};
-        case 6: return {"フレンドPt", printed("%dpt", itemNum)};
-        case 7: return {"ストーリーPt", printed("%dpt", itemNum)};
+        case 2: return {"ダイヤ", std::to_string(itemNum) + "個"};
+        case 6: return {"フレンドPt", std::to_string(itemNum) + "pt"};
+        case 7: return {"ストーリーPt", std::to_string(itemNum) + "pt"};
         default: return {};
     }
 }
@@ -324,24 +316,11 @@ void LoginScene::showLoginBonus() {
 void LoginScene::runStamp(Sprite* stamp, const std::function<void()>& next) {
     if (!stamp) return next();
     Manager::playSE("se_chara_item_get", true);
-    const Color3B own = stamp->getColor();
-    std::vector<FiniteTimeAction*> steps = {
-        DelayTime::create(stepDuration(0.5f)),
-        Show::create(),
-        Spawn::create(FadeIn::create(stepDuration(0.1f)),
-                      EaseIn::create(ScaleTo::create(stepDuration(0.3f), 1.0f), 3.0f)),
-        CallFunc::create([this, stamp] {
-            if (ParticleSystemQuad* particle = ParticleSystemQuad::create("particle/game_score.plist")) {
-                particle->setAutoRemoveOnFinish(true);
-                particle->setPosition(stamp->getPosition());
-                addChild(particle, 5);
-            }
-        }),
-        Repeat::create(Sequence::create(TintTo::create(stepDuration(0.1f), 0, 0, 0),
-                                        TintTo::create(stepDuration(0.1f), own)),
-                       3),
-        CallFunc::create(next),
-    };
+    std::vector<FiniteTimeAction*> steps = {DelayTime::create(stepDuration(0.5f))};
+    for (FiniteTimeAction* step :
+         loginstamp::landingSteps(this, stamp, 5, [this](float normal) { return stepDuration(normal); }))
+        steps.push_back(step);
+    steps.push_back(CallFunc::create(next));
     stamp->runAction(Sequence::create(steps));
 }
 

@@ -12,9 +12,9 @@
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
-#include "platform/Particle.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
+#include "scenes/login/LoginStamp.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -127,23 +127,14 @@ void LoginEventScene::runTodayStamp() {
     stamp->setVisible(false);
     stamp->setOpacity(0);
     stamp->setScale(10);
-    const Color3B own = stamp->getColor();
     std::vector<FiniteTimeAction*> steps = {
         DelayTime::create(0.5f),
         CallFunc::create([] { Manager::playSE("se_chara_item_get", true); }),
-        Show::create(),
-        Spawn::create(FadeIn::create(0.1f), EaseIn::create(ScaleTo::create(0.3f, 1.0f), 3.0f)),
-        CallFunc::create([this, stamp] {
-            if (ParticleSystemQuad* particle = ParticleSystemQuad::create("particle/game_score.plist")) {
-                particle->setAutoRemoveOnFinish(true);
-                particle->setPosition(stamp->getPosition());
-                addChild(particle, 3);
-            }
-        }),
-        Repeat::create(Sequence::create(TintTo::create(0.1f, 0, 0, 0), TintTo::create(0.1f, own)), 3),
-        DelayTime::create(0.5f),
-        CallFunc::create([this] { showGainPop(); }),
     };
+    for (FiniteTimeAction* step : loginstamp::landingSteps(this, stamp, 3, [](float normal) { return normal; }))
+        steps.push_back(step);
+    steps.push_back(DelayTime::create(0.5f));
+    steps.push_back(CallFunc::create([this] { showGainPop(); }));
     stamp->runAction(Sequence::create(steps));
 }
 

@@ -111,7 +111,7 @@ TEST_F(SceneSwitchTest, EveryIdOpensItsSceneWithMusicBannerAndReport) {
     // repair's question); what is checked here is what the switch itself leaves.
     for (const char* acting : {"GameLiveResultScene", "GameGachaAnimationScene", "LoginScene", "TutorialScene",
                                "LoginEventScene", "ResourceManageScene"})
-        SceneRegistry::set(acting, [acting] { return SceneRegistry::createStandIn(acting); });
+        SceneRegistry::setStandIn(acting);
     DataUser* user = DataUser::getInstance();
     int previous = user->currentSceneId;
     for (const Row& row : rows) {

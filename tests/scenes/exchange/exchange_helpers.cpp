@@ -37,12 +37,6 @@ const MasterCard kCards[] = {
     {1205, 1, 4, 1, 1, 0},
 };
 
-const MasterCard* masterOf(int id) {
-    for (const MasterCard& c : kCards)
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
 }  // namespace
 
 void ExchangeTest::SetUp() {

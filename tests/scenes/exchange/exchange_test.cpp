@@ -166,7 +166,9 @@ TEST_F(ExchangeRulesTest, AFailingDeletedCardLogAlertsAndItsRetrySendsTheSameBod
         server.replySequence(kDeletedLog, {c.first, ScriptedReply::json(R"({"status":"OK"})")});
         confirmExchange();
         ASSERT_TRUE(testsupport::runUntil([&] { return !alertText(scene).empty(); }));
-        if (*c.message) EXPECT_EQ(alertText(scene), c.message);
+        if (*c.message) {
+            EXPECT_EQ(alertText(scene), c.message);
+        }
         settle();
         EXPECT_EQ(server.requestCount(kExchangeLog), 0u);
         ASSERT_NE(panel(), nullptr);

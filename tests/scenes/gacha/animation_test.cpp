@@ -26,7 +26,7 @@ protected:
         writeFile(writableDir() + "resource/ssbp/gacha/NewProject.ssbp");
         // A one-second opening: 30 frames at 30 per second, each shown for two engine frames.
         engine::AnimResourceManager::getInstance()->defineAnimation("NewProject", "NewAnimation/anime_1", 30, 30);
-        SceneRegistry::set("GameGachaResultScene", [] { return SceneRegistry::createStandIn("GameGachaResultScene"); });
+        SceneRegistry::setStandIn("GameGachaResultScene");
         // The sounds that must play (a missing file plays nothing).
         for (const char* effect : {"se_gacha_premium1", "se_gacha_premium11", "se_gacha_other"})
             writeFile(assetsDir() + "sound/se/" + effect + ".mp3");

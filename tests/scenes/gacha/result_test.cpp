@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         GachaSceneTest::SetUp();
         writeStandardGachas();
-        SceneRegistry::set("GameGachaAnimationScene", [] { return SceneRegistry::createStandIn("GameGachaAnimationScene"); });
+        SceneRegistry::setStandIn("GameGachaAnimationScene");
     }
     static Record cardRow(int id, int rare, bool isNew, int owned = 1) {
         return {{"TYPE", 2}, {"ID", id}, {"USER_CHARA_ID", owned}, {"RARE", rare}, {"IS_NEW", isNew}, {"BG", ""}};

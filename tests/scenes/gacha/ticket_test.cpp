@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         GachaSceneTest::SetUp();
         writeStandardGachas();
-        SceneRegistry::set("GameGachaAnimationScene", [] { return SceneRegistry::createStandIn("GameGachaAnimationScene"); });
+        SceneRegistry::setStandIn("GameGachaAnimationScene");
     }
     // Local time (the tests' zone is Japan's).
     static time_t jst(int y, int mo, int d, int h, int mi) {

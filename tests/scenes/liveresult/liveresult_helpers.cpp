@@ -29,7 +29,7 @@ void LiveResultTest::SetUp() {
     // The screens the results leave for.
     for (const char* name : {"GameLiveSelectScene", "TutorialScene", "GameCoopEventTopScene"}) {
         std::string sceneName = name;
-        SceneRegistry::set(sceneName, [sceneName] { return SceneRegistry::createStandIn(sceneName); });
+        SceneRegistry::setStandIn(sceneName);
     }
 
     DataUser* user = DataUser::getInstance();

@@ -70,8 +70,6 @@ protected:
     static std::string labelAt(const engine::Node* parent, const engine::Vec2& at);
     // The children of the parent at that place.
     static std::vector<engine::Node*> childrenAt(const engine::Node* parent, const engine::Vec2& at);
-    // The sound effects played so far, by name ("se_btn_negative").
-    static std::vector<std::string> soundsPlayed();
     // The "onGA" calls of the bridge, with their arguments.
     static std::vector<engine::ValueVector> analyticsCalls();
 

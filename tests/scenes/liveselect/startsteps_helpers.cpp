@@ -180,17 +180,6 @@ std::vector<engine::Node*> StartStepsTest::childrenAt(const engine::Node* parent
     return out;
 }
 
-std::vector<std::string> StartStepsTest::soundsPlayed() {
-    std::vector<std::string> out;
-    for (std::string path : playedPaths()) {
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) path = path.substr(slash + 1);
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0) path.resize(path.size() - 4);
-        out.push_back(path);
-    }
-    return out;
-}
-
 std::vector<engine::ValueVector> StartStepsTest::analyticsCalls() {
     std::vector<engine::ValueVector> out;
     for (const auto& call : engine::ActivityBridge::calls()) {

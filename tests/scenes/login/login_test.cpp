@@ -32,7 +32,7 @@ protected:
         ServedPlayerTest::SetUp();
         // The scenes that follow stay empty.
         for (const char* name : {"Top", "LoginEventScene"})
-            SceneRegistry::set(name, [name] { return SceneRegistry::createStandIn(name); });
+            SceneRegistry::setStandIn(name);
         writePicture(kCueSheet, 1, 1);
         writePicture(kStamp, 60, 60);
         writePicture(kCoinIcon, 96, 96);

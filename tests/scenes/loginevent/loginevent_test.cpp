@@ -32,7 +32,7 @@ class LoginEventTest : public testsupport::ServedPlayerTest {
 protected:
     void SetUp() override {
         ServedPlayerTest::SetUp();
-        SceneRegistry::set("Top", [] { return SceneRegistry::createStandIn("Top"); });
+        SceneRegistry::setStandIn("Top");
         writePicture("image/system/btn_ok.png", 120, 60);
         writePicture("image/login/btn_ok.png", 100, 60);
         writePicture(kStamp, 50, 50);

@@ -28,7 +28,7 @@ class ResourceManageTest : public testsupport::ServedPlayerTest {
 protected:
     void SetUp() override {
         ServedPlayerTest::SetUp();
-        SceneRegistry::set("TitleScene", [] { return SceneRegistry::createStandIn("TitleScene"); });
+        SceneRegistry::setStandIn("TitleScene");
         ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("old", resource() + "keep.txt"));
         ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(R"([{"version":0}])", resource() + "version.json"));
         serveSongPack("music9999");

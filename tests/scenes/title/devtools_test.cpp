@@ -37,7 +37,7 @@ class DeveloperToolsTest : public TitleTest {
 protected:
     void SetUp() override {
         TitleTest::SetUp();
-        SceneRegistry::set("GameLiveScene", [] { return SceneRegistry::createStandIn("GameLiveScene"); });
+        SceneRegistry::setStandIn("GameLiveScene");
         server.replyJson(kMakers, R"({"status":"OK","list":[{"folder":"A","lastupdate":"x"},)"
                                   R"({"folder":"M","lastupdate":"y"}]})");
     }

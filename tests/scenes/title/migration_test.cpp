@@ -85,7 +85,7 @@ TEST_F(MigrationTest, ReceivingSideTakesTheAccountOverAndForgetsTheCodeOnlyAtThe
     server.replyJson(kFinish, R"({"status":"OK","err":0})");
     // The resource repair that the hand-over opens is a screen of its own (with its own tests):
     // here it stays an empty scene, and the title is entered again by hand.
-    SceneRegistry::set("ResourceManageScene", [] { return SceneRegistry::createStandIn("ResourceManageScene"); });
+    SceneRegistry::setStandIn("ResourceManageScene");
 
     // The continue-code button: the check without downloads, then the input panel.
     TitleScene* title = enterTitle();

@@ -11,6 +11,7 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "support/PlayerDbFixture.h"
+#include "support/ServerInfo.h"
 
 namespace titletest {
 
@@ -97,15 +98,7 @@ void TitleTest::markDatabaseDone() {
 }
 
 void TitleTest::answerServerInfo(int resourceVersion) {
-    nlohmann::json info = {{"now_review", 0},
-                           {"use_ssl", 0},
-                           {"version_app_ver", 12},
-                           {"currenttime", static_cast<int>(engine::Clock::now())},
-                           {"version_res_ver", resourceVersion},
-                           {"status", 0},
-                           {"continue_code", 1},
-                           {"res_dl_confirm", 0}};
-    server.replyJson(kInfoPage, nlohmann::json{{"info", info}}.dump());
+    server.replyJson(kInfoPage, testsupport::serverInfoReply(resourceVersion, false));
 }
 
 bool TitleTest::waitRequests(const std::string& path, size_t count) {

@@ -130,7 +130,7 @@ TEST_F(TitleScreenTest, NeverInTheDataSavingPromptIsRememberedAndTheNextTapGoesS
 TEST_F(TitleScreenTest, NotNowGoesOnWithoutRememberingAndAResourceManagementFlagLeadsThere) {
     // The resource management screen runs server checks of its own on entering; here only what the
     // title itself sends counts.
-    SceneRegistry::set("ResourceManageScene", [] { return SceneRegistry::createStandIn("ResourceManageScene"); });
+    SceneRegistry::setStandIn("ResourceManageScene");
     markDatabaseDone();
     finishTutorial();
     AppData::setBool("isNeedToCheckResourceManage", true);

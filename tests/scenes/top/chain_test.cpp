@@ -151,7 +151,7 @@ TEST_F(ChainTest, AnEventPlateNeverTakesTheGroupPlateOfItsNumber) {
 
 TEST_F(ChainTest, NewDayLeavesForTheLoginBonusAndTheNextEntryPassesTheCheck) {
     // A stand-in login bonus: the real one empties the login record once its panel is built.
-    SceneRegistry::set("LoginScene", [] { return SceneRegistry::createStandIn("LoginScene"); });
+    SceneRegistry::setStandIn("LoginScene");
     engine::Clock::pin(testsupport::kPinnedTime + 86400);
     answerServerInfo();
     enterHome();
@@ -268,7 +268,7 @@ TEST_F(ChainTest, DuringTheTutorial) {
     writeTable("master_group.json", {{{"ID", 1}}});
     du()->isTutorialEnd = false;
     du()->tutorialStep = 3;
-    SceneRegistry::set("GameLiveSelectScene", [] { return SceneRegistry::createStandIn("GameLiveSelectScene"); });
+    SceneRegistry::setStandIn("GameLiveSelectScene");
     enterHome();
     ASSERT_TRUE(runUntil([] { return SceneRegistry::runningMainLayer()->getName() == "GameLiveSelectScene"; }));
     settle();

@@ -178,7 +178,7 @@ TEST_F(LayoutTest, ButtonsLeadToTheirScenes) {
         {&Top::gotoMenu, 230, "se_btn_positive"},     {&Top::gotoStory, 40, "se_btn_top_menu"},
         {&Top::gotoMission, 240, "se_btn_positive"},  {&Top::gotoPanelMisison, 250, "se_btn_positive"},
     };
-    SceneRegistry::set("GameLiveSelectScene", [] { return SceneRegistry::createStandIn("GameLiveSelectScene"); });
+    SceneRegistry::setStandIn("GameLiveSelectScene");
     Top* top = idleHome();
     engine::RefPtr<Top> keep(top);
     du()->presentListMode = 3;
@@ -204,7 +204,7 @@ TEST_F(LayoutTest, ShopOpensOnTheHomeWhateverTheBusyFlag) {
 
 TEST_F(LayoutTest, TappingTheLiveButtonOpensLiveSelect) {
     ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/image/home/btn_live.png", 120, 120));
-    SceneRegistry::set("GameLiveSelectScene", [] { return SceneRegistry::createStandIn("GameLiveSelectScene"); });
+    SceneRegistry::setStandIn("GameLiveSelectScene");
     Top* top = idleHome();
     step(20);  // the slide-in has ended
     engine::MenuItem* live = item(top, Top::kLiveButtonTag);

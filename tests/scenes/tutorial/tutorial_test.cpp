@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ServedPlayerTest::SetUp();
         for (const char* name : {"Top", "GameLiveResultScene", "GameGachaTopScene"})
-            SceneRegistry::set(name, [name] { return SceneRegistry::createStandIn(name); });
+            SceneRegistry::setStandIn(name);
         du()->isTutorialEnd = false;
         du()->tutorialStep = 1;
         du()->tutorialSubStep = 1;

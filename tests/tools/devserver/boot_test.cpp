@@ -11,8 +11,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "DevProfile.h"
-#include "DevServer.h"
+#include "DevServerFixture.h"
 #include "app/AppData.h"
 #include "app/AppDelegate.h"
 #include "app/Manager.h"
@@ -29,42 +28,16 @@
 #include "support/Harness.h"
 #include "support/TinyPng.h"
 
+using namespace devservertest;
+
 namespace {
 
-const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
-const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
 // scripts/run's command script, beside the tests' fixture folder in the source tree.
 const std::string kBootScript =
     (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver/boot.script").lexically_normal().string();
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-class BootTest : public testsupport::FrameTest {
+class BootTest : public DevServerTest {
 protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        // The server tells its own clock; the device's must agree with it.
-        engine::Clock::unpin();
-        std::string error;
-        ASSERT_TRUE(devserver::prepareProfile(writableDir(), kContent, error)) << error;
-        devserver::DevServer::Options options;
-        options.privateKeyPem = readFile(kPrivateKey);
-        server = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(server->writer().valid());
-        const std::string url = server->baseUrl();
-        Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
-        DataServer::getInstance()->resetForTesting();
-    }
-    void TearDown() override {
-        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
-        Manager::clearEnvHostsOverride();
-        DataServer::getInstance()->resetForTesting();
-        server.reset();
-        FrameTest::TearDown();
-    }
     static std::string runningName() {
         Base* layer = SceneRegistry::runningMainLayer();
         return layer ? layer->getName() : "";
@@ -104,8 +77,6 @@ protected:
             });
         }
     }
-
-    std::unique_ptr<devserver::DevServer> server;
 };
 
 TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {

@@ -10,8 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DevProfile.h"
-#include "DevServer.h"
+#include "DevServerFixture.h"
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
@@ -25,29 +24,8 @@ using nlohmann::json;
 
 namespace {
 
-class LiveHandlersTest : public testsupport::FrameTest {
+class LiveHandlersTest : public devservertest::DevServerTest {
 protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        engine::Clock::unpin();
-        std::string error;
-        const std::string dir = SEVENLANE_BINARY_DIR;
-        ASSERT_TRUE(devserver::prepareProfile(writableDir(), dir + "/devcontent/", error)) << error;
-        std::ifstream key(dir + "/devkeys/private.pem");
-        devserver::DevServer::Options options;
-        options.privateKeyPem.assign(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
-        server = std::make_unique<devserver::DevServer>(options);
-        const std::string url = server->baseUrl();
-        Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
-        DataServer::getInstance()->resetForTesting();
-    }
-    void TearDown() override {
-        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
-        Manager::clearEnvHostsOverride();
-        DataServer::getInstance()->resetForTesting();
-        server.reset();
-        FrameTest::TearDown();
-    }
     // The reply's status to a body posted to the API path.
     std::string statusOf(const std::string& path, const std::string& body) {
         httplib::Client client("127.0.0.1", server->port());
@@ -56,8 +34,6 @@ protected:
         json parsed = json::parse(reply->body, nullptr, false);
         return parsed.is_object() && parsed.contains("status") ? parsed["status"].get<std::string>() : "no status";
     }
-
-    std::unique_ptr<devserver::DevServer> server;
 };
 
 TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputStatus) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "DevServerFixture.h"
 #include "MainRoad.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -24,13 +25,6 @@
 #include "support/FrameFixture.h"
 
 namespace {
-
-const std::string kBinary = SEVENLANE_BINARY_DIR;
-
-std::string developmentKey() {
-    std::ifstream key(kBinary + "/devkeys/private.pem");
-    return std::string(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
-}
 
 // The road script with lines put in after the first line that starts with `after`.
 std::string withLines(std::string script, const std::string& after, const std::string& lines) {
@@ -66,7 +60,8 @@ protected:
                                "stopserveruntilalert 300\ntapnode " + std::to_string(OverlayTag::kAlert) + "/retry\n");
         EXPECT_FALSE(script.empty());
         {
-            devserver::MainRoad::Options options{writableDir(), kBinary + "/devcontent/", developmentKey(), keepProfile};
+            devserver::MainRoad::Options options{writableDir(), devservertest::kContent,
+                                                 devservertest::readFile(devservertest::kPrivateKey), keepProfile};
             options.afterFrame = [&outcome](double) {
                 if (auto* live = dynamic_cast<GameLiveScene*>(SceneRegistry::runningMainLayer()))
                     outcome.counted = std::max(outcome.counted, live->noteCount);

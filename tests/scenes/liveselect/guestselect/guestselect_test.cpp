@@ -276,7 +276,7 @@ TEST_F(GuestSelectTest, BackSlidesOutThenReturnsToTheSongSelect) {
     NodeGameLiveGuestSelect* panel = guestPanel(scene);
     ASSERT_NE(panel, nullptr);
     tap(50, panel->visibleSize.height - 43);
-    EXPECT_EQ(soundsPlayed().back(), "se_btn_negative");
+    EXPECT_EQ(playedEffects().back(), "se_btn_negative");
     EXPECT_NE(scene->guestSelectPanel.get(), nullptr) << "still sliding out";
     stepSeconds(0.25);
     EXPECT_EQ(scene->guestSelectPanel.get(), nullptr);

@@ -344,7 +344,7 @@ class LiveStartTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SceneRegistry::set("GameLiveScene", [] { return SceneRegistry::createStandIn("GameLiveScene"); });
+        SceneRegistry::setStandIn("GameLiveScene");
         SceneRegistry::setPanel("NodeGameLiveUnitSelect", nullptr);
         writeTable("master_coop_master.json", json::array({{{"ID", 42}, {"BATTLE_TIME", 30}}}));
     }

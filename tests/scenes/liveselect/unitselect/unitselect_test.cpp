@@ -217,7 +217,7 @@ TEST_F(UnitSelectTest, PagingGoesRoundFiveTeamsAndWaitsForTheFade) {
     EXPECT_EQ(teamName(panel), "5 チーム5");
     tap(kW - 60, kH / 2 - 36);
     EXPECT_EQ(user->selectedPartyId, 1);
-    EXPECT_EQ(soundsPlayed().back(), "se_swipe");
+    EXPECT_EQ(playedEffects().back(), "se_swipe");
     EXPECT_TRUE(panel->isAnimating);
     stepSeconds(0.1);
     tap(kW - 60, kH / 2 - 36);  // within the fade
@@ -240,7 +240,7 @@ TEST_F(UnitSelectTest, PagingGoesRoundFiveTeamsAndWaitsForTheFade) {
 TEST_F(UnitSelectTest, BackSendsBackToGuestSelectAfterTheSlideOut) {
     NodeGameLiveUnitSelect* panel = openUnitOnRecordingScene();
     tap(50, kH - 43);
-    EXPECT_EQ(soundsPlayed().back(), "se_btn_negative");
+    EXPECT_EQ(playedEffects().back(), "se_btn_negative");
     step(6);
     EXPECT_EQ(std::count(layer->events.begin(), layer->events.end(), "backToGuestSelect"), 0);
     stepSeconds(0.2);
@@ -268,11 +268,11 @@ TEST_F(UnitSelectTest, AutoplaySwitchTurnsTheStoredSettingOffAndOn) {
     panel->isAnimating = true;  // the switch works while busy
     tap(kW - 105, 450);
     EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH"), 0);
-    EXPECT_EQ(soundsPlayed().back(), "se_btn_negative");
+    EXPECT_EQ(playedEffects().back(), "se_btn_negative");
     EXPECT_EQ(picture(button), "image/live/btn_auto_off.png");
     tap(kW - 105, 450);
     EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH"), 1);
-    EXPECT_EQ(soundsPlayed().back(), "se_auto_on");
+    EXPECT_EQ(playedEffects().back(), "se_auto_on");
     EXPECT_EQ(picture(button), "image/live/btn_auto_on.png");
 }
 
@@ -317,12 +317,12 @@ TEST_F(BoostTest, PickingTogglesOneOwnedItem) {
     DataUser* user = DataUser::getInstance();
     for (float x : {kW / 2 - 230, kW / 2 + 230}) {
         tap(x, kItemY);
-        EXPECT_EQ(soundsPlayed().back(), "se_btn_negative");
+        EXPECT_EQ(playedEffects().back(), "se_btn_negative");
         EXPECT_EQ(user->selectedBoostItemId, 0);
     }
     EXPECT_EQ(startPicture(), "image/live/btn_start_boost0.png");
     tap(kW / 2, kItemY);
-    EXPECT_EQ(soundsPlayed().back(), "se_btn_positive");
+    EXPECT_EQ(playedEffects().back(), "se_btn_positive");
     EXPECT_EQ(user->selectedBoostItemId, 12);
     EXPECT_EQ(startPicture(), "image/live/btn_start_boost12.png");
     EXPECT_EQ(markOpacity(12), 255);
@@ -335,7 +335,7 @@ TEST_F(BoostTest, PickingTogglesOneOwnedItem) {
     tap(kW / 2, kItemY);
     ASSERT_EQ(user->selectedBoostItemId, 12);
     tap(kW / 2 + 350 - 15, 380 + 200 - 15);  // the close button at the frame's top right corner
-    EXPECT_EQ(soundsPlayed().back(), "se_btn_negative");
+    EXPECT_EQ(playedEffects().back(), "se_btn_negative");
     step(1);
     EXPECT_EQ(content(), nullptr);
     EXPECT_EQ(user->selectedBoostItemId, 12) << "kept until the next start";

@@ -1,0 +1,58 @@
+// A test over the development server: a returning player's profile made afresh in the test's
+// writable directory from the content generated at build time, the server on a loopback port
+// with the development key, and the game's hosts pointed at it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "DevProfile.h"
+#include "DevServer.h"
+#include "app/Manager.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+#include "support/FrameFixture.h"
+
+namespace devservertest {
+
+inline const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
+inline const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DevServerTest : public testsupport::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        // The server tells its own clock; the device's must agree with it.
+        engine::Clock::unpin();
+        std::string error;
+        ASSERT_TRUE(devserver::prepareProfile(writableDir(), kContent, error)) << error;
+        devserver::DevServer::Options options;
+        options.privateKeyPem = readFile(kPrivateKey);
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->writer().valid());
+        const std::string url = server->baseUrl();
+        Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
+        DataServer::getInstance()->resetForTesting();
+    }
+    void TearDown() override {
+        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+        Manager::clearEnvHostsOverride();
+        DataServer::getInstance()->resetForTesting();
+        server.reset();
+        FrameTest::TearDown();
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+}  // namespace devservertest
