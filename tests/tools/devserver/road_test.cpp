@@ -44,6 +44,7 @@ protected:
         int counted = 0;                // the notes the live counts in its chart
         std::vector<int> songRecord;    // HIGH_SCORE, MAX_COMBO, CELAR_COUNT
         int coins = 0;
+        int diamonds = 0;
         size_t currencyLog = 0;
         std::vector<std::string> log;   // the server's
     };
@@ -95,6 +96,8 @@ protected:
         const Record song = user->userMusic_get(1, 2);
         for (const char* column : {"HIGH_SCORE", "MAX_COMBO", "CELAR_COUNT"}) outcome.songRecord.push_back(records::intOf(song, column));
         outcome.coins = records::intOf(user->userInfo_get(), "USER_COIN");
+        outcome.diamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY") +
+                           records::intOf(user->userInfo_get(), "USER_CANDY");
         outcome.currencyLog = user->userCandyLog_getRange(0, 1000).size();
         return outcome;
     }
@@ -165,14 +168,24 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     EXPECT_EQ(interrupted.currencyLog, plain.currencyLog);
     EXPECT_EQ(interrupted.log, plain.log);
 
-    // And on the kept profile: the road again, the song cleared twice, the coins gained again.
-    restart(true);
-    const Outcome kept = road(true);
-    ASSERT_TRUE(kept.passed) << kept.output;
-    EXPECT_EQ(kept.scenes, kRoadScenes) << kept.output;
-    EXPECT_EQ(kept.songRecord[2], 2);
-    EXPECT_GT(kept.coins, interrupted.coins);
-    EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
+    // And on the kept profile, twelve times: each road clears the song once more and gains coins
+    // again, through every pop-up a kept profile meets on the way (the stamina short and its
+    // refill for diamonds, the reward of the 10th clear on the mission page).
+    int coins = interrupted.coins;
+    int diamonds = interrupted.diamonds;
+    for (int run = 1; run <= 12; ++run) {
+        SCOPED_TRACE("kept road " + std::to_string(run));
+        restart(true);
+        const Outcome kept = road(true);
+        ASSERT_TRUE(kept.passed) << kept.output;
+        EXPECT_EQ(kept.scenes, kRoadScenes) << kept.output;
+        EXPECT_EQ(kept.songRecord[2], run + 1);
+        EXPECT_GT(kept.coins, coins);
+        EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
+        coins = kept.coins;
+        diamonds = kept.diamonds;
+    }
+    EXPECT_LT(diamonds, interrupted.diamonds) << "the stamina was refilled on the way";
 }
 
 }  // namespace
