@@ -27,11 +27,10 @@ bool exiting();
 // the life of the process: a service that may go before it holds its state weakly.
 void atExitCountOff(std::function<void()> countOff);
 
-// A worker's time inside libcurl (a transfer, a shared handle's set-up); a worker enters it
-// before it takes a job from its queue, so that at exit a job was either taken (and the exit waits
-// for its end) or is still queued (and counted off). entered() is false when
-// the process already exits: the worker then does nothing and returns. The exit waits for every
-// span entered to end.
+// A worker's time inside libcurl (a transfer, a shared handle's set-up). A worker enters it
+// before it takes a job from its queue, so that at exit a job was either taken (and the exit
+// waits for its end) or is still queued (and counted off). entered() is false once the process
+// exits: the worker then takes nothing and returns.
 class CurlSpan {
 public:
     CurlSpan();
