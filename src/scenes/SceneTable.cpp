@@ -16,6 +16,7 @@
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/mission/GameMissionTopScene.h"
 #include "scenes/mission/GamePanelMissionTopScene.h"
 #include "scenes/present/GamePresentListScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
@@ -61,7 +62,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
-        {"GameMissionTopScene", standIn("GameMissionTopScene")},
+        {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},

@@ -6,7 +6,9 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
+#include "scenes/mission/GameMissionTopScene.h"
 #include "scenes/mission/GamePanelMissionTopScene.h"
+#include "scenes/mission/NodeGameMissionTop.h"
 #include "scenes/mission/NodeGamePanelMissionTop.h"
 #include "support/TinyPng.h"
 
@@ -123,5 +125,147 @@ std::vector<std::string> PanelMissionTest::overlayTexts() {
     engine::Node* overlay = p ? p->getChildByTag(NodeGamePanelMissionTop::kOverlayTag) : nullptr;
     return overlay ? testsupport::labelTexts(overlay) : std::vector<std::string>();
 }
+
+// ============================================================================ missions
+
+nlohmann::json mission(int id, int main, int sub, int target, const nlohmann::json& extra) {
+    nlohmann::json row = {{"ID", id},
+                          {"TITLE", "mission " + std::to_string(id)},
+                          {"DESC", "desc"},
+                          {"REWARD_DESC", "coins"},
+                          {"ITEM_TYPE", 0},
+                          {"ITEM_ID", 1},
+                          {"ITEM_NUM", 100},
+                          {"TASK_ID_MAIN", main},
+                          {"TASK_ID_SUB", sub},
+                          {"TASK_NUM", target},
+                          {"URL", "0"},
+                          {"URL_VALUE", 0},
+                          {"OPEN_ID", 0},
+                          {"CLEAR_INVISIBLE", 0}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) row[it.key()] = it.value();
+    return row;
+}
+
+void MissionTest::SetUp() {
+    PlayerFrameTest::SetUp();
+    content->writeTable("master_music.json", {{{"ID", 101}, {"TYPE", 1}, {"TITLE", "a"}},
+                                              {{"ID", 102}, {"TYPE", 2}, {"TITLE", "b"}},
+                                              {{"ID", 105}, {"TYPE", 3}, {"TITLE", "c"}}});
+    for (int kind = 0; kind < 4; ++kind) writeMissions(kind, {});
+    content->writeTable("master_event_mission_master.json", nlohmann::json::array());
+    DataMaster::getInstance()->clearCache();
+    for (const char* sql : {"DELETE FROM userMusic", "DELETE FROM userDailyMusic", "DELETE FROM userWeeklyMusic",
+                            "DELETE FROM userEventMusic", "DELETE FROM userMissionHistory", "DELETE FROM userAlbum2"}) {
+        UserDb::write(sql);
+    }
+    for (const char* picture : {"image/mission/btn_receive.png", "image/mission/btn_challenge.png",
+                                "image/mission/frame_mission_cell.png", "image/mission/icon_clear.png",
+                                "image/mission/mission_meter_1.png", "image/mission/mission_meter_2.png",
+                                "image/mission/mission_meter_3.png", "image/mission/mission_meter_4.png",
+                                "image/mission/popup_mission_get.png", "image/system/btn_ok.png",
+                                "image/system/btn_back.png", "image/mission/frame_mission_tab.png",
+                                "image/mission/tab_mission_1_on.png", "image/mission/tab_mission_1_off.png",
+                                "image/mission/tab_mission_2_on.png", "image/mission/tab_mission_2_off.png",
+                                "image/mission/tab_mission_3_on.png", "image/mission/tab_mission_3_off.png",
+                                "image/mission/tab_mission_4_on.png", "image/mission/tab_mission_4_off.png",
+                                "image/system/icon_frame_num1.png"}) {
+        writeButton(picture, 134, 60);
+    }
+}
+
+void MissionTest::writeMissions(int kind, const std::vector<nlohmann::json>& rows) {
+    static const char* const tables[4] = {"master_daily_mission.json", "master_weekly_mission.json",
+                                          "master_normal_mission.json", "master_event_mission.json"};
+    nlohmann::json all = nlohmann::json::array();
+    for (const nlohmann::json& row : rows) all.push_back(row);
+    content->writeTable(tables[kind], all);
+    DataMaster::getInstance()->clearCache();
+}
+
+void MissionTest::writePeriod(int id, int startYear, int startMonth, int startDay, int endYear, int endMonth, int endDay) {
+    content->writeTable("master_event_mission_master.json",
+                        {{{"ID", id}, {"START_YEAR", startYear}, {"START_MONTH", startMonth}, {"START_DAY", startDay},
+                          {"END_YEAR", endYear}, {"END_MONTH", endMonth}, {"END_DAY", endDay}}});
+    DataMaster::getInstance()->clearCache();
+}
+
+void MissionTest::addSong(int table, int musicId, int difficulty, int clears, int highScore, int fullCombos) {
+    Record row;
+    row["MUSIC_ID"] = musicId;
+    row["DIFFICULTY"] = difficulty;
+    row["PLAY_COUNT"] = clears;
+    row["HIGH_SCORE"] = highScore;
+    row["MAX_COMBO"] = 0;
+    row["FULL_COMBO_COUNT"] = fullCombos;
+    row["CELAR_COUNT"] = clears;
+    row["MISSION_CLEAR"] = 0;
+    row["OTHER"] = 0;
+    if (table == 0)
+        DataUser::getInstance()->userMusic_insert(row);
+    else
+        DataUser::getInstance()->userMusic_insert_by_type(row, table);
+}
+
+void MissionTest::setHistory(int kind, int eventId, int missionId, int status) {
+    UserDb::write("DELETE FROM userMissionHistory WHERE TYPE = ? AND EVENT_ID = ? AND MISSION_ID = ?",
+                  {std::to_string(kind), std::to_string(eventId), std::to_string(missionId)});
+    Record row;
+    row["TYPE"] = std::to_string(kind);
+    row["EVENT_ID"] = std::to_string(eventId);
+    row["MISSION_ID"] = std::to_string(missionId);
+    row["STATUS"] = std::to_string(status);
+    row["SYSTEM_FIRST_TIME"] = "1";
+    row["SYSTEM_ACCESS_TIME"] = "1";
+    DataUser::getInstance()->userMissionHistory_insert(row);
+}
+
+int MissionTest::history(int kind, int eventId, int missionId) {
+    const RecordList rows = UserDb::readRows(
+        "SELECT STATUS FROM userMissionHistory WHERE TYPE = ? AND EVENT_ID = ? AND MISSION_ID = ?",
+        {std::to_string(kind), std::to_string(eventId), std::to_string(missionId)});
+    return rows.empty() ? -1 : records::intOf(rows.front(), "STATUS");
+}
+
+int MissionTest::historyRows(int kind) {
+    return UserDb::readInt("SELECT count(*) FROM userMissionHistory WHERE TYPE = ?", {std::to_string(kind)});
+}
+
+NodeGameMissionTop* MissionTest::enter(bool slideIn) {
+    Manager::gotoScene(240);
+    step(1);
+    if (slideIn) stepSeconds(0.25);
+    return panel();
+}
+
+GameMissionTopScene* MissionTest::scene() { return dynamic_cast<GameMissionTopScene*>(SceneRegistry::runningMainLayer()); }
+
+NodeGameMissionTop* MissionTest::panel() {
+    GameMissionTopScene* s = scene();
+    return s ? s->panel : nullptr;
+}
+
+engine::Node* MissionTest::cell(int kind, int index) {
+    NodeGameMissionTop* p = panel();
+    if (!p || !p->contentLayers[static_cast<size_t>(kind)]) return nullptr;
+    return testsupport::findByTagPath(p->contentLayers[static_cast<size_t>(kind)], {0, 0, NodeGameMissionTop::kCellTag + index});
+}
+
+engine::Node* MissionTest::named(engine::Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* found = named(child, name)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> MissionTest::popupTexts() {
+    NodeGameMissionTop* p = panel();
+    engine::Node* popup = p ? p->getChildByTag(NodeGameMissionTop::kPopupTag) : nullptr;
+    return popup ? testsupport::labelTexts(popup) : std::vector<std::string>();
+}
+
+void MissionTest::pressOk() { EXPECT_TRUE(tapShown("image/system/btn_ok.png")); }
 
 }  // namespace missiontest

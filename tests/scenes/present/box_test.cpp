@@ -223,3 +223,19 @@ TEST_F(PresentTest, AFailingSupportRequestLeavesTheAlertAndNoPanel) {
     EXPECT_EQ(panel(), nullptr);
     EXPECT_NE(scene()->getChildByTag(OverlayTag::kAlert), nullptr);
 }
+
+TEST_F(PresentTest, RemovingReceivedRowsEmptiesTheReceivedTab) {
+    const int received = addPresent(0, "1", 10, 9, 1000);
+    const int open = addPresent(0, 1, 10);
+    NodeGamePresentList* box = openBox();
+    ASSERT_NE(box, nullptr);
+    box->onRemoveReceived(nullptr);
+    EXPECT_EQ(textOf(present(received), "STATUS"), "99");
+    EXPECT_EQ(textOf(present(open), "STATUS"), "0");
+    EXPECT_EQ(popupText(scene(), "title"), "受け取り削除");
+    pressPopup(scene(), "positiveSelector");
+    reopened();
+    box = openBox(1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->pageRows.empty());  // the received tab reads STATUS 9 only
+}

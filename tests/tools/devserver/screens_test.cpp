@@ -1,6 +1,7 @@
 // The screens the home opens on the development server, by script as a player would reach them:
-// the present box from the home's present button and back, and the panel missions from the
-// home's banner.
+// the present box from the home's present button and back, the panel missions from the home's
+// first banner and home again by the home button, the missions from the second banner, their
+// normal tab and back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,8 +42,12 @@ protected:
     }
 };
 
-TEST_F(ScreensTest, ThePresentBoxAndThePanelMissionsOpenFromTheHome) {
-    ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/system/btn_back.png", 100, 60));
+TEST_F(ScreensTest, ThePresentBoxAndBothMissionScreensOpenFromTheHome) {
+    // The packaged pictures on the way (as the development content has them).
+    for (const char* picture : {"image/system/btn_back.png", "image/mission/tab_mission_3_off.png",
+                                "image/home/btn_banner_left.png", "image/home/btn_banner_right.png"})
+        ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + picture, 40, 80));
+    ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/home/frame_banner.png", 420, 140));
     AppDelegate delegate;
     delegate.run();
     std::string output;
@@ -53,10 +58,18 @@ TEST_F(ScreensTest, ThePresentBoxAndThePanelMissionsOpenFromTheHome) {
                             "waitscene Top\n"
                             "waitidle 60\n"
                             "tapnode Top/5010/0 20\n"
-                            "waitscene GamePanelMissionTopScene\n",
+                            "waitscene GamePanelMissionTopScene\n"
+                            "tapnode GamePanelMissionTopScene/btn_home 20\n"
+                            "waitscene Top\n"
+                            "waitidle 60\n"
+                            "tapnode Top/5010/1 20\n"
+                            "waitscene GameMissionTopScene\n"
+                            "tapnode NodeGameMissionTop/tab2 20\n"
+                            "tapnode NodeGameMissionTop/onBack 20\n"
+                            "waitscene Top\n",
                             output))
         << output;
-    EXPECT_EQ(runningName(), "GamePanelMissionTopScene");
+    EXPECT_EQ(runningName(), "Top");
     auto lines = server->logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "POST /api/v1/present/support/"), lines.end());
 }
