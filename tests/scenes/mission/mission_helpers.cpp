@@ -18,6 +18,7 @@ namespace missiontest {
 
 void PanelMissionTest::SetUp() {
     PlayerFrameTest::SetUp();
+    SceneRegistry::setStandIn("Top");  // the way home, without the home's requests
     writePanels({1});
     writeTasks();
     for (int task = 1; task <= 9; ++task) {
@@ -149,6 +150,7 @@ nlohmann::json mission(int id, int main, int sub, int target, const nlohmann::js
 
 void MissionTest::SetUp() {
     PlayerFrameTest::SetUp();
+    SceneRegistry::setStandIn("Top");  // the way home, without the home's requests
     content->writeTable("master_music.json", {{{"ID", 101}, {"TYPE", 1}, {"TITLE", "a"}},
                                               {{"ID", 102}, {"TYPE", 2}, {"TITLE", "b"}},
                                               {{"ID", 105}, {"TYPE", 3}, {"TITLE", "c"}}});

@@ -180,7 +180,6 @@ TEST_F(MissionTest, TheWeeklyCaptionRunsFromMondayToSunday) {
 
 TEST_F(MissionTest, ChallengesFollowTheirLinks) {
     SceneRegistry::setStandIn("GameLiveSelectScene");
-    SceneRegistry::setStandIn("Top");
     struct Case {
         nlohmann::json url;
         int value;

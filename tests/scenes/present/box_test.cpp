@@ -131,6 +131,7 @@ TEST_F(PresentTest, TheReceivedTabShowsTheTwentyLatestWithoutButtonsOrPages) {
     EXPECT_EQ(pageLabel(), "<none>");
     box->onReceivedList(nullptr);  // back to tab 0
     EXPECT_EQ(du()->presentListMode, 0);
+    ASSERT_NE(reopened(), nullptr);
 }
 
 TEST_F(PresentTest, ARealPresentIsMarkedAndOpensItsFormLinkWithoutAGrant) {

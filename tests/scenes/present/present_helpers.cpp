@@ -24,6 +24,7 @@ void countNamed(engine::Node* node, const std::string& name, int& count) {
 
 void PresentTest::SetUp() {
     ServedPlayerTest::SetUp();
+    SceneRegistry::setStandIn("Top");  // the way home, without the home's requests
     server.replyJson(kSupportPath, R"({"status":"OK","presentsupport":[],"d":[]})");
     content->writeTable("master_time_limit_item.json", {{{"ID", 1}, {"SYSTEM", 1}, {"MAX", 99}, {"NAME", "boost"}}});
     content->writeTable("master_time_limit_item_detail1.json", {{{"ID", 1}, {"PERIOD", 7}}});
