@@ -85,6 +85,8 @@ protected:
     static std::vector<std::string> popupTexts();
     // Presses the open reward pop-up's OK.
     void pressOk();
+    // A particle file of the packaged assets (two seconds of ten particles).
+    void writeParticle(const std::string& name);
 };
 
 }  // namespace missiontest

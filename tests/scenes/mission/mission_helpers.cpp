@@ -1,5 +1,8 @@
 #include "MissionFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -269,5 +272,14 @@ std::vector<std::string> MissionTest::popupTexts() {
 }
 
 void MissionTest::pressOk() { EXPECT_TRUE(tapShown("image/system/btn_ok.png")); }
+
+void MissionTest::writeParticle(const std::string& name) {
+    std::filesystem::create_directories(assetsDir() + "particle");
+    std::ofstream(assetsDir() + name)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict><key>duration</key><real>2</real><key>maxParticles</key><integer>10</integer>"
+           "<key>particleLifespan</key><real>1</real></dict></plist>\n";
+}
 
 }  // namespace missiontest

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/Menu.h"
+#include "platform/Particle.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/mission/GameMissionTopScene.h"
@@ -32,6 +33,7 @@ TEST_F(MissionTest, ReceivingGrantsAtOnceAndShowsThePopUpOfItsKind) {
     } cases[] = {{0, "今日の課題クリア"}, {1, "今週の課題クリア"}, {2, "宿題クリア"}, {3, "期間限定クリア"}};
     engine::Clock::pin(testsupport::localAt(2027, 5, 25, 12, 0));
     writePeriod(12, 2027, 5, 20, 2027, 6, 1);
+    writeParticle("particle/open_lock2.plist");
     for (const Case& c : cases) {
         // Free diamonds: granted straight to the balance, with neither a present nor a log row.
         writeMissions(c.kind, {mission(1, 11, 0, 0, {{"ITEM_ID", 2}, {"ITEM_NUM", 50}, {"EVENT_ID", 12}})});
@@ -49,6 +51,17 @@ TEST_F(MissionTest, ReceivingGrantsAtOnceAndShowsThePopUpOfItsKind) {
         EXPECT_EQ(history(c.kind, c.kind == 3 ? 12 : 0, 1), 3);
         EXPECT_NE(p->getChildByTag(NodeGameMissionTop::kMaskTag), nullptr);
         EXPECT_EQ(playedEffects().back(), "se_mission_clear");
+        // The unlock particles at the cell's centre in world coordinates.
+        engine::Node* unlocked = cell(c.kind, 0);
+        const engine::Vec2 centre = unlocked->convertToWorldSpace(engine::Vec2::ZERO) +
+                                    engine::Vec2(unlocked->getContentSize().width / 2, unlocked->getContentSize().height / 2);
+        int particles = 0;
+        for (engine::Node* child : p->getChildren()) {
+            if (!dynamic_cast<engine::ParticleSystem*>(child)) continue;
+            ++particles;
+            EXPECT_EQ(child->getPosition(), centre);
+        }
+        EXPECT_EQ(particles, 1);
 
         // Nothing else reacts until the pop-up's OK.
         EXPECT_TRUE(tapShown("image/system/btn_back.png"));
