@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "DevProfile.h"
@@ -16,6 +17,7 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/ScriptConsole.h"
 #include "support/FrameFixture.h"
 
 namespace devservertest {
@@ -26,6 +28,20 @@ inline const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/dev
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs a command script in this process as the runner does: frames as fast as they go, on the
+// frame clock, so that a wait's frames leave a request its wall time whatever the build's speed.
+// Answers whether it ended without an error; output gets what the console printed.
+inline bool runConsoleScript(const std::string& script, std::string& output) {
+    std::ostringstream out;
+    engine::ScriptConsole::Options options;
+    options.frameClock = true;
+    engine::ScriptConsole console(out, options);
+    std::istringstream lines(script);
+    console.run(lines);
+    output = out.str();
+    return !console.failed();
 }
 
 class DevServerTest : public testsupport::FrameTest {

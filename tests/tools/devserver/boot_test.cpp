@@ -48,19 +48,12 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    // Runs scripts/run's command script in this process as the runner does (frames as fast as
-    // they go, on the frame clock, so that a wait's frames leave a request its wall time);
-    // answers whether it ended without an error.
+    // Runs scripts/run's command script in this process as the runner does; answers whether it
+    // ended without an error.
     bool runBootScript(std::string& output) {
-        std::ostringstream out;
-        engine::ScriptConsole::Options options;
-        options.frameClock = true;
-        engine::ScriptConsole console(out, options);
-        std::istringstream script(readFile(kBootScript));
-        EXPECT_FALSE(script.str().empty()) << kBootScript;
-        console.run(script);
-        output = out.str();
-        return !console.failed();
+        const std::string script = readFile(kBootScript);
+        EXPECT_FALSE(script.empty()) << kBootScript;
+        return runConsoleScript(script, output);
     }
     // The profile as a later day finds it: its last login two days back.
     static void lastLoginDaysAgo(int days) {
