@@ -120,6 +120,15 @@ protected:
         FrameTest::TearDown();
     }
 
+    // The kept profile as more plays than the road's would leave it: no stamina left.
+    static void spendTheStamina() {
+        DataUser* user = DataUser::getInstance();
+        Record status = user->userInfo_get();
+        status["USER_STAMINA"] = 0;
+        ASSERT_TRUE(user->userInfo_update(status));
+        DataUser::resetForTesting();
+    }
+
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
     }
@@ -168,24 +177,37 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     EXPECT_EQ(interrupted.currencyLog, plain.currencyLog);
     EXPECT_EQ(interrupted.log, plain.log);
 
-    // And on the kept profile, twelve times: each road clears the song once more and gains coins
-    // again, through every pop-up a kept profile meets on the way (the stamina short and its
-    // refill for diamonds, the reward of the 10th clear on the mission page).
-    int coins = interrupted.coins;
-    int diamonds = interrupted.diamonds;
+    // And on the kept profile: the road again, the song cleared twice, the coins gained again.
+    restart(true);
+    const Outcome kept = road(true);
+    ASSERT_TRUE(kept.passed) << kept.output;
+    EXPECT_EQ(kept.scenes, kRoadScenes) << kept.output;
+    EXPECT_EQ(kept.songRecord[2], 2);
+    EXPECT_GT(kept.coins, interrupted.coins);
+    EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
+}
+
+// Twelve roads on one kept profile (the first makes it): each clears the song once more and gains
+// coins again, through every pop-up a kept profile meets on the way (the stamina short, here
+// before the sixth road, and its refill for diamonds; the reward of the 10th clear on the
+// mission page).
+TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
+    Outcome first;
+    Outcome last;
     for (int run = 1; run <= 12; ++run) {
         SCOPED_TRACE("kept road " + std::to_string(run));
-        restart(true);
+        if (run > 1) restart(true);
+        if (run == 6) spendTheStamina();
         const Outcome kept = road(true);
         ASSERT_TRUE(kept.passed) << kept.output;
         EXPECT_EQ(kept.scenes, kRoadScenes) << kept.output;
-        EXPECT_EQ(kept.songRecord[2], run + 1);
-        EXPECT_GT(kept.coins, coins);
+        EXPECT_EQ(kept.songRecord[2], run);
+        if (run > 1) EXPECT_GT(kept.coins, last.coins);
         EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
-        coins = kept.coins;
-        diamonds = kept.diamonds;
+        if (run == 1) first = kept;
+        last = kept;
     }
-    EXPECT_LT(diamonds, interrupted.diamonds) << "the stamina was refilled on the way";
+    EXPECT_LT(last.diamonds, first.diamonds) << "the stamina was refilled on the way";
 }
 
 }  // namespace
