@@ -24,11 +24,16 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/shop/ShopCountdown.h"
+#include "scenes/shop/ShopUi.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
 using records::intOf;
 using records::textOf;
+using shopui::label;
+using shopui::pictureButton;
+using shopui::serverPath;
+using shopui::verticalList;
 
 namespace {
 
@@ -46,33 +51,10 @@ void storeHead(const std::string& productId, int screenType, int campaignId, int
     AppData::setInt("PURCHASE_SUB_ID", subId);
 }
 
-Sprite* downloaded(const std::string& name) { return widgetpictures::pictureOrEmpty(Manager::getPathServerImage(name)); }
-
 std::string formatted(const char* format, int value) {
     char text[256];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-// A one-item menu holding a picture button (the same picture pressed), named after its handler so
-// that scripts find it.
-Menu* pictureButton(const std::string& path, int tag, const char* name, const ccMenuCallback& onTap) {
-    auto* item = MenuItemImage::create(path, path, onTap);
-    item->setTag(tag);
-    auto* menu = Menu::create(item, nullptr);
-    menu->setName(name);
-    return menu;
-}
-
-std::string serverPath(const std::string& name) { return Manager::getPathServerImage(name); }
-
-Label* label(Label* made, const std::string& colour, float width, float height, TextHAlignment h) {
-    Label* l = made ? made : Label::create();
-    l->setTextColor(Manager::hexToColor(colour, 255));
-    l->setDimensions(width, height);
-    l->setHorizontalAlignment(h);
-    l->setAnchorPoint(Vec2::ZERO);
-    return l;
 }
 
 // A touch shield on the node: every touch that begins is taken, nothing beneath reacts.
@@ -85,25 +67,7 @@ void shield(Node* node, int priority) {
     dispatcher->setPriority(listener, priority);
 }
 
-ui::ScrollView* verticalList(const Size& size, Node* layout, const Vec2& position) {
-    auto* view = ui::ScrollView::create();
-    view->setDirection(ui::ScrollView::Direction::VERTICAL);
-    view->setBounceEnabled(false);
-    view->setContentSize(size);
-    view->setInnerContainerSize(layout->getContentSize());
-    view->setAnchorPoint(Vec2::ZERO);
-    view->setPosition(position);
-    view->addChild(layout);
-    view->jumpToTop();
-    return view;
-}
-
 int rowCount(const RecordList& rows) { return static_cast<int>(rows.size()); }
-
-bool isSunday() {
-    const std::tm today = Clock::localTime(static_cast<time_t>(Clock::now()));
-    return Manager::getDayOfWeek(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday) == 0;
-}
 
 }  // namespace
 
@@ -268,7 +232,7 @@ void NodeCommonPurchase::refreshMenu() {
     const auto addBadge = [&](Menu* tab, const Record& banner) {
         auto* item = static_cast<MenuItemSprite*>(tab->getChildren().front());
         const Size tabSize = item->getContentSize();
-        Sprite* badge = downloaded("image/shop/bg_left_time.png");
+        Sprite* badge = shopui::serverPicture("image/shop/bg_left_time.png");
         badge->setPosition(tabSize.width / 2, tabSize.height);
         item->addChild(badge, 3);
         const Size badgeSize = badge->getContentSize();
@@ -316,7 +280,7 @@ void NodeCommonPurchase::showBuyJewel(Ref*) {
     for (int i = 0; i < n; ++i) {
         const int c = i % 2;
         const int r = i / 2;
-        Sprite* product = downloaded("image/shop/" + textOf(purchaseList[static_cast<size_t>(i)], "IMAGE") + ".png");
+        Sprite* product = shopui::serverPicture("image/shop/" + textOf(purchaseList[static_cast<size_t>(i)], "IMAGE") + ".png");
         product->setPosition(static_cast<float>(c * 414 + 214), height - static_cast<float>(r * 124) - 76);
         layout->addChild(product, 1);
         Menu* buy = pictureButton("image/shop/btn_buy.png", i, "onSelect", [this](Ref* s) { onSelect(s); });
@@ -327,16 +291,7 @@ void NodeCommonPurchase::showBuyJewel(Ref*) {
     pageLayer->addChild(verticalList(Size(840, 400), layout, at), 1, kListTag);
 
     // The screen above and below the list takes its touches.
-    for (float y : {at.y + 800, at.y - 400}) {
-        Label* dot = Manager::getCommonLbl();
-        if (!dot) dot = Label::create();
-        dot->setDimensions(w * 2, 800);
-        dot->setString(".");
-        auto* blocker = MenuItemLabel::create(dot, [this](Ref* s) { onDmy(s); });
-        auto* menu = Menu::create(blocker, nullptr);
-        menu->setPosition(w / 2, y);
-        pageLayer->addChild(menu, 1);
-    }
+    shopui::addDotBlockers(pageLayer, w, at.y + 800, at.y - 400, 1, [this](Ref* s) { onDmy(s); });
     endPage();
 }
 
@@ -349,7 +304,7 @@ void NodeCommonPurchase::showCampaignPage(int page, PackPage kind) {
     const Record banner = bannerOf(kind);
     if (!banner.empty()) {
         const Record full = DataMaster::getInstance()->getCampaignBanner(intOf(banner, "ID"));
-        Sprite* background = downloaded(formatted("image/shop/bg_campaign_%d.png", intOf(full, "PACK_TYPE_ID")));
+        Sprite* background = shopui::serverPicture(formatted("image/shop/bg_campaign_%d.png", intOf(full, "PACK_TYPE_ID")));
         background->setPosition(668, 300);
         pageLayer->addChild(background, 1);
         setUpPackList(intOf(full, "ID"), kind);
@@ -378,7 +333,7 @@ void NodeCommonPurchase::setUpPackList(int campaignId, PackPage kind) {
         const int r = i / 2;
         const std::string single = textOf(row, "BTN");
         if (kind == PackPage::ItemPack || single.empty()) {
-            Sprite* pack = downloaded("image/shop/" + textOf(row, "IMAGE") + ".png");
+            Sprite* pack = shopui::serverPicture("image/shop/" + textOf(row, "IMAGE") + ".png");
             pack->setPosition(static_cast<float>(c * 410 + 265), height - static_cast<float>(r) * pitch - pitch / 2);
             layout->addChild(pack, 1);
             Label* countdown = label(Manager::getCommonLbl(14), "ffffff", 300, 30, TextHAlignment::RIGHT);
@@ -396,7 +351,7 @@ void NodeCommonPurchase::setUpPackList(int campaignId, PackPage kind) {
             pack->addChild(buy, 3);
             const int limit = intOf(row, "PURCHASE_ COUNT");
             if (!beginner && limit > 0) {
-                Sprite* badge = downloaded("image/shop/bg_purchase_count.png");
+                Sprite* badge = shopui::serverPicture("image/shop/bg_purchase_count.png");
                 badge->setPosition(326, -4);
                 pack->addChild(badge, 3);
                 const Size badgeSize = badge->getContentSize();
@@ -466,7 +421,7 @@ void NodeCommonPurchase::onBuyCampaignConfirm(Ref* sender) {
     const Record& row = campaignDetailList[static_cast<size_t>(index)];
     chosenSubId = intOf(row, "SUB_ID");
     chosenProductId = textOf(row, "PRODUCT_ID");
-    if (intOf(row, "PURCHASE_TYPE") == kWeeklyPack && isSunday()) {
+    if (intOf(row, "PURCHASE_TYPE") == kWeeklyPack && shopui::isSunday()) {
         rememberedIndex = index;
         Manager::playSE("se_btn_positive", true);
         btnEffect(item);
