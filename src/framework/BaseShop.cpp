@@ -106,6 +106,31 @@ void Base::raiseMemberCap(const char* what, const std::function<void()>& spend, 
     showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", event}});
 }
 
+void Base::checkMemberUp() {
+    const int cap = intOf(DataUser::getInstance()->userInfo_get(), "USER_CARD_MAX");
+    if (cap > 989) {
+        showPopup({{"type", 0},
+                   {"title", "上限開放"},
+                   {"message", "既にメンバー数の\n上限は最大です。"},
+                   {"positiveSelector", ""},
+                   {"positiveBtnTitle", "OK"}});
+    } else if (allDiamonds() < kMemberUpPrice) {
+        showNotEnoughDiamondsPopup("上限開放");
+    } else {
+        showMemberUpPopup();
+    }
+}
+
+void Base::showNotEnoughDiamondsPopup(const std::string& title) {
+    showPopup({{"type", 5},
+               {"title", title},
+               {"message", "ダイヤが足りません。\n購入しますか？"},
+               {"negativeSelector", ""},
+               {"negativeBtnTitle", "いいえ"},
+               {"positiveSelector", "onJewel"},
+               {"positiveBtnTitle", "OK"}});
+}
+
 void Base::closeMemberUpPopup() {
     removeOverlay(OverlayTag::kMemberUp);
     isPopupOpen = false;

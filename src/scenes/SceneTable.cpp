@@ -22,6 +22,7 @@
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "scenes/resource/ResourceManageScene.h"
+#include "scenes/shop/GameShopTopScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
@@ -65,6 +66,8 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        // No scene id opens the shop screen; tests and the runner's "openscene" do.
+        {"GameShopTopScene", &GameShopTopScene::createScene},
     };
     return scenes;
 }
