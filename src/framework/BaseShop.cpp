@@ -32,17 +32,16 @@ int allDiamonds() {
     return user->userCandy + user->userFreeCandy;
 }
 
-// The purchase context of a store purchase, through a record as the shop pages keep it.
-void storePurchaseContext(const std::string& productId, int screenType, int campaignId, int subId) {
-    Record context = {
-        {"PRODUCT_ID", productId}, {"SCR_TYPE", screenType}, {"CAMPAIGN_ID", campaignId}, {"SUB_ID", subId}};
-    AppData::setString("PURCHASE_PRODUCT_ID", textOf(context, "PRODUCT_ID"));
-    AppData::setInt("PURCHASE_SCR_TYPE", intOf(context, "SCR_TYPE"));
-    AppData::setInt("PURCHASE_CAMPAIN_ID", intOf(context, "CAMPAIGN_ID"));
-    AppData::setInt("PURCHASE_SUB_ID", intOf(context, "SUB_ID"));
-}
-
 }  // namespace
+
+// ===================================================================================== purchase context
+
+void PurchasePanel::storeContext(const std::string& productId, int screenType, int campaignId, int subId) {
+    AppData::setString("PURCHASE_PRODUCT_ID", productId);
+    AppData::setInt("PURCHASE_SCR_TYPE", screenType);
+    AppData::setInt("PURCHASE_CAMPAIN_ID", campaignId);
+    AppData::setInt("PURCHASE_SUB_ID", subId);
+}
 
 // ===================================================================================== member-cap raise
 
@@ -181,14 +180,14 @@ void Base::showPurchasePopup() {
 void Base::closePurchasePopup() { removeOverlay(OverlayTag::kPurchase); }
 
 void Base::showShopPurchasePopup(const std::string& productId) {
-    storePurchaseContext(productId, 1, 0, 0);
+    PurchasePanel::storeContext(productId, 1, 0, 0);
     if (auto* panel = dynamic_cast<PurchasePanel*>(getChildByTag(OverlayTag::kShopPurchasePanel))) panel->onPurchase();
 }
 
 void Base::closeShopPurchasePopup() { removeOverlay(OverlayTag::kShopPurchasePanel); }
 
 void Base::showCampaignPurchasePopup(const std::string& productId, int campaignId, int subId) {
-    storePurchaseContext(productId, 3, campaignId, subId);
+    PurchasePanel::storeContext(productId, 3, campaignId, subId);
     if (auto* panel = dynamic_cast<PurchasePanel*>(getChildByTag(OverlayTag::kCampaignPurchasePanel)))
         panel->onPurchase();
 }

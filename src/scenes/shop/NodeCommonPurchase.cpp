@@ -44,13 +44,6 @@ constexpr int kPageItemPack = 4;
 constexpr int kLiveSceneId = 20;
 constexpr int kWeeklyPack = 2;
 
-void storeHead(const std::string& productId, int screenType, int campaignId, int subId) {
-    AppData::setString("PURCHASE_PRODUCT_ID", productId);
-    AppData::setInt("PURCHASE_SCR_TYPE", screenType);
-    AppData::setInt("PURCHASE_CAMPAIN_ID", campaignId);
-    AppData::setInt("PURCHASE_SUB_ID", subId);
-}
-
 std::string formatted(const char* format, int value) {
     char text[256];
     std::snprintf(text, sizeof text, format, value);
@@ -77,7 +70,7 @@ NodeCommonPurchase* NodeCommonPurchase::createWithParent(Base* owner) {
     NodeCommonPurchase* node = create();
     if (!node) return nullptr;
     node->ownerBase = owner;
-    storeHead("", 0, 0, 0);
+    storeContext("", 0, 0, 0);
     return node;
 }
 
@@ -85,7 +78,7 @@ NodeCommonPurchase* NodeCommonPurchase::createWithParent(Base* owner, const Reco
     NodeCommonPurchase* node = create();
     if (!node) return nullptr;
     node->ownerBase = owner;
-    storeHead(textOf(params, "PRODUCT_ID"), intOf(params, "SCR_TYPE"), intOf(params, "CAMPAIGN_ID"),
+    storeContext(textOf(params, "PRODUCT_ID"), intOf(params, "SCR_TYPE"), intOf(params, "CAMPAIGN_ID"),
               intOf(params, "SUB_ID"));
     return node;
 }
@@ -393,7 +386,7 @@ void NodeCommonPurchase::onSelect(Ref* sender) {
     btnEffect(item);
     const int index = item ? item->getTag() : -1;
     if (index < 0 || index >= rowCount(purchaseList)) return;
-    storeHead(textOf(purchaseList[static_cast<size_t>(index)], "PRODUCT_ID"), 0, 0, 0);
+    storeContext(textOf(purchaseList[static_cast<size_t>(index)], "PRODUCT_ID"), 0, 0, 0);
     onPurchase();
 }
 
@@ -409,7 +402,7 @@ void NodeCommonPurchase::onBuyCampaignFromIndex(int index) {
     const Record& row = campaignDetailList[static_cast<size_t>(index)];
     chosenSubId = intOf(row, "SUB_ID");
     chosenProductId = textOf(row, "PRODUCT_ID");
-    storeHead(chosenProductId, 2, intOf(row, "ID"), chosenSubId);
+    storeContext(chosenProductId, 2, intOf(row, "ID"), chosenSubId);
     onPurchase();
 }
 

@@ -49,23 +49,8 @@ void NodeGameShopCampaign::onEnter() {
 
 void NodeGameShopCampaign::setUpUi() {
     const float w = visibleSize.width;
-    const float h = visibleSize.height;
-    auto* layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w, h);
-    // The hidden agent behind the panel has built pages of its own: no tap may reach them.
-    Base::addTouchBlocker(layer);
-    addChild(layer, 0);
-    contentLayer = layer;
-
-    engine::Sprite* header = widgetpictures::pictureOrEmpty("image/shop/header_campaign.png");
-    header->setPosition(240, 598);
-    layer->addChild(header, 1);
-    leftNodes.push_back(header);
-
-    engine::Menu* back = shopui::pictureButton("image/system/btn_back.png", 1, "onBack",
-                                               [this](engine::Ref* s) { onBack(s); });
-    back->setPosition(50, h - 43);
-    layer->addChild(back, 2);
-    leftNodes.push_back(back);
+    engine::LayerColor* layer =
+        shopui::addPanelFrame(this, "image/shop/header_campaign.png", [this](engine::Ref* s) { onBack(s); });
 
     DataMaster* master = DataMaster::getInstance();
     const Record banner = master->getCampaignBanner(campaignId);

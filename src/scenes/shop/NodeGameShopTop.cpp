@@ -9,7 +9,6 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/shop/ShopUi.h"
-#include "widgets/WidgetPictures.h"
 
 using records::intOf;
 using records::textOf;
@@ -32,23 +31,9 @@ bool NodeGameShopTop::init() {
 }
 
 void NodeGameShopTop::setUpUi() {
-    const float w = visibleSize.width;
     const float h = visibleSize.height;
-    auto* layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), w, h);
-    Base::addTouchBlocker(layer);
-    addChild(layer, 0);
-    contentLayer = layer;
-
-    engine::Sprite* header = widgetpictures::pictureOrEmpty("image/shop/header_shophome.png");
-    header->setPosition(240, 598);
-    layer->addChild(header, 1);
-    leftNodes.push_back(header);
-    engine::Menu* back = shopui::pictureButton("image/system/btn_back.png", 1, "onBack",
-                                               [this](engine::Ref* s) { onBack(s); });
-    back->setPosition(50, h - 43);
-    layer->addChild(back, 2);
-    leftNodes.push_back(back);
-
+    engine::LayerColor* layer =
+        shopui::addPanelFrame(this, "image/shop/header_shophome.png", [this](engine::Ref* s) { onBack(s); });
     const engine::Vec2 places[] = {{730, h - 170}, {730, h - 300}, {649, h - 430}, {919, h - 430}};
     for (int tag = 0; tag < 4; ++tag) {
         engine::Menu* menu =

@@ -3,8 +3,11 @@
 #include <ctime>
 
 #include "app/Manager.h"
+#include "framework/Base.h"
+#include "framework/BaseNode.h"
 #include "platform/Clock.h"
 #include "platform/Label.h"
+#include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "widgets/WidgetPictures.h"
@@ -57,6 +60,24 @@ void addDotBlockers(engine::Node* parent, float width, float aboveY, float below
         menu->setPosition(width / 2, y);
         parent->addChild(menu, z);
     }
+}
+
+engine::LayerColor* addPanelFrame(BaseNode* panel, const std::string& header, const engine::ccMenuCallback& onBack) {
+    const engine::Size size = panel->visibleSize;
+    auto* layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), size.width, size.height);
+    Base::addTouchBlocker(layer);
+    panel->addChild(layer, 0);
+    panel->contentLayer = layer;
+
+    engine::Sprite* picture = widgetpictures::pictureOrEmpty(header);
+    picture->setPosition(240, 598);
+    layer->addChild(picture, 1);
+    panel->leftNodes.push_back(picture);
+    engine::Menu* back = pictureButton("image/system/btn_back.png", 1, "onBack", onBack);
+    back->setPosition(50, size.height - 43);
+    layer->addChild(back, 2);
+    panel->leftNodes.push_back(back);
+    return layer;
 }
 
 bool isSunday() {

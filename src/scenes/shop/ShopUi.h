@@ -8,8 +8,11 @@
 #include "platform/Geometry.h"
 #include "platform/Menu.h"
 
+class BaseNode;
+
 namespace engine {
 class Label;
+class LayerColor;
 class Node;
 class Sprite;
 enum class TextHAlignment;
@@ -35,6 +38,11 @@ engine::Node* verticalList(const engine::Size& size, engine::Node* layout, const
 // touches above and below a list.
 void addDotBlockers(engine::Node* parent, float width, float aboveY, float belowY, int z,
                     const engine::ccMenuCallback& onTap);
+// The frame of a full-screen shop panel: its transparent colour layer of the visible size at z 0
+// (the panel's content layer, with the touch shield, since hidden purchase agents lie behind the
+// panels), the header picture at (240, 598) and the back button "image/system/btn_back.png" (menu
+// "onBack") at (50, H - 43), both in the left slide list.
+engine::LayerColor* addPanelFrame(BaseNode* panel, const std::string& header, const engine::ccMenuCallback& onBack);
 // Today (local date) is a Sunday by Manager::getDayOfWeek.
 bool isSunday();
 

@@ -43,6 +43,14 @@ protected:
         settle();
         return node;
     }
+    // The purchase-record service on the loopback server, its check answered: switch mode 1.
+    void switchRecordsOn(testsupport::GameServer& records) {
+        TarnIap::setBaseUrlForTesting(records.baseUrl());
+        records.replyJson("/iap/status.json", R"({"mainte_flag":0})");
+        records.replyJson("/iap/v1/check", R"({"status":0})");
+        TarnIap::getInstance()->setUp(engine::crypto::base64Encode(engine::crypto::randomBytes(24)), 0);
+        settle();
+    }
     // The message of the box a result went to, and its selector.
     static std::pair<std::string, std::string> boxOf(const Record& description) {
         return {textOf(description, "message"), textOf(description, "positiveSelector")};
@@ -208,11 +216,7 @@ TEST_F(PurchaseTest, ResultsByScreenTypeAndBonus) {
 
 TEST_F(PurchaseTest, EveryOtherOutcomeClosesTheOverlayGrantsNothingAndFreesTheNode) {
     testsupport::GameServer records;
-    TarnIap::setBaseUrlForTesting(records.baseUrl());
-    records.replyJson("/iap/status.json", R"({"mainte_flag":0})");
-    records.replyJson("/iap/v1/check", R"({"status":0})");
-    TarnIap::getInstance()->setUp(engine::crypto::base64Encode(engine::crypto::randomBytes(24)), 0);
-    settle();
+    switchRecordsOn(records);
     ASSERT_EQ(TarnIap::getInstance()->getSwitchMode(), TarnIap::kSwitchOn);
 
     struct Case {
@@ -286,11 +290,7 @@ TEST_F(PurchaseTest, ARestoreIsRecordedAndGrantedLikeASuccess) {
 
 TEST_F(PurchaseTest, InSwitchModeOneTheGrantWaitsForTheRecordAnswer) {
     testsupport::GameServer records;
-    TarnIap::setBaseUrlForTesting(records.baseUrl());
-    records.replyJson("/iap/status.json", R"({"mainte_flag":0})");
-    records.replyJson("/iap/v1/check", R"({"status":0})");
-    TarnIap::getInstance()->setUp(engine::crypto::base64Encode(engine::crypto::randomBytes(24)), 0);
-    settle();
+    switchRecordsOn(records);
     NodeCommonPurchase* node = enteredNode();
 
     records.reply("/iap/v1/", testsupport::ScriptedReply::json(R"({"status":0})").withDelay(300));
@@ -411,11 +411,7 @@ TEST_F(PurchaseTest, NodesRemovedWhileTheirRequestsAreOutRunClean) {
     // Removed while its record request is out: the answer still grants once and closes the
     // overlay of the running scene.
     testsupport::GameServer records;
-    TarnIap::setBaseUrlForTesting(records.baseUrl());
-    records.replyJson("/iap/status.json", R"({"mainte_flag":0})");
-    records.replyJson("/iap/v1/check", R"({"status":0})");
-    TarnIap::getInstance()->setUp(engine::crypto::base64Encode(engine::crypto::randomBytes(24)), 0);
-    settle();
+    switchRecordsOn(records);
     records.reply("/iap/v1/", testsupport::ScriptedReply::json(R"({"status":0})").withDelay(200));
     NodeCommonPurchase* agent = addAgent(OverlayTag::kShopPurchasePanel);
     settle();
