@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -31,16 +32,19 @@ inline std::string readFile(const std::string& path) {
 }
 
 // Runs a command script in this process as the runner does: frames as fast as they go, on the
-// frame clock, so that a wait's frames leave a request its wall time whatever the build's speed.
-// Answers whether it ended without an error; output gets what the console printed.
-inline bool runConsoleScript(const std::string& script, std::string& output) {
+// frame clock, so that a wait's frames leave a request its wall time whatever the build's speed;
+// addCommands puts a program's own commands on the console first. Answers whether it ended
+// without an error; what the console printed is added to output.
+inline bool runConsoleScript(const std::string& script, std::string& output,
+                             const std::function<void(engine::ScriptConsole&)>& addCommands = {}) {
     std::ostringstream out;
     engine::ScriptConsole::Options options;
     options.frameClock = true;
     engine::ScriptConsole console(out, options);
+    if (addCommands) addCommands(console);
     std::istringstream lines(script);
     console.run(lines);
-    output = out.str();
+    output += out.str();
     return !console.failed();
 }
 

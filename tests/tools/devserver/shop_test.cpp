@@ -28,13 +28,7 @@ protected:
     // Runs the commands in this process with the runner's scene command; answers whether they
     // ended without an error.
     static bool run(const std::string& commands, std::string& output) {
-        std::ostringstream out;
-        engine::ScriptConsole console(out);
-        SceneRegistry::addCommands(console);
-        std::istringstream script(commands);
-        console.run(script);
-        output += out.str();
-        return !console.failed();
+        return runConsoleScript(commands, output, [](engine::ScriptConsole& console) { SceneRegistry::addCommands(console); });
     }
     static int countNamed(engine::Node* node, const std::string& name) {
         if (!node) return 0;
