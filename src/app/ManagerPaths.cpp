@@ -208,15 +208,24 @@ std::string Manager::getEnvResUrl(const std::string& path) {
     }
 }
 
+// The web base and a page path meet at exactly one slash, whichever side brings it.
+static std::string joinWebPath(std::string base, const std::string& path) {
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    std::size_t start = 0;
+    while (start < path.size() && path[start] == '/') ++start;
+    return base + "/" + path.substr(start);
+}
+
 std::string Manager::getEnvStaticUrl(const std::string& path) {
     std::string base = hostsOverride().web;
-    if (!base.empty()) return base + "/" + path;
-    switch (environment()) {
-        case Env::Test: base = buildconfig::kWebHostTest; break;
-        case Env::Review: base = buildconfig::kWebHostReview; break;
-        default: base = buildconfig::kWebHostProduction; break;
+    if (base.empty()) {
+        switch (environment()) {
+            case Env::Test: base = buildconfig::kWebHostTest; break;
+            case Env::Review: base = buildconfig::kWebHostReview; break;
+            default: base = buildconfig::kWebHostProduction; break;
+        }
     }
-    return base + "/" + path;
+    return joinWebPath(base, path);
 }
 
 std::string Manager::getEnvCoreServerUrl() {

@@ -65,11 +65,30 @@ TEST_F(ManagerPathsTest, ServerUrlsFollowTheEnvironment) {
     AppData::setInt("systemMode", 0);
     EXPECT_EQ(Manager::getEnvApi2Url("/x/"), Manager::withApiScheme(buildconfig::kServerHostTest, 0) + "/api/v1/x/");
     EXPECT_EQ(Manager::getEnvResUrl("a.zip"), std::string(buildconfig::kResUrlTest) + "a.zip");
-    EXPECT_EQ(Manager::getEnvStaticUrl("/agree1.html"), std::string(buildconfig::kWebHostTest) + "//agree1.html");
+    EXPECT_EQ(Manager::getEnvStaticUrl("/agree1.html"), std::string(buildconfig::kWebHostTest) + "/agree1.html");
     AppData::setInt("systemMode", 2);
     EXPECT_EQ(Manager::getEnvResUrl(""), buildconfig::kResUrlReview);
     EXPECT_EQ(Manager::getEnvCoreServerUrl(),
               Manager::withApiScheme(buildconfig::kServerHostProduction, 0) + "/info/info_android.php");
+}
+
+TEST_F(ManagerPathsTest, StaticUrlJoinsBaseAndPathWithOneSlash) {
+    struct Case {
+        const char* base;
+        const char* path;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:9/web", "/web_ver.txt", "http://127.0.0.1:9/web/web_ver.txt"},
+        {"http://127.0.0.1:9/web/", "/web_ver.txt", "http://127.0.0.1:9/web/web_ver.txt"},
+        {"http://127.0.0.1:9/web", "news.html", "http://127.0.0.1:9/web/news.html"},
+        {"http://127.0.0.1:9/web/", "/", "http://127.0.0.1:9/web/"},
+    };
+    for (const Case& c : cases) {
+        Manager::setEnvHostsOverride("", "", c.base);
+        EXPECT_EQ(Manager::getEnvStaticUrl(c.path), c.url) << c.base << " + " << c.path;
+    }
+    Manager::clearEnvHostsOverride();
 }
 
 TEST_F(ManagerPathsTest, TlsSwitchNeverDowngradesAnHttpsHost) {

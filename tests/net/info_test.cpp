@@ -91,7 +91,7 @@ TEST_F(InfoTest, UnreadableOrMissingServerInformation) {
 }
 
 TEST_F(InfoTest, WebVersionsAreStoredLineByLine) {
-    server.reply("/web//web_ver.txt", ScriptedReply::text("news,3\r\nupdate,1\r\n sorry,7x\n,9\nonly\n\n"));
+    server.reply("/web/web_ver.txt", ScriptedReply::text("news,3\r\nupdate,1\r\n sorry,7x\n,9\nonly\n\n"));
     ds()->getInfoWebVersion();
     ASSERT_TRUE(waitEvent("onGetInfoWebVersionComplete"));
     EXPECT_EQ(AppData::getInt("server_news_version"), 3);
@@ -112,7 +112,7 @@ TEST_F(InfoTest, RankingShowListWithDefaultsOnFailure) {
         EXPECT_EQ(rows[i]["START"].asInt(), 0);
         EXPECT_EQ(rows[i]["END"].asInt(), 0);
     }
-    server.replyJson("/web//ranking_show.php", R"({"openList":[{"id":4,"start":100,"end":"x"}]})");
+    server.replyJson("/web/ranking_show.php", R"({"openList":[{"id":4,"start":100,"end":"x"}]})");
     ds()->getInfoRankingShow();
     ASSERT_TRUE(waitEvent("onGetInfoRankingShowComplete", 2));
     rows = ds()->getInfoRankingShowInfo();
@@ -124,8 +124,8 @@ TEST_F(InfoTest, RankingShowListWithDefaultsOnFailure) {
 
 TEST_F(InfoTest, ShareTextIsTrimmedAndTheImageWrittenUnchanged) {
     const std::string png("\x89PNG\r\n\x1a\n\0\0 \n", 12);
-    server.reply("/web//tweet.txt", ScriptedReply::text("  #sevenlane  \n"));
-    server.serveFile("/web//tweet.png", png);
+    server.reply("/web/tweet.txt", ScriptedReply::text("  #sevenlane  \n"));
+    server.serveFile("/web/tweet.png", png);
     ds()->getTweetText();
     ASSERT_TRUE(waitEvent("onGetTweetTextComplete"));
     EXPECT_EQ(AppData::getString("TWEET_TEXT"), "#sevenlane");

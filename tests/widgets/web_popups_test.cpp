@@ -25,7 +25,7 @@ namespace {
 using namespace widgettest;
 using testsupport::ScriptedReply;
 
-constexpr const char* kVersionList = "/web//web_ver.txt";
+constexpr const char* kVersionList = "/web/web_ver.txt";
 
 std::string pictureOf(engine::MenuItemImage* button) {
     auto* sprite = dynamic_cast<engine::Sprite*>(button->getNormalImage());

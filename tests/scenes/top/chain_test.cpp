@@ -50,7 +50,7 @@ TEST_F(ChainTest, QuietDayRunsTheChainToRestWithTheLayout) {
     ASSERT_TRUE(runToIdle());
     EXPECT_TRUE(top->layoutBuilt);
     EXPECT_EQ(paths(),
-              (std::vector<std::string>{kInfoPage, "/present/support/", "/friend/summary/", "/web//web_ver.txt"}));
+              (std::vector<std::string>{kInfoPage, "/present/support/", "/friend/summary/", "/web/web_ver.txt"}));
     EXPECT_EQ(top->getChildByTag(OverlayTag::kAlert), nullptr);
     EXPECT_FALSE(top->isPopupOpen);
 }
@@ -65,7 +65,7 @@ TEST_F(ChainTest, NewPlayerRegistersReportsTheTeamAndOnlyThenRunsTheChain) {
     EXPECT_EQ(paths(), (std::vector<std::string>{"/user/reg/"}));
     ASSERT_TRUE(runToIdle());
     EXPECT_EQ(paths(), (std::vector<std::string>{"/user/reg/", "/token/get/", "/user/party/", kInfoPage,
-                                                 "/present/support/", "/friend/summary/", "/web//web_ver.txt"}));
+                                                 "/present/support/", "/friend/summary/", "/web/web_ver.txt"}));
     EXPECT_EQ(records::textOf(du()->userInfo_get(), "USER_ID"), "U-NEW");
     // The team repair belongs to the entry, which the registration took the place of.
     EXPECT_EQ(teams(), (std::vector<std::string>{"1:1", "2:0"}));
@@ -79,7 +79,7 @@ TEST_F(ChainTest, TokenRenewalReportsThePartyAgainAndRestartsAtStepZero) {
     top->eventFromView("onGetRequestTokenComplere", nullptr);
     ASSERT_TRUE(runUntil([&] { return apiCount("/user/party/") == 1; }));
     ASSERT_TRUE(runToIdle());
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/user/party/", kInfoPage, "/present/support/", "/web//web_ver.txt"}));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/user/party/", kInfoPage, "/present/support/", "/web/web_ver.txt"}));
 }
 
 TEST_F(ChainTest, MainTeamRepair) {
@@ -210,7 +210,7 @@ TEST_F(ChainTest, NewsOpensWhenALocalVersionIsBehind) {
     settle();
     EXPECT_EQ(top->checkStep, 101);
     // The news panel asked the versions itself; the home passed the answer on to it.
-    EXPECT_EQ(server.requestCount("/web//web_ver.txt"), 2u);
+    EXPECT_EQ(server.requestCount("/web/web_ver.txt"), 2u);
     EXPECT_EQ(AppData::getInt("localNewsVersion"), 2);
     ASSERT_NE(top->getChildByTag(OverlayTag::kHeader), nullptr);
     EXPECT_FALSE(top->getChildByTag(OverlayTag::kHeader)->isVisible());
@@ -260,7 +260,7 @@ TEST_F(ChainTest, ALateEventStillSetsItsOwnStep) {
     server.clearLog();
     top->eventFromView("onGetFriendSummaryComplete", nullptr);
     ASSERT_TRUE(runToIdle());
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/web//web_ver.txt"}));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/web/web_ver.txt"}));
     // Events the home does not know change nothing.
     top->eventFromView("onSomethingElse", nullptr);
     EXPECT_EQ(top->checkStep, 200);

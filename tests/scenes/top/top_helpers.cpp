@@ -89,7 +89,7 @@ void TopTest::answerApi(const std::string& path, const nlohmann::json& members) 
 
 void TopTest::answerWebVersions(int news, int update, int sorry) {
     // The static address puts a "/" of its own before the path.
-    server.reply("/web//web_ver.txt",
+    server.reply("/web/web_ver.txt",
                  testsupport::ScriptedReply::text("news," + std::to_string(news) + "\nupdate," +
                                                   std::to_string(update) + "\nsorry," + std::to_string(sorry) + "\n"));
 }

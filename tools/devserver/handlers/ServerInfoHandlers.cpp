@@ -56,7 +56,7 @@ void addServerInfoHandlers(DevServer& server) {
     });
     // The web version file under the web pages (URL/web): the client's static address puts a "/"
     // of its own before the path.
-    server.loopback().onRequest("/web//web_ver.txt", [](const testsupport::ReceivedRequest&) {
+    server.loopback().onRequest("/web/web_ver.txt", [](const testsupport::ReceivedRequest&) {
         const std::string v = std::to_string(kWebVersion);
         return testsupport::ScriptedReply::text("news," + v + "\nupdate," + v + "\nsorry," + v + "\n");
     });
