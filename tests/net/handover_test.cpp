@@ -367,7 +367,9 @@ TEST_F(HandOverTest, OldDeviceWipesOnlyWhenItsDataHasMoved) {
     EXPECT_EQ(layer->events.back(), "onCheckMigratedComplete");
     for (const Record& table : userdb::UserDb::readRows("SELECT name FROM sqlite_master WHERE type = 'table'")) {
         const std::string name = table.at("name").asString();
-        if (name != "sqlite_sequence") EXPECT_EQ(count(name), 0) << name;
+        if (name != "sqlite_sequence") {
+            EXPECT_EQ(count(name), 0) << name;
+        }
     }
     EXPECT_EQ(handOverState(), "|0/0|0/0|0/0|0/0");
     EXPECT_FALSE(AppData::getBool("isTutorialEnd"));

@@ -244,7 +244,9 @@ TEST_F(WebPopupsTest, LinkRuleTable) {
             step(1);
             const std::string loads = expand(help ? c.helpLoads : c.newsLoads);
             EXPECT_EQ(panel->webView->getLoadedURL(), loads.empty() ? shown : loads) << c.url << " help " << help;
-            if (!loads.empty()) EXPECT_EQ(panel->currentUrl, loads);
+            if (!loads.empty()) {
+                EXPECT_EQ(panel->currentUrl, loads);
+            }
             EXPECT_EQ(openedUrls(), c.opensOutside ? std::vector<std::string>{c.url} : std::vector<std::string>{});
             panel->removeFromParent();
         }

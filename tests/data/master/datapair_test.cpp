@@ -279,7 +279,9 @@ TEST(DataPair, HexDecodeInPlaceAgreesWithTheCopyingDecode) {
         const bool ok = datapair::hexDecode(text, copied);
         std::string inPlace = text;
         ASSERT_EQ(datapair::hexDecodeInPlace(inPlace), ok) << text.size() << ": " << text.substr(0, 20);
-        if (ok) EXPECT_EQ(inPlace, copied) << text.size();
+        if (ok) {
+            EXPECT_EQ(inPlace, copied) << text.size();
+        }
     }
 }
 

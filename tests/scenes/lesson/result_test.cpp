@@ -191,9 +191,13 @@ TEST_F(ResultTest, PhasesFrameByFrame) {
             EXPECT_TRUE(std::isfinite(panel->expBar->getTextureRect().size.width));
         });
         EXPECT_EQ(got, c.expected);
-        if (std::string(c.name) == "one level from 30 to 150") EXPECT_FLOAT_EQ(firstStep, 2.0f);
+        if (std::string(c.name) == "one level from 30 to 150") {
+            EXPECT_FLOAT_EQ(firstStep, 2.0f);
+        }
         EXPECT_EQ(du()->meterSoundId, -1) << "the meter sound is stopped";
-        if (meterId != -1) EXPECT_EQ(engine::AudioEngine::getState(meterId), engine::AudioEngine::AudioState::ERROR);
+        if (meterId != -1) {
+            EXPECT_EQ(engine::AudioEngine::getState(meterId), engine::AudioEngine::AudioState::ERROR);
+        }
         const std::vector<std::string> all = playedEffects();
         c.check(*this, panel, std::vector<std::string>(all.begin() + static_cast<long>(effectsBefore), all.end()));
         panel->removeFromParent();

@@ -81,7 +81,9 @@ TEST_F(DatabaseRunTest, FreshRunCallsTheNewPlayersStepsOnceInOrderAndStartsTheTu
     EXPECT_TRUE(AppData::getBool("isInitDataBase10"));
     EXPECT_TRUE(AppData::getBool("isInitDataBase13"));
     for (int n : expected)
-        if (n != 1) EXPECT_TRUE(AppData::getBool(PlayerDatabaseRun::stepFlag(n))) << n;
+        if (n != 1) {
+            EXPECT_TRUE(AppData::getBool(PlayerDatabaseRun::stepFlag(n))) << n;
+        }
     for (const char* flag : {"isAdjustUserData901", "isAdjustUserData1001", "isAdjustUserData1002",
                              "isAdjustUserData1003", "SAVED_MIGRATE_USER_MUSIC_IS_END"})
         EXPECT_TRUE(AppData::getBool(flag)) << flag;

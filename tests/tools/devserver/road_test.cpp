@@ -61,8 +61,11 @@ protected:
                                "stopserveruntilalert 300\ntapnode " + std::to_string(OverlayTag::kAlert) + "/retry\n");
         EXPECT_FALSE(script.empty());
         {
-            devserver::MainRoad::Options options{writableDir(), devservertest::kContent,
-                                                 devservertest::readFile(devservertest::kPrivateKey), keepProfile};
+            devserver::MainRoad::Options options;
+            options.home = writableDir();
+            options.assets = devservertest::kContent;
+            options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
+            options.keepProfile = keepProfile;
             options.afterFrame = [&outcome](double) {
                 if (auto* live = dynamic_cast<GameLiveScene*>(SceneRegistry::runningMainLayer()))
                     outcome.counted = std::max(outcome.counted, live->noteCount);

@@ -264,7 +264,9 @@ TEST_F(SongStartTest, CardLimitThenStaminaInThatOrder) {
         EXPECT_EQ(scene->getChildByTag(OverlayTag::kStaminaShortage) != nullptr, c.offer);
         EXPECT_EQ(panel->staminaWaiting, c.offer);
         EXPECT_EQ(textOf(popup(), "message"), c.notice);
-        if (*c.notice) EXPECT_EQ(textOf(popup(), "title"), "不足");
+        if (*c.notice) {
+            EXPECT_EQ(textOf(popup(), "title"), "不足");
+        }
         EXPECT_EQ(handedOver(), c.passes);
         if (c.passes) comeBack();
         closeAll();
