@@ -1,0 +1,26 @@
+# Sourced by scripts/run and scripts/test: one line per step on the terminal, the step's own
+# output in a log file; a failing step prints the log's path and its last lines.
+#
+#   step LOG "what it does" COMMAND [ARGS...]
+step() {
+  local log="$1" what="$2"
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  echo "$what"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "failed: $what (the whole output is in $log); its last lines:" >&2
+    tail -n 30 "$log" >&2
+    return 1
+  fi
+}
+
+# The jobs setting: -j N on the command line, else JOBS, else the number of processors.
+default_jobs() {
+  echo "${JOBS:-$(nproc 2>/dev/null || echo 4)}"
+}
+
+check_jobs() {
+  case "$1" in
+    '' | *[!0-9]* | 0) echo "$2: -j needs a whole number of jobs, not '$1'" >&2; return 1 ;;
+  esac
+}
