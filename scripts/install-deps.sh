@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libplist-dev
   libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
+  sqlcipher  # the command-line tool the README opens the player database with
 )
 missing=()
 for p in "${packages[@]}"; do
