@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/run and scripts/test: one line per step on the terminal, the step's own
 # output in a log file; a failing step prints the log's path and its last lines.
 #
