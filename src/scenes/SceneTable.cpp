@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/event/GameScoreEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
@@ -61,7 +62,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
         {"GameMissionTopScene", standIn("GameMissionTopScene")},
         {"GamePanelMissionTopScene", standIn("GamePanelMissionTopScene")},
-        {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
+        {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},

@@ -1,0 +1,64 @@
+// GameScoreEventTopScene: the score event screen (scene id 1000). It makes sure the event's song is
+// on the device, asks the server for the player's event summary and builds nothing before it has
+// arrived; then it plays the event's song and hosts the home panel, which stays for the scene's
+// life, and one page panel at a time in its place:
+//
+//   home ──"onRewardList"──▶ reward list ──"backToTopFromRewardList"──▶ home
+//   home ──"onRankingList"──▶ (point page asked) ──complete──▶ ranking list ──"backToTopFromRankingList"──▶ home
+//   home ──"toShowResult"──▶ result animation over everything ──"onEndResultAnimation"
+//
+// The scene keeps the two ranking page cursors for its whole life and makes every ranking request;
+// the lists draw what the server client kept.
+#pragma once
+
+#include <string>
+
+#include "data/Record.h"
+#include "framework/Base.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+class NodeGameScoreEventTop;
+class NodeGameScoreEventRankingList;
+class NodeGameScoreEventRewardList;
+
+class GameScoreEventTopScene : public Base {
+public:
+    static engine::Scene* createScene();
+    static GameScoreEventTopScene* create();
+
+    ~GameScoreEventTopScene() override;
+    bool init() override;
+    void onEnter() override;
+    void eventFromView(const std::string& event, engine::Ref* sender) override;
+
+    void initValues();
+    void checkServerData();
+    void setUpUi();
+    void onPlayBgm();
+    void onStopBgm();
+
+    // ---- members ----
+    bool isWaitingMusic = false;
+    int pointRankingOffset = 0;
+    int highScoreRankingOffset = 0;
+    Record scoreEventRow;
+    // Children of the scene (the tree owns them); null while there is none.
+    NodeGameScoreEventTop* homePanel = nullptr;
+    NodeGameScoreEventRewardList* rewardList = nullptr;
+    NodeGameScoreEventRankingList* rankingList = nullptr;
+
+private:
+    template <class T>
+    T* openPagePanel(T* panel);
+    template <class T>
+    void backToHome(T*& panel);
+    void requestPointPage();
+    void requestHighScorePage();
+    // A paging event of either cursor ("onPointRanking<Rule>", "onHighScoreRanking<Rule>"):
+    // true when it was one.
+    bool pageBy(const std::string& event);
+    void showResult();
+};
