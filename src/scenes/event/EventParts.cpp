@@ -5,11 +5,16 @@
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
+#include "framework/Base.h"
+#include "framework/BaseNode.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Menu.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/LessonPanelParts.h"
 #include "scenes/lesson/LessonTeamParts.h"
+#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -55,6 +60,39 @@ std::string serverPicture(const char* format, int eventId) {
     char name[128];
     std::snprintf(name, sizeof name, format, eventId);
     return Manager::getPathServerImage(name);
+}
+
+LayerColor* addListPanelFrame(BaseNode* panel, const std::string& backgroundName, const char* header,
+                              std::function<void(Ref*)> onBack) {
+    const float w = panel->visibleSize.width;
+    const float h = panel->visibleSize.height;
+    auto* layer = LayerColor::create(Color4B(0, 0, 0, 0), w, h);
+    panel->addChild(layer, 0);
+    panel->contentLayer = layer;
+    Base::addTouchBlocker(layer);
+    Sprite* background = widgetpictures::pictureOrEmpty(Manager::getPathServerImage("image/bg/" + backgroundName));
+    background->setAnchorPoint(Vec2::ZERO);
+    layer->addChild(background, 0);
+    Sprite* headerPicture = widgetpictures::pictureOrEmpty(header);
+    headerPicture->setPosition(240, h - 50);
+    layer->addChild(headerPicture, 3);
+    panel->leftNodes.push_back(headerPicture);
+    Menu* back = resultparts::buttonMenu("image/system/btn_back.png", std::move(onBack), 0);
+    back->setPosition(80, h - 50);
+    layer->addChild(back, 3);
+    panel->leftNodes.push_back(back);
+    return layer;
+}
+
+void slideOutOnBack(BaseNode* panel, Ref* sender) {
+    if (panel->isAnimating) {
+        engine::log("Animating!!!!");
+        return;
+    }
+    panel->isAnimating = true;
+    Manager::playSE("se_btn_negative", true);
+    panel->btnEffect(dynamic_cast<Node*>(sender));
+    panel->hideNodes("onBack");
 }
 
 void addTapCatchers(Node* parent, float visibleWidth, float y, float viewHeight) {

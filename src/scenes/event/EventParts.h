@@ -7,9 +7,15 @@
 #include "data/Record.h"
 #include "platform/Geometry.h"
 
+#include <functional>
+
+class BaseNode;
+
 namespace engine {
 class Label;
+class LayerColor;
 class Node;
+class Ref;
 }  // namespace engine
 
 namespace eventparts {
@@ -24,6 +30,15 @@ engine::Label* centredLabel(engine::Node* parent, const std::string& text, const
                             const std::string& name, float width = 300);
 // The downloaded picture of a name with the event's number ("image/event/score/%d/...").
 std::string serverPicture(const char* format, int eventId);
+// The frame of a full-screen list panel: its transparent base layer of the visible size (kept as
+// the panel's content layer; it swallows every touch), the downloaded background "image/bg/<name>"
+// anchored at (0, 0), and the header picture at (240, H - 50) and the back button at (80, H - 50),
+// both z 3 on the panel's left list. Answers the base layer.
+engine::LayerColor* addListPanelFrame(BaseNode* panel, const std::string& backgroundName, const char* header,
+                                      std::function<void(engine::Ref*)> onBack);
+// A list panel's back button: ignored while a slide runs; else "se_btn_negative", the press
+// effect and the slide-out that delivers "onBack" to the panel.
+void slideOutOnBack(BaseNode* panel, engine::Ref* sender);
 // Two invisible tap catchers (a "." label in a box of 2 W × 800) centred at x W / 2 above and below
 // a list window from y to y + viewHeight, at z 1 of the parent.
 void addTapCatchers(engine::Node* parent, float visibleWidth, float y, float viewHeight);

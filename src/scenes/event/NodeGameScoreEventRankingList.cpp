@@ -70,25 +70,9 @@ void NodeGameScoreEventRankingList::initValues() {
 }
 
 void NodeGameScoreEventRankingList::setUpUi() {
-    const float w = visibleSize.width;
     const float h = visibleSize.height;
-    auto* layer = LayerColor::create(Color4B(0, 0, 0, 0), w, h);
-    addChild(layer, 0);
-    contentLayer = layer;
-    Base::addTouchBlocker(layer);
-
-    Sprite* background = widgetpictures::pictureOrEmpty(Manager::getPathServerImage("image/bg/" + textOf(scoreEventRow, "BG")));
-    background->setAnchorPoint(Vec2::ZERO);
-    layer->addChild(background, 0);
-
-    Sprite* header = widgetpictures::pictureOrEmpty("image/event/header_ranking.png");
-    header->setPosition(240, h - 50);
-    layer->addChild(header, 3);
-    leftNodes.push_back(header);
-    Menu* back = resultparts::buttonMenu("image/system/btn_back.png", [this](Ref* s) { onBack(s); }, 0);
-    back->setPosition(80, h - 50);
-    layer->addChild(back, 3);
-    leftNodes.push_back(back);
+    LayerColor* layer = eventparts::addListPanelFrame(this, textOf(scoreEventRow, "BG"), "image/event/header_ranking.png",
+                                                      [this](Ref* s) { onBack(s); });
 
     Sprite* tabFrame = widgetpictures::pictureOrEmpty("image/event/frame_ranking_top.png");
     tabFrame->setPosition(697, h - 49);
@@ -237,13 +221,7 @@ void NodeGameScoreEventRankingList::eventFromView(const std::string& event, Ref*
     if (event == "onHighScoreRankingUpdate") setUpHighScoreRankingList();
 }
 
-void NodeGameScoreEventRankingList::onBack(Ref* sender) {
-    if (isAnimating) return;
-    isAnimating = true;
-    Manager::playSE("se_btn_negative", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    hideNodes("onBack");
-}
+void NodeGameScoreEventRankingList::onBack(Ref* sender) { eventparts::slideOutOnBack(this, sender); }
 
 void NodeGameScoreEventRankingList::onTabBtn(Ref* sender) {
     Manager::playSE("se_btn_negative", true);

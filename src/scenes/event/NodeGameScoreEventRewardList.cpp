@@ -110,24 +110,9 @@ void NodeGameScoreEventRewardList::initValues() {
 }
 
 void NodeGameScoreEventRewardList::setUpUi() {
-    const float w = visibleSize.width;
     const float h = visibleSize.height;
-    auto* layer = LayerColor::create(Color4B(0, 0, 0, 0), w, h);
-    addChild(layer, 0);
-    contentLayer = layer;
-    Base::addTouchBlocker(layer);
-
-    Sprite* background = widgetpictures::pictureOrEmpty(Manager::getPathServerImage("image/bg/" + textOf(scoreEventRow, "BG")));
-    background->setAnchorPoint(Vec2::ZERO);
-    layer->addChild(background, 0);
-    Sprite* header = widgetpictures::pictureOrEmpty("image/event/header_reward.png");
-    header->setPosition(240, h - 50);
-    layer->addChild(header, 3);
-    leftNodes.push_back(header);
-    Menu* back = resultparts::buttonMenu("image/system/btn_back.png", [this](Ref* s) { onBack(s); }, 0);
-    back->setPosition(80, h - 50);
-    layer->addChild(back, 3);
-    leftNodes.push_back(back);
+    LayerColor* layer = eventparts::addListPanelFrame(this, textOf(scoreEventRow, "BG"), "image/event/header_reward.png",
+                                                      [this](Ref* s) { onBack(s); });
 
     Sprite* tabFrame = widgetpictures::pictureOrEmpty("image/event/frame_reward_top.png");
     tabFrame->setPosition(697, h - 49);
@@ -429,16 +414,7 @@ void NodeGameScoreEventRewardList::onTabBtn(Ref* sender) {
     }
 }
 
-void NodeGameScoreEventRewardList::onBack(Ref* sender) {
-    if (isAnimating) {
-        engine::log("Animating!!!!");
-        return;
-    }
-    isAnimating = true;
-    Manager::playSE("se_btn_negative", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    hideNodes("onBack");
-}
+void NodeGameScoreEventRewardList::onBack(Ref* sender) { eventparts::slideOutOnBack(this, sender); }
 
 void NodeGameScoreEventRewardList::eventFromView(const std::string& event, Ref*) {
     if (event == "onBack" && ownerBase) ownerBase->eventFromView("backToTopFromRewardList", nullptr);
