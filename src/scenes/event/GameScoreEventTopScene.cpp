@@ -4,13 +4,10 @@
 
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
-#include "app/SongCue.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserRows.h"
 #include "net/DataServer.h"
-#include "platform/EventDispatcher.h"
-#include "platform/FileUtils.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/event/EventRules.h"
@@ -22,19 +19,11 @@
 using records::intOf;
 using records::textOf;
 
-namespace {
-// In front of the panels (z 1) and the background.
-constexpr int kResultZOrder = 10;
-}  // namespace
-
 engine::Scene* GameScoreEventTopScene::createScene() { return SceneRegistry::wrap(create()); }
 
 GameScoreEventTopScene* GameScoreEventTopScene::create() { return engine::createWithInit<GameScoreEventTopScene>(); }
 
-GameScoreEventTopScene::~GameScoreEventTopScene() {
-    getEventDispatcher()->removeEventListenersForTarget(this, false);
-    onStopBgm();
-}
+GameScoreEventTopScene::~GameScoreEventTopScene() = default;
 
 bool GameScoreEventTopScene::init() {
     if (!Base::init()) return false;
@@ -52,13 +41,7 @@ void GameScoreEventTopScene::initValues() {
     pointRankingOffset = 0;
     highScoreRankingOffset = 0;
     scoreEventRow = DataMaster::getInstance()->getScoreEvent(DataUser::getInstance()->liveEventDetailId);
-    isWaitingMusic = false;
-    const std::string song = textOf(scoreEventRow, "BGM");
-    // No event row (no current event) has no song to fetch: the home panel sends the player home.
-    if (!song.empty() && !engine::FileUtils::getInstance()->isFileExist(Manager::getPathServerMusic(song))) {
-        DataServer::getInstance()->requestMusic(song);
-        isWaitingMusic = true;
-    }
+    checkSong(textOf(scoreEventRow, "BGM"));
 }
 
 void GameScoreEventTopScene::checkServerData() {
@@ -85,31 +68,9 @@ void GameScoreEventTopScene::setUpUi() {
     showHomeBtn();
 }
 
-void GameScoreEventTopScene::onPlayBgm() { songcue::play(textOf(scoreEventRow, "BGM")); }
-
-void GameScoreEventTopScene::onStopBgm() { songcue::stop(); }
-
-template <class T>
-T* GameScoreEventTopScene::openPagePanel(T* panel) {
-    if (homePanel) homePanel->setVisible(false);
-    if (panel) {
-        panel->setAnchorPoint(engine::Vec2::ZERO);
-        panel->setPosition(engine::Vec2::ZERO);
-        addChild(panel, 1);
-    }
-    setCommonHeaderVisible(false);
-    return panel;
-}
-
-template <class T>
-void GameScoreEventTopScene::backToHome(T*& panel) {
-    if (panel) panel->removeFromParent();
-    panel = nullptr;
-    if (homePanel) {
-        homePanel->setVisible(true);
-        homePanel->showNodes("onEndShowNodes");
-    }
-    setCommonHeaderVisible(true);
+std::vector<BaseNode*> GameScoreEventTopScene::frontPanels() {
+    if (!homePanel) return {};
+    return {homePanel};
 }
 
 void GameScoreEventTopScene::requestPointPage() {
@@ -126,27 +87,18 @@ void GameScoreEventTopScene::requestHighScorePage() {
 }
 
 bool GameScoreEventTopScene::pageBy(const std::string& event) {
-    static const std::string kPoint = "onPointRanking";
-    static const std::string kHighScore = "onHighScoreRanking";
-    static const char* const kRules[] = {"Left", "Right", "Left2", "Right2", "MyPage", "Top"};
-    const bool point = event.compare(0, kPoint.size(), kPoint) == 0;
-    const bool highScore = event.compare(0, kHighScore.size(), kHighScore) == 0;
-    if (!point && !highScore) return false;
-    const std::string rule = event.substr((point ? kPoint : kHighScore).size());
-    bool known = false;
-    for (const char* r : kRules) known = known || rule == r;
-    if (!known) return false;
     DataServer* server = DataServer::getInstance();
-    if (point) {
-        pointRankingOffset = eventrules::pagedOffset(rule, pointRankingOffset,
-                                                     server->getScoreEventPointRankingMetaData(), "pointranking");
+    if (pageRule(event, "onPointRanking", pointRankingOffset, server->getScoreEventPointRankingMetaData(),
+                 "pointranking")) {
         requestPointPage();
-    } else {
-        highScoreRankingOffset = eventrules::pagedOffset(
-            rule, highScoreRankingOffset, server->getScoreEventHighScoreRankingMetaData(), "highscoreranking");
-        requestHighScorePage();
+        return true;
     }
-    return true;
+    if (pageRule(event, "onHighScoreRanking", highScoreRankingOffset,
+                 server->getScoreEventHighScoreRankingMetaData(), "highscoreranking")) {
+        requestHighScorePage();
+        return true;
+    }
+    return false;
 }
 
 void GameScoreEventTopScene::showResult() {
@@ -154,18 +106,15 @@ void GameScoreEventTopScene::showResult() {
     const Record record = {{"EVENT_ID", DataUser::getInstance()->liveEventDetailId},
                            {"POINT_RANKING", intOf(summary, "pointranking")},
                            {"POINT", intOf(summary, "totaleventpoint")}};
-    if (auto* animation = NodeGameScoreEventResultAnimation::createWithParent(this, record)) addChild(animation, kResultZOrder);
-    setHomeBtnVisible(false);
-    setCommonHeaderVisible(false);
+    addInFront(NodeGameScoreEventResultAnimation::createWithParent(this, record));
+    setResultShowing(true);
 }
 
 void GameScoreEventTopScene::eventFromView(const std::string& event, engine::Ref*) {
     if (event == "onRequestResourceComplete") {
         checkServerData();
-    } else if (event == "applicationWillEnterForeground") {
-        onPlayBgm();
-    } else if (event == "applicationDidEnterBackground") {
-        onStopBgm();
+    } else if (handleCommonEvent(event)) {
+        // the life cycle and the friend-request notice
     } else if (event == "onRewardList") {
         rewardList = openPagePanel(NodeGameScoreEventRewardList::createWithParent(this));
     } else if (event == "backToTopFromRewardList") {
@@ -198,13 +147,6 @@ void GameScoreEventTopScene::eventFromView(const std::string& event, engine::Ref
     } else if (event == "toShowResult") {
         showResult();
     } else if (event == "onEndResultAnimation") {
-        setHomeBtnVisible(true);
-        setCommonHeaderVisible(true);
-    } else if (event == "onPostFriendRequestComplete") {
-        showPopup({{"type", 0},
-                   {"title", "フレンド申請"},
-                   {"message", "フレンド申請が完了しました"},
-                   {"positiveSelector", ""},
-                   {"positiveBtnTitle", "OK"}});
+        setResultShowing(false);
     }
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "data/Record.h"
-#include "framework/Base.h"
+#include "scenes/event/PointEventScene.h"
 
 namespace engine {
 class Scene;
@@ -24,7 +24,7 @@ class NodeGameScoreEventTop;
 class NodeGameScoreEventRankingList;
 class NodeGameScoreEventRewardList;
 
-class GameScoreEventTopScene : public Base {
+class GameScoreEventTopScene : public PointEventScene {
 public:
     static engine::Scene* createScene();
     static GameScoreEventTopScene* create();
@@ -37,24 +37,18 @@ public:
     void initValues();
     void checkServerData();
     void setUpUi();
-    void onPlayBgm();
-    void onStopBgm();
 
     // ---- members ----
-    bool isWaitingMusic = false;
-    int pointRankingOffset = 0;
-    int highScoreRankingOffset = 0;
     Record scoreEventRow;
     // Children of the scene (the tree owns them); null while there is none.
     NodeGameScoreEventTop* homePanel = nullptr;
     NodeGameScoreEventRewardList* rewardList = nullptr;
     NodeGameScoreEventRankingList* rankingList = nullptr;
 
+protected:
+    std::vector<BaseNode*> frontPanels() override;
+
 private:
-    template <class T>
-    T* openPagePanel(T* panel);
-    template <class T>
-    void backToHome(T*& panel);
     void requestPointPage();
     void requestHighScorePage();
     // A paging event of either cursor ("onPointRanking<Rule>", "onHighScoreRanking<Rule>"):

@@ -27,11 +27,6 @@ namespace {
 // Event story stages among the personal rewards.
 constexpr int kItemTypeEventStory = 7;
 
-// Layout of the two columns (points from the lower-left corner of the visible area).
-constexpr float kLeftX = 300;
-constexpr float kRightX = 860;
-constexpr float kButtonRowY = 64;
-
 }  // namespace
 
 NodeGameScoreEventTop* NodeGameScoreEventTop::createWithParent(Base* owner) {
@@ -76,7 +71,7 @@ void NodeGameScoreEventTop::initValues() {
     boardPages.clear();
     DataMaster* master = DataMaster::getInstance();
     eventRow = master->getEvent(user->liveEventId);
-    scoreEventRow = master->getScoreEvent(user->liveEventDetailId);
+    scoreEventRow = eventMasterRow();
     const int now = userrows::nowSeconds();
     phase = eventrules::phaseOf(eventRow, now);
     if (phase == eventrules::kOutsidePeriod) {
@@ -84,13 +79,8 @@ void NodeGameScoreEventTop::initValues() {
         return;
     }
 
-    personalRewardRows = master->getScoreEventRewardPersonal(user->liveEventDetailId);
-    const Record summary = DataServer::getInstance()->getScoreEventSummaryData();
-    totalEventPoint = intOf(summary, "totaleventpoint");
-    highScore = intOf(summary, "highscore");
-    totalUserEventPoint = intOf(summary, "totalusereventpoint");
-    pointRanking = intOf(summary, "pointranking");
-    highScoreRanking = intOf(summary, "highscoreranking");
+    personalRewardRows = personalRewards();
+    readSummary();
     setNextRewardData();
     setNextStoryData();
     const Record item = user->userScoreEventItem_get(intOf(scoreEventRow, "SCORE_EVENT_ITEM_ID"));
@@ -99,7 +89,7 @@ void NodeGameScoreEventTop::initValues() {
     toShowResult = false;
 
     if (phase == eventrules::kPlayPeriod) {
-        loginCheckResult = user->scoreEventLoginCheck(user->liveEventDetailId);
+        loginCheckResult = loginCheck();
         if (records::cell(loginCheckResult, "is_new").asBool()) showLoginBonus = true;
     } else if (phase == eventrules::kResultPeriod) {
         deliverFinalRewards();
@@ -127,40 +117,98 @@ void NodeGameScoreEventTop::setNextStoryData() {
     }
 }
 
-void NodeGameScoreEventTop::deliverFinalRewards() {
+Record NodeGameScoreEventTop::eventMasterRow() {
+    return DataMaster::getInstance()->getScoreEvent(DataUser::getInstance()->liveEventDetailId);
+}
+
+RecordList NodeGameScoreEventTop::personalRewards() {
+    return DataMaster::getInstance()->getScoreEventRewardPersonal(DataUser::getInstance()->liveEventDetailId);
+}
+
+void NodeGameScoreEventTop::readSummary() {
+    const Record summary = DataServer::getInstance()->getScoreEventSummaryData();
+    totalEventPoint = intOf(summary, "totaleventpoint");
+    highScore = intOf(summary, "highscore");
+    totalUserEventPoint = intOf(summary, "totalusereventpoint");
+    pointRanking = intOf(summary, "pointranking");
+    highScoreRanking = intOf(summary, "highscoreranking");
+}
+
+Record NodeGameScoreEventTop::loginCheck() {
+    return DataUser::getInstance()->scoreEventLoginCheck(DataUser::getInstance()->liveEventDetailId);
+}
+
+std::string NodeGameScoreEventTop::eventPicture(const char* file) const {
+    return eventparts::serverPicture((std::string("image/event/score/%d/") + file).c_str(),
+                                     DataUser::getInstance()->liveEventDetailId);
+}
+
+std::string NodeGameScoreEventTop::boardPicture(int page) const {
+    return page < 0 ? "image/event/frame_top_personal_0.png"
+                    : page == 0 ? "image/event/frame_top_personal_2.png" : "image/event/frame_top_personal_1.png";
+}
+
+std::vector<int> NodeGameScoreEventTop::boardRanks() const { return {pointRanking, highScoreRanking}; }
+
+void NodeGameScoreEventTop::addStandings(Node* layer, float y) {
+    const bool tally = phase == eventrules::kTallyPeriod;
+    Sprite* total = widgetpictures::pictureOrEmpty(totalUserEventPoint >= 100000000 ? "image/event/frame_top_all_2.png"
+                                                                                     : "image/event/frame_top_all_1.png");
+    total->setPosition(kLeftX, y);
+    layer->addChild(total, 1);
+    leftNodes.push_back(total);
+    eventparts::numberLine(total, tally ? "集計中" : Manager::getCommaFormat(totalUserEventPoint), tally ? "" : "Pt");
+}
+
+bool NodeGameScoreEventTop::fileFinalRewards(Record& history) {
     DataUser* user = DataUser::getInstance();
     const int eventId = user->liveEventDetailId;
-    Record history = user->userScoreEventHistory_get(eventId);
+    bool kept = true;
+    if (totalUserEventPoint >= 1) kept = user->addScoreEventReward(eventId, 0, totalUserEventPoint);
+    if (kept && pointRanking >= 1) kept = user->addScoreEventReward(eventId, 1, pointRanking);
+    if (kept && highScoreRanking >= 1) kept = user->addScoreEventReward(eventId, 2, highScoreRanking);
+    if (!kept) return false;
+    history["FINAL_TOTAL_EVENT_POINT_RANK"] = pointRanking;
+    history["FINAL_HIGH_SCORE_RANK"] = highScoreRanking;
+    history["FINAL_TOTAL_USER_EVENT_POINT"] = totalUserEventPoint;
+    return true;
+}
+
+Record NodeGameScoreEventTop::readHistory() {
+    return DataUser::getInstance()->userScoreEventHistory_get(DataUser::getInstance()->liveEventDetailId);
+}
+
+void NodeGameScoreEventTop::writeHistory(const Record& history) {
+    DataUser::getInstance()->userScoreEventHistory_update(history);
+}
+
+bool NodeGameScoreEventTop::resultToShow(const Record&) const { return true; }
+
+void NodeGameScoreEventTop::deliverFinalRewards() {
+    Record history = readHistory();
     if (totalEventPoint < 1) {
         history["PRESENT_STATUS"] = 1;
         history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
-        user->userScoreEventHistory_update(history);
+        writeHistory(history);
         return;
     }
     if (intOf(history, "PRESENT_STATUS") != 0) return;  // delivered on an earlier visit
 
     userdb::Batch batch;  // the presents of every kind with the history that marks them delivered
-    bool kept = true;
-    if (totalUserEventPoint >= 1) kept = user->addScoreEventReward(eventId, 0, totalUserEventPoint);
-    if (kept && pointRanking >= 1) kept = user->addScoreEventReward(eventId, 1, pointRanking);
-    if (kept && highScoreRanking >= 1) kept = user->addScoreEventReward(eventId, 2, highScoreRanking);
+    const bool kept = fileFinalRewards(history);
     if (kept) {
         history["PRESENT_STATUS"] = 1;
         history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
         history["FINAL_TOTAL_EVENT_POINT"] = totalEventPoint;
         history["FINAL_HIGH_SCORE"] = highScore;
-        history["FINAL_TOTAL_EVENT_POINT_RANK"] = pointRanking;
-        history["FINAL_HIGH_SCORE_RANK"] = highScoreRanking;
-        history["FINAL_TOTAL_USER_EVENT_POINT"] = totalUserEventPoint;
-        user->userScoreEventHistory_update(history);
+        writeHistory(history);
     }
     // What was filed stays (the next visit files only the rest); a kind that was not kept leaves the
     // delivery open and says so.
     if (!ownerBase) return;
-    const bool committed = ownerBase->commitOrShowSaveFailed(batch, "score event final rewards");
-    if (!committed) return;
+    if (!ownerBase->commitOrShowSaveFailed(batch, "point event final rewards")) return;
     if (kept) {
-        toShowResult = true;
+        toShowResult = resultToShow(history);
     } else {
         ownerBase->showSaveFailedPopup();
     }
@@ -171,28 +219,21 @@ void NodeGameScoreEventTop::deliverFinalRewards() {
 void NodeGameScoreEventTop::setUpUi() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    const int eventId = DataUser::getInstance()->liveEventDetailId;
     const bool tally = phase == eventrules::kTallyPeriod;
 
     auto* layer = LayerColor::create(Color4B(0, 0, 0, 0), w, h);
     addChild(layer, 0);
     contentLayer = layer;
 
-    // The all-players total.
-    Sprite* total = widgetpictures::pictureOrEmpty(totalUserEventPoint >= 100000000 ? "image/event/frame_top_all_2.png"
-                                                                                     : "image/event/frame_top_all_1.png");
-    total->setPosition(kLeftX, h - 215);
-    layer->addChild(total, 1);
-    leftNodes.push_back(total);
-    eventparts::numberLine(total, tally ? "集計中" : Manager::getCommaFormat(totalUserEventPoint), tally ? "" : "Pt");
+    addStandings(layer, h - 215);
 
     // The personal board: page 0 the ranks, page 1 the points.
-    Sprite* board = widgetpictures::pictureOrEmpty("image/event/frame_top_personal_0.png");
+    Sprite* board = widgetpictures::pictureOrEmpty(boardPicture(-1));
     board->setPosition(kLeftX, h - 365);
     layer->addChild(board, 1);
     leftNodes.push_back(board);
     const Size boardSize = board->getContentSize();
-    auto addPage = [&](const char* picture) {
+    auto addPage = [&](const std::string& picture) {
         Layer* page = Layer::create();
         page->setContentSize(boardSize);
         page->setCascadeOpacityEnabled(true);
@@ -203,16 +244,19 @@ void NodeGameScoreEventTop::setUpUi() {
         boardPages.push_back(page);
         return page;
     };
-    Layer* ranks = addPage("image/event/frame_top_personal_2.png");
+    Layer* ranks = addPage(boardPicture(0));
     auto rankText = [tally](int rank) {
         if (tally) return std::string("集計中");
         return rank == 0 ? std::string("---") : Manager::getCommaFormat(rank) + "位";
     };
-    eventparts::centredLabel(ranks, rankText(pointRanking), Vec2(boardSize.width / 2 + 60, boardSize.height / 2 + 14),
-                             "point_rank");
-    eventparts::centredLabel(ranks, rankText(highScoreRanking),
-                             Vec2(boardSize.width / 2 + 60, boardSize.height / 2 - 30), "high_score_rank");
-    Layer* points = addPage("image/event/frame_top_personal_1.png");
+    const std::vector<int> shownRanks = boardRanks();
+    const float rankPitch = 44;
+    const float firstRankY = boardSize.height / 2 + rankPitch * static_cast<float>(shownRanks.size() - 1) / 2 - 8;
+    for (size_t i = 0; i < shownRanks.size(); ++i)
+        eventparts::centredLabel(ranks, rankText(shownRanks[i]),
+                                 Vec2(boardSize.width / 2 + 60, firstRankY - rankPitch * static_cast<float>(i)),
+                                 "rank" + std::to_string(i));
+    Layer* points = addPage(boardPicture(1));
     if (nextRewardPoint != 0) {
         Menu* confirm = resultparts::buttonMenu("image/event/btn_confirm.png", [this](Ref* s) { onNextReward(s); }, 0);
         confirm->setPosition(boardSize.width - 50, boardSize.height / 2 - 30);
@@ -235,7 +279,7 @@ void NodeGameScoreEventTop::setUpUi() {
         layer->addChild(frame, 1);
         leftNodes.push_back(frame);
         const Size size = frame->getContentSize();
-        Menu* button = resultparts::buttonMenu(eventparts::serverPicture("image/event/score/%d/sell_eventstory.png", eventId),
+        Menu* button = resultparts::buttonMenu(eventPicture("sell_eventstory.png"),
                                                [this](Ref* s) { onEventStory(s); }, 0);
         button->setName("onEventStory");
         button->setPosition(size.width / 4, size.height / 2);
@@ -288,7 +332,7 @@ void NodeGameScoreEventTop::setUpUi() {
     rightNodes.push_back(itemFrame);
     const Size itemSize = itemFrame->getContentSize();
     Sprite* itemIcon = widgetpictures::pictureOrEmpty(
-        eventparts::serverPicture("image/event/score/%d/icon_score_event_item_small.png", eventId));
+        eventPicture("icon_score_event_item_small.png"));
     itemIcon->setPosition(itemSize.width / 4, itemSize.height / 2);
     itemFrame->addChild(itemIcon, 1);
     eventparts::numberLine(itemFrame, Manager::getCommaFormat(eventItemCount), "個",
@@ -298,8 +342,7 @@ void NodeGameScoreEventTop::setUpUi() {
     if (phase == eventrules::kPlayPeriod || phase == eventrules::kResultPeriod) {
         const bool play = phase == eventrules::kPlayPeriod;
         Menu* go = resultparts::buttonMenu(
-            eventparts::serverPicture(play ? "image/event/score/%d/btn_go_event1.png" : "image/event/score/%d/btn_go_event3.png",
-                                      eventId),
+            eventPicture(play ? "btn_go_event1.png" : "btn_go_event3.png"),
             [this, play](Ref* s) {
                 if (play) return onEventMusic(s);
                 Manager::playSE("se_btn_positive", true);
@@ -312,8 +355,7 @@ void NodeGameScoreEventTop::setUpUi() {
         layer->addChild(go, 1);
         rightNodes.push_back(go);
     } else {
-        Sprite* inert = widgetpictures::pictureOrEmpty(
-            eventparts::serverPicture("image/event/score/%d/btn_go_event2.png", eventId));
+        Sprite* inert = widgetpictures::pictureOrEmpty(eventPicture("btn_go_event2.png"));
         inert->setName("btn_go_event2");
         inert->setPosition(kRightX, kButtonRowY);
         layer->addChild(inert, 1);

@@ -79,6 +79,33 @@ public:
 protected:
     void onFirstEnter() override;
 
+    // What the team score event's home panel changes (its twin shares the rest).
+    virtual Record eventMasterRow();
+    virtual RecordList personalRewards();
+    // The standing from the summary the screen received.
+    virtual void readSummary();
+    virtual Record loginCheck();
+    // The downloaded picture of the event's own folder.
+    virtual std::string eventPicture(const char* file) const;
+    // The personal board's frame (page -1) and its two pages.
+    virtual std::string boardPicture(int page) const;
+    // The ranks of the board's page 0, top to bottom.
+    virtual std::vector<int> boardRanks() const;
+    // The frame above the personal board (the all-players total), centred at (x, y) of the left column.
+    virtual void addStandings(engine::Node* layer, float y);
+    // Files every kind of final reward (false at the first kind that was not kept) and puts the kind's
+    // figures into the history; the history of the event and its write.
+    virtual bool fileFinalRewards(Record& history);
+    virtual Record readHistory();
+    virtual void writeHistory(const Record& history);
+    // Whether a delivery is followed by the result animation.
+    virtual bool resultToShow(const Record& history) const;
+
+    // Layout of the two columns (points from the lower-left corner of the visible area).
+    static constexpr float kLeftX = 300;
+    static constexpr float kRightX = 860;
+    static constexpr float kButtonRowY = 64;
+
 private:
     // Files the final rewards once per event (result period).
     void deliverFinalRewards();
