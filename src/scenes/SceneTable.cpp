@@ -3,6 +3,7 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/event/GameScoreEventTopScene.h"
+#include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
@@ -64,7 +65,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GamePanelMissionTopScene", standIn("GamePanelMissionTopScene")},
         {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
-        {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
+        {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
     };
     return scenes;

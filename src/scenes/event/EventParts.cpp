@@ -15,6 +15,7 @@
 #include "scenes/lesson/LessonPanelParts.h"
 #include "scenes/lesson/LessonTeamParts.h"
 #include "scenes/liveresult/ResultParts.h"
+#include "widgets/NodeCommonRule.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -93,6 +94,27 @@ void slideOutOnBack(BaseNode* panel, Ref* sender) {
     Manager::playSE("se_btn_negative", true);
     panel->btnEffect(dynamic_cast<Node*>(sender));
     panel->hideNodes("onBack");
+}
+
+void slideOutFor(BaseNode* panel, Ref* sender, const std::string& event) {
+    Manager::playSE("se_btn_positive", true);
+    panel->btnEffect(dynamic_cast<Node*>(sender));
+    panel->hideNodes(event);
+}
+
+void openRulePages(BaseNode* panel, int ruleId) {
+    if (auto* rule = NodeCommonRule::createWithParent(panel->ownerBase, panel, {{"RULE_ID", ruleId}})) panel->addChild(rule, 5);
+    if (!panel->ownerBase) return;
+    panel->ownerBase->setCommonHeaderVisible(false);
+    panel->ownerBase->setHomeBtnVisible(false);
+}
+
+void endRulePages(BaseNode* panel) {
+    if (panel->ownerBase) {
+        panel->ownerBase->setCommonHeaderVisible(true);
+        panel->ownerBase->setHomeBtnVisible(true);
+    }
+    panel->showNodes("onEndShowNodes");
 }
 
 void addTapCatchers(Node* parent, float visibleWidth, float y, float viewHeight) {

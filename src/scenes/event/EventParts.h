@@ -39,6 +39,13 @@ engine::LayerColor* addListPanelFrame(BaseNode* panel, const std::string& backgr
 // A list panel's back button: ignored while a slide runs; else "se_btn_negative", the press
 // effect and the slide-out that delivers "onBack" to the panel.
 void slideOutOnBack(BaseNode* panel, engine::Ref* sender);
+// A home panel's button that leaves by sliding: "se_btn_positive", the press effect, then the
+// slide-out that delivers the event to the panel.
+void slideOutFor(BaseNode* panel, engine::Ref* sender, const std::string& event);
+// The event's rule pages on the panel ("onRuleEnd" comes back to it), the owner's header and home
+// button hidden meanwhile; their end shows both again and slides the panel back in.
+void openRulePages(BaseNode* panel, int ruleId);
+void endRulePages(BaseNode* panel);
 // Two invisible tap catchers (a "." label in a box of 2 W × 800) centred at x W / 2 above and below
 // a list window from y to y + viewHeight, at z 1 of the parent.
 void addTapCatchers(engine::Node* parent, float visibleWidth, float y, float viewHeight);

@@ -15,7 +15,6 @@
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
 #include "scenes/liveresult/ResultParts.h"
-#include "widgets/NodeCommonRule.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -480,23 +479,11 @@ void NodeGameScoreEventTop::onEventMusic(Ref* sender) {
     Manager::gotoScene(10);
 }
 
-void NodeGameScoreEventTop::onRanking(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    hideNodes("onRankingList");
-}
+void NodeGameScoreEventTop::onRanking(Ref* sender) { eventparts::slideOutFor(this, sender, "onRankingList"); }
 
-void NodeGameScoreEventTop::onRewardList(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    hideNodes("onRewardList");
-}
+void NodeGameScoreEventTop::onRewardList(Ref* sender) { eventparts::slideOutFor(this, sender, "onRewardList"); }
 
-void NodeGameScoreEventTop::onRule(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    hideNodes("onRule");
-}
+void NodeGameScoreEventTop::onRule(Ref* sender) { eventparts::slideOutFor(this, sender, "onRule"); }
 
 void NodeGameScoreEventTop::eventFromView(const std::string& event, Ref*) {
     if (event == "onRankingList") {
@@ -504,17 +491,8 @@ void NodeGameScoreEventTop::eventFromView(const std::string& event, Ref*) {
     } else if (event == "onRewardList") {
         sendToOwner("onRewardList");
     } else if (event == "onRule") {
-        if (auto* rule = NodeCommonRule::createWithParent(ownerBase, this, {{"RULE_ID", intOf(scoreEventRow, "RULE_ID")}}))
-            addChild(rule, 5);
-        if (ownerBase) {
-            ownerBase->setCommonHeaderVisible(false);
-            ownerBase->setHomeBtnVisible(false);
-        }
+        eventparts::openRulePages(this, intOf(scoreEventRow, "RULE_ID"));
     } else if (event == "onRuleEnd") {
-        if (ownerBase) {
-            ownerBase->setCommonHeaderVisible(true);
-            ownerBase->setHomeBtnVisible(true);
-        }
-        showNodes("onEndShowNodes");
+        eventparts::endRulePages(this);
     }
 }

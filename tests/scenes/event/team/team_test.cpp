@@ -1,0 +1,322 @@
+// The team score event screen with its team choice and home panel, over the loopback server: the
+// period check before anything is asked, which front panel the history and the phase give, the
+// team buttons and their confirmation, the team posted and the screen entered anew, the member and
+// high-score cursors with the team cursor, the standings of the leading teams and the final
+// rewards by the own team's ranking.
+#include <gtest/gtest.h>
+
+#include "scenes/event/EventFixture.h"
+#include "app/SceneRegistry.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "platform/Clock.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "platform/Ref.h"
+#include "platform/Sprite.h"
+#include "scenes/event/GameTeamScoreEventTopScene.h"
+#include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
+#include "scenes/event/NodeGameTeamScoreEventTop.h"
+#include "support/PlayerFrameFixture.h"
+#include "support/TimeHelpers.h"
+#include "support/TinyPng.h"
+
+namespace {
+
+using namespace eventtest;
+using records::intOf;
+
+constexpr int kTeamEvent = 7;
+constexpr int kTeamEventRow = 21;
+const std::string kTeamSummary = "/api/v1/teamscoreevent/summary/";
+const std::string kTeamMembers = "/api/v1/teamscoreevent/pointranking/";
+const std::string kTeamHighScores = "/api/v1/teamscoreevent/highscoreranking/";
+const std::string kTeamScore = "/api/v1/teamscoreevent/score/";
+
+json at(const char* prefix, int month, int day, int hour, int minute) {
+    const std::string p = prefix;
+    return {{p + "YEAR", 2027}, {p + "MONTH", month}, {p + "DAY", day}, {p + "HOUR", hour}, {p + "MINUTE", minute}};
+}
+
+json teamRow(int teamId, const std::string& name) { return {{"EVENT_ID", kTeamEvent}, {"TEAM_ID", teamId}, {"TEAM_NAME", name}}; }
+
+class TeamTest : public ScoreEventTest {
+protected:
+    void SetUp() override {
+        ScoreEventTest::SetUp();
+        json event = {{"ID", kTeamEventRow}, {"TYPE", 3}, {"EVENT_ID", kTeamEvent}};
+        for (const json& part : {at("START_", 4, 1, 15, 0), at("END_", 4, 8, 21, 0), at("DELIVERY_", 4, 9, 12, 0),
+                                 at("COMPLETE_", 4, 15, 23, 59)})
+            event.update(part);
+        table("master_events.json", json::array({event}));
+        table("master_event_team_score.json",
+              json::array({{{"EVENT_ID", kTeamEvent}, {"BGM", kSong}, {"BG", "bg_team.png"}, {"STORY", 0},
+                            {"RULE_ID", 4}, {"SCORE_EVENT_ITEM_ID", kEventItemId}, {"JOIN_ITEM_TYPE", 3},
+                            {"JOIN_ITEM_ID", kEventItemId}, {"JOIN_ITEM_NUM", 1}, {"JOIN_ITEM_TITLE", "参加"}}}));
+        table("master_team_name.json", json::array({teamRow(1, "赤組"), teamRow(2, "青組"), teamRow(3, "白組")}));
+        for (const char* name : {"master_team_score_event_reward_person.json", "master_team_score_event_reward_all_r.json",
+                                 "master_team_score_event_reward_point_r.json", "master_team_score_event_reward_score_r.json"})
+            table(name, json::array());
+        du()->liveEventType = 3;
+        du()->liveEventDetailId = kTeamEvent;
+        du()->liveEventId = kTeamEventRow;
+        pinAt2027(4, 2, 12, 0);
+        Record history = du()->userTeamScoreEventHistory_get(kTeamEvent);
+        history["LAST_LOGIN_DAY"] = 1;
+        history["LAST_LOGIN_TIME"] = static_cast<int>(engine::Clock::now());
+        du()->userTeamScoreEventHistory_update(history);
+        replyTeamSummary(0, {});
+    }
+    static void pinAt2027(int month, int day, int hour, int minute, int second = 0) {
+        engine::Clock::pin(testsupport::localAt(2027, month, day, hour, minute, second));
+    }
+    void setTeam(int team) {
+        Record history = du()->userTeamScoreEventHistory_get(kTeamEvent);
+        history["TEAM_ID"] = team;
+        du()->userTeamScoreEventHistory_update(history);
+    }
+    // The summary: the player's part and one line per team (team id, ranking, points).
+    void replyTeamSummary(int points, const std::vector<std::array<int, 3>>& teams, int allRank = 0, int teamRank = 0,
+                          int highRank = 0) {
+        json lines = json::array();
+        for (const auto& t : teams)
+            lines.push_back({{"id", 1}, {"eventid", kTeamEvent}, {"teamid", t[0]}, {"ranking", t[1]},
+                             {"totalentryusercount", 10}, {"totalusereventpoint", t[2]}});
+        server.replyJson(kTeamSummary, json{{"status", "OK"}, {"teamid", 0}, {"teampointranking", teamRank},
+                                            {"teamhighscoreranking", highRank}, {"totaleventpoint", points},
+                                            {"highscore", 500}, {"allpointranking", allRank},
+                                            {"teamscoreeventsummary", lines}}
+                                           .dump());
+    }
+    GameTeamScoreEventTopScene* openTeamScene() {
+        GameTeamScoreEventTopScene* opened = enter(GameTeamScoreEventTopScene::create());
+        runUntil([opened] { return opened->homePanel || opened->teamSelect; });
+        settle();
+        step(15);
+        return opened;
+    }
+    static GameTeamScoreEventTopScene* teamScene() {
+        return dynamic_cast<GameTeamScoreEventTopScene*>(SceneRegistry::runningMainLayer());
+    }
+    static RecordList presents() {
+        return userdb::UserDb::readRows("SELECT EVENT,EVENT_ID,ITEM_NUM FROM userPresent ORDER BY ID");
+    }
+};
+
+TEST_F(TeamTest, InstantsGivePhasesAndOutsideThePeriodNothingIsAsked) {
+    setTeam(2);
+    struct Case {
+        int month, day, hour, minute, second, phase;
+    };
+    const Case cases[] = {{4, 1, 15, 0, 0, 0},  {4, 8, 21, 0, 0, 1},  {4, 9, 12, 0, 0, 2},
+                          {4, 15, 23, 59, 0, 999}, {4, 1, 14, 59, 59, 999}};
+    for (const Case& c : cases) {
+        pinAt2027(c.month, c.day, c.hour, c.minute, c.second);
+        const size_t asked = server.requestCount(kTeamSummary);
+        GameTeamScoreEventTopScene* opened = enter(GameTeamScoreEventTopScene::create());
+        EXPECT_EQ(opened->phase, c.phase) << c.day << " " << c.hour;
+        if (c.phase == 999) {
+            EXPECT_TRUE(wentHome());
+            settle();
+            EXPECT_EQ(server.requestCount(kTeamSummary), asked) << "no summary";
+        } else {
+            ASSERT_TRUE(waitRequests(kTeamSummary, asked + 1));
+            EXPECT_NE(opened->homePanel, nullptr);
+            EXPECT_EQ(opened->homePanel->phase, c.phase);
+        }
+    }
+}
+
+TEST_F(TeamTest, FrontPanelIsTheTeamChoiceOnlyWithoutATeamInThePlayPeriod) {
+    struct Case {
+        int team, month, day;
+        bool choice;
+    };
+    for (const Case& c : {Case{0, 4, 2, true}, Case{0, 4, 9, false}, Case{5, 4, 2, false}}) {
+        setTeam(c.team);
+        pinAt2027(c.month, c.day, 10, 0);
+        GameTeamScoreEventTopScene* opened = openTeamScene();
+        EXPECT_EQ(opened->teamSelect != nullptr, c.choice) << c.team << " day " << c.day;
+        EXPECT_EQ(opened->homePanel != nullptr, !c.choice) << c.team << " day " << c.day;
+    }
+}
+
+TEST_F(TeamTest, TeamButtonsAreCentredByTheFirstPictureAndTaggedByTheirRow) {
+    table("master_team_name.json", json::array({teamRow(1, "赤組"), teamRow(0, "なし"), teamRow(2, "青組"), teamRow(3, "白組")}));
+    for (int team : {1, 2, 3}) {
+        ASSERT_TRUE(testsupport::writeTinyPng(
+            writableDir() + "resource/image/event/team_score/7/btn_team" + std::to_string(team) + ".png", 200, 80));
+    }
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    ASSERT_NE(opened->teamSelect, nullptr);
+    NodeGameTeamScoreEventTeamSelect* panel = opened->teamSelect;
+    std::vector<float> xs;
+    std::vector<int> tags;
+    for (int team : {1, 2, 3}) {
+        engine::Node* menu = named(panel, "team" + std::to_string(team));
+        ASSERT_NE(menu, nullptr);
+        xs.push_back(menu->getPositionX());
+        tags.push_back(menu->getChildren().at(0)->getTag());
+    }
+    EXPECT_EQ(xs, (std::vector<float>{368, 568, 768}));
+    EXPECT_EQ(tags, (std::vector<int>{0, 2, 3}));
+
+    // The cover's button: no sound, the team layer shows, the cover goes after 0.2 s.
+    const size_t sounds = playedEffects().size();
+    auto* start = dynamic_cast<engine::MenuItem*>(named(panel, "tapToStart")->getChildren().at(0));
+    panel->tapToStart(start);
+    EXPECT_EQ(playedEffects().size(), sounds);
+    EXPECT_TRUE(panel->teamLayer->isVisible());
+    stepSeconds(0.25);
+    EXPECT_EQ(named(panel, "tapToStart"), nullptr);
+
+    // The third button reads the row of team 3; the confirmation asks through the screen.
+    panel->onTeam(named(panel, "team3")->getChildren().at(0));
+    EXPECT_EQ(panel->selectedTeamId, 3);
+    EXPECT_EQ(playedEffects().back(), "se_btn_positive");
+    EXPECT_EQ(popupType(opened), 3);
+    EXPECT_EQ(popupText(opened, "title"), "チーム確認");
+    EXPECT_EQ(popupText(opened, "message"), "チームは\n「白組」で\nよろしいですか？");
+    EXPECT_EQ(popupText(opened, "positiveSelector"), "onTeamDecided");
+    EXPECT_EQ(popupText(opened, "negativeSelector"), "");
+    opened->closePopup();
+    panel->onTeam(named(panel, "team1")->getChildren().at(0));
+    EXPECT_EQ(panel->selectedTeamId, 1) << "a later tap replaces the choice";
+}
+
+TEST_F(TeamTest, WithoutTeamPicturesEveryButtonStandsInTheMiddle) {
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    ASSERT_NE(opened->teamSelect, nullptr);
+    for (int team : {1, 2, 3}) {
+        engine::Node* menu = named(opened->teamSelect, "team" + std::to_string(team));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getPosition(), engine::Vec2(568, opened->visibleSize.height - 238));
+    }
+}
+
+TEST_F(TeamTest, ChosenTeamIsStoredThenPostedAndTheScreenReopensOnTheHomePanel) {
+    server.replyJson(kTeamScore, R"({"status":"OK","totaleventpoint":0,"highscore":0})");
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    ASSERT_NE(opened->teamSelect, nullptr);
+    opened->teamSelect->selectedTeamId = 3;
+    opened->eventFromView("onTeamDecided", nullptr);
+    EXPECT_EQ(intOf(du()->userTeamScoreEventHistory_get(kTeamEvent), "TEAM_ID"), 3) << "stored before the post";
+    EXPECT_EQ(intOf(du()->userTeamScoreEventHistory_get(kTeamEvent), "SYSTEM_ACCESS_TIME"),
+              static_cast<int>(engine::Clock::now()));
+    ASSERT_TRUE(waitRequests(kTeamScore));
+    EXPECT_EQ(bodiesTo(kTeamScore).at(0), (json{{"eventid", "7"}, {"eventpoint", 0}, {"score", 0}, {"teamid", 3}}));
+    ASSERT_TRUE(runUntil([opened] { return teamScene() && teamScene() != opened && teamScene()->homePanel; }));
+}
+
+TEST_F(TeamTest, MemberPagesFollowTheTeamCursorAndEveryPressAsks) {
+    setTeam(1);
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    server.replyJson(kTeamMembers, R"({"status":"OK","totalcount":70,"offset":0,"count":20,"pointranking":41})");
+    auto members = [&]() {
+        std::vector<std::pair<int, int>> seen;
+        for (const json& body : bodiesTo(kTeamMembers)) seen.push_back({body.value("offset", -1), body.value("teamid", -1)});
+        return seen;
+    };
+    opened->eventFromView("onEventPointRankingList", nullptr);
+    ASSERT_TRUE(waitRequests(kTeamMembers, 1));
+    for (const char* move : {"onPointRankingMyPage", "onPointRankingRight2", "onPointRankingLeft3",
+                             "onPointRankingLeft3", "onPointRankingRight3", "onPointRankingRight3"}) {
+        const size_t asked = server.requestCount(kTeamMembers);
+        opened->eventFromView(move, nullptr);
+        ASSERT_TRUE(waitRequests(kTeamMembers, asked + 1)) << move;
+    }
+    EXPECT_EQ(members(), (std::vector<std::pair<int, int>>{{0, 1}, {40, 1}, {60, 1}, {0, 3}, {0, 2}, {0, 3}, {0, 1}}));
+    EXPECT_EQ(opened->shownTeamIndex, 0);
+    opened->eventFromView("onHighScoreRankingList", nullptr);
+    ASSERT_TRUE(waitRequests(kTeamHighScores));
+    EXPECT_FALSE(bodiesTo(kTeamHighScores).at(0).contains("teamid"));
+}
+
+TEST_F(TeamTest, WithoutTeamsNoMemberPageIsAsked) {
+    table("master_team_name.json", json::array());
+    setTeam(1);
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    for (const char* move : {"onEventPointRankingList", "onPointRankingLeft3", "onPointRankingRight3"}) opened->eventFromView(move, nullptr);
+    settle();
+    EXPECT_EQ(server.requestCount(kTeamMembers), 0u);
+    EXPECT_EQ(opened->shownTeamIndex, 0);
+}
+
+TEST_F(TeamTest, StandingsNameTheLeadingTeamsAndRanksReadAsOnTheScoreEvent) {
+    table("master_team_name.json", json::array({teamRow(1, "赤組"), teamRow(2, "青組")}));
+    setTeam(2);
+    replyTeamSummary(10, {{2, 1, 900}, {9, 2, 800}}, 1234, 0, 7);
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    NodeGameTeamScoreEventTop* panel = opened->homePanel;
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(dynamic_cast<engine::Label*>(named(panel, "standing" + std::to_string(i)))->getString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"青組", "---", "---"}));
+    std::vector<std::string> ranks;
+    for (int i = 0; i < 3; ++i) ranks.push_back(dynamic_cast<engine::Label*>(named(panel, "rank" + std::to_string(i)))->getString());
+    EXPECT_EQ(ranks, (std::vector<std::string>{"1,234位", "---", "7位"}));
+
+    pinAt2027(4, 9, 9, 0);
+    openTeamScene();
+    EXPECT_EQ(labelsWithText(teamScene()->homePanel, "集計中").size(), 6u);
+}
+
+class TeamRewardsTest : public TeamTest {
+protected:
+    void SetUp() override {
+        TeamTest::SetUp();
+        auto row = [](int rankNum, int teamRank, int num) {
+            return json{{"ID", kTeamEvent}, {"RANK_NUM", rankNum}, {"TEAM_RANK_NUM", teamRank}, {"ITEM_TYPE", 0},
+                        {"ITEM_ID", 1},     {"ITEM_NUM", num},     {"TITLE", "報酬"},           {"MESSAGE", "結果"}};
+        };
+        table("master_team_score_event_reward_all_r.json", json::array({row(100, 0, 1)}));
+        table("master_team_score_event_reward_point_r.json", json::array({row(100, 1, 11), row(100, 3, 33)}));
+        table("master_team_score_event_reward_score_r.json", json::array({row(100, 0, 2)}));
+        pinAt2027(4, 10, 12, 0);
+    }
+    static std::vector<std::string> filed() {
+        std::vector<std::string> out;
+        for (const Record& p : presents()) out.push_back(records::textOf(p, "EVENT") + ":" + records::textOf(p, "ITEM_NUM"));
+        return out;
+    }
+};
+
+TEST_F(TeamRewardsTest, TheOwnTeamsLastSummaryRowGivesTheTeamRankingAndPoints) {
+    setTeam(2);
+    replyTeamSummary(50, {{2, 3, 900}, {2, 1, 700}}, 12, 5, 30);
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    EXPECT_EQ(filed(), (std::vector<std::string>{"TEAM_SCORE_EVENT_ALL_POINT_RANK:1", "TEAM_SCORE_EVENT_POINT_RANK:11",
+                                                 "TEAM_SCORE_EVENT_HIGHS_CORE_RANK:2"}));
+    const Record history = du()->userTeamScoreEventHistory_get(kTeamEvent);
+    EXPECT_EQ(intOf(history, "PRESENT_STATUS"), 1);
+    EXPECT_EQ(intOf(history, "FINAL_TOTAL_USER_EVENT_POINT"), 700);
+    EXPECT_EQ(intOf(history, "FINAL_TOTAL_EVENT_POINT_RANK"), 5);
+    EXPECT_EQ(intOf(history, "FINAL_HIGH_SCORE_RANK"), 30);
+    EXPECT_TRUE(opened->homePanel->toShowResult);
+}
+
+TEST_F(TeamRewardsTest, WithoutATeamOrWithTheTeamMissingKindOneIsSkipped) {
+    struct Case {
+        int team;
+        bool result;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, true}}) {
+        userdb::UserDb::write("DELETE FROM userPresent");
+        Record history = du()->userTeamScoreEventHistory_get(kTeamEvent);
+        history["PRESENT_STATUS"] = 0;
+        history["TEAM_ID"] = c.team;
+        du()->userTeamScoreEventHistory_update(history);
+        replyTeamSummary(50, {{2, 1, 700}}, 12, 5, 30);
+        GameTeamScoreEventTopScene* opened = openTeamScene();
+        EXPECT_EQ(filed(), (std::vector<std::string>{"TEAM_SCORE_EVENT_ALL_POINT_RANK:1", "TEAM_SCORE_EVENT_HIGHS_CORE_RANK:2"}))
+            << "team " << c.team;
+        const Record after = du()->userTeamScoreEventHistory_get(kTeamEvent);
+        EXPECT_EQ(intOf(after, "PRESENT_STATUS"), 1);
+        EXPECT_EQ(intOf(after, "FINAL_TOTAL_USER_EVENT_POINT"), 0);
+        EXPECT_EQ(opened->homePanel->toShowResult, c.result) << "team " << c.team;
+    }
+}
+
+}  // namespace
