@@ -10,6 +10,7 @@
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
+#include "scenes/event/NodeGameTeamScoreEventResultAnimation.h"
 #include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
 #include "scenes/event/NodeGameTeamScoreEventTop.h"
 #include "widgets/WidgetPictures.h"
@@ -138,6 +139,23 @@ bool GameTeamScoreEventTopScene::pageBy(const std::string& event) {
     return false;
 }
 
+void GameTeamScoreEventTopScene::showResult() {
+    DataServer* server = DataServer::getInstance();
+    DataUser* user = DataUser::getInstance();
+    const Record summary = server->getTeamScoreEventSummaryData();
+    const int ownTeam = intOf(user->userTeamScoreEventHistory_get(user->liveEventDetailId), "TEAM_ID");
+    int teamRanking = 0;
+    for (const Record& row : server->getTeamScoreEventSummaryDatas())
+        if (intOf(row, "teamid") == ownTeam) teamRanking = intOf(row, "ranking");  // the last row of the team
+    const Record record = {{"EVENT_ID", user->liveEventDetailId},
+                           {"POINT_RANKING", intOf(summary, "teampointranking")},
+                           {"POINT", intOf(summary, "totaleventpoint")},
+                           {"ALL_POINT_RANKING", intOf(summary, "allpointranking")},
+                           {"TEAM_RANKING", teamRanking}};
+    addInFront(NodeGameTeamScoreEventResultAnimation::createWithParent(this, record));
+    setResultShowing(true);
+}
+
 void GameTeamScoreEventTopScene::onTeamDecided() {
     if (!teamSelect) return;
     DataUser* user = DataUser::getInstance();
@@ -180,6 +198,8 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
         requestHighScorePage();
     } else if (pageBy(event)) {
         // the cursor moved and its page was asked for
+    } else if (event == "toShowResult") {
+        showResult();
     } else if (event == "onEndResultAnimation") {
         setResultShowing(false);
     } else if (event == "onTeamDecided") {

@@ -57,4 +57,5 @@ private:
     void stepTeam(int step);
     bool pageBy(const std::string& event);
     void onTeamDecided();
+    void showResult();
 };

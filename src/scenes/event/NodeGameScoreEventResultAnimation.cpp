@@ -52,7 +52,30 @@ void NodeGameScoreEventResultAnimation::initValues() {
     eventId = intOf(params, "EVENT_ID");
     pointRanking = intOf(params, "POINT_RANKING");
     point = intOf(params, "POINT");
-    scoreEventRow = DataMaster::getInstance()->getScoreEvent(eventId);
+    scoreEventRow = eventMasterRow(eventId);
+}
+
+Record NodeGameScoreEventResultAnimation::eventMasterRow(int id) { return DataMaster::getInstance()->getScoreEvent(id); }
+
+std::string NodeGameScoreEventResultAnimation::topPicture() const {
+    return eventparts::serverPicture("image/event/score/%d/bg_event_top.png", eventId);
+}
+
+void NodeGameScoreEventResultAnimation::fillRankingLayer() {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    Sprite* rankingText = widgetpictures::pictureOrEmpty("image/event/text_ranking.png");
+    rankingText->setCascadeOpacityEnabled(true);
+    rankingText->setPosition(w / 2, h / 2 + 120);
+    rankingLayer->addChild(rankingText, 1);
+    Label* rank = Manager::getBMLbl("font_ranking");
+    rank->setWidth(w);
+    rank->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    rank->setAdditionalKerning(1);
+    rank->setString(Manager::getCommaFormat(pointRanking) + "r");
+    rank->setName("rank");
+    rank->setPosition(0, h / 2 - 80);
+    rankingLayer->addChild(rank, 2);
 }
 
 void NodeGameScoreEventResultAnimation::setUpUi() {
@@ -68,8 +91,7 @@ void NodeGameScoreEventResultAnimation::setUpUi() {
     dispatcher->addEventListenerWithSceneGraphPriority(listener, layer);
     dispatcher->setPriority(listener, -1);
 
-    Sprite* top = widgetpictures::pictureOrEmpty(
-        eventparts::serverPicture("image/event/score/%d/bg_event_top.png", eventId));
+    Sprite* top = widgetpictures::pictureOrEmpty(topPicture());
     top->setAnchorPoint(Vec2::ZERO);
     addChild(top, 0);
     eventBackground = widgetpictures::pictureOrEmpty(Manager::getPathServerImage("image/bg/" + textOf(scoreEventRow, "BG")));
@@ -107,18 +129,7 @@ void NodeGameScoreEventResultAnimation::setUpUi() {
     rankingLayer->setVisible(false);
     rankingLayer->setScale(0.0000001f);
     addChild(rankingLayer, 1);
-    Sprite* rankingText = widgetpictures::pictureOrEmpty("image/event/text_ranking.png");
-    rankingText->setCascadeOpacityEnabled(true);
-    rankingText->setPosition(w / 2, h / 2 + 120);
-    rankingLayer->addChild(rankingText, 1);
-    Label* rank = Manager::getBMLbl("font_ranking");
-    rank->setWidth(w);
-    rank->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    rank->setAdditionalKerning(1);
-    rank->setString(Manager::getCommaFormat(pointRanking) + "r");
-    rank->setName("rank");
-    rank->setPosition(0, h / 2 - 80);
-    rankingLayer->addChild(rank, 2);
+    fillRankingLayer();
 
     pointLayer = Layer::create();
     pointLayer->setCascadeOpacityEnabled(true);

@@ -58,4 +58,9 @@ public:
 
 protected:
     void onFirstEnter() override;
+    // What the team score event's twin changes: its event row (its "BG"), its top picture and the
+    // contents of the ranking layer (the title and the ranks).
+    virtual Record eventMasterRow(int id);
+    virtual std::string topPicture() const;
+    virtual void fillRankingLayer();
 };

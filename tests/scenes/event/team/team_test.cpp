@@ -16,6 +16,7 @@
 #include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
+#include "scenes/event/NodeGameTeamScoreEventResultAnimation.h"
 #include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
 #include "scenes/event/NodeGameTeamScoreEventTop.h"
 #include "support/PlayerFrameFixture.h"
@@ -316,6 +317,48 @@ TEST_F(TeamRewardsTest, WithoutATeamOrWithTheTeamMissingKindOneIsSkipped) {
         EXPECT_EQ(intOf(after, "PRESENT_STATUS"), 1);
         EXPECT_EQ(intOf(after, "FINAL_TOTAL_USER_EVENT_POINT"), 0);
         EXPECT_EQ(opened->homePanel->toShowResult, c.result) << "team " << c.team;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eventtest;
+
+class TeamResultTest : public TeamTest {};
+
+TEST_F(TeamResultTest, RecordCarriesTheTeamsRankingAndTheAnimationShowsItOnlyWhenThere) {
+    struct Case {
+        int team;
+        std::vector<std::array<int, 3>> lines;
+        bool teamRankShown;
+    };
+    const std::vector<Case> cases = {{2, {{2, 3, 900}, {2, 1234, 700}}, true}, {4, {{2, 1, 700}}, false}};
+    for (const Case& c : cases) {
+        setTeam(c.team);
+        replyTeamSummary(12345, c.lines, 1234, 5, 30);
+        GameTeamScoreEventTopScene* opened = openTeamScene();
+        opened->eventFromView("toShowResult", nullptr);
+        auto* animation = dynamic_cast<NodeGameTeamScoreEventResultAnimation*>(
+            named(opened, "NodeGameTeamScoreEventResultAnimation"));
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(records::intOf(animation->params, "TEAM_RANKING"), c.teamRankShown ? 1234 : 0);
+        EXPECT_EQ(named(animation, "team_rank") != nullptr, c.teamRankShown);
+        if (c.teamRankShown)
+            EXPECT_EQ(dynamic_cast<engine::Label*>(named(animation, "team_rank"))->getString(), "1,234r");
+        EXPECT_EQ(dynamic_cast<engine::Label*>(named(animation, "all_rank"))->getString(), "1,234r");
+        EXPECT_FALSE(labelsWithText(animation, "12345").empty());
+        EXPECT_FALSE(opened->getChildByTag(OverlayTag::kHomeButton)->isVisible());
+        // The closing tap ends it: the screen gets "onEndResultAnimation" 0.2 s later.
+        while (animation->phase != 10) step(1);
+        tap(568, 320);
+        while (animation->phase != 99) step(1);
+        tap(568, 320);
+        EXPECT_EQ(playedEffects().back(), "se_btn_negative");
+        stepSeconds(0.3);
+        EXPECT_EQ(named(opened, "NodeGameTeamScoreEventResultAnimation"), nullptr);
+        EXPECT_TRUE(opened->getChildByTag(OverlayTag::kHomeButton)->isVisible());
     }
 }
 
