@@ -11,6 +11,7 @@
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
 #include "scenes/event/NodeGameTeamScoreEventResultAnimation.h"
+#include "scenes/event/NodeGameTeamScoreEventRewardList.h"
 #include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
 #include "scenes/event/NodeGameTeamScoreEventTop.h"
 #include "widgets/WidgetPictures.h"
@@ -174,8 +175,9 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
     } else if (handleCommonEvent(event)) {
         // the life cycle and the friend-request notice
     } else if (event == "onRewardList") {
-        // The team reward catalogue is not on this screen yet: the front panel comes back.
-        for (BaseNode* front : frontPanels()) front->showNodes("onEndShowNodes");
+        rewardList = openPagePanel(NodeGameTeamScoreEventRewardList::createWithParent(this));
+    } else if (event == "backToTopFromRewardList") {
+        backToHome(rewardList);
     } else if (event == "onGetTeamScoreEventSummaryComplete") {
         saveSummary();
         if (isFirstSummary) {

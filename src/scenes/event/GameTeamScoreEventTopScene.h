@@ -17,6 +17,7 @@ namespace engine {
 class Scene;
 }  // namespace engine
 
+class NodeGameTeamScoreEventRewardList;
 class NodeGameTeamScoreEventTop;
 class NodeGameTeamScoreEventTeamSelect;
 
@@ -44,6 +45,7 @@ public:
     Record teamScoreEventRow;
     NodeGameTeamScoreEventTeamSelect* teamSelect = nullptr;
     NodeGameTeamScoreEventTop* homePanel = nullptr;
+    NodeGameTeamScoreEventRewardList* rewardList = nullptr;
 
 protected:
     std::vector<BaseNode*> frontPanels() override;

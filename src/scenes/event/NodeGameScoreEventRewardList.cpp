@@ -32,11 +32,6 @@ constexpr float kTotalViewHeight = 372;
 constexpr float kViewY = 44;
 constexpr float kTabX[4] = {53, 152, 249, 349};
 
-std::string tabPicture(int tab, bool on) {
-    return resultparts::formatInt(on ? "image/event/btn_reward_top_%d_on.png" : "image/event/btn_reward_top_%d_off.png",
-                                  tab + 1);
-}
-
 Label* listLabel(const std::string& colour, float width, const std::string& text) {
     return resultparts::label(false, 20, TextHAlignment::LEFT, Size(width, 30), colour, text);
 }
@@ -90,23 +85,62 @@ void NodeGameScoreEventRewardList::onFirstEnter() {
 }
 
 void NodeGameScoreEventRewardList::initValues() {
-    DataUser* user = DataUser::getInstance();
-    DataMaster* master = DataMaster::getInstance();
-    eventRow = master->getEvent(user->liveEventId);
+    eventRow = DataMaster::getInstance()->getEvent(DataUser::getInstance()->liveEventId);
     phase = eventrules::phaseOf(eventRow, userrows::nowSeconds());
     if (phase == eventrules::kOutsidePeriod) {
         Manager::gotoScene(0);
         return;
     }
-    scoreEventRow = master->getScoreEvent(user->liveEventDetailId);
+    scoreEventRow = eventMasterRow();
+    readStanding();
+    mainRewardRows = mainRows();
+    mainIndex = 0;
+    countdown = kTurnFrames;
+    shownNode = 0;
+}
+
+Record NodeGameScoreEventRewardList::eventMasterRow() {
+    return DataMaster::getInstance()->getScoreEvent(DataUser::getInstance()->liveEventDetailId);
+}
+
+void NodeGameScoreEventRewardList::readStanding() {
     const Record summary = DataServer::getInstance()->getScoreEventSummaryData();
     totalEventPoint = intOf(summary, "totaleventpoint");
     pointRanking = intOf(summary, "pointranking");
     highScoreRanking = intOf(summary, "highscoreranking");
-    mainRewardRows = master->getScoreEventRewardMain(user->liveEventDetailId);
-    mainIndex = 0;
-    countdown = kTurnFrames;
-    shownNode = 0;
+}
+
+RecordList NodeGameScoreEventRewardList::mainRows() {
+    return DataMaster::getInstance()->getScoreEventRewardMain(DataUser::getInstance()->liveEventDetailId);
+}
+
+RecordList NodeGameScoreEventRewardList::personalRows() {
+    return DataMaster::getInstance()->getScoreEventRewardPersonal(DataUser::getInstance()->liveEventDetailId);
+}
+
+std::string NodeGameScoreEventRewardList::tabPicture(int tab, bool on) const {
+    return resultparts::formatInt(on ? "image/event/btn_reward_top_%d_on.png" : "image/event/btn_reward_top_%d_off.png",
+                                  tab + 1);
+}
+
+std::string NodeGameScoreEventRewardList::tabFramePicture() const { return "image/event/frame_reward_top.png"; }
+
+std::string NodeGameScoreEventRewardList::pageFramePicture(int tab) const {
+    return resultparts::formatInt("image/event/frame_reward_right_%d.png", tab + 1);
+}
+
+std::string NodeGameScoreEventRewardList::rankFigure(int place, const char* zero) const {
+    if (phase == eventrules::kTallyPeriod) return "集計中";
+    return place == 0 ? std::string(zero) : Manager::getCommaFormat(place);
+}
+
+void NodeGameScoreEventRewardList::buildPage(int tab) {
+    switch (tab) {
+        case 0: return setUpPersonalRewadList();
+        case 1: return setUpEventPointRankingList();
+        case 2: return setUpHighScoreRankingList();
+        default: return setUpTotalEventPointList();
+    }
 }
 
 void NodeGameScoreEventRewardList::setUpUi() {
@@ -114,7 +148,7 @@ void NodeGameScoreEventRewardList::setUpUi() {
     LayerColor* layer = eventparts::addListPanelFrame(this, textOf(scoreEventRow, "BG"), "image/event/header_reward.png",
                                                       [this](Ref* s) { onBack(s); });
 
-    Sprite* tabFrame = widgetpictures::pictureOrEmpty("image/event/frame_reward_top.png");
+    Sprite* tabFrame = widgetpictures::pictureOrEmpty(tabFramePicture());
     tabFrame->setPosition(697, h - 49);
     layer->addChild(tabFrame, 2);
     rightNodes.push_back(tabFrame);
@@ -132,16 +166,11 @@ void NodeGameScoreEventRewardList::setUpUi() {
         rightNodes.push_back(page);
         page->setVisible(tab == 0);
         pages[tab] = page;
-        Sprite* pageFrame = widgetpictures::pictureOrEmpty(resultparts::formatInt("image/event/frame_reward_right_%d.png", tab + 1));
+        Sprite* pageFrame = widgetpictures::pictureOrEmpty(pageFramePicture(tab));
         pageFrame->setAnchorPoint(Vec2(0, 1));
         pageFrame->setPosition(501, h - 106);
         page->addChild(pageFrame, 0);
-        switch (tab) {
-            case 0: setUpPersonalRewadList(); break;
-            case 1: setUpEventPointRankingList(); break;
-            case 2: setUpHighScoreRankingList(); break;
-            default: setUpTotalEventPointList(); break;
-        }
+        buildPage(tab);
     }
 
     mainIndex = 0;
@@ -176,7 +205,7 @@ void NodeGameScoreEventRewardList::setUpUi() {
 
 // ==================================================================================== lists
 
-ui::ScrollView* NodeGameScoreEventRewardList::addListFrame(Layer* page, float viewHeight, float contentHeight,
+ui::ScrollView* NodeGameScoreEventRewardList::addListFrame(int tab, float viewHeight, float contentHeight,
                                                            Node*& contentOut) {
     const float w = visibleSize.width;
     auto* view = ui::ScrollView::create();
@@ -191,19 +220,23 @@ ui::ScrollView* NodeGameScoreEventRewardList::addListFrame(Layer* page, float vi
     content->setContentSize(Size(kListWidth, contentHeight));
     view->setInnerContainerSize(content->getContentSize());
     view->addChild(content, 1);
-    page->addChild(view, 1);
-    eventparts::addTapCatchers(page, w, kViewY, viewHeight);
+    pages[tab]->addChild(view, 1);
+    eventparts::addTapCatchers(pages[tab], w, kViewY, viewHeight);
+    listViews[tab] = view;
     contentOut = content;
     return view;
 }
 
-void NodeGameScoreEventRewardList::addThresholdRows(Node* content, const RecordList& rows, float contentHeight,
-                                                    bool markReached) {
+void NodeGameScoreEventRewardList::addThresholdList(int tab, const RecordList& rows, float viewHeight, bool markReached) {
+    const float height = std::max(kThresholdRowHeight * static_cast<float>(rows.size()), viewHeight);
+    Node* content = nullptr;
+    ui::ScrollView* view = addListFrame(tab, viewHeight, height, content);
     DataMaster* master = DataMaster::getInstance();
+    int lastReached = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Record& row = rows[i];
         Sprite* frame = widgetpictures::pictureOrEmpty("image/event/frame_reward_pt_1.png");
-        frame->setPosition(265, contentHeight - kThresholdRowHeight * static_cast<float>(i) - 57);
+        frame->setPosition(265, height - kThresholdRowHeight * static_cast<float>(i) - 57);
         content->addChild(frame, 1);
         if (Sprite* icon = master->getIconSprite(intOf(row, "ITEM_TYPE"), intOf(row, "ITEM_ID"), 80, textOf(row, "IMG"))) {
             icon->setPosition(70, 54);
@@ -214,6 +247,7 @@ void NodeGameScoreEventRewardList::addThresholdRows(Node* content, const RecordL
             mark->setName("icon_get");
             mark->setPosition(70, 54);
             frame->addChild(mark, 1);
+            lastReached = static_cast<int>(i);
         }
         Label* title = listLabel("ea0000", 300, textOf(row, "TITLE"));
         title->setPosition(126, 16);
@@ -222,80 +256,73 @@ void NodeGameScoreEventRewardList::addThresholdRows(Node* content, const RecordL
         point->setPosition(208, 56);
         frame->addChild(point, 3);
     }
-}
-
-void NodeGameScoreEventRewardList::addCurrentFigure(Layer* page, const char* framePicture, const std::string& text) {
-    Sprite* frame = widgetpictures::pictureOrEmpty(framePicture);
-    frame->setPosition(769, visibleSize.height - 173);
-    page->addChild(frame, 0);
-    Label* label = resultparts::label(false, 16, TextHAlignment::CENTER, Size(300, 30), "363636", text);
-    label->setName("current");
-    label->setPosition(133, 0);
-    frame->addChild(label, 3);
-}
-
-void NodeGameScoreEventRewardList::setUpPersonalRewadList() {
-    const RecordList rows = DataMaster::getInstance()->getScoreEventRewardPersonal(DataUser::getInstance()->liveEventDetailId);
-    addCurrentFigure(pages[0], "image/event/frame_nowpoint.png", Manager::getCommaFormat(totalEventPoint));
-    const float height = std::max(kThresholdRowHeight * static_cast<float>(rows.size()), kViewHeight);
-    Node* content = nullptr;
-    ui::ScrollView* view = addListFrame(pages[0], kViewHeight, height, content);
-    listViews[0] = view;
-    addThresholdRows(content, rows, height, true);
     // The last reached row at the lower edge of the view, or the top when the list cannot scroll
     // that far (nothing reached, or no more rows than the view holds).
-    int lastReached = -1;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (intOf(rows[i], "POINT") <= totalEventPoint) lastReached = static_cast<int>(i);
-    const float scrollable = height - kViewHeight;
+    const float scrollable = height - viewHeight;
     if (lastReached < 0 || scrollable <= 0) {
         view->jumpToTop();
         return;
     }
     const float target = height - kThresholdRowHeight * static_cast<float>(lastReached + 1);
-    const float p = std::min(target / scrollable, 1.0f);
-    view->jumpToPercentVertical((1 - p) * 100);
+    view->jumpToPercentVertical((1 - std::min(target / scrollable, 1.0f)) * 100);
+}
+
+Sprite* NodeGameScoreEventRewardList::addCurrentFigure(int tab, const char* framePicture, const std::string& text,
+                                                       const Vec2& at) {
+    Sprite* frame = widgetpictures::pictureOrEmpty(framePicture);
+    frame->setPosition(at.x, visibleSize.height + at.y);
+    pages[tab]->addChild(frame, 0);
+    Label* label = resultparts::label(false, 16, TextHAlignment::CENTER, Size(300, 30), "363636", text);
+    label->setName("current");
+    label->setPosition(133, 0);
+    frame->addChild(label, 3);
+    return frame;
+}
+
+void NodeGameScoreEventRewardList::setUpPersonalRewadList() {
+    addCurrentFigure(0, "image/event/frame_nowpoint.png", Manager::getCommaFormat(totalEventPoint));
+    addThresholdList(0, personalRows(), kViewHeight, true);
 }
 
 void NodeGameScoreEventRewardList::setUpTotalEventPointList() {
-    const RecordList rows = DataMaster::getInstance()->getScoreEventRewardSum(DataUser::getInstance()->liveEventDetailId);
-    const float height = std::max(kThresholdRowHeight * static_cast<float>(rows.size()), kTotalViewHeight);
-    Node* content = nullptr;
-    listViews[3] = addListFrame(pages[3], kTotalViewHeight, height, content);
-    addThresholdRows(content, rows, height, false);
-    listViews[3]->jumpToTop();
+    addThresholdList(3, DataMaster::getInstance()->getScoreEventRewardSum(DataUser::getInstance()->liveEventDetailId),
+                     kTotalViewHeight, false);
 }
 
 void NodeGameScoreEventRewardList::setUpEventPointRankingList() {
-    addRankTiers(pages[1], DataMaster::getInstance()->getScoreEventRewardPointRank(DataUser::getInstance()->liveEventDetailId),
-                 pointRanking, 1);
+    addCurrentFigure(1, "image/event/frame_nowranking.png", rankFigure(pointRanking, "0"));
+    Node* tiers = Node::create();
+    const float height =
+        layoutTiers(tiers, DataMaster::getInstance()->getScoreEventRewardPointRank(DataUser::getInstance()->liveEventDetailId),
+                    0, "image/event/frame_reward_ranking_", 100);
+    addTierList(1, tiers, height);
 }
 
 void NodeGameScoreEventRewardList::setUpHighScoreRankingList() {
-    addRankTiers(pages[2], DataMaster::getInstance()->getScoreEventRewardScoreRank(DataUser::getInstance()->liveEventDetailId),
-                 highScoreRanking, 2);
+    addCurrentFigure(2, "image/event/frame_nowranking.png", rankFigure(highScoreRanking, "0"));
+    Node* tiers = Node::create();
+    const float height =
+        layoutTiers(tiers, DataMaster::getInstance()->getScoreEventRewardScoreRank(DataUser::getInstance()->liveEventDetailId),
+                    0, "image/event/frame_reward_ranking_", 100);
+    addTierList(2, tiers, height);
 }
 
-void NodeGameScoreEventRewardList::addRankTiers(Layer* page, const RecordList& rows, int place, int tab) {
-    addCurrentFigure(page, "image/event/frame_nowranking.png",
-                     phase == eventrules::kTallyPeriod ? std::string("集計中") : Manager::getCommaFormat(place));
+float NodeGameScoreEventRewardList::layoutTiers(Node* tierLayer, const RecordList& rows, float depth,
+                                                const std::string& framePrefix, float captionX) {
     DataMaster* master = DataMaster::getInstance();
-    Node* tierLayer = Node::create();
-    tierLayer->setName("tiers");
-    float offset = 0;
     for (const Tier& tier : tiersOf(rows)) {
         const size_t k = tier.rows.size();
         const int kind = k >= 3 ? 3 : static_cast<int>(k);
         const float tierHeight = kind == 1 ? 118 : kind == 2 ? 183 : 243;
         const float captionY = kind == 1 ? 69 : kind == 2 ? 135 : 195;
-        Sprite* frame = widgetpictures::pictureOrEmpty(resultparts::formatInt("image/event/frame_reward_ranking_%d.png", kind));
-        frame->setPosition(265, -tierHeight / 2 - offset);
+        Sprite* frame = widgetpictures::pictureOrEmpty(framePrefix + std::to_string(kind) + ".png");
+        frame->setPosition(265, -tierHeight / 2 - depth);
         tierLayer->addChild(frame, 1);
         char caption[64];
         std::snprintf(caption, sizeof caption, "%d位〜%d位", tier.first, tier.last);
         Label* captionLabel = listLabel("363636", 300, caption);
         captionLabel->setName("caption");
-        captionLabel->setPosition(100, captionY);
+        captionLabel->setPosition(captionX, captionY);
         frame->addChild(captionLabel, 3);
         for (size_t j = 0; j < k; ++j) {
             const Record& row = tier.rows[j];
@@ -307,15 +334,19 @@ void NodeGameScoreEventRewardList::addRankTiers(Layer* page, const RecordList& r
             title->setPosition(100, 22 + 60 * static_cast<float>(j));
             frame->addChild(title, 3);
         }
-        offset += tierHeight + 10;
+        depth += tierHeight + 10;
     }
+    return depth;
+}
+
+void NodeGameScoreEventRewardList::addTierList(int tab, Node* tierLayer, float height) {
+    tierLayer->setName("tiers");
     Node* content = nullptr;
-    ui::ScrollView* view = addListFrame(page, kViewHeight, offset, content);
-    content->setContentSize(Size(kListWidth, offset));  // the tiers' own height, no minimum
-    tierLayer->setPosition(0, offset);
+    ui::ScrollView* view = addListFrame(tab, kViewHeight, height, content);
+    content->setContentSize(Size(kListWidth, height));  // the tiers' own height, no minimum
+    tierLayer->setPosition(0, height);
     content->addChild(tierLayer, 1);
     view->jumpToTop();
-    listViews[tab] = view;
 }
 
 // ==================================================================================== main reward
@@ -330,7 +361,7 @@ void NodeGameScoreEventRewardList::addCardDeatilView() {
     Sprite* frame = widgetpictures::pictureOrEmpty("image/gacha/frame_cardinfo.png");
     frame->setPosition(765, h - 341);
     frame->setVisible(false);
-    contentLayer->addChild(frame, 3, kInfoFrameTag);
+    contentLayer->addChild(frame, 3, infoFrameTag());
     rightNodes.push_back(frame);
     const Size size = frame->getContentSize();
 
@@ -357,14 +388,14 @@ void NodeGameScoreEventRewardList::addCardDeatilView() {
 }
 
 void NodeGameScoreEventRewardList::setInfoOpen(bool open) {
-    if (Node* frame = contentLayer ? contentLayer->getChildByTag(kInfoFrameTag) : nullptr) frame->setVisible(open);
+    if (Node* frame = contentLayer ? contentLayer->getChildByTag(infoFrameTag()) : nullptr) frame->setVisible(open);
     if (closeButton) closeButton->setVisible(open);
     if (infoDim) infoDim->setVisible(open);
     if (infoButton) infoButton->setVisible(!open);
 }
 
 void NodeGameScoreEventRewardList::setCenterCharaInfo(int index) {
-    Node* frame = contentLayer ? contentLayer->getChildByTag(kInfoFrameTag) : nullptr;
+    Node* frame = contentLayer ? contentLayer->getChildByTag(infoFrameTag()) : nullptr;
     if (!frame || index < 0 || index >= static_cast<int>(mainRewardRows.size())) return;
     eventparts::fillCardInfo(frame, intOf(mainRewardRows[static_cast<size_t>(index)], "IMG"));
 }

@@ -84,12 +84,38 @@ public:
 protected:
     void onFirstEnter() override;
 
+    // What the team score event's twin changes.
+    virtual Record eventMasterRow();
+    // The standing from the summary the screen received.
+    virtual void readStanding();
+    virtual RecordList mainRows();
+    virtual RecordList personalRows();
+    virtual int infoFrameTag() const { return kInfoFrameTag; }
+    virtual std::string tabPicture(int tab, bool on) const;
+    virtual std::string tabFramePicture() const;
+    virtual std::string pageFramePicture(int tab) const;
+    // Fills the page of the tab (its list and the standing above it).
+    virtual void buildPage(int tab);
+
+    // The list window of a page (530 × viewHeight at (W / 2 - 64, 44), tap catchers above and below)
+    // over a content of the height; the view is kept as the tab's.
+    engine::ui::ScrollView* addListFrame(int tab, float viewHeight, float contentHeight, engine::Node*& contentOut);
+    // Threshold rows (personal or total points), reached ones marked; the view opens at the last
+    // reached row when asked.
+    void addThresholdList(int tab, const RecordList& rows, float viewHeight, bool markReached);
+    // Rank tiers from the depth down into the tier layer (frames of the prefix with 1 to 3, captions
+    // at x captionX, places from 1); answers the new depth.
+    float layoutTiers(engine::Node* tierLayer, const RecordList& rows, float depth, const std::string& framePrefix,
+                      float captionX);
+    // A tier layer built downwards, placed into the tab's list window; the view shows its top.
+    void addTierList(int tab, engine::Node* tierLayer, float height);
+    // The standing frame above a list, with its figure; answers the frame.
+    engine::Sprite* addCurrentFigure(int tab, const char* frame, const std::string& text,
+                                     const engine::Vec2& at = engine::Vec2(769, -173));
+    // A rank figure: "集計中" in the tally period, else the place with separators, or the text for 0.
+    std::string rankFigure(int place, const char* zero) const;
+
 private:
     bool built_ = false;
-    engine::ui::ScrollView* addListFrame(engine::Layer* page, float viewHeight, float contentHeight,
-                                         engine::Node*& contentOut);
-    void addThresholdRows(engine::Node* content, const RecordList& rows, float contentHeight, bool markReached);
-    void addRankTiers(engine::Layer* page, const RecordList& rows, int place, int tab);
-    void addCurrentFigure(engine::Layer* page, const char* frame, const std::string& text);
     void setInfoOpen(bool open);
 };

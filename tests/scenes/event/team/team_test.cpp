@@ -17,6 +17,8 @@
 #include "platform/Sprite.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/event/NodeGameTeamScoreEventResultAnimation.h"
+#include "scenes/event/NodeGameTeamScoreEventRewardList.h"
+#include "platform/ScrollView.h"
 #include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
 #include "scenes/event/NodeGameTeamScoreEventTop.h"
 #include "support/PlayerFrameFixture.h"
@@ -360,6 +362,121 @@ TEST_F(TeamResultTest, RecordCarriesTheTeamsRankingAndTheAnimationShowsItOnlyWhe
         EXPECT_EQ(named(opened, "NodeGameTeamScoreEventResultAnimation"), nullptr);
         EXPECT_TRUE(opened->getChildByTag(OverlayTag::kHomeButton)->isVisible());
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eventtest;
+using TeamList = NodeGameTeamScoreEventRewardList;
+
+json ranked(int rankNum, int teamRank = 0) {
+    return {{"ID", kTeamEvent}, {"RANK_NUM", rankNum}, {"TEAM_RANK_NUM", teamRank}, {"ITEM_TYPE", 0},
+            {"ITEM_ID", 1},     {"ITEM_NUM", 1},       {"TITLE", "報酬"},            {"IMG", ""}};
+}
+
+class TeamRewardListTest : public TeamTest {
+protected:
+    void SetUp() override {
+        TeamTest::SetUp();
+        setTeam(2);
+        for (int k = 1; k <= 3; ++k) {
+            writeButton("image/event/frame_reward_ranking_" + std::to_string(k) + ".png", 500, 100);
+            writeButton("image/event/team_score/frame_team_reward_ranking_" + std::to_string(k) + ".png", 500, 100);
+        }
+        writeButton("image/event/icon_get.png", 40, 40);
+    }
+    TeamList* openList() {
+        GameTeamScoreEventTopScene* opened = openTeamScene();
+        opened->eventFromView("onRewardList", nullptr);
+        step(1);
+        return opened->rewardList;
+    }
+    static std::vector<std::string> texts(engine::Node* page, const std::string& name) {
+        std::vector<std::string> out;
+        for (engine::Label* label : testsupport::labelsUnder(page))
+            if (label->getName() == name) out.push_back(label->getString());
+        return out;
+    }
+    static std::string current(engine::Node* page, const char* name = "current") {
+        auto* label = dynamic_cast<engine::Label*>(named(page, name));
+        return label ? label->getString() : "<none>";
+    }
+};
+
+TEST_F(TeamRewardListTest, AllPlayersTiersAndTeamBlocksWithTheirBars) {
+    json all = json::array();
+    for (int rank : {1, 1, 2, 3, 3, 3, 10, 10, 10, 10}) all.push_back(ranked(rank));
+    table("master_team_score_event_reward_all_r.json", all);
+    table("master_team_score_event_reward_point_r.json",
+          json::array({ranked(1, 1), ranked(5, 1), ranked(5, 2), ranked(3, 5)}));
+    TeamList* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(texts(list->pages[1], "caption"), (std::vector<std::string>{"1位〜1位", "2位〜2位", "3位〜3位", "4位〜10位"}));
+    EXPECT_FLOAT_EQ(named(list->pages[1], "content")->getContentSize().height, 827);
+    EXPECT_EQ(testsupport::spritesOf(list->pages[1], "image/event/frame_reward_ranking_2.png").size(), 1u);
+    EXPECT_EQ(testsupport::spritesOf(list->pages[1], "image/event/frame_reward_ranking_3.png").size(), 2u);
+    EXPECT_EQ(texts(list->pages[2], "team_caption"), (std::vector<std::string>{"1位チーム", "2位チーム", "3〜5位チーム"}));
+    EXPECT_EQ(texts(list->pages[2], "caption"),
+              (std::vector<std::string>{"1位〜1位", "2位〜5位", "1位〜5位", "1位〜3位"}));
+    EXPECT_FLOAT_EQ(named(list->pages[2], "content")->getContentSize().height,
+                    43 + 128 + 128 + 20 + 43 + 128 + 20 + 43 + 128);
+}
+
+TEST_F(TeamRewardListTest, StandingsReadZeroAsTheTabAsksAndCountingInTheTallyPeriod) {
+    replyTeamSummary(6000, {{2, 4, 100}}, 0, 0, 0);
+    TeamList* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(current(list->pages[0]), "6,000");
+    EXPECT_EQ(current(list->pages[1]), "0");
+    EXPECT_EQ(current(list->pages[2]), "---");
+    EXPECT_EQ(current(list->pages[2], "current_team"), "4");
+    EXPECT_EQ(current(list->pages[3]), "---");
+
+    pinAt2027(4, 9, 9, 0);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(current(list->pages[0]), "6,000");
+    for (int tab : {1, 2, 3}) EXPECT_EQ(current(list->pages[tab]), "集計中") << tab;
+    EXPECT_EQ(current(list->pages[2], "current_team"), "集計中");
+}
+
+TEST_F(TeamRewardListTest, PersonalRowsMarkWhatIsReachedAndOpenAtTheLastOne) {
+    json rows = json::array();
+    for (int p = 100; p <= 1000; p += 100)
+        rows.push_back({{"ID", kTeamEvent}, {"POINT", p}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1}, {"TITLE", "pt"}, {"IMG", ""}});
+    table("master_team_score_event_reward_person.json", rows);
+    replyTeamSummary(650, {});
+    TeamList* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(testsupport::spritesOf(list->pages[0], "image/event/icon_get.png").size(), 6u);
+    EXPECT_NEAR(list->listViews[0]->getScrolledPercentVertical(), 100 * (1 - 456.0f / 748.0f), 0.1);
+}
+
+TEST_F(TeamRewardListTest, MainCardsTurnWithTheirOwnInformationTag) {
+    table("master_team_score_event_reward_main.json",
+          json::array({{{"ID", kTeamEvent}, {"IMG", 1001}, {"TITLE", "A"}}, {{"ID", kTeamEvent}, {"IMG", 1002}, {"TITLE", "B"}},
+                       {{"ID", kTeamEvent}, {"IMG", 1003}, {"TITLE", "C"}}}));
+    TeamList* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->contentLayer->getChildByTag(TeamList::kTeamInfoFrameTag), nullptr);
+    EXPECT_EQ(list->contentLayer->getChildByTag(NodeGameScoreEventRewardList::kInfoFrameTag), nullptr);
+    std::vector<std::string> titles;
+    for (int update = 2; update <= 1208; ++update) {
+        step(1);
+        if (update % 302 == 0) titles.push_back(list->titleLabel->getString());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"B", "C", "A", "B"}));
+}
+
+TEST_F(TeamRewardListTest, PastTheCompleteInstantTheListSendsThePlayerHome) {
+    GameTeamScoreEventTopScene* opened = openTeamScene();
+    pinAt2027(4, 15, 23, 59);
+    opened->eventFromView("onRewardList", nullptr);
+    ASSERT_NE(opened->rewardList, nullptr);
+    EXPECT_EQ(opened->rewardList->contentLayer, nullptr);
+    EXPECT_TRUE(wentHome());
 }
 
 }  // namespace
