@@ -10,6 +10,7 @@
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
+#include "scenes/event/NodeGameTeamScoreEventRankingList.h"
 #include "scenes/event/NodeGameTeamScoreEventResultAnimation.h"
 #include "scenes/event/NodeGameTeamScoreEventRewardList.h"
 #include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
@@ -183,9 +184,10 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
         if (isFirstSummary) {
             setUpUi();
             isFirstSummary = false;
+        } else if (rankingList) {
+            rankingList->eventFromView("onTeamRankingUpdate", nullptr);
         } else {
-            // The team rankings are not on this screen yet: the front panel comes back.
-            for (BaseNode* front : frontPanels()) front->showNodes("onEndShowNodes");
+            rankingList = openPagePanel(NodeGameTeamScoreEventRankingList::createWithParent(this));
         }
     } else if (event == "onRankingList") {
         checkServerData();
@@ -198,6 +200,12 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
         stepTeam(+1);
     } else if (event == "onHighScoreRankingList") {
         requestHighScorePage();
+    } else if (event == "onGetTeamScoreEventPointRankingDataComplete") {
+        if (rankingList) rankingList->eventFromView("onPointRankingUpdate", nullptr);
+    } else if (event == "onGetTeamScoreEventHighScoreRankingDataComplete") {
+        if (rankingList) rankingList->eventFromView("onHighScoreRankingUpdate", nullptr);
+    } else if (event == "backToTopFromRankingList") {
+        backToHome(rankingList);
     } else if (pageBy(event)) {
         // the cursor moved and its page was asked for
     } else if (event == "toShowResult") {

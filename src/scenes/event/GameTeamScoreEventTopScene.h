@@ -17,6 +17,7 @@ namespace engine {
 class Scene;
 }  // namespace engine
 
+class NodeGameTeamScoreEventRankingList;
 class NodeGameTeamScoreEventRewardList;
 class NodeGameTeamScoreEventTop;
 class NodeGameTeamScoreEventTeamSelect;
@@ -46,6 +47,7 @@ public:
     NodeGameTeamScoreEventTeamSelect* teamSelect = nullptr;
     NodeGameTeamScoreEventTop* homePanel = nullptr;
     NodeGameTeamScoreEventRewardList* rewardList = nullptr;
+    NodeGameTeamScoreEventRankingList* rankingList = nullptr;
 
 protected:
     std::vector<BaseNode*> frontPanels() override;

@@ -32,7 +32,7 @@ public:
     static constexpr int kHighScoreMyPageTag = 30;
     static constexpr int kHighScoreTopTag = 40;
     // The page layers' children: the page number label and the jump button's menu.
-    static constexpr int kPageNumberTag = 3;
+    static constexpr int kPageNumberTag = 3;  // as eventranking's
     static constexpr int kJumpMenuTag = 4;
     static constexpr float kListHeightMin = 424;
     static constexpr float kRowHeight = 118;

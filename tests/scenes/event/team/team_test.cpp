@@ -16,6 +16,8 @@
 #include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
+#include "scenes/event/EventRankingPage.h"
+#include "scenes/event/NodeGameTeamScoreEventRankingList.h"
 #include "scenes/event/NodeGameTeamScoreEventResultAnimation.h"
 #include "scenes/event/NodeGameTeamScoreEventRewardList.h"
 #include "platform/ScrollView.h"
@@ -477,6 +479,194 @@ TEST_F(TeamRewardListTest, PastTheCompleteInstantTheListSendsThePlayerHome) {
     ASSERT_NE(opened->rewardList, nullptr);
     EXPECT_EQ(opened->rewardList->contentLayer, nullptr);
     EXPECT_TRUE(wentHome());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eventtest;
+using TeamRanking = NodeGameTeamScoreEventRankingList;
+
+class TeamRankingTest : public TeamTest {
+protected:
+    void SetUp() override {
+        TeamTest::SetUp();
+        setUserInfo({{"USER_ID", "u1"}});
+        setTeam(2);
+        writeButton("image/event/frame_ranking_num.png", 480, 110);
+        writeButton("image/event/frame_ranking_num_own.png", 480, 110);
+        for (int i = 1; i <= 4; ++i)
+            writeButton("image/event/team_score/frame_team_ranking_" + std::to_string(i) + ".png", 1000, 110);
+    }
+    TeamRanking* openRankings() {
+        GameTeamScoreEventTopScene* opened = openTeamScene();
+        const size_t asked = server.requestCount(kTeamSummary);
+        opened->eventFromView("onRankingList", nullptr);
+        EXPECT_TRUE(waitRequests(kTeamSummary, asked + 1));
+        step(20);
+        return opened->rankingList;
+    }
+    void replyMembers(int total, int offset, int count, int own, const json& rows) {
+        server.replyJson(kTeamMembers, json{{"status", "OK"}, {"totalcount", total}, {"offset", offset}, {"count", count},
+                                            {"pointranking", own}, {"teamscoreeventpointranking", rows}}
+                                           .dump());
+    }
+    void replyHighScores(int offset, int own) {
+        server.replyJson(kTeamHighScores, json{{"status", "OK"}, {"totalcount", 100}, {"offset", offset}, {"count", 20},
+                                               {"highscoreranking", own}, {"teamscoreeventhighscoreranking", json::array()}}
+                                              .dump());
+    }
+    static json member(int rank, const std::string& id, int team) {
+        json row = ScoreEventTest::rankingRow(rank, id, "名前", 1000);
+        row["teamid"] = team;
+        return row;
+    }
+    void tapTab(TeamRanking* list, int tab) {
+        auto* item = engine::MenuItem::create([](engine::Ref*) {});
+        item->setTag(tab);
+        list->onTabBtn(item);
+        settle();
+    }
+    static std::pair<std::string, int> jump(TeamRanking* list, int tab) {
+        auto* menu = list->listLayers[tab]->getChildByTag(eventranking::kJumpMenuTag);
+        auto* item = menu ? dynamic_cast<engine::MenuItemSprite*>(menu->getChildren().at(0)) : nullptr;
+        auto* normal = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
+        return {normal ? normal->getResourceName() : "<none>", item ? item->getTag() : -1};
+    }
+    static std::string pageNumber(TeamRanking* list, int tab) {
+        auto* label = dynamic_cast<engine::Label*>(list->listLayers[tab]->getChildByTag(eventranking::kPageNumberTag));
+        return label ? label->getString() : "<none>";
+    }
+    // A new member page of the shown team arrives.
+    void nextMembers(int total, int offset, int count, int own, const json& rows) {
+        replyMembers(total, offset, count, own, rows);
+        const size_t asked = server.requestCount(kTeamMembers);
+        teamScene()->eventFromView("onPointRankingTop", nullptr);
+        ASSERT_TRUE(waitRequests(kTeamMembers, asked + 1));
+    }
+};
+
+TEST_F(TeamRankingTest, StandingsFollowTheReplyOrderAndMarkTheOwnTeam) {
+    table("master_team_name.json", json::array({teamRow(1, "赤組"), teamRow(2, "青組"), teamRow(3, "白組"), teamRow(4, "黒組")}));
+    replyTeamSummary(10, {{3, 1, 1200}, {2, 4, 900}, {1, 2, 800}, {4, 3, 700}});
+    TeamRanking* list = openRankings();
+    ASSERT_NE(list, nullptr);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testsupport::spritesOf(list->listLayers[0], "image/event/team_score/frame_team_ranking_" + std::to_string(i) + ".png").size(), 1u);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (engine::Label* label : testsupport::labelsUnder(list->listLayers[0]))
+            if (label->getName() == "team_name") out.push_back(label->getString());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"白組", "青組", "赤組", "黒組"}));
+    EXPECT_FALSE(labelsWithText(list->listLayers[0], "1,200 Pt").empty());
+    std::vector<bool> marked;
+    for (int i = 1; i <= 4; ++i) {
+        const auto row = testsupport::spritesOf(list->listLayers[0],
+                                                "image/event/team_score/frame_team_ranking_" + std::to_string(i) + ".png");
+        marked.push_back(named(row.at(0), "img_my_team") != nullptr);
+    }
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false, false})) << "the own team 2, second in the reply";
+
+    // A summary arriving while the list is open rebuilds the standings, not the screen.
+    replyTeamSummary(20, {{2, 1, 2000}});
+    const size_t asked = server.requestCount(kTeamSummary);
+    teamScene()->eventFromView("onRankingList", nullptr);
+    ASSERT_TRUE(waitRequests(kTeamSummary, asked + 1));
+    EXPECT_EQ(teamScene()->rankingList, list);
+    EXPECT_EQ(names(), (std::vector<std::string>{"青組"}));
+    EXPECT_EQ(intOf(du()->userTeamScoreEventHistory_get(kTeamEvent), "TEMP_TOTAL_EVENT_POINT"), 20);
+}
+
+TEST_F(TeamRankingTest, TabsAskOncePerPanelAndPlayTheNegativeSound) {
+    replyMembers(45, 0, 20, 3, json::array());
+    replyHighScores(0, 0);
+    TeamRanking* list = openRankings();
+    ASSERT_NE(list, nullptr);
+    for (int tab : {1, 0, 1, 2, 2}) {
+        tapTab(list, tab);
+        EXPECT_EQ(playedEffects().back(), "se_btn_negative");
+    }
+    EXPECT_EQ(server.requestCount(kTeamMembers), 1u);
+    EXPECT_EQ(server.requestCount(kTeamHighScores), 1u);
+    EXPECT_TRUE(list->listLayers[2]->isVisible());
+    EXPECT_FALSE(list->listLayers[1]->isVisible());
+}
+
+TEST_F(TeamRankingTest, JumpButtonFollowsTheOwnPageOnTheOwnTeamAndLeadsToTheTopElsewhere) {
+    table("master_team_name.json", json::array({teamRow(2, "青組"), teamRow(3, "白組")}));
+    replyMembers(100, 40, 20, 41, json::array());
+    TeamRanking* list = openRankings();
+    tapTab(list, 1);
+    EXPECT_EQ(pageNumber(list, 1), "3");
+    EXPECT_EQ(jump(list, 1), (std::pair<std::string, int>{"image/event/btn_ranking_change2.png", 20}));
+    nextMembers(100, 0, 20, 41, json::array());
+    EXPECT_EQ(pageNumber(list, 1), "1");
+    EXPECT_EQ(jump(list, 1), (std::pair<std::string, int>{"image/event/btn_ranking_change1.png", 10}));
+    EXPECT_FALSE(labelsWithText(list->listLayers[1], "青組").empty()) << "the shown team's name";
+    // Another team than the own one: always to the top.
+    replyMembers(100, 0, 20, 41, json::array());
+    teamScene()->eventFromView("onPointRankingRight3", nullptr);
+    ASSERT_TRUE(waitRequests(kTeamMembers, 3));
+    EXPECT_EQ(jump(list, 1).second, 20);
+    // A reply without a page size reads page 1.
+    nextMembers(100, 40, 0, 41, json::array());
+    EXPECT_EQ(pageNumber(list, 1), "1");
+
+    replyHighScores(0, 5);
+    tapTab(list, 2);
+    EXPECT_EQ(jump(list, 2), (std::pair<std::string, int>{"image/event/btn_ranking_change2.png", 40}));
+    replyHighScores(20, 5);
+    teamScene()->eventFromView("onHighScoreRankingRight", nullptr);
+    ASSERT_TRUE(waitRequests(kTeamHighScores, 2));
+    EXPECT_EQ(jump(list, 2), (std::pair<std::string, int>{"image/event/btn_ranking_change1.png", 30}));
+}
+
+TEST_F(TeamRankingTest, EntriesFillTwoColumnsAndTheTeamZeroListShowsTeamIcons) {
+    table("master_team_name.json", json::array({teamRow(0, "全体"), teamRow(2, "青組")}));
+    ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/image/event/team_score/7/icon_team2.png", 30, 30));
+    replyMembers(3, 0, 20, 1, json::array({member(1, "u1", 2), member(2, "u10", 3), member(3, "u2", 2)}));
+    TeamRanking* list = openRankings();
+    tapTab(list, 1);
+    const auto rows = testsupport::spritesOf(list->listLayers[1], "image/event/frame_ranking_num.png");
+    const auto own = testsupport::spritesOf(list->listLayers[1], "image/event/frame_ranking_num_own.png");
+    ASSERT_EQ(own.size(), 1u) << "u1, not u10";
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(own[0]->getParent()->getContentSize().height, 354);
+    EXPECT_EQ(rows[1]->getPosition(), engine::Vec2(265, 354 - 59 - 118));
+    EXPECT_NE(named(own[0], "team_icon"), nullptr) << "the team of id 0 shows each player's team";
+    EXPECT_EQ(named(rows[0], "team_icon"), nullptr) << "no picture of team 3";
+}
+
+TEST_F(TeamRankingTest, ButtonsSendByTagAndTheTeamSwitchWhateverItsTag) {
+    replyMembers(300, 0, 20, 3, json::array());
+    replyHighScores(0, 0);
+    TeamRanking* list = openRankings();
+    tapTab(list, 1);
+    struct Case {
+        void (TeamRanking::*handler)(engine::Ref*);
+        int tag;
+        std::string path;
+    };
+    const Case cases[] = {{&TeamRanking::onRight, 10, kTeamMembers}, {&TeamRanking::onLeft2, 20, kTeamHighScores},
+                          {&TeamRanking::onMenu, 30, kTeamHighScores}, {&TeamRanking::onRight3, 99, kTeamMembers},
+                          {&TeamRanking::onLeft, 50, ""}};
+    for (const Case& c : cases) {
+        const size_t before = server.requestCount();
+        auto* item = engine::MenuItem::create([](engine::Ref*) {});
+        item->setTag(c.tag);
+        (list->*c.handler)(item);
+        settle();
+        if (c.path.empty()) {
+            EXPECT_EQ(server.requestCount(), before);
+        } else {
+            ASSERT_EQ(server.requestCount(), before + 1) << c.tag;
+            EXPECT_EQ(server.lastRequest().path, c.path) << c.tag;
+            EXPECT_EQ(playedEffects().back(), "se_btn_positive");
+        }
+    }
 }
 
 }  // namespace
