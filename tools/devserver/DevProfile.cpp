@@ -74,7 +74,8 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
     // sheet: it answers every cue).
     RecordList songs;
     for (const auto& [table, column] : {std::pair<const char*, const char*>{"master_title.json", "MUSIC"},
-                                        {"master_event_score.json", "BGM"}})
+                                        {"master_event_score.json", "BGM"},
+                                        {"master_event_team_score.json", "BGM"}})
         for (const Record& row : DataMaster::getInstance()->getJson_v2(table)) songs.push_back({{"MUSIC", records::textOf(row, column)}});
     for (const Record& song : songs) {
         const std::string cue = records::textOf(song, "MUSIC");
