@@ -5,6 +5,7 @@
 
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
+#include "framework/Base.h"
 #include "framework/BaseNode.h"
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
@@ -27,6 +28,29 @@ constexpr float kListWidth = 1040;
 constexpr float kRowHeight = 118;
 constexpr float kViewY = 86;
 }  // namespace
+
+std::string pagingEvent(const std::string& button, int tag) {
+    if (button == "Menu") {
+        switch (tag) {
+            case 10: return "onPointRankingMyPage";
+            case 20: return "onPointRankingTop";
+            case 30: return "onHighScoreRankingMyPage";
+            case 40: return "onHighScoreRankingTop";
+            default: return "";
+        }
+    }
+    if (tag == 10) return "onPointRanking" + button;
+    if (tag == 20) return "onHighScoreRanking" + button;
+    return "";
+}
+
+void pressPaging(BaseNode* panel, Ref* sender, const std::string& button) {
+    Manager::playSE("se_btn_positive", true);
+    auto* node = dynamic_cast<Node*>(sender);
+    panel->btnEffect(node);
+    const std::string event = pagingEvent(button, node ? node->getTag() : -1);
+    if (!event.empty() && panel->ownerBase) panel->ownerBase->eventFromView(event, nullptr);
+}
 
 eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& spec) {
     page->removeAllChildren();

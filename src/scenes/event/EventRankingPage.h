@@ -42,6 +42,13 @@ struct PageSpec {
     std::function<void(engine::Ref*)> onLeft, onRight, onLeft2, onRight2, onMenu;
 };
 
+// The event a paging button of the tag sends, "" for any other tag. Buttons "Left", "Right",
+// "Left2", "Right2": tag 10 the point (member) page, 20 the high-score page; "Menu" (the jump
+// button): 10 / 20 own page / top of the point page, 30 / 40 of the high-score page.
+std::string pagingEvent(const std::string& button, int tag);
+// "se_btn_positive", the press effect, then the button's paging event to the panel's owner.
+void pressPaging(BaseNode* panel, engine::Ref* sender, const std::string& button);
+
 // Empties the page and draws it; answers its page numbers.
 eventrules::PageLabels buildPage(BaseNode* panel, engine::Node* page, const PageSpec& spec);
 

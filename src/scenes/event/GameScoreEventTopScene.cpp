@@ -86,20 +86,9 @@ void GameScoreEventTopScene::requestHighScorePage() {
          {"COUNT", eventrules::kPageRows}});
 }
 
-bool GameScoreEventTopScene::pageBy(const std::string& event) {
-    DataServer* server = DataServer::getInstance();
-    if (pageRule(event, "onPointRanking", pointRankingOffset, server->getScoreEventPointRankingMetaData(),
-                 "pointranking")) {
-        requestPointPage();
-        return true;
-    }
-    if (pageRule(event, "onHighScoreRanking", highScoreRankingOffset,
-                 server->getScoreEventHighScoreRankingMetaData(), "highscoreranking")) {
-        requestHighScorePage();
-        return true;
-    }
-    return false;
-}
+Record GameScoreEventTopScene::pointRankingMeta() { return DataServer::getInstance()->getScoreEventPointRankingMetaData(); }
+
+Record GameScoreEventTopScene::highScoreRankingMeta() { return DataServer::getInstance()->getScoreEventHighScoreRankingMetaData(); }
 
 void GameScoreEventTopScene::showResult() {
     const Record summary = DataServer::getInstance()->getScoreEventSummaryData();

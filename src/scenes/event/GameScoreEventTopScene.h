@@ -47,12 +47,11 @@ public:
 
 protected:
     std::vector<BaseNode*> frontPanels() override;
+    Record pointRankingMeta() override;
+    Record highScoreRankingMeta() override;
+    void requestPointPage() override;
+    void requestHighScorePage() override;
 
 private:
-    void requestPointPage();
-    void requestHighScorePage();
-    // A paging event of either cursor ("onPointRanking<Rule>", "onHighScoreRanking<Rule>"):
-    // true when it was one.
-    bool pageBy(const std::string& event);
     void showResult();
 };

@@ -102,7 +102,7 @@ void GameTeamScoreEventTopScene::saveSummary() {
     user->userTeamScoreEventHistory_update(history);
 }
 
-void GameTeamScoreEventTopScene::requestMemberPage() {
+void GameTeamScoreEventTopScene::requestPointPage() {
     if (teamRows.empty()) return;  // no team, no member ranking
     const Record& team = teamRows[static_cast<size_t>(shownTeamIndex)];
     DataServer::getInstance()->getTeamScoreEventPointRankingData({{"EVENT_ID", DataUser::getInstance()->liveEventDetailId},
@@ -123,23 +123,12 @@ void GameTeamScoreEventTopScene::stepTeam(int step) {
     const int teams = static_cast<int>(teamRows.size());
     shownTeamIndex = ((shownTeamIndex + step) % teams + teams) % teams;
     pointRankingOffset = 0;
-    requestMemberPage();
+    requestPointPage();
 }
 
-bool GameTeamScoreEventTopScene::pageBy(const std::string& event) {
-    DataServer* server = DataServer::getInstance();
-    if (pageRule(event, "onPointRanking", pointRankingOffset, server->getTeamScoreEventPointRankingMetaData(),
-                 "pointranking")) {
-        requestMemberPage();
-        return true;
-    }
-    if (pageRule(event, "onHighScoreRanking", highScoreRankingOffset,
-                 server->getTeamScoreEventHighScoreRankingMetaData(), "highscoreranking")) {
-        requestHighScorePage();
-        return true;
-    }
-    return false;
-}
+Record GameTeamScoreEventTopScene::pointRankingMeta() { return DataServer::getInstance()->getTeamScoreEventPointRankingMetaData(); }
+
+Record GameTeamScoreEventTopScene::highScoreRankingMeta() { return DataServer::getInstance()->getTeamScoreEventHighScoreRankingMetaData(); }
 
 void GameTeamScoreEventTopScene::showResult() {
     DataServer* server = DataServer::getInstance();
@@ -193,7 +182,7 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
         checkServerData();
     } else if (event == "onEventPointRankingList") {
         shownTeamIndex = 0;
-        requestMemberPage();
+        requestPointPage();
     } else if (event == "onPointRankingLeft3") {
         stepTeam(-1);
     } else if (event == "onPointRankingRight3") {

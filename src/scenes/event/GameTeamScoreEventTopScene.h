@@ -51,15 +51,16 @@ public:
 
 protected:
     std::vector<BaseNode*> frontPanels() override;
+    Record pointRankingMeta() override;
+    Record highScoreRankingMeta() override;
+    // The member page of the team at the cursor (none without teams), the high-score page.
+    void requestPointPage() override;
+    void requestHighScorePage() override;
 
 private:
     void saveSummary();
-    // The member page of the team at the cursor (none without teams), the high-score page.
-    void requestMemberPage();
-    void requestHighScorePage();
     // The team cursor one step on (+1) or back (-1), wrapping; the member page from its start.
     void stepTeam(int step);
-    bool pageBy(const std::string& event);
     void onTeamDecided();
     void showResult();
 };

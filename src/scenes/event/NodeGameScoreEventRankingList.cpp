@@ -152,36 +152,12 @@ void NodeGameScoreEventRankingList::onTabBtn(Ref* sender) {
     }
 }
 
-void NodeGameScoreEventRankingList::sendByTag(Ref* sender, const char* pointEvent, const char* highScoreEvent) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    const int tag = tagOf(sender);
-    if (tag == kPointArrowTag) sendToOwner(pointEvent);
-    if (tag == kHighScoreArrowTag) sendToOwner(highScoreEvent);
-}
+void NodeGameScoreEventRankingList::onLeft(Ref* sender) { eventranking::pressPaging(this, sender, "Left"); }
 
-void NodeGameScoreEventRankingList::onLeft(Ref* sender) { sendByTag(sender, "onPointRankingLeft", "onHighScoreRankingLeft"); }
+void NodeGameScoreEventRankingList::onRight(Ref* sender) { eventranking::pressPaging(this, sender, "Right"); }
 
-void NodeGameScoreEventRankingList::onRight(Ref* sender) {
-    sendByTag(sender, "onPointRankingRight", "onHighScoreRankingRight");
-}
+void NodeGameScoreEventRankingList::onLeft2(Ref* sender) { eventranking::pressPaging(this, sender, "Left2"); }
 
-void NodeGameScoreEventRankingList::onLeft2(Ref* sender) {
-    sendByTag(sender, "onPointRankingLeft2", "onHighScoreRankingLeft2");
-}
+void NodeGameScoreEventRankingList::onRight2(Ref* sender) { eventranking::pressPaging(this, sender, "Right2"); }
 
-void NodeGameScoreEventRankingList::onRight2(Ref* sender) {
-    sendByTag(sender, "onPointRankingRight2", "onHighScoreRankingRight2");
-}
-
-void NodeGameScoreEventRankingList::onMenu(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    switch (tagOf(sender)) {
-        case kPointMyPageTag: return sendToOwner("onPointRankingMyPage");
-        case kPointTopTag: return sendToOwner("onPointRankingTop");
-        case kHighScoreMyPageTag: return sendToOwner("onHighScoreRankingMyPage");
-        case kHighScoreTopTag: return sendToOwner("onHighScoreRankingTop");
-        default: return;
-    }
-}
+void NodeGameScoreEventRankingList::onMenu(Ref* sender) { eventranking::pressPaging(this, sender, "Menu"); }

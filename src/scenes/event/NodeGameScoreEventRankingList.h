@@ -69,7 +69,5 @@ protected:
 
 private:
     void buildPage(bool highScore);
-    // "se_btn_positive", the press effect, then the event of the sender's tag (none for another tag).
-    void sendByTag(engine::Ref* sender, const char* pointEvent, const char* highScoreEvent);
     void sendToOwner(const std::string& event);
 };

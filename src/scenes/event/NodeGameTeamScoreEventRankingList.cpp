@@ -280,39 +280,15 @@ void NodeGameTeamScoreEventRankingList::onTabBtn(Ref* sender) {
     }
 }
 
-void NodeGameTeamScoreEventRankingList::sendByTag(Ref* sender, const char* memberEvent, const char* highScoreEvent) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    const int tag = tagOf(sender);
-    if (tag == kMemberTag) sendToOwner(memberEvent);
-    if (tag == kHighScoreTag) sendToOwner(highScoreEvent);
-}
+void NodeGameTeamScoreEventRankingList::onLeft(Ref* sender) { eventranking::pressPaging(this, sender, "Left"); }
 
-void NodeGameTeamScoreEventRankingList::onLeft(Ref* sender) { sendByTag(sender, "onPointRankingLeft", "onHighScoreRankingLeft"); }
+void NodeGameTeamScoreEventRankingList::onRight(Ref* sender) { eventranking::pressPaging(this, sender, "Right"); }
 
-void NodeGameTeamScoreEventRankingList::onRight(Ref* sender) {
-    sendByTag(sender, "onPointRankingRight", "onHighScoreRankingRight");
-}
+void NodeGameTeamScoreEventRankingList::onLeft2(Ref* sender) { eventranking::pressPaging(this, sender, "Left2"); }
 
-void NodeGameTeamScoreEventRankingList::onLeft2(Ref* sender) {
-    sendByTag(sender, "onPointRankingLeft2", "onHighScoreRankingLeft2");
-}
+void NodeGameTeamScoreEventRankingList::onRight2(Ref* sender) { eventranking::pressPaging(this, sender, "Right2"); }
 
-void NodeGameTeamScoreEventRankingList::onRight2(Ref* sender) {
-    sendByTag(sender, "onPointRankingRight2", "onHighScoreRankingRight2");
-}
-
-void NodeGameTeamScoreEventRankingList::onMenu(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    btnEffect(dynamic_cast<Node*>(sender));
-    switch (tagOf(sender)) {
-        case kMemberMyPageTag: return sendToOwner("onPointRankingMyPage");
-        case kMemberTopTag: return sendToOwner("onPointRankingTop");
-        case kHighScoreMyPageTag: return sendToOwner("onHighScoreRankingMyPage");
-        case kHighScoreTopTag: return sendToOwner("onHighScoreRankingTop");
-        default: return;
-    }
-}
+void NodeGameTeamScoreEventRankingList::onMenu(Ref* sender) { eventranking::pressPaging(this, sender, "Menu"); }
 
 void NodeGameTeamScoreEventRankingList::onLeft3(Ref* sender) {
     Manager::playSE("se_btn_positive", true);

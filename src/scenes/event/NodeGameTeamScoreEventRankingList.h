@@ -70,5 +70,4 @@ private:
     // The team at the screen's cursor (0 when there is none).
     int shownTeamId() const;
     void sendToOwner(const char* event);
-    void sendByTag(engine::Ref* sender, const char* memberEvent, const char* highScoreEvent);
 };

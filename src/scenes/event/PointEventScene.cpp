@@ -67,14 +67,30 @@ void PointEventScene::removePagePanel(BaseNode* panel) {
     setCommonHeaderVisible(true);
 }
 
-bool PointEventScene::pageRule(const std::string& event, const std::string& prefix, int& offset, const Record& meta,
-                               const char* ownRankKey) {
+namespace {
+
+bool moveByRule(const std::string& event, const std::string& prefix, int& offset, const Record& meta,
+                const char* ownRankKey) {
     static const char* const kRules[] = {"Left", "Right", "Left2", "Right2", "MyPage", "Top"};
     if (event.compare(0, prefix.size(), prefix) != 0) return false;
     const std::string rule = event.substr(prefix.size());
     for (const char* known : kRules) {
         if (rule != known) continue;
         offset = eventrules::pagedOffset(rule, offset, meta, ownRankKey);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PointEventScene::pageBy(const std::string& event) {
+    if (moveByRule(event, "onPointRanking", pointRankingOffset, pointRankingMeta(), "pointranking")) {
+        requestPointPage();
+        return true;
+    }
+    if (moveByRule(event, "onHighScoreRanking", highScoreRankingOffset, highScoreRankingMeta(), "highscoreranking")) {
+        requestHighScorePage();
         return true;
     }
     return false;

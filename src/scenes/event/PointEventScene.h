@@ -47,10 +47,14 @@ protected:
         removePagePanel(panel);
         panel = nullptr;
     }
-    // A paging event ("<prefix>Left", ...): the rule moves the cursor by the meta of its ranking's
-    // last page; true when the event was one of the six rules.
-    static bool pageRule(const std::string& event, const std::string& prefix, int& offset, const Record& meta,
-                         const char* ownRankKey);
+    // A paging event ("onPointRanking<Rule>", "onHighScoreRanking<Rule>"): the rule moves its
+    // cursor by the meta of its ranking's last page and the page is asked for, also when the
+    // offset stays; true when the event was one of the twelve.
+    bool pageBy(const std::string& event);
+    virtual Record pointRankingMeta() = 0;
+    virtual Record highScoreRankingMeta() = 0;
+    virtual void requestPointPage() = 0;
+    virtual void requestHighScorePage() = 0;
     // The header and home button hidden while a result animation plays, shown after it.
     void setResultShowing(bool showing);
     // The panel added in front of everything else.
