@@ -116,6 +116,23 @@ TEST_F(HomeTest, NextRewardIsTheFirstRowInTableOrderAboveThePointsAndStoryCounts
     EXPECT_FALSE(labelsWithText(panel, "700").empty());
 }
 
+TEST_F(HomeTest, AnOpenStoryStageOfTheEventBlinksItsNewMark) {
+    scoreEventRow({{"STORY", 9}});
+    du()->userEventStoryStatus_insert({{"EVENT_ID", 8}, {"STAGE_ID", 1}, {"STATUS", 1}, {"SYSTEM_FIRST_TIME", "1"},
+                                       {"SYSTEM_ACCESS_TIME", "1"}});
+    openScene();
+    EXPECT_EQ(named(home(), "icon_new"), nullptr) << "another event's stage";
+    du()->userEventStoryStatus_insert({{"EVENT_ID", 9}, {"STAGE_ID", 1}, {"STATUS", 1}, {"SYSTEM_FIRST_TIME", "1"},
+                                       {"SYSTEM_ACCESS_TIME", "1"}});
+    openScene();
+    engine::Node* mark = named(home(), "icon_new");
+    ASSERT_NE(mark, nullptr);
+    const int before = mark->getOpacity();
+    stepSeconds(1.5);  // fading out after its fade-in
+    EXPECT_LT(mark->getOpacity(), before) << "it blinks";
+    EXPECT_FALSE(labelsWithText(home(), "---").empty()) << "no story stage ahead";
+}
+
 TEST_F(HomeTest, EveryRewardReachedReadsMaxWithoutAButtonAndNoStoryRowMeansNoStoryFrame) {
     table("master_score_event_reward_personal.json", json::array({personal(500), personal(1000)}));
     replySummary(1000);
