@@ -124,7 +124,6 @@ bool NodeGameExchangeEventTop::initValues() {
         Manager::gotoScene(0);
         return false;
     }
-    periodOpen_ = true;
     return true;
 }
 

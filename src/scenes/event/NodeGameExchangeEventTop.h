@@ -123,5 +123,4 @@ private:
     void showCounted(int count);
     int historyCount(const Record& row) const;
     void onGainOk(engine::Ref* sender);
-    bool periodOpen_ = false;
 };

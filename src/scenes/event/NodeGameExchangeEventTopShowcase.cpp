@@ -41,23 +41,6 @@ SkillTexts skillTexts(int id, const Record& skill, const std::string& suffix) {
     return {textOf(skill, "NAME") + suffix, textOf(skill, "DETAIL")};
 }
 
-const char* attributeIcon(int type) {
-    switch (type) {
-        case 2: return "image/live/icon_cool.png";
-        case 3: return "image/live/icon_fine.png";
-        default: return "image/live/icon_cute.png";
-    }
-}
-
-const char* rarityIcon(int rare) {
-    switch (rare) {
-        case 2: return "image/system/icon_r.png";
-        case 3: return "image/system/icon_sr.png";
-        case 4: return "image/system/icon_ur.png";
-        default: return "image/system/icon_n.png";
-    }
-}
-
 Label* infoLabel(Node* frame, int size, const Size& box, const std::string& text, const Vec2& at) {
     Label* label = resultparts::label(false, size, TextHAlignment::LEFT, box, "101010", text);
     label->setAdditionalKerning(-1);
@@ -66,7 +49,7 @@ Label* infoLabel(Node* frame, int size, const Size& box, const std::string& text
     return label;
 }
 
-void addIcon(Node* frame, const char* picture, const Vec2& at) {
+void addIcon(Node* frame, const std::string& picture, const Vec2& at) {
     Sprite* icon = widgetpictures::pictureOrEmpty(picture);
     icon->setPosition(at);
     frame->addChild(icon, 2);
@@ -175,8 +158,8 @@ void NodeGameExchangeEventTop::setCenterCharaInfo(int index) {
     const SkillTexts leader = skillTexts(
         leaderId, leaderId == 0 ? Record() : master->getCaptainSkill(leaderId, intOf(card, "CAPTAIN_SKILL_SUB_ID")), "");
 
-    addIcon(frame, attributeIcon(intOf(card, "TYPE")), Vec2(46, 332));
-    addIcon(frame, rarityIcon(intOf(card, "RARE")), Vec2(110, 332));
+    addIcon(frame, widgetpictures::cardAttributeIcon(intOf(card, "TYPE")), Vec2(46, 332));
+    addIcon(frame, widgetpictures::rarityIcon(intOf(card, "RARE"), 0), Vec2(110, 332));
 
     Label* name = resultparts::outlined(false, 22, TextHAlignment::LEFT, Size(500, 30), "ffffff", "1d1d1d", 2,
                                         textOf(card, "NAME"));
