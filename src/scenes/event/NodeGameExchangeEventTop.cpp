@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -188,9 +189,15 @@ void NodeGameExchangeEventTop::setUpPersonalRewadList() {
     layout->setContentSize(Size(kListWidth, listHeight));
     layout->setTag(0);
     DataMaster* master = DataMaster::getInstance();
+    // Every row's history on one connection; the rows of rewards seen for the first time are
+    // written together (a lost one reads as count 0 again next time).
+    userdb::Batch histories;
+    std::vector<int> counts;
+    for (const Record& row : personalRewards) counts.push_back(historyCount(row));
+    histories.commit();
     for (int i = 0; i < n; ++i) {
         const Record& row = personalRewards[static_cast<size_t>(i)];
-        const int count = historyCount(row);
+        const int count = counts[static_cast<size_t>(i)];
         const int max = intOf(row, "NUM_EXCHANGE_MAX");
         Sprite* cell = widgetpictures::pictureOrEmpty("image/event/cell_exchange.png");
         cell->setPosition(285, listHeight - i * kCellHeight - 57);
