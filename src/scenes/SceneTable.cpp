@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "scenes/event/GameScoreEventTopScene.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
+#include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
@@ -68,7 +69,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
-        {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
+        {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
         {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.

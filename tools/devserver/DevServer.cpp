@@ -15,6 +15,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addLiveHandlers(*this);
     addScoreEventHandlers(*this);
     addTeamScoreEventHandlers(*this);
+    addExchangeEventHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }
