@@ -46,10 +46,17 @@ engine::Node* infoPanel(engine::Node* row, bool first, const std::string& frame,
     if (!first) panel->setOpacity(0);
     engine::Sprite* picture = liveselect::addPicture(panel, frame, Vec2::ZERO, 1);
     picture->setAnchorPoint(Vec2::ZERO);
-    auto* cycle = engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(3.0f),
-                                 engine::FadeOut::create(0.2f), engine::DelayTime::create(kCycleHalf)));
-    panel->runAction(engine::Sequence::create(engine::DelayTime::create(first ? 0.0f : kCycleHalf), cycle));
+    auto turn = [](engine::Node* node) {
+        node->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(3.0f),
+                                     engine::FadeOut::create(0.2f), engine::DelayTime::create(kCycleHalf))));
+    };
+    // A repeating action cannot follow a delay inside one sequence: the delay starts it instead.
+    if (first) {
+        turn(panel);
+    } else {
+        panel->runAction(engine::Sequence::create(engine::DelayTime::create(kCycleHalf), engine::CallFuncN::create(turn)));
+    }
     return panel;
 }
 

@@ -77,6 +77,7 @@ void NodeGameFriendTop::setUpUi() {
             liveselect::addImageButton(baseLayer, "image/friend/btn_menu" + std::to_string(i + 1) + ".png",
                                        Vec2(700, h - 166 - 128 * i), 2, i, [this](engine::Ref* s) { onMenu(s); });
         button->getParent()->setTag(i);
+        button->setName("menu" + std::to_string(i));
         rightNodes.push_back(button->getParent());
     }
 

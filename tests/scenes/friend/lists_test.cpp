@@ -157,6 +157,30 @@ TEST_F(FriendTest, RowsShowAgesSkillsAndLevelColours) {
     (void)cute;
 }
 
+TEST_F(FriendTest, TheTwoInformationPanelsTakeTurnsForever) {
+    server.replyJson(friendtest::kListPath, friendtest::listReply(json::array({player("1")})));
+    GameFriendTopScene* friends = openScreen();
+    NodeGameFriendList* list = openList(this, friends);
+    ASSERT_NE(list, nullptr);
+    engine::Node* row = list->listLayout()->getChildByTag(0);
+    ASSERT_NE(row, nullptr);
+    engine::Node* stats = row->getChildByTag(friendrows::kStatsPanelTag);
+    engine::Node* skill = row->getChildByTag(friendrows::kSkillPanelTag);
+    // From the row's build: the stats first; each turn lasts 3.6 s of a 7.0 s cycle.
+    struct Moment {
+        double at;
+        int stats, skill;
+    };
+    double clock = 0.3;  // the slide-in that openList ran
+    for (const Moment& m : {Moment{1.0, 255, 0}, Moment{3.5, 0, 0}, Moment{4.0, 0, 255}, Moment{7.3, 255, 0},
+                            Moment{11.0, 0, 255}, Moment{21.2, 255, 0}}) {
+        testsupport::stepSeconds(m.at - clock);
+        clock = m.at;
+        EXPECT_EQ(stats->getOpacity(), m.stats) << m.at;
+        EXPECT_EQ(skill->getOpacity(), m.skill) << m.at;
+    }
+}
+
 TEST_F(FriendTest, TheFriendListSortsFromLastLoginAndReSortsInPlace) {
     json friendsJson = json::array();
     // Ids by server order; the values make every key order differ.
