@@ -156,6 +156,19 @@ void FriendRowList::setSortData() {
     sortedListData = DataUser::getInstance()->sortData(RecordList(listData), choice.key, false);
 }
 
+void FriendRowList::showArrivedList(RecordList list) {
+    listData = std::move(list);
+    setSortData();
+    if (isBuilt_) {
+        setUpUiList();
+        return;
+    }
+    isBuilt_ = true;
+    setUpUiLater();
+    setOutPosition();
+    showNodes("onEndShowNodes");
+}
+
 void FriendRowList::onSort(engine::Ref*) {
     setSortData();
     setUpUiList();

@@ -92,6 +92,11 @@ public:
     void onSort(engine::Ref* sender);
     void onDmy(engine::Ref* sender);
 
+    // A list has arrived: sorted, then the screen built and slid in the first time (setUpUiLater),
+    // only the rows rebuilt at a later arrival.
+    void showArrivedList(RecordList list);
+    virtual void setUpUiLater() {}
+
     // The list layout inside the scroll view (null before the first build).
     engine::Node* listLayout() const;
 
@@ -120,6 +125,9 @@ protected:
     // The row entry under the tag of the pressed button, or null when out of range.
     const Record* entryOf(engine::Ref* sender);
     const Record* selectedEntry() const;
+
+private:
+    bool isBuilt_ = false;
 
 public:
     // The row of the last pressed row button (its tag).

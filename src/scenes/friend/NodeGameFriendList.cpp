@@ -67,9 +67,9 @@ void NodeGameFriendList::eventFromView(const std::string& event, engine::Ref*) {
 
 void NodeGameFriendList::onListArrived() {
     DataUser* user = DataUser::getInstance();
-    listData = DataServer::getInstance()->getFriendList();
+    RecordList list = DataServer::getInstance()->getFriendList();
     std::unordered_set<std::string> friends;
-    for (const Record& entry : listData) friends.insert(textOf(entry, "USER_ID"));
+    for (const Record& entry : list) friends.insert(textOf(entry, "USER_ID"));
     bool deleted = false;
     {
         userdb::Batch batch;
@@ -82,15 +82,7 @@ void NodeGameFriendList::onListArrived() {
         batch.commit();
     }
     if (deleted) bestFriendListData = user->userBestFriend_get();
-    setSortData();
-    if (isBuilt) {
-        setUpUiList();
-        return;
-    }
-    isBuilt = true;
-    setUpUiLater();
-    setOutPosition();
-    showNodes("onEndShowNodes");
+    showArrivedList(std::move(list));
 }
 
 void NodeGameFriendList::setUpUiLater() {

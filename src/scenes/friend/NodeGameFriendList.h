@@ -28,7 +28,7 @@ public:
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void initValues();
-    void setUpUiLater();
+    void setUpUiLater() override;
     bool isBestFriend(const std::string& userId) const;
     void onRemove(engine::Ref* sender);
     void onBestFriend(engine::Ref* sender);
@@ -49,5 +49,4 @@ private:
     void releaseGuest();
     void refreshGuests();
     std::string selectedUserId() const;
-    bool isBuilt = false;
 };

@@ -70,19 +70,7 @@ void NodeGameRequestList::initValues() {
 void NodeGameRequestList::eventFromView(const std::string& event, engine::Ref*) {
     engine::RefPtr<NodeGameRequestList> keep(this);
     if (relayBack(event, variant_.backEvent)) return;
-    if (event == variant_.completionEvent) {
-        listData = (DataServer::getInstance()->*variant_.listOf)();
-        setSortData();
-        if (isBuilt) {
-            setUpUiList();
-            return;
-        }
-        isBuilt = true;
-        setUpUiLater();
-        setOutPosition();
-        showNodes("onEndShowNodes");
-        return;
-    }
+    if (event == variant_.completionEvent) return showArrivedList((DataServer::getInstance()->*variant_.listOf)());
     for (const RowAction& action : variant_.actions) {
         if (event != action.confirmedEvent) continue;
         // The list cannot change while the question is open; an index out of range sends nothing.

@@ -40,7 +40,7 @@ public:
     bool init() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
     void initValues();
-    void setUpUiLater();
+    void setUpUiLater() override;
 
 protected:
     explicit NodeGameRequestList(const Variant& variant) : variant_(variant) {}
@@ -51,7 +51,6 @@ protected:
 private:
     void onRowAction(const RowAction& action, engine::Ref* sender);
     const Variant& variant_;
-    bool isBuilt = false;
 };
 
 class NodeGameRequestedFriendList : public NodeGameRequestList {

@@ -32,15 +32,7 @@ const std::string kBootScript =
 
 class DevFriendsTest : public DevServerTest {
 protected:
-    static bool run(const std::string& commands, std::string& output) {
-        std::ostringstream out;
-        engine::ScriptConsole console(out);
-        SceneRegistry::addCommands(console);
-        std::istringstream script(commands);
-        console.run(script);
-        output += out.str();
-        return !console.failed();
-    }
+    static bool run(const std::string& commands, std::string& output) { return runCommands(commands, output); }
     std::string statusOf(const std::string& path, const std::string& body) {
         httplib::Client client("127.0.0.1", server->port());
         auto reply = client.Post("/api/v1" + path, body, "application/json");
