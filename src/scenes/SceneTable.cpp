@@ -6,6 +6,7 @@
 #include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
+#include "scenes/friend/GameFriendTopScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
@@ -64,7 +65,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
-        {"GameFriendTopScene", standIn("GameFriendTopScene")},
+        {"GameFriendTopScene", &GameFriendTopScene::createScene},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
