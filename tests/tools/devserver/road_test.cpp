@@ -205,7 +205,9 @@ TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
         ASSERT_TRUE(kept.passed) << kept.output;
         EXPECT_EQ(kept.scenes, kRoadScenes) << kept.output;
         EXPECT_EQ(kept.songRecord[2], run);
-        if (run > 1) EXPECT_GT(kept.coins, last.coins);
+        if (run > 1) {
+            EXPECT_GT(kept.coins, last.coins);
+        }
         EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
         if (run == 1) first = kept;
         last = kept;
