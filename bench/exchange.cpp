@@ -18,6 +18,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -183,7 +184,49 @@ void BM_DoExchangeSixMaterials(benchmark::State& state) {
     label(state, "doExchange, six materials");
 }
 
+// The grid's build against its floor: its statements on one connection in one transaction and the
+// engine making the same sprites, labels and nodes.
+void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
+    NodeGameExchangeCharaList* list = rig().list;
+    auto build = [list] {
+        userdb::ReadBatch reads;  // as the panel's entry runs it
+        list->initValues();
+        list->setUpList();
+        list->clearList();
+        list->updateListOrder();
+    };
+    std::vector<entryfloor::Statement> statements;
+    {
+        entryfloor::StatementRecorder recorder;
+        build();
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    entryfloor::Census census;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        userdb::UserDb::resetCounters();
+        entry.time(build);
+        n = userdb::UserDb::counters();
+        census = entryfloor::Census();
+        census.count(list->listContainer);
+        engine::Node* same = nullptr;
+        floor.time([&] {
+            entryfloor::runStatements(statements);
+            same = entryfloor::makeSameNodes(list->listContainer);
+        });
+        benchmark::DoNotOptimize(same);
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid and the copy go
+    }
+    if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    label(state, "grid build over its " + std::to_string(statements.size()) +
+                     " statements in one transaction and the engine making its " + census.text());
+}
+
 BENCHMARK(BM_BuildGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeGridEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SortCode)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoExchangeSixMaterials)->Unit(benchmark::kMillisecond);
 

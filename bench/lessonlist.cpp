@@ -19,9 +19,11 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "PngHeaderFile.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
@@ -219,6 +221,49 @@ void BM_StatusStripFrame(benchmark::State& state) {
     label(state, "one frame of the status-strip cycles of every button");
 }
 
+// The grid's build against its floor: its statements on one connection in one transaction and the
+// engine making the same sprites, labels and nodes.
+void BM_CardListEntryOverFloor(benchmark::State& state) {
+    NodeGameLessonCharaList* list = rig().list;
+    useKey(4, 1, false);
+    list->setSortData();
+    auto build = [list] {
+        userdb::ReadBatch reads;  // as the panel's entry runs it
+        list->setUpList();
+        list->clearList();
+        list->updateListOrder();
+    };
+    std::vector<entryfloor::Statement> statements;
+    {
+        entryfloor::StatementRecorder recorder;
+        build();
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    entryfloor::Census census;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        userdb::UserDb::resetCounters();
+        entry.time(build);
+        n = userdb::UserDb::counters();
+        census = entryfloor::Census();
+        census.count(list->listContainer);
+        engine::Node* same = nullptr;
+        floor.time([&] {
+            entryfloor::runStatements(statements);
+            same = entryfloor::makeSameNodes(list->listContainer);
+        });
+        benchmark::DoNotOptimize(same);
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid and the copy go
+    }
+    if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    label(state, "grid build over its " + std::to_string(statements.size()) +
+                     " statements in one transaction and the engine making its " + census.text());
+}
+
+BENCHMARK(BM_CardListEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SetSortDataKey4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetSortDataKey0TwoToggles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildGrid)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -171,6 +172,42 @@ void BM_EntryNothingOpened(benchmark::State& state) { entry(state, false); }
 void BM_EntryAllOpened(benchmark::State& state) { entry(state, true); }
 BENCHMARK(BM_EntryNothingOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntryAllOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The entry (every song opened before) against its floor: the same statements on one connection
+// in one transaction.
+void BM_LiveSelectEntryOverFloor(benchmark::State& state) {
+    World& w = world();
+    Base* layer = runBase();
+    auto enter = [layer] {
+        NodeGameLiveMusicSelect* panel = NodeGameLiveMusicSelect::createWithParent(layer);
+        layer->addChild(panel, 1);
+        return panel;
+    };
+    std::vector<entryfloor::Statement> statements;
+    w.use(w.openedDb);
+    {
+        entryfloor::StatementRecorder recorder;
+        enter()->removeFromParent();
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        w.use(w.openedDb);
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        userdb::UserDb::resetCounters();
+        NodeGameLiveMusicSelect* panel = nullptr;
+        entry.time([&] { panel = enter(); });
+        n = userdb::UserDb::counters();
+        panel->removeFromParent();
+        floor.time([&] { entryfloor::runStatements(statements); });
+    }
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    state.SetLabel("song select entry, every song opened before, over its " + std::to_string(statements.size()) +
+                   " statements in one transaction");
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_LiveSelectEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ArrowStepFrames(benchmark::State& state) {
     World& w = world();

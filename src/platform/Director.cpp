@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/FileUtils.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -187,6 +188,7 @@ void Director::removePurgeHook(int id) {
 }
 
 void Director::purgeCachedData() {
+    FileUtils::getInstance()->purgeCachedEntries();
     auto hooks = purgeHooks_;
     for (auto& [id, fn] : hooks)
         if (fn) fn();

@@ -24,8 +24,17 @@ public:
     void setAssetsRoot(const std::string& dir);
 
     // Absolute path for a name: absolute names as given; relative ones looked up in the writable
-    // directory and then the assets root. Empty when found nowhere.
+    // directory and then the assets root. Empty when found nowhere. The answer for each name,
+    // found or not, is kept until the resource folders change (purgeCachedEntries), so the
+    // pictures, fonts and sounds of a screen are looked up on disk once.
     std::string fullPathForFilename(const std::string& name) const;
+    // Forgets every kept answer of fullPathForFilename. Called when the resource folders change:
+    // a finished download, an unpack, the writable path or assets root set (a profile switch),
+    // the Director's purge of cached data, and every write, removal or rename through this class.
+    void purgeCachedEntries() const;
+    // Rises at every purgeCachedEntries, so a cache built on these answers (the pictures' "not
+    // found" notes) knows when to start over.
+    unsigned cacheGeneration() const;
 
     bool isFileExist(const std::string& path) const;        // a file (not a directory)
     bool isDirectoryExist(const std::string& path) const;
@@ -59,6 +68,9 @@ public:
 
 private:
     FileUtils();
+    // The lookup itself, on disk every time (the file operations below use it).
+    std::string resolvePath(const std::string& name) const;
+
     std::string writablePath_;
     std::string assetsRoot_;
 };

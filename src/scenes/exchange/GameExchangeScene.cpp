@@ -10,6 +10,7 @@
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "data/user/UserDb.h"
 
 using namespace engine;
 
@@ -26,6 +27,7 @@ bool GameExchangeScene::init() {
 }
 
 void GameExchangeScene::onEnter() {
+    userdb::ReadBatch reads;  // the entry's reads on one connection
     Base::onEnter();
     initValues();
     setUpUi();

@@ -94,6 +94,7 @@ bool NodeGameExchangeBase::init() {
 }
 
 void NodeGameExchangeBase::onEnter() {
+    userdb::ReadBatch reads;  // the entry's reads on one connection
     BaseNode::onEnter();
     if (contentLayer) return;  // entering again keeps what was built
     getSize();

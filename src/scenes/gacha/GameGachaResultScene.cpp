@@ -39,6 +39,7 @@ bool GameGachaResultScene::init() {
 }
 
 void GameGachaResultScene::onEnter() {
+    userdb::ReadBatch reads;  // the entry's reads on one connection
     Base::onEnter();
     initValues();
     setUpUi();

@@ -3,6 +3,7 @@
 #include "data/user/DataUser.h"
 #include "platform/Scene.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
+#include "data/user/UserDb.h"
 
 NodeGameLessonMemberList* NodeGameLessonMemberList::createWithParent(Base* owner) {
     NodeGameLessonMemberList* list = engine::createWithInit<NodeGameLessonMemberList>();
@@ -17,6 +18,7 @@ bool NodeGameLessonMemberList::init() {
 }
 
 void NodeGameLessonMemberList::onEnter() {
+    userdb::ReadBatch reads;  // the entry's reads on one connection
     BaseNode::onEnter();
     if (contentLayer) return;  // built once
     getSize();

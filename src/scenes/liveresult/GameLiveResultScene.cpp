@@ -23,6 +23,7 @@
 #include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "widgets/NodeCommonMovieAnim.h"
+#include "data/user/UserDb.h"
 
 using namespace engine;
 using records::intOf;
@@ -54,6 +55,7 @@ GameLiveResultScene::~GameLiveResultScene() {
 }
 
 void GameLiveResultScene::onEnter() {
+    userdb::ReadBatch reads;  // the entry's reads on one connection
     Base::onEnter();
     initValues();
     setUpUi();

@@ -18,6 +18,7 @@
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
+#include "data/user/UserDb.h"
 
 using namespace engine;
 using records::intOf;
@@ -43,6 +44,7 @@ bool NodeGameLiveResultLove::init() {
 }
 
 void NodeGameLiveResultLove::onEnter() {
+    userdb::ReadBatch reads;  // the page's reads on one connection
     BaseNode::onEnter();
     getSize();
     initValues();

@@ -15,6 +15,7 @@
 #include "scenes/liveresult/ResultParts.h"
 #include "widgets/NodeCommonMissionList.h"
 #include "widgets/WidgetPictures.h"
+#include "data/user/UserDb.h"
 
 using namespace engine;
 using records::intOf;
@@ -39,6 +40,7 @@ bool NodeGameLiveResultMission::init() {
 }
 
 void NodeGameLiveResultMission::onEnter() {
+    userdb::ReadBatch reads;  // the page's reads on one connection
     BaseNode::onEnter();
     setListener();
     getSize();

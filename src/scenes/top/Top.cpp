@@ -53,6 +53,7 @@ bool Top::init() {
 std::string Top::getDumpText() const { return "step=" + std::to_string(checkStep); }
 
 void Top::onEnter() {
+    chainReads = std::make_unique<userdb::ReadBatch>();
     Base::onEnter();
     initAppData();
     initValues();
@@ -258,6 +259,7 @@ void Top::stepQueues() {
         if (eventId >= 1) showRankingEventReward(eventId, intOf(entry, "GIRL_ID"));
     }
     // Otherwise the chain has ended: the home is idle at step 200.
+    chainReads.reset();
 }
 
 // ===================================================================================== the event table

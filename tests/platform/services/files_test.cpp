@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/FileUtils.h"
 #include "services_helpers.h"
@@ -111,6 +113,48 @@ TEST_F(FileUtilsTest, ReadWriteRemoveAndTheSearchOrder) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(fu()->listFiles(home.path()),
               (std::vector<std::string>{home.path() + "assets-root/", home.path() + "json/", home.path() + "mode.txt"}));
+}
+
+// fullPathForFilename keeps its answer for each name, found or not, until the folders change; the
+// file operations themselves always look on disk.
+TEST_F(FileUtilsTest, FullPathsAreKeptUntilTheFoldersChange) {
+    const std::string outside = home.path() + "image/late.png";
+    std::filesystem::create_directories(home.path() + "image");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"purge", [] { fu()->purgeCachedEntries(); }},
+        {"a write through the file utilities", [] { fu()->writeStringToFile("x", "other.txt"); }},
+        {"a removal", [] { fu()->removeFile("other.txt"); }},
+        {"the writable path set again", [this] { fu()->setWritablePath(home.path()); }},
+        {"the assets root set again", [this] { fu()->setAssetsRoot(assets_.string()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(outside);
+        fu()->purgeCachedEntries();
+        for (const std::string& name : {std::string("image/late.png"), outside}) {
+            EXPECT_EQ(fu()->fullPathForFilename(name), "") << name;
+        }
+        // Put in place behind the utilities' back (as an unpacked archive member is): still missing
+        // for the kept answers, present for the file operations.
+        std::ofstream(outside) << "late";
+        EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
+        EXPECT_EQ(fu()->fullPathForFilename(outside), "");
+        EXPECT_TRUE(fu()->isFileExist("image/late.png"));
+        EXPECT_EQ(fu()->getStringFromFile("image/late.png"), "late");
+        const unsigned generation = fu()->cacheGeneration();
+        c.change();
+        EXPECT_NE(fu()->cacheGeneration(), generation);
+        EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
+        EXPECT_EQ(fu()->fullPathForFilename(outside), outside);
+    }
+    // A kept path of a file removed behind the utilities' back goes with the next change too.
+    std::filesystem::remove(outside);
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
+    EXPECT_TRUE(fu()->removeDirectory("image"));
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
 }
 
 TEST_F(FileUtilsTest, PropertyListsRoundTrip) {
