@@ -31,6 +31,7 @@
 #include "platform/Widget.h"
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
+#include "framework/EntryScope.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void BM_DoExchangeSixMaterials(benchmark::State& state) {
 void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
     NodeGameExchangeCharaList* list = rig().list;
     auto build = [list] {
-        userdb::ReadBatch reads;  // as the panel's entry runs it
+        EntryScope entry;  // as the panel's entry runs it
         list->initValues();
         list->setUpList();
         list->clearList();

@@ -23,7 +23,7 @@
 #include "PngHeaderFile.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
-#include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
@@ -228,7 +228,7 @@ void BM_CardListEntryOverFloor(benchmark::State& state) {
     useKey(4, 1, false);
     list->setSortData();
     auto build = [list] {
-        userdb::ReadBatch reads;  // as the panel's entry runs it
+        EntryScope entry;  // as the panel's entry runs it
         list->setUpList();
         list->clearList();
         list->updateListOrder();

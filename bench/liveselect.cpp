@@ -108,10 +108,11 @@ struct World {
         user->selectedMusicId = 150;
         user->selectedDifficulty = 2;
     }
-    void use(const std::string& db) {
+    // The player's database from db; the master tables read afresh unless keepTables.
+    void use(const std::string& db, bool keepTables = false) {
         std::filesystem::copy_file(db, liveDb, std::filesystem::copy_options::overwrite_existing);
         prepareUser();
-        DataMaster::getInstance()->clearCache();
+        if (!keepTables) DataMaster::getInstance()->clearCache();
     }
 };
 
@@ -173,8 +174,8 @@ void BM_EntryAllOpened(benchmark::State& state) { entry(state, true); }
 BENCHMARK(BM_EntryNothingOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntryAllOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The entry (every song opened before) against its floor: the same statements on one connection
-// in one transaction.
+// A later entry (every song opened before, the master tables read on the first) against its
+// floor: the same statements on one connection in one transaction.
 void BM_LiveSelectEntryOverFloor(benchmark::State& state) {
     World& w = world();
     Base* layer = runBase();
@@ -193,7 +194,7 @@ void BM_LiveSelectEntryOverFloor(benchmark::State& state) {
     ratio::Rounds entry, floor;
     userdb::UserDb::Counters n;
     for (auto _ : state) {
-        w.use(w.openedDb);
+        w.use(w.openedDb, true);  // a later visit: the master tables were read on the first
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
         userdb::UserDb::resetCounters();
         NodeGameLiveMusicSelect* panel = nullptr;

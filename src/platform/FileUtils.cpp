@@ -274,6 +274,7 @@ struct PathCache {
     std::mutex mutex;
     std::unordered_map<std::string, std::string> paths;
     std::atomic<unsigned> generation{0};
+    int keepingMisses = 0;  // MissesKept alive
 };
 
 PathCache& pathCache() {
@@ -295,8 +296,25 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string full = resolvePath(name);
     std::lock_guard<std::mutex> lock(cache.mutex);
     // A purge while the disk was asked may have made this answer old: it is not kept then.
-    if (generation == cache.generation.load()) cache.paths.emplace(name, full);
+    if (generation == cache.generation.load() && (!full.empty() || cache.keepingMisses > 0))
+        cache.paths.emplace(name, full);
     return full;
+}
+
+FileUtils::MissesKept::MissesKept() {
+    PathCache& cache = pathCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    ++cache.keepingMisses;
+}
+
+FileUtils::MissesKept::~MissesKept() {
+    PathCache& cache = pathCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (--cache.keepingMisses > 0) return;
+    for (auto it = cache.paths.begin(); it != cache.paths.end();) {
+        if (it->second.empty()) it = cache.paths.erase(it);
+        else ++it;
+    }
 }
 
 void FileUtils::purgeCachedEntries() const {

@@ -24,10 +24,21 @@ public:
     void setAssetsRoot(const std::string& dir);
 
     // Absolute path for a name: absolute names as given; relative ones looked up in the writable
-    // directory and then the assets root. Empty when found nowhere. The answer for each name,
-    // found or not, is kept until the resource folders change (purgeCachedEntries), so the
-    // pictures, fonts and sounds of a screen are looked up on disk once.
+    // directory and then the assets root. Empty when found nowhere. A name found is kept with its
+    // path until the resource folders change (purgeCachedEntries); a name found nowhere is kept so
+    // while a MissesKept lives (a screen's entry, where one missing picture is asked for by every
+    // card), and asked on disk again outside one.
     std::string fullPathForFilename(const std::string& name) const;
+
+    // While one lives (on any thread), names found nowhere are kept as such; the outermost's end
+    // forgets them. Main thread: the entries of the screens.
+    class MissesKept {
+    public:
+        MissesKept();
+        ~MissesKept();
+        MissesKept(const MissesKept&) = delete;
+        MissesKept& operator=(const MissesKept&) = delete;
+    };
     // Forgets every kept answer of fullPathForFilename. Called when the resource folders change:
     // a finished download, an unpack, the writable path or assets root set (a profile switch),
     // the Director's purge of cached data, and every write, removal or rename through this class.

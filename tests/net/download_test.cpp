@@ -95,8 +95,8 @@ TEST_F(DownloadTest, RequestZipAsksForTheAddressUnpacksAndStepsTheSequence) {
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
 }
 
-// A picture looked up before it was downloaded is found once the download has put it in place,
-// whether it came in a pack or alone.
+// A picture missed before it was downloaded (the miss kept, as a screen's entry keeps it) is found
+// once the download has put it in place, whether it came in a pack or alone.
 TEST_F(DownloadTest, APictureMissedBeforeItsDownloadIsFoundAfterIt) {
     engine::Config::setPlaceholderPictures(false);
     server.serveFile("/files/36/1_icon.zip", makeZip({{"icon/", ""},
@@ -118,6 +118,7 @@ TEST_F(DownloadTest, APictureMissedBeforeItsDownloadIsFoundAfterIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
+        engine::FileUtils::MissesKept misses;
         for (int asked = 0; asked < 2; ++asked) EXPECT_EQ(engine::Sprite::create(c.picture), nullptr);
         c.download();
         ASSERT_TRUE(c.wait());

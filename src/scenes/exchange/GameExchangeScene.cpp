@@ -10,7 +10,7 @@
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
 #include "scenes/ranking/NodeRankingSearch.h"
-#include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ bool GameExchangeScene::init() {
 }
 
 void GameExchangeScene::onEnter() {
-    userdb::ReadBatch reads;  // the entry's reads on one connection
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();

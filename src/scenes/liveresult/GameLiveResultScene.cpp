@@ -23,7 +23,7 @@
 #include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "widgets/NodeCommonMovieAnim.h"
-#include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -55,7 +55,7 @@ GameLiveResultScene::~GameLiveResultScene() {
 }
 
 void GameLiveResultScene::onEnter() {
-    userdb::ReadBatch reads;  // the entry's reads on one connection
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();

@@ -18,7 +18,7 @@
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
-#include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -44,7 +44,7 @@ bool NodeGameLiveResultLove::init() {
 }
 
 void NodeGameLiveResultLove::onEnter() {
-    userdb::ReadBatch reads;  // the page's reads on one connection
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     getSize();
     initValues();

@@ -15,7 +15,7 @@
 #include "scenes/liveresult/ResultParts.h"
 #include "widgets/NodeCommonMissionList.h"
 #include "widgets/WidgetPictures.h"
-#include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -40,7 +40,7 @@ bool NodeGameLiveResultMission::init() {
 }
 
 void NodeGameLiveResultMission::onEnter() {
-    userdb::ReadBatch reads;  // the page's reads on one connection
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     setListener();
     getSize();

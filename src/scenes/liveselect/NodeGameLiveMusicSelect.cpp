@@ -16,7 +16,7 @@
 #include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/liveselect/NodeMusicSelector.h"
 #include "widgets/WidgetPictures.h"
-#include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 
 using engine::Vec2;
 using records::intOf;
@@ -73,7 +73,7 @@ bool NodeGameLiveMusicSelect::init() {
 }
 
 void NodeGameLiveMusicSelect::onEnter() {
-    userdb::ReadBatch reads;  // the entry's reads on one connection
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     getSize();
     initValues();

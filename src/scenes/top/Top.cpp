@@ -12,6 +12,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 #include "framework/BaseNode.h"
 #include "net/DataServer.h"
 #include "platform/Director.h"
@@ -54,6 +55,7 @@ std::string Top::getDumpText() const { return "step=" + std::to_string(checkStep
 
 void Top::onEnter() {
     chainReads = std::make_unique<userdb::ReadBatch>();
+    EntryScope entry;  // the entry itself: its pictures looked up once
     Base::onEnter();
     initAppData();
     initValues();
