@@ -14,6 +14,7 @@
 
 #include "Ratio.h"
 #include "data/user/UserDb.h"
+#include "platform/Director.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
@@ -91,6 +92,40 @@ inline void report(benchmark::State& state, const ratio::Rounds& entry, const ra
     state.counters["floor_ms"] = floor.medianMs();
     state.counters["opens_per_entry"] = opens;
     state.counters["statements_per_entry"] = statements;
+}
+
+// A grid's build (build(), which leaves its buttons under grid()) against its floor: its
+// statements on one connection in one transaction and the engine making the same nodes. Answers
+// the floor's description for the label.
+template <typename Build, typename Grid>
+std::string gridOverFloor(benchmark::State& state, Build build, Grid grid) {
+    std::vector<Statement> statements;
+    {
+        StatementRecorder recorder;
+        build();
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    Census census;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        userdb::UserDb::resetCounters();
+        entry.time(build);
+        n = userdb::UserDb::counters();
+        census = Census();
+        census.count(grid());
+        engine::Node* same = nullptr;
+        floor.time([&] {
+            runStatements(statements);
+            same = makeSameNodes(grid());
+        });
+        benchmark::DoNotOptimize(same);
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid and the copy go
+    }
+    report(state, entry, floor, double(n.opens), double(n.statements));
+    return "its " + std::to_string(statements.size()) + " statements in one transaction and the engine making its " +
+           census.text();
 }
 
 }  // namespace entryfloor

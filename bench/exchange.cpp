@@ -196,34 +196,9 @@ void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
         list->clearList();
         list->updateListOrder();
     };
-    std::vector<entryfloor::Statement> statements;
-    {
-        entryfloor::StatementRecorder recorder;
-        build();
-        statements = recorder.statements;
-    }
-    ratio::Rounds entry, floor;
-    entryfloor::Census census;
-    userdb::UserDb::Counters n;
-    for (auto _ : state) {
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        userdb::UserDb::resetCounters();
-        entry.time(build);
-        n = userdb::UserDb::counters();
-        census = entryfloor::Census();
-        census.count(list->listContainer);
-        engine::Node* same = nullptr;
-        floor.time([&] {
-            entryfloor::runStatements(statements);
-            same = entryfloor::makeSameNodes(list->listContainer);
-        });
-        benchmark::DoNotOptimize(same);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid and the copy go
-    }
+    const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
-    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
-    label(state, "grid build over its " + std::to_string(statements.size()) +
-                     " statements in one transaction and the engine making its " + census.text());
+    label(state, "grid build over " + floor);
 }
 
 BENCHMARK(BM_BuildGrid)->Unit(benchmark::kMillisecond);

@@ -400,6 +400,8 @@ std::string FileUtils::getDataFromFile(const std::string& path) const {
 
 std::string FileUtils::getStringFromFile(const std::string& path) const { return getDataFromFile(path); }
 
+MappedFile FileUtils::mapFile(const std::string& path) const { return MappedFile(resolvePath(path)); }
+
 bool FileUtils::writeDataToFile(const std::string& data, const std::string& path) const {
     std::string target = writeTarget(this, path);
     if (target.empty() || target.back() == '/') return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MappedFile.h"
 #include "platform/Value.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ public:
 
     // Whole file as bytes; empty when the file cannot be read.
     std::string getDataFromFile(const std::string& path) const;
+    // The file mapped read-only (looked up as getDataFromFile does); not ok() when it cannot be.
+    MappedFile mapFile(const std::string& path) const;
     std::string getStringFromFile(const std::string& path) const;
     // Writes the whole file (through a temporary name and a rename, so a reader never sees half).
     bool writeDataToFile(const std::string& data, const std::string& path) const;
