@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/FileUtils.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -188,7 +187,6 @@ void Director::removePurgeHook(int id) {
 }
 
 void Director::purgeCachedData() {
-    FileUtils::getInstance()->purgeCachedEntries();
     auto hooks = purgeHooks_;
     for (auto& [id, fn] : hooks)
         if (fn) fn();

@@ -42,7 +42,7 @@ public:
     };
     // Forgets every kept answer of fullPathForFilename. Called when the resource folders change:
     // a finished download, an unpack, the writable path or assets root set (a profile switch),
-    // the Director's purge of cached data, and every write, removal or rename through this class.
+    // and every write, removal or rename through this class.
     void purgeCachedEntries() const;
     // Rises at every purgeCachedEntries, so a cache built on these answers (the pictures' "not
     // found" notes) knows when to start over.
