@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
@@ -25,6 +26,7 @@
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "scenes/resource/ResourceManageScene.h"
+#include "scenes/shop/GameShopTopScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
@@ -65,9 +67,11 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
-        {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
+        {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        // No scene id opens the shop screen; tests and the runner's "openscene" do.
+        {"GameShopTopScene", &GameShopTopScene::createScene},
     };
     return scenes;
 }
