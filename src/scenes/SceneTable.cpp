@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
@@ -64,7 +65,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
-        {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        {"GameCoopEventTopScene", &GameCoopEventTopScene::createScene},
     };
     return scenes;
 }

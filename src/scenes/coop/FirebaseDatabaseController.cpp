@@ -1,18 +1,46 @@
 #include "scenes/coop/FirebaseDatabaseController.h"
 
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
 #include "platform/MainThread.h"
+
+using records::intOf;
+using records::textOf;
 
 FirebaseDatabaseController* FirebaseDatabaseController::getInstance() {
     static FirebaseDatabaseController* instance = new FirebaseDatabaseController();
     return instance;
 }
 
-Record FirebaseDatabaseController::column(const std::string& key, int type, RecordValue value) {
+Record FirebaseDatabaseController::column(const std::string& key, BoardColumnType type, RecordValue value) {
     Record column;
     column["key"] = key;
-    column["type"] = type;
+    column["type"] = static_cast<int>(type);
     column["val"] = std::move(value);
     return column;
+}
+
+RecordList FirebaseDatabaseController::messageColumns(int team, BoardMessageKind kind, const std::string& toUserId,
+                                                      const std::string& message) {
+    return messageColumns(team, kind, toUserId, message, DataServer::leaderCard());
+}
+
+RecordList FirebaseDatabaseController::messageColumns(int team, BoardMessageKind kind, const std::string& toUserId,
+                                                      const std::string& message, const Record& leaderCard) {
+    const Record info = DataUser::getInstance()->userInfo_get();
+    using T = BoardColumnType;
+    return {
+        column("s", T::Integer, static_cast<int>(engine::Clock::now())),
+        column("tm", T::Integer, team),
+        column("t", T::Integer, static_cast<int>(kind)),
+        column("u", T::Text, textOf(info, "USER_ID")),
+        column("ut", T::Text, toUserId),
+        column("h", T::Text, textOf(info, "USER_NAME")),
+        column("m", T::Text, message),
+        column("lc", T::Integer, intOf(leaderCard, "CHARA_ID")),
+        column("ls", T::Integer, intOf(leaderCard, "STATUS")),
+    };
 }
 
 engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& columns) {
@@ -26,10 +54,10 @@ engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& colum
         const RecordValue& val = it == column.end() ? kNone : it->second;
         const std::string name = key->second.asString();
         switch (type->second.asInt()) {
-            case 0: value[name] = static_cast<int64_t>(val.asInt()); break;
-            case 3: value[name] = val.asString(); break;
-            case 2: value[name] = val.asBool(); break;
-            case 1: value[name] = val.asDouble(); break;
+            case static_cast<int>(BoardColumnType::Integer): value[name] = static_cast<int64_t>(val.asInt()); break;
+            case static_cast<int>(BoardColumnType::Text): value[name] = val.asString(); break;
+            case static_cast<int>(BoardColumnType::Bool): value[name] = val.asBool(); break;
+            case static_cast<int>(BoardColumnType::Double): value[name] = val.asDouble(); break;
             default: break;
         }
     }
