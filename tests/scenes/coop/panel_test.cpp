@@ -19,6 +19,7 @@
 #include "platform/Widget.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/coop/NodeGameCoopEventTop.h"
+#include "widgets/RewardGrid.h"
 
 namespace {
 
@@ -449,6 +450,25 @@ TEST_F(CoopPanelTest, TheTeamResultOfABattleJustDecided) {
         }
     }
     EXPECT_EQ(marks, (std::vector<std::string>{"get.png", "miss.png", "get.png"}));
+}
+
+TEST(CoopRewardGrid, RowsOfFourCentredWithTheScrolledLinesFromTheRowBase) {
+    struct Case {
+        int count, index;
+        float rowBase;
+        engine::Vec2 point;
+    } cases[] = {
+        {1, 0, 68, {220, 70}},  {4, 0, 68, {55, 70}},   {4, 3, 68, {385, 70}},  {5, 0, 68, {55, 204}},
+        {5, 3, 68, {385, 204}}, {5, 4, 68, {220, 68}},  {8, 7, 68, {385, 68}},  {6, 5, 68, {275, 68}},
+        {7, 6, 68, {330, 68}},  {5, 0, 70, {55, 206}},  {5, 4, 70, {220, 70}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 at = rewardgrid::cellPoint(c.index, c.count, c.rowBase);
+        EXPECT_EQ(at.x, c.point.x) << c.count << "/" << c.index;
+        EXPECT_EQ(at.y, c.point.y) << c.count << "/" << c.index;
+    }
+    EXPECT_EQ(rewardgrid::contentHeight(4), 180);
+    EXPECT_EQ(rewardgrid::contentHeight(5), 272);
 }
 
 TEST_F(CoopPanelTest, TheGainPopupGrid) {
