@@ -1,23 +1,68 @@
-// NodeGameCoopEventMessage: the team message board beside the coop home panel. In this form it
-// does not listen to the team's board (board state 1): its first load is done at once, so the
-// home panel's steps go on, and the end of listening has nothing to detach.
+// NodeGameCoopEventMessage: the team message board beside the coop home panel. When the player
+// is entered in a room ("ENTRY" 1 or 2 with a room and a team), it registers the board's column
+// table with the store, attaches the store's listener at "message_board" / "<room>_<team>", and
+// reads the board once under the scene's loading overlay: its first load is done 0.5 s after that
+// read has finished. Otherwise it does not listen (board state 1) and its first load is done at
+// once. Every message received while it listens is kept in arrival order and reported to the
+// scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
+// event listener goes, and the store's listener is detached).
+//
+// The board's lists, tabs and composer are not built in this form.
 #pragma once
+
+#include <string>
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 
+namespace engine {
+class EventListenerCustom;
+}  // namespace engine
+
 class NodeGameCoopEventMessage : public BaseNode {
 public:
+    static constexpr float kFirstLoadDelay = 0.5f;
+
     static NodeGameCoopEventMessage* create();
     static NodeGameCoopEventMessage* createWithParent(Base* scene);
 
+    ~NodeGameCoopEventMessage() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
+
+    // CoopEventPhase of the event's period: 9 before the start, 0 until the entry end (second
+    // 59 included), 1 until the event end (second 59), -1 after it.
+    int checkCurrentOpen() const;
+    void initValues();
+    void setUpData();
+    void setListener();
+    // A received message: handed to the main thread, where setListDataDo takes it.
+    void setListData(const Record& message);
+    void setListDataDo(const Record& message);
 
     bool isFirstLoadDone() const { return firstLoadDone; }
 
     // ---- members ----
     RecordList receivedMessages;
-    bool firstLoadDone = true;
+    bool firstLoadDone = false;
+    Record status;
+    RecordList roomMembers;
+    Record membersById;
+    std::string teamKey;
+    bool sending = false;
     int boardState = 1;
+    RecordList preparedTexts;
+    RecordList addressees;
+    int chosenMessagePosition = -1;
+    int chosenAddresseePosition = 0;
+    int listMode = 3;
+    int phase = -1;
+
+private:
+    bool entered() const;
+    void stopListening();
+    engine::EventListenerCustom* receiveListener_ = nullptr;
+    bool setUp_ = false;
 };
