@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "data/master/DataMaster.h"
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
+#include "platform/Sprite.h"
 
 using namespace engine;
 
@@ -47,6 +50,29 @@ ui::ScrollView* build(Node* frame, int count, float rowBase,
     for (int i = 0; i < count; ++i) place(area, i, cellPoint(i, count, rowBase));
     area->jumpToTop();
     return area;
+}
+
+void placeReward(Node* content, const Record& reward, Vec2 at, Label* count, int z, bool countByCorner) {
+    Sprite* icon = DataMaster::getInstance()->getIconSprite(records::intOf(reward, "ITEM_TYPE"),
+                                                            records::intOf(reward, "ITEM_ID"), 80, "");
+    float iconWidth = 80;
+    if (icon) {
+        icon->setPosition(at.x, at.y + 30);
+        content->addChild(icon, z);
+        iconWidth = icon->getBoundingBox().size.width;
+    }
+    count->setHorizontalAlignment(TextHAlignment::CENTER);
+    count->setTextColor(Color4B(54, 54, 54, 255));
+    count->setDimensions(iconWidth, 30);
+    if (countByCorner) {
+        count->setPosition(at.x - iconWidth / 2, at.y - 50);
+    } else {
+        count->setIgnoreAnchorPointForPosition(false);
+        count->setAnchorPoint(Vec2(0.5f, 0.5f));
+        count->setPosition(at.x, at.y - 50);
+    }
+    count->setString("×" + std::to_string(records::intOf(reward, "ITEM_NUM")));
+    content->addChild(count, z);
 }
 
 }  // namespace rewardgrid

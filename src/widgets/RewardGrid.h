@@ -10,7 +10,10 @@
 
 #include "platform/Geometry.h"
 
+#include "data/Record.h"
+
 namespace engine {
+class Label;
 class Node;
 namespace ui {
 class ScrollView;
@@ -27,5 +30,12 @@ engine::Vec2 cellPoint(int index, int count, float rowBase);
 // pictures of reward i at its line.
 engine::ui::ScrollView* build(engine::Node* frame, int count, float rowBase,
                               const std::function<void(engine::Node*, int, engine::Vec2)>& place);
+
+// One reward at its line: the icon (80, of "ITEM_TYPE" and "ITEM_ID") 30 above it and the count
+// label "×N" of "ITEM_NUM" (the caller's font; centred, colour (54, 54, 54), the icon's width by 30)
+// 50 below it: centred on that point, or with its lower-left corner half the icon's width left of
+// it when countByCorner. Both at depth z.
+void placeReward(engine::Node* content, const Record& reward, engine::Vec2 at, engine::Label* count, int z,
+                 bool countByCorner);
 
 }  // namespace rewardgrid

@@ -144,12 +144,21 @@ void GameCoopEventTopScene::eventFromView(const std::string& event, Ref*) {
     }
     if (event == "onTop") return leave(0);
     if (event == "onReload") return leave(4000);
+    onGiftEvent(event);
 }
 
 void GameCoopEventTopScene::eventParamFromView(const std::string& event, Record params) {
     if (event == "onSetMessageList") return onMessage(params);
     if (event == "onRule") return showRule(params);
     if (event == "onShowAcList4Range") return showRangeList(params);
+    if (event == "onStaminaToYou") {
+        staminaGiftPopup = std::move(params);
+        return eventFromView("onStamina", nullptr);
+    }
+    if (event == "onStaminaToMe") {
+        staminaGetPopup = std::move(params);
+        return eventFromView("onStaminaGet", nullptr);
+    }
 }
 
 void GameCoopEventTopScene::leave(int sceneId) {
@@ -309,26 +318,9 @@ void GameCoopEventTopScene::showGainPop(const RecordList& rewards) {
         title->setString(point >= 1 ? std::to_string(point) + "Pt.の報酬" : std::string("結果") + "報酬");
         frame->addChild(title);
     }
-    DataMaster* master = DataMaster::getInstance();
-    rewardgrid::build(frame, static_cast<int>(rewards.size()), kGainRowBase,
-                      [&rewards, master](Node* content, int i, Vec2 at) {
-                          const Record& reward = rewards[static_cast<size_t>(i)];
-                          Sprite* icon =
-                              master->getIconSprite(intOf(reward, "ITEM_TYPE"), intOf(reward, "ITEM_ID"), 80, "");
-                          float iconWidth = 80;
-                          if (icon) {
-                              icon->setPosition(at.x, at.y + 30);
-                              content->addChild(icon, 1);
-                              iconWidth = icon->getBoundingBox().size.width;
-                          }
-                          Label* count = Manager::getCommonLbl2(20);
-                          count->setHorizontalAlignment(TextHAlignment::CENTER);
-                          count->setTextColor(Color4B(54, 54, 54, 255));
-                          count->setDimensions(iconWidth, 30);
-                          count->setPosition(at.x - iconWidth / 2, at.y - 50);
-                          count->setString("×" + std::to_string(intOf(reward, "ITEM_NUM")));
-                          content->addChild(count, 1);
-                      });
+    rewardgrid::build(frame, static_cast<int>(rewards.size()), kGainRowBase, [&rewards](Node* content, int i, Vec2 at) {
+        rewardgrid::placeReward(content, rewards[static_cast<size_t>(i)], at, Manager::getCommonLbl2(20), 1, true);
+    });
     if (MenuItemImage* ok = addPopupButton(inner, "image/system/btn_ok.png", Vec2(visibleSize.width / 2, 70),
                                            [this](Ref*) {
                                                Manager::playSE("se_btn_negative", true);

@@ -82,6 +82,15 @@ private:
     // A type-0 notice whose OK sends "onReload".
     void showReloadNotice(const std::string& title, const std::string& message);
 
+    // ---- stamina gifts (GameCoopEventTopSceneGifts.cpp) ----
+    // Handles the event when it is one of the gift flows.
+    bool onGiftEvent(const std::string& event);
+    void showGiftConfirmation(bool withDiamonds);
+    void sendGift(bool withDiamonds);
+    void onGiftConfirmed();
+    void onGiftAnnounced();
+    void onStaminaCollected();
+
     // Cleared when the scene goes; the board's answers look at it first.
     std::shared_ptr<bool> alive_;
 };

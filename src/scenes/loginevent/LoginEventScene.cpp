@@ -172,24 +172,7 @@ void LoginEventScene::showGainPop() {
 
     // Scrolled rows stand on lines 70, 206, ... from the bottom.
     rewardgrid::build(frame, static_cast<int>(todayRows.size()), kSingleRowY, [this](Node* area, int i, Vec2 at) {
-        const Record& reward = todayRows[static_cast<size_t>(i)];
-        Sprite* icon = DataMaster::getInstance()->getIconSprite(intOf(reward, "ITEM_TYPE"), intOf(reward, "ITEM_ID"),
-                                                                80, "");
-        float iconWidth = 80;
-        if (icon) {
-            icon->setPosition(at.x, at.y + 30);
-            area->addChild(icon);
-            iconWidth = icon->getBoundingBox().size.width;
-        }
-        Label* number = Manager::getCommonLbl(20);
-        number->setHorizontalAlignment(TextHAlignment::CENTER);
-        number->setTextColor(Color4B(54, 54, 54, 255));
-        number->setDimensions(iconWidth, 30);
-        number->setIgnoreAnchorPointForPosition(false);
-        number->setAnchorPoint(Vec2(0.5f, 0.5f));
-        number->setPosition(at.x, at.y - 50);
-        number->setString("×" + std::to_string(intOf(reward, "ITEM_NUM")));
-        area->addChild(number);
+        rewardgrid::placeReward(area, todayRows[static_cast<size_t>(i)], at, Manager::getCommonLbl(20), 0, false);
     });
 
     const char* okPicture = "image/system/btn_ok.png";

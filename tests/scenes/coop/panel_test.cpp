@@ -19,6 +19,7 @@
 #include "platform/Widget.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/coop/NodeGameCoopEventTop.h"
+#include "support/TimeHelpers.h"
 #include "widgets/RewardGrid.h"
 
 namespace {
@@ -123,16 +124,8 @@ TEST_F(CoopPanelTest, TabsPutTheOwnTeamFirstAndSwitchBoardsByPosition) {
 }
 
 TEST_F(CoopPanelTest, TheBattleRangeChoice) {
-    const time_t start = [] {
-        std::tm tm{};
-        tm.tm_year = 2027 - 1900;
-        tm.tm_mon = 0;
-        tm.tm_mday = 10;
-        tm.tm_hour = 13;
-        tm.tm_min = 5;
-        return engine::Clock::makeTime(tm);
-    }();
-    for (int room : {1, 2, 3}) insertBattle(room, 9, {{"START_TIME", int(start) + room * 0}});
+    const time_t start = testsupport::localAt(2027, 1, 10, 13, 5);
+    for (int room : {1, 2, 3}) insertBattle(room, 9, {{"START_TIME", int(start)}});
     answerStatus(statusReply("INFO_OLD_ENTRY", 2, 1, 1, 1, start, {{"me", 1}}));
     GameCoopEventTopScene* coop = open();
     ASSERT_TRUE(runSteps());

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/coop/NodeGameCoopEventTop.h"
+#include "support/TimeHelpers.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ using namespace cooptest;
 using records::intOf;
 using records::textOf;
 
-time_t localTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return engine::Clock::makeTime(tm);
-}
+using testsupport::localAt;
 
 class CoopStatusTest : public CoopTest {
 protected:
@@ -37,18 +29,18 @@ protected:
 };
 
 TEST_F(CoopStatusTest, ThePhaseCountsTheEndMinutesToTheirSecond59) {
-    const time_t start = localTime(2027, 1, 10, 9, 0, 0);
-    writeEvent(start, localTime(2027, 1, 10, 12, 0, 0), localTime(2027, 1, 10, 18, 0, 0));
+    const time_t start = localAt(2027, 1, 10, 9, 0, 0);
+    writeEvent(start, localAt(2027, 1, 10, 12, 0, 0), localAt(2027, 1, 10, 18, 0, 0));
     open();
     struct Case {
         time_t at;
         int phase;
     } cases[] = {
         {start - 1, 9},
-        {localTime(2027, 1, 10, 12, 0, 59), 0},
-        {localTime(2027, 1, 10, 12, 1, 0), 1},
-        {localTime(2027, 1, 10, 18, 0, 59), 1},
-        {localTime(2027, 1, 10, 18, 1, 0), -1},
+        {localAt(2027, 1, 10, 12, 0, 59), 0},
+        {localAt(2027, 1, 10, 12, 1, 0), 1},
+        {localAt(2027, 1, 10, 18, 0, 59), 1},
+        {localAt(2027, 1, 10, 18, 1, 0), -1},
     };
     for (const Case& c : cases) {
         engine::Clock::pin(c.at);
@@ -57,7 +49,7 @@ TEST_F(CoopStatusTest, ThePhaseCountsTheEndMinutesToTheirSecond59) {
     }
 
     // After the end an entered player's room is left as it is.
-    engine::Clock::pin(localTime(2027, 1, 10, 18, 1, 0));
+    engine::Clock::pin(localAt(2027, 1, 10, 18, 1, 0));
     answerStatus(statusReply("OK", 3, 1, 1, 0, start, {{"me", 1}}));
     open();
     EXPECT_EQ(panel()->currentOpen, -1);

@@ -58,6 +58,24 @@ TEST_F(CoopHandlersTest, StatusAndEntryTakeTheClientsBodiesAndRefuseBrokenOnes) 
     EXPECT_EQ(status["user"].size(), 5u);
     EXPECT_EQ(status["u1_1"].size(), 2u);
     EXPECT_EQ(status["u2_1"].size(), 3u);
+
+    // Gifts and the collection, with their fields checked.
+    ds->postCoopEventGiveStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"TO_USERINFOID", 9},
+                                          {"STAMINA", 5}, {"TYPE", 2}, {"CONSUME", 1000}};
+    const json gift = post("/coop/gives/", ds->coopEventGiveStaminaBody());
+    EXPECT_EQ(gift["status"], "OK");
+    EXPECT_EQ(gift["give"], 1);
+    EXPECT_EQ(gift["type"], 2);
+    EXPECT_EQ(post("/coop/gives/", R"({"eventid":"1","cid":"1","tid":"1","u":"9","s":"5","t":"3","c":"1"})")["status"],
+              devserver::kInvalidInput);
+    ds->postCoopEventGetStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"STAMINA", 3},
+                                         {"STAMINA_MAX", 40}};
+    const json first = post("/coop/gets/", ds->coopEventGetStaminaBody());
+    EXPECT_EQ(first["get"], 5);
+    EXPECT_EQ(first["after"], 8);
+    EXPECT_EQ(first["user"].size(), 1u);
+    EXPECT_EQ(post("/coop/gets/", ds->coopEventGetStaminaBody())["get"], 0);
+    EXPECT_EQ(post("/coop/gets/", R"({"eventid":"1"})")["status"], devserver::kInvalidInput);
 }
 
 class CoopRoadTest : public testsupport::FrameTest {};

@@ -1,4 +1,5 @@
-// The coop event (event 1 of the development content): the room status and the entry. The
+// The coop event (event 1 of the development content): the room status, the entry and the
+// stamina gifts. The
 // player is not entered until the entry request; then room 1's battle, where the player is in
 // team 1 against team 2, starts at once (the entry answers "match" 1) and runs for the rest of
 // the server's run. The room's other members are five development players. Each body is checked
@@ -28,6 +29,8 @@ struct Room {
     std::mutex mutex;
     bool entered = false;
     long long startdate = 0;
+    // Stamina a teammate sent the player, waiting to be collected (the first collect takes it).
+    int waitingStamina = 5;
 };
 
 bool quotedNumber(const json& body, const char* key) {
@@ -115,6 +118,35 @@ void addCoopHandlers(DevServer& server) {
         room->entered = true;
         room->startdate = static_cast<long long>(std::time(nullptr));
         return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"match", 1}});
+    });
+    // A gift to a teammate: always accepted while the player is in the room.
+    server.loopback().onRequest("/api/v1/coop/gives/", [room](const testsupport::ReceivedRequest& request) {
+        const json body = json::parse(request.body, nullptr, false);
+        for (const char* key : {"eventid", "cid", "tid", "u", "s", "t", "c"})
+            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
+        const int type = std::stoi(body["t"].get<std::string>());
+        if (type != 1 && type != 2) return statusReply(kInvalidInput);
+        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        std::lock_guard<std::mutex> lock(room->mutex);
+        if (!room->entered || std::stoi(body["cid"].get<std::string>()) != kRoom) return statusReply("NG_NO_ROOM");
+        return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"started", 1}, {"finished", 0},
+                          {"give", 1}, {"type", type}, {"consume", std::stoi(body["c"].get<std::string>())}});
+    });
+    // Collecting: the stamina a teammate sent, once; nothing after that.
+    server.loopback().onRequest("/api/v1/coop/gets/", [room](const testsupport::ReceivedRequest& request) {
+        const json body = json::parse(request.body, nullptr, false);
+        for (const char* key : {"eventid", "cid", "tid", "s", "m"})
+            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
+        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        std::lock_guard<std::mutex> lock(room->mutex);
+        if (!room->entered || std::stoi(body["cid"].get<std::string>()) != kRoom) return statusReply("NG_NO_ROOM");
+        const int before = std::stoi(body["s"].get<std::string>());
+        const int got = room->waitingStamina;
+        room->waitingStamina = 0;
+        json givers = json::array();
+        if (got > 0) givers.push_back({{"username", "チームメイトA"}, {"stamina", got}});
+        return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"started", 1}, {"finished", 0},
+                          {"get", got}, {"before", before}, {"after", before + got}, {"user", givers}});
     });
 }
 
