@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
+#include "platform/Label.h"
 #include "platform/MainThread.h"
 #include "scenes/coop/FirebaseDatabaseController.h"
 
@@ -73,6 +74,7 @@ void NodeGameCoopEventMessage::onEnter() {
     if (setUp_) return;
     setUp_ = true;
     initValues();
+    setUpUi();
     if (entered()) {
         boardState = 2;
         setUpData();
@@ -188,4 +190,11 @@ void NodeGameCoopEventMessage::eventFromView(const std::string& event, Ref*) {
         if (entered() && !teamKey.empty()) stopListening();
         return;
     }
+    if (event == "onACListOpen4Message" || event == "onACListOpen4To") {
+        if (engine::Label* label = event == "onACListOpen4Message" ? messageLabel : addresseeLabel)
+            label->setVisible(false);
+        return;
+    }
+    if (event == "onACListClose4Message") return closeChoice(true);
+    if (event == "onACListClose4To") return closeChoice(false);
 }

@@ -7,7 +7,9 @@
 // scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
 // event listener goes, and the store's listener is detached).
 //
-// The board's lists, tabs and composer are not built in this form.
+// The composer (NodeGameCoopEventMessageComposer.cpp) sends one prepared text (fixed messages of
+// TYPE 2) to the whole team or to one member of the own team. The board's lists and tabs are not
+// built in this form.
 #pragma once
 
 #include <string>
@@ -17,7 +19,13 @@
 
 namespace engine {
 class EventListenerCustom;
+class Label;
+class MenuItemImage;
+class Node;
+class Sprite;
 }  // namespace engine
+
+class NodeCommonACScrollList;
 
 class NodeGameCoopEventMessage : public BaseNode {
 public:
@@ -44,6 +52,14 @@ public:
 
     bool isFirstLoadDone() const { return firstLoadDone; }
 
+    // ---- the composer (NodeGameCoopEventMessageComposer.cpp) ----
+    void setUpUi();
+    void onShowAcList4Message(engine::Ref* sender);
+    void onShowAcList4To(engine::Ref* sender);
+    void sendMessage(engine::Ref* sender);
+    // The entry a choice position designates (count - 1 - position), or -1.
+    static int entryOf(int position, size_t count);
+
     // ---- members ----
     RecordList receivedMessages;
     bool firstLoadDone = false;
@@ -59,9 +75,21 @@ public:
     int chosenAddresseePosition = 0;
     int listMode = 3;
     int phase = -1;
+    engine::Node* container = nullptr;
+    engine::Sprite* addresseeFrame = nullptr;
+    engine::Sprite* messageFrame = nullptr;
+    NodeCommonACScrollList* messageChoice = nullptr;
+    engine::Label* messageLabel = nullptr;
+    NodeCommonACScrollList* addresseeChoice = nullptr;
+    engine::Label* addresseeLabel = nullptr;
+    engine::MenuItemImage* sendButton = nullptr;
 
 private:
     bool entered() const;
+    void openChoice(bool messages);
+    void closeChoice(bool messages);
+    void tintSendButton();
+    void resetComposer();
     void stopListening();
     engine::EventListenerCustom* receiveListener_ = nullptr;
     bool setUp_ = false;

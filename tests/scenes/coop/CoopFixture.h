@@ -39,6 +39,7 @@ struct Member {
     int stamina = 30;
     int stock = 0;
     int rank = 5;
+    std::string name = "";  // the id when empty ("Me" for "me")
 };
 
 class CoopTest : public testsupport::ServedPlayerTest {

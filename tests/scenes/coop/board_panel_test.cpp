@@ -7,12 +7,16 @@
 #include <fstream>
 
 #include "CoopFixture.h"
+#include "data/master/DataMaster.h"
+#include "platform/Label.h"
 #include "platform/MainThread.h"
+#include "platform/Menu.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/coop/NodeGameCoopEventMessage.h"
 #include "scenes/coop/NodeGameCoopEventTop.h"
+#include "widgets/NodeCommonACScrollList.h"
 
 namespace {
 
@@ -33,6 +37,7 @@ protected:
     }
     static engine::RealtimeDatabase* db() { return engine::RealtimeDatabase::getInstance(engine::DbApp::getInstance()); }
     NodeGameCoopEventMessage* board() const { return scene() ? scene()->coopMessageNode : nullptr; }
+    static json posts(const std::string& key) { return CoopTest::board(key); }
     static json gift(const std::string& to) {
         return {{"s", 100}, {"t", 20}, {"tm", 2}, {"u", "u9"}, {"ut", to}, {"h", "Nine"},
                 {"m", "gift"}, {"lc", 1003}, {"ls", 0}};
@@ -142,6 +147,83 @@ TEST_F(CoopBoardTest, EndingTheListeningDetachesTheBoard) {
     coop->eventFromView("onReload", nullptr);
     settle();
     EXPECT_NE(scene(), coop);
+}
+
+TEST_F(CoopBoardTest, TheComposerSendsOnePreparedTextToTheTeamOrOneMember) {
+    std::ofstream(assetsDir() + "sound/se/se_message.mp3") << "mp3";
+    writeResource("image/event/coop/btn_teamvs_message.png", 200, 50);
+    writeResource("image/event/coop/btn_messagesend.png", 100, 60);
+    ASSERT_TRUE(content->writeTable("master_coop_fixed_message.json",
+                                    json::array({{{"TYPE", 2}, {"SUB_ID", 1}, {"MESSAGE", "Go!"}},
+                                                 {{"TYPE", 2}, {"SUB_ID", 2}, {"MESSAGE", "Thanks"}}})));
+    DataMaster::getInstance()->clearCache();
+    insertBattle(12, 2);
+    Member bob{"u9", 2};
+    bob.name = "Bob";
+    answerStatus(statusReply("OK", 12, 2, 1, 0, now - 60, {{"me", 2}, bob, {"u3", 1}}));
+    open();
+    ASSERT_TRUE(runSteps());
+    NodeGameCoopEventMessage* b = board();
+    ASSERT_NE(b->sendButton, nullptr);
+    const engine::Color3B tint(255, 180, 180);
+
+    // Nothing chosen: no sound, no post, the tint kept.
+    b->sendMessage(nullptr);
+    settle();
+    EXPECT_FALSE(testsupport::contains(playedEffects(), "se_message"));
+    EXPECT_EQ(posts("12_2").size(), 0u);
+    EXPECT_EQ(b->sendButton->getColor(), tint);
+
+    // The choices: position p is entry count - 1 - p; the addressee opens on "全員".
+    EXPECT_EQ(b->chosenAddresseePosition, 1);
+    b->onShowAcList4Message(nullptr);
+    ASSERT_NE(b->messageChoice, nullptr);
+    b->messageChoice->touchIndex = 1;  // entry 0: "Go!"
+    b->eventFromView("onACListClose4Message", nullptr);
+    EXPECT_EQ(b->messageLabel->getString(), "Go!");
+    EXPECT_EQ(b->messageChoice, nullptr);
+    b->onShowAcList4To(nullptr);
+    ASSERT_NE(b->addresseeChoice, nullptr);
+    b->addresseeChoice->touchIndex = 0;  // entry 1: Bob
+    b->eventFromView("onACListClose4To", nullptr);
+    EXPECT_EQ(b->addresseeLabel->getString(), "Bob");
+    EXPECT_EQ(b->sendButton->getColor(), engine::Color3B(255, 255, 255));
+
+    // Two quick presses give one child; the write fails, and the composer resets all the same.
+    db()->failNextWrite();
+    b->sendMessage(nullptr);
+    b->sendMessage(nullptr);
+    EXPECT_TRUE(testsupport::contains(playedEffects(), "se_message"));
+    settle();
+    EXPECT_TRUE(b->sending);  // until half a second after the answer
+    stepSeconds(0.55);
+    EXPECT_EQ(b->messageLabel->getString(), "送信メッセージ");
+    EXPECT_EQ(b->addresseeLabel->getString(), "全員");
+    EXPECT_EQ(b->sendButton->getColor(), tint);
+    EXPECT_FALSE(b->sending);
+    EXPECT_EQ(posts("12_2").size(), 0u);
+
+    b->chosenMessagePosition = 1;
+    b->chosenAddresseePosition = 0;
+    b->sendMessage(nullptr);
+    settle();
+    stepSeconds(0.55);
+    const json posted = posts("12_2");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0]["t"], 999);
+    EXPECT_EQ(posted[0]["tm"], 2);
+    EXPECT_EQ(posted[0]["ut"], "u9");
+    EXPECT_EQ(posted[0]["m"], "Bobさん\nGo!");
+}
+
+TEST_F(CoopBoardTest, AfterTheEventNoComposerIsBuilt) {
+    writeEvent(now - 86400 * 2, now - 86400, now - 3600);
+    insertBattle(12, 2);
+    answerStatus(statusReply("OK", 12, 2, 1, 1, now - 7200, {{"me", 2}}));
+    open();
+    EXPECT_EQ(board()->phase, -1);
+    EXPECT_EQ(board()->sendButton, nullptr);
+    EXPECT_EQ(board()->messageFrame, nullptr);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ json CoopTest::statusReply(const std::string& status, int room, int team, int st
                   {"started", started}, {"finished", finished}, {"startdate", startdate}};
     json users = json::array();
     for (const Member& m : members) {
-        users.push_back({{"userid", m.id},        {"username", m.id == "me" ? "Me" : m.id},
+        users.push_back({{"userid", m.id},        {"username", !m.name.empty() ? m.name : m.id == "me" ? "Me" : m.id},
                          {"userinfoid", 100},     {"userrank", m.rank},
                          {"stamina", m.stamina},  {"stock", m.stock},
                          {"team_id", m.team},     {"category_score_1", m.scores[0]},
