@@ -3,6 +3,7 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
+#include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
@@ -17,12 +18,16 @@
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/mission/GameMissionTopScene.h"
+#include "scenes/mission/GamePanelMissionTopScene.h"
+#include "scenes/present/GamePresentListScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "scenes/resource/ResourceManageScene.h"
+#include "scenes/shop/GameShopTopScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
@@ -57,15 +62,17 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaAnimationScene", &GameGachaAnimationScene::createScene},
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
-        {"GamePresentListScene", standIn("GamePresentListScene")},
+        {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
-        {"GameMissionTopScene", standIn("GameMissionTopScene")},
-        {"GamePanelMissionTopScene", standIn("GamePanelMissionTopScene")},
+        {"GameMissionTopScene", &GameMissionTopScene::createScene},
+        {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
-        {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
+        {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", &GameCoopEventTopScene::createScene},
+        // No scene id opens the shop screen; tests and the runner's "openscene" do.
+        {"GameShopTopScene", &GameShopTopScene::createScene},
     };
     return scenes;
 }
