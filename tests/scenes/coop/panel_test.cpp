@@ -212,8 +212,11 @@ TEST_F(CoopPanelTest, MemberRows) {
     EXPECT_TRUE(testsupport::contains(shown, "30/40"));  // the own row: DataUser's stamina
     EXPECT_TRUE(testsupport::contains(shown, "あと20Pt"));
     for (engine::Label* label : testsupport::labelsUnder(top->listLayout)) {
-        if (label->getString() == "10/40") EXPECT_EQ(label->getTextColor(), Manager::hexToColor("ff0000", 255));
-        if (label->getString() == "20/40") EXPECT_EQ(label->getTextColor(), Manager::hexToColor("ffff00", 255));
+        const std::string text = label->getString();
+        const std::string colour = text == "10/40" ? "ff0000" : text == "20/40" ? "ffff00" : "";
+        if (!colour.empty()) {
+            EXPECT_EQ(label->getTextColor(), Manager::hexToColor(colour, 255)) << text;
+        }
     }
     // While the battle runs the others' stamina buttons take taps; the own one needs stock and room.
     EXPECT_NE(find("stamina1"), nullptr);

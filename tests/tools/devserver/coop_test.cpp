@@ -87,8 +87,10 @@ TEST_F(CoopRoadTest, TheCoopScriptEntersFromTheHomeAndComesBack) {
     std::string output;
     bool passed = false;
     {
-        devserver::MainRoad::Options options{writableDir(), devservertest::kContent,
-                                             devservertest::readFile(devservertest::kPrivateKey), false};
+        devserver::MainRoad::Options options;
+        options.home = writableDir();
+        options.assets = devservertest::kContent;
+        options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
         devserver::MainRoad road(options);
         ASSERT_TRUE(road.ok()) << road.error();
         std::istringstream script(devservertest::readFile(kCoopScript));
