@@ -3,8 +3,11 @@
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
+#include "scenes/event/GameScoreEventTopScene.h"
+#include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
+#include "scenes/friend/GameFriendTopScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
@@ -63,13 +66,13 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
-        {"GameFriendTopScene", standIn("GameFriendTopScene")},
+        {"GameFriendTopScene", &GameFriendTopScene::createScene},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
-        {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
+        {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
         {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
-        {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
+        {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
         {"GameCoopEventTopScene", &GameCoopEventTopScene::createScene},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.
         {"GameShopTopScene", &GameShopTopScene::createScene},
