@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/event/GameScoreEventTopScene.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/event/GameExchangeEventTopScene.h"
@@ -72,7 +73,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
         {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
         {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
-        {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        {"GameCoopEventTopScene", &GameCoopEventTopScene::createScene},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.
         {"GameShopTopScene", &GameShopTopScene::createScene},
     };

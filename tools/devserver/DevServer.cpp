@@ -16,6 +16,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addScoreEventHandlers(*this);
     addTeamScoreEventHandlers(*this);
     addExchangeEventHandlers(*this);
+    addCoopHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -173,7 +173,8 @@ public:
     int coopEventSentStatus = 0;
     bool coopEventResultPending = false;
     int coopEventRoomId = 0;
-    double coopEventBattleScore[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    // Row t - 1 for team t (1 or 2), position c - 1 for category c; -1.0 means none known.
+    double coopEventBattleScore[2][4] = {{-1.0, -1.0, -1.0, -1.0}, {-1.0, -1.0, -1.0, -1.0}};
 
     // --- Gacha ---
     RecordList gachaList;
