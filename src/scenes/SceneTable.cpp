@@ -16,6 +16,7 @@
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/ranking/GameRankingEventScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
@@ -47,7 +48,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"LoginEventScene", &LoginEventScene::createScene},
         {"ResourceManageScene", &ResourceManageScene::createScene},
         {"Top", &Top::createScene},
-        {"GameRankingEventScene", standIn("GameRankingEventScene")},
+        {"GameRankingEventScene", &GameRankingEventScene::createScene},
         {"GameExchangeScene", &GameExchangeScene::createScene},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},

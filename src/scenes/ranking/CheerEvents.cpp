@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 using records::intOf;
+using records::textOf;
 
 namespace cheerevents {
 
@@ -51,6 +52,41 @@ std::vector<TeamCard> teamCards() {
         cards.push_back(std::move(card));
     }
     return cards;
+}
+
+StarStage starStage(const RecordList& stageRows, int total) {
+    StarStage result;
+    int sum = 0;
+    for (size_t i = 0; i < stageRows.size(); ++i) {
+        const int point = intOf(stageRows[i], "POINT");
+        sum += point;
+        if (sum > total) {
+            result.found = true;
+            result.stage = intOf(stageRows[i], "STAGE");
+            result.size = point;
+            result.missing = sum - total;
+            result.rowIndex = int(i);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string periodText(const Record& event) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%i/%i(%s)%02d:%02d～%i/%i(%s)%02d:%02d", intOf(event, "START_MONTH"),
+                  intOf(event, "START_DAY"), textOf(event, "START_DAY2").c_str(), intOf(event, "START_HOUR"),
+                  intOf(event, "START_MINUTE"), intOf(event, "END_MONTH"), intOf(event, "END_DAY"),
+                  textOf(event, "END_DAY2").c_str(), intOf(event, "END_HOUR"), intOf(event, "END_MINUTE"));
+    return text;
+}
+
+std::string shortPeriodText(const Record& event) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%i/%i(%s)～%i/%i(%s)", intOf(event, "START_MONTH"), intOf(event, "START_DAY"),
+                  textOf(event, "START_DAY2").c_str(), intOf(event, "END_MONTH"), intOf(event, "END_DAY"),
+                  textOf(event, "END_DAY2").c_str());
+    return text;
 }
 
 }  // namespace cheerevents

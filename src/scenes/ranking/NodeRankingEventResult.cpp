@@ -14,6 +14,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "scenes/ranking/RankingPanelParts.h"
 #include "widgets/WidgetPictures.h"
 
 using records::intOf;
@@ -61,11 +62,7 @@ void NodeRankingEventResult::onEnter() {
 }
 
 void NodeRankingEventResult::eventFromView(const std::string& event, engine::Ref*) {
-    static const char* const passed[] = {"onGetCheersEventRankingCharaComplete", "gotoRankingBanner",
-                                         "gotoRankingChara", "gotoRankingCharaChange", "gotoRankingGroup",
-                                         "gotoRankingGroupChange", "showRankingSearch"};
-    for (const char* name : passed)
-        if (event == name && ownerBase) return ownerBase->eventFromView(event, nullptr);
+    rankingparts::passNavigation(this, event);
 }
 
 void NodeRankingEventResult::initValues() {
@@ -230,7 +227,7 @@ void NodeRankingEventResult::onRewardDetail(engine::Ref* sender) {
     AppData::setInt("EVENT_SELECT_POS_TMP", AppData::getInt("EVENT_SELECT_POS"));
     if (auto* node = dynamic_cast<engine::Node*>(sender)) AppData::setInt("EVENT_SELECT_POS", node->getTag());
     DataUser* user = DataUser::getInstance();
-    user->rankingEventId = eventId;
-    user->rankingShownEventId = eventId;
+    user->rankingEventRewardGirlId = eventId;
+    user->rankingEventRewardGirlId2 = eventId;
     tellOwner("onShowRewardDetailFromResult");
 }

@@ -118,5 +118,14 @@ void NodeRankingEventRewardList::showDetail() {
 void NodeRankingEventRewardList::onBack(engine::Ref* sender) {
     Manager::playSE("se_btn_negative", true);
     btnEffect(dynamic_cast<engine::Node*>(sender));
-    if (ownerBase) ownerBase->eventFromView("onCloseRewardListFromOther", nullptr);
+    if (!ownerBase) return;
+    DataUser* user = DataUser::getInstance();
+    if (user->rankingEventSceneMode != 0) {
+        ownerBase->eventFromView("onCloseRewardListFromOther", nullptr);
+        return;
+    }
+    // Opened from the event list: it slides back in for the event shown here.
+    if (selectedIndex >= 0 && selectedIndex < static_cast<int>(events.size()))
+        user->rankingEventRewardGirlId = intOf(events[static_cast<size_t>(selectedIndex)], "ID");
+    ownerBase->eventFromView("onCloseRewardList", nullptr);
 }

@@ -1,0 +1,57 @@
+#include "scenes/ranking/RankingPanelParts.h"
+
+#include <filesystem>
+
+#include "framework/Base.h"
+#include "framework/BaseNode.h"
+#include "platform/Menu.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+
+using namespace engine;
+
+namespace rankingparts {
+
+MenuItemImage* pictureButton(const std::string& picture, const std::function<void(Ref*)>& callback) {
+    auto* item = MenuItemImage::create(picture, picture, callback);
+    item->setName(std::filesystem::path(picture).stem().string());
+    return item;
+}
+
+Menu* buttonMenu(MenuItemImage* item, const Vec2& position) {
+    item->setPosition(Vec2::ZERO);
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(position);
+    return menu;
+}
+
+Sprite* pictureOrEmpty(const std::string& path) {
+    Sprite* sprite = Sprite::create(path);
+    return sprite ? sprite : Sprite::create();
+}
+
+Layer* addBlockingContent(BaseNode* panel) {
+    const Size size = panel->visibleSize;
+    LayerColor* blocker = LayerColor::create(Color4B(0, 0, 0, 0), size.width, size.height);
+    panel->addChild(blocker, 1);
+    Base::addTouchBlocker(blocker);
+    Layer* content = Layer::create();
+    content->setContentSize(size);
+    blocker->addChild(content, 1);
+    panel->contentLayer = content;
+    return content;
+}
+
+bool passNavigation(BaseNode* panel, const std::string& event) {
+    static const char* const kPassed[] = {"gotoRankingBanner",      "gotoRankingChara",  "gotoRankingCharaChange",
+                                          "gotoRankingGroup",       "gotoRankingGroupChange", "showRankingSearch",
+                                          "onGetCheersEventRankingCharaComplete"};
+    for (const char* name : kPassed) {
+        if (event != name) continue;
+        if (panel->ownerBase) panel->ownerBase->eventFromView(event, nullptr);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace rankingparts
