@@ -530,6 +530,7 @@ void NodeRankingSearch::setUpFrame() {
 
     auto* close = MenuItemImage::create("image/another/btn_close.png", "image/another/btn_close.png",
                                         [this](Ref* s) { onClose(s); });
+    close->setName("btn_close");
     Menu* closeMenu = Menu::create(close, nullptr);
     closeMenu->setPosition(frame->getPositionX() + size.width / 2.0f - 10.0f,
                            frame->getPositionY() + size.height / 2.0f - 10.0f);
@@ -542,6 +543,7 @@ void NodeRankingSearch::setUpFrame() {
         const std::string off = std::string("image/ranking/tab_") + kTabNames[i] + "_off.png";
         tabButtons[i] = MenuItemImage::create(on, off, [this](Ref* s) { onTabChange(s); });
         tabButtons[i]->setTag(i + 1);
+        tabButtons[i]->setName(std::string("tab_") + kTabNames[i]);
         tabButtons[i]->setPosition(Vec2::ZERO);
         tabMenus[i] = Menu::create(tabButtons[i], nullptr);
         tabMenus[i]->setPosition(kStandardOrigin.x + kStandardWidth + 45.0f,

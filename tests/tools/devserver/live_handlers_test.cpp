@@ -36,11 +36,37 @@ protected:
     }
 };
 
+// The cheer rankings answer with a row per idol the request names and the top players, in the
+// reply keys the client reads.
+TEST_F(LiveHandlersTest, TheCheerRankingsAnswerTheIdolsAsked) {
+    httplib::Client client("127.0.0.1", server->port());
+    json total = {{"eventid", "2"}, {"point", "30"}, {"lcharaid", "1001"}, {"lcharalv", "1"}, {"lcharastatus", "0"},
+                  {"pgids", {5, 6}}, {"p_eventid", "0"}, {"p_girlid", "0"}, {"p_ranknum", "0"}, {"p_plateid", "0"}};
+    auto reply = client.Post("/api/v1/cheers/rankingtotal/", total.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    json parsed = json::parse(reply->body);
+    ASSERT_EQ(parsed["userpoints"].size(), 2u);
+    EXPECT_EQ(parsed["userpoints"][1]["gid"], 6);
+    EXPECT_EQ(parsed["userpoints"][1]["up"], 30);
+    EXPECT_EQ(parsed["listtop"].size(), 3u);
+    EXPECT_TRUE(parsed["listtop"][0].contains("totalPoint"));
+    json idol = total;
+    idol.erase("pgids");
+    idol["girlid"] = "5";
+    reply = client.Post("/api/v1/cheers/rankingidol/", idol.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    parsed = json::parse(reply->body);
+    EXPECT_EQ(parsed["gi"], 5);
+    EXPECT_EQ(parsed["up"], 30);
+}
+
 TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputStatus) {
     DataServer* ds = DataServer::getInstance();
     ds->postScoreParams = {{"EVENT_ID", "0"}, {"MUSIC_ID", 1},   {"DIFFICULTY", 2},
                            {"HIGHSCORE", 4567}, {"CLEAR_COUNT", 1}, {"FIRST", 1}};
     ds->getCheersEventSummaryParams = {{"EVENT_ID", 0}, {"GIRLS", "1,2"}, {"EVENTS", ""}, {"GET_ENABLE_EVENTS", ""}};
+    ds->getCheersEventRankingGroupParams = {{"EVENT_ID", 2}};
+    ds->getCheersEventRankingCharaParams = {{"EVENT_ID", 2}, {"GIRL_ID", 5}};
     struct Endpoint {
         const char* path;
         std::string body;  // as the client writes it
@@ -53,6 +79,8 @@ TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputSt
         {"/user/update2/", ds->userInfoBody(), "12302", "userrank"},
         {"/user/profupdate/", ds->userProfileBody(), "12502", "playcountnormal"},
         {"/cheers/rankingsummary/", ds->cheersEventSummaryBody(), devserver::kInvalidInput, "pglist"},
+        {"/cheers/rankingtotal/", ds->cheersEventRankingGroupBody(), devserver::kInvalidInput, "pgids"},
+        {"/cheers/rankingidol/", ds->cheersEventRankingCharaBody(), devserver::kInvalidInput, "girlid"},
     };
     for (const Endpoint& e : endpoints) {
         SCOPED_TRACE(e.path);

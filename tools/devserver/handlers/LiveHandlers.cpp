@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BodyChecks.h"
 #include "DevServer.h"
 
 namespace devserver {
@@ -15,32 +16,10 @@ namespace {
 
 using nlohmann::json;
 
-// A text of decimal digits (the client quotes every number it sends).
-bool quotedNumber(const json& value) {
-    if (!value.is_string()) return false;
-    const std::string& text = value.get_ref<const std::string&>();
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-long long numberOf(const json& value) { return std::stoll(value.get<std::string>()); }
-
-// Every key a quoted number.
-bool quotedNumbers(const json& object, const std::vector<const char*>& keys) {
-    if (!object.is_object()) return false;
-    for (const char* key : keys)
-        if (!object.contains(key) || !quotedNumber(object[key])) return false;
-    return true;
-}
-
 bool difficulty(const json& value) {
     const long long d = numberOf(value);
     return d >= 1 && d <= 5;
 }
-
-json parsed(const testsupport::ReceivedRequest& request) { return json::parse(request.body, nullptr, false); }
 
 bool validScore(const json& body) {
     if (!quotedNumbers(body, {"eventid", "musicid", "difficulty", "highscore", "clearcount", "first", "autoplay", "os"}))
@@ -77,15 +56,6 @@ bool validCheerSummary(const json& body) {
     for (const char* list : {"eget", "pglist", "elist"})
         if (!body.contains(list) || !body[list].is_array()) return false;
     return true;
-}
-
-// A handler that answers "OK" with members when valid(body) holds, else the status invalid.
-template <class Check>
-void addChecked(DevServer& server, const std::string& path, Check valid, std::string invalid,
-                std::string members = "") {
-    server.loopback().onRequest(path, [valid, invalid, members](const testsupport::ReceivedRequest& request) {
-        return valid(parsed(request)) ? statusReply("OK", members) : statusReply(invalid);
-    });
 }
 
 }  // namespace
