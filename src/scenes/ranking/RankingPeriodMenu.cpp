@@ -171,13 +171,7 @@ void RankingPeriodMenu::onScrollEvent(ui::ScrollView::EventType type) {
     }
     if (!dragging_ || !periodList) return;
     if (type == Type::SCROLLING) {
-        const int k = rowAt(rowCount(), periodList->getInnerContainerPosition().y);
-        if (k < 1 || k > rowCount() || k - 1 == selectedIndex) return;
-        selectedIndex = k - 1;
-        Manager::playSE("se_click", true);
-        if (hooks.saveScroll) hooks.saveScroll();
-        setMainMenu();
-        if (hooks.moved) hooks.moved();
+        dragStep();
     } else if (type == Type::SCROLLING_ENDED) {
         dragging_ = false;
         scrollToSelection();
@@ -185,6 +179,17 @@ void RankingPeriodMenu::onScrollEvent(ui::ScrollView::EventType type) {
         setMainMenu();
         if (hooks.choose) hooks.choose();
     }
+}
+
+void RankingPeriodMenu::dragStep() {
+    if (!periodList) return;
+    const int k = rowAt(rowCount(), periodList->getInnerContainerPosition().y);
+    if (k < 1 || k > rowCount() || k - 1 == selectedIndex) return;
+    selectedIndex = k - 1;
+    Manager::playSE("se_click", true);
+    if (hooks.saveScroll) hooks.saveScroll();
+    setMainMenu();
+    if (hooks.moved) hooks.moved();
 }
 
 const Record* RankingPeriodMenu::selectedRow() const {

@@ -67,6 +67,9 @@ public:
     void select(int index);
     // The scroll view's events: a drag step moves the selection, a drag end chooses.
     void onScrollEvent(engine::ui::ScrollView::EventType type);
+    // One step of a drag: the row under the frame at the list's position becomes the selection
+    // ("se_click" when it changes).
+    void dragStep();
 
     const Record* selectedRow() const;
 
