@@ -238,20 +238,9 @@ void NodeRankingEventBanner::onListMode(Ref* sender) {
     Manager::playSE("se_btn_positive", true);
     auto* node = dynamic_cast<Node*>(sender);
     btnEffect(node);
-    DataUser* user = DataUser::getInstance();
     switch (node ? node->getTag() : 0) {
-        case 1:
-            user->rankingCharaViewMode = 2;
-            user->rankingGirlId = -1;
-            user->rankingPage = 1;
-            hideNodes("gotoRankingChara");
-            break;
-        case 2:
-            user->rankingGroupViewMode = 2;
-            user->rankingGroupId = -1;
-            user->rankingPage = 1;
-            hideNodes("gotoRankingGroup");
-            break;
+        case 1: rankingparts::openFavourites(this, false); break;
+        case 2: rankingparts::openFavourites(this, true); break;
         case 3: eventFromView("showRankingSearch", nullptr); break;
         case 4: eventFromView("showRankingSearchToFavorite", nullptr); break;
         default: break;
@@ -260,17 +249,7 @@ void NodeRankingEventBanner::onListMode(Ref* sender) {
 
 void NodeRankingEventBanner::onFavoriteList(Ref*) {
     Manager::playSE("se_btn_positive", true);
-    DataUser* user = DataUser::getInstance();
-    user->rankingPage = 1;
-    if (groupMode) {
-        user->rankingGroupViewMode = 2;
-        user->rankingGroupId = -1;
-        hideNodes("gotoRankingGroup");
-    } else {
-        user->rankingCharaViewMode = 2;
-        user->rankingGirlId = -1;
-        hideNodes("gotoRankingChara");
-    }
+    rankingparts::openFavourites(this, groupMode);
 }
 
 void NodeRankingEventBanner::onGroup(Ref* sender) {

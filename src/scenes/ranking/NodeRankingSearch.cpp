@@ -16,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "scenes/ranking/CheerEvents.h"
+#include "scenes/ranking/RankingPanelParts.h"
 #include "widgets/NodeCommonScrollButton.h"
 
 using namespace engine;
@@ -418,22 +419,8 @@ void NodeRankingSearch::onListMode(Ref* sender) {
     Manager::playSE("se_btn_positive", true);
     auto* node = dynamic_cast<Node*>(sender);
     btnEffect(node);
-    DataUser* user = DataUser::getInstance();
-    switch (node ? node->getTag() : 0) {
-        case 1:
-            user->rankingCharaViewMode = 2;
-            user->rankingGirlId = -1;
-            user->rankingPage = 1;
-            hideNodes("gotoRankingChara");
-            break;
-        case 2:
-            user->rankingGroupViewMode = 2;
-            user->rankingGroupId = -1;
-            user->rankingPage = 1;
-            hideNodes("gotoRankingGroup");
-            break;
-        default: break;
-    }
+    const int tag = node ? node->getTag() : 0;
+    if (tag == 1 || tag == 2) rankingparts::openFavourites(this, tag == 2);
 }
 
 NodeRankingSearch* NodeRankingSearch::openOnOverlay(Base* host, int mode, int firstTab) {

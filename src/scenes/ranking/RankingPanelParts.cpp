@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "framework/BaseNode.h"
 #include "platform/Menu.h"
@@ -52,6 +53,20 @@ bool passNavigation(BaseNode* panel, const std::string& event) {
         return true;
     }
     return false;
+}
+
+void openFavourites(BaseNode* panel, bool groups) {
+    DataUser* user = DataUser::getInstance();
+    user->rankingPage = 1;
+    if (groups) {
+        user->rankingGroupViewMode = 2;
+        user->rankingGroupId = -1;
+        panel->hideNodes("gotoRankingGroup");
+    } else {
+        user->rankingCharaViewMode = 2;
+        user->rankingGirlId = -1;
+        panel->hideNodes("gotoRankingChara");
+    }
 }
 
 }  // namespace rankingparts

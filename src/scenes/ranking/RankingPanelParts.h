@@ -33,5 +33,9 @@ engine::Layer* addBlockingContent(BaseNode* panel);
 // "showRankingSearch", "onGetCheersEventRankingCharaComplete"): true when the event is one of
 // them (and was passed on).
 bool passNavigation(BaseNode* panel, const std::string& event);
+// The ranking of the player's favourites from the first: DataUser::rankingCharaViewMode (or, for
+// groups, rankingGroupViewMode) 2, rankingGirlId (rankingGroupId) -1, rankingPage 1; the panel
+// slides out with "gotoRankingChara" ("gotoRankingGroup").
+void openFavourites(BaseNode* panel, bool groups);
 
 }  // namespace rankingparts

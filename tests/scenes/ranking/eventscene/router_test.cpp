@@ -112,4 +112,29 @@ TEST_F(RouterTest, TheTotalRankingHidesTheListUntilItCloses) {
     EXPECT_EQ(scene->charaPanel, nullptr);
 }
 
+TEST_F(RouterTest, TheTopButtonsOpenThePickerOrTheFavourites) {
+    enterScene();
+    // Search (tag 3) and favourites (tag 4): the picker on the solo or the my-list tab.
+    for (auto [tag, tab] : {std::pair{3, 1}, {4, 3}}) {
+        engine::Node* button = engine::Node::create();
+        button->setTag(tag);
+        banner()->onListMode(button);
+        engine::Node* overlay = scene->getChildByTag(NodeRankingSearch::kHostLayerTag);
+        ASSERT_NE(overlay, nullptr) << tag;
+        EXPECT_NE(overlay->getChildByTag(tab), nullptr) << tag;
+        scene->closeRankingSearchPopup();
+        EXPECT_EQ(scene->getChildByTag(NodeRankingSearch::kHostLayerTag), nullptr);
+    }
+    // The favourites from the first (no favourites, no idol): no request, the idol panel.
+    du()->rankingGirlId = 5;
+    banner()->onFavoriteList(nullptr);
+    EXPECT_EQ(du()->rankingCharaViewMode, 2);
+    EXPECT_EQ(du()->rankingGirlId, -1);
+    EXPECT_EQ(du()->rankingPage, 1);
+    stepSeconds(0.3);
+    settle();
+    EXPECT_NE(scene->charaPanel, nullptr);
+    EXPECT_EQ(apiRequests("/cheers/rankingidol/"), 0u);
+}
+
 }  // namespace
