@@ -54,6 +54,19 @@ std::vector<TeamCard> teamCards() {
     return cards;
 }
 
+int openState(const Record& event) {
+    const time_t now = engine::Clock::now();
+    if (now > DataMaster::getPeriodTime(event, "END_", 59)) return -1;
+    if (now < DataMaster::getPeriodTime(event, "START_", 0)) return 1;
+    return 0;
+}
+
+const char* periodFramePicture(int open) {
+    if (open == -1) return "image/ranking/frame_period_off2.png";
+    if (open == 0) return "image/ranking/frame_period_on.png";
+    return "image/ranking/frame_period_off1.png";
+}
+
 StarStage starStage(const RecordList& stageRows, int total) {
     StarStage result;
     int sum = 0;

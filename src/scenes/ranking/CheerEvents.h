@@ -49,6 +49,13 @@ struct StarStage {
 };
 StarStage starStage(const RecordList& stageRows, int total);
 
+// The event's state against the clock: -1 ended (after second 59 of the END minute), 1 coming
+// (before second 0 of the START minute), else 0 running.
+int openState(const Record& event);
+// The period frame of a state: "image/ranking/frame_period_off2.png" (ended), "..._on.png"
+// (running), "..._off1.png" (coming).
+const char* periodFramePicture(int open);
+
 // The event's period as the detail strip shows it: "%i/%i(%s)%02d:%02d～%i/%i(%s)%02d:%02d" of the
 // start and end month, day, weekday text, hour and minute.
 std::string periodText(const Record& event);

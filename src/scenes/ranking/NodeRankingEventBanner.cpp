@@ -171,14 +171,11 @@ void NodeRankingEventBanner::updateList(bool fromStart) {
         for (const Record& row : events) AppData::setFloat(eventScrollKey(intOf(row, "ID")), 0.0f);
         saved = -1;
     }
-    const time_t now = Clock::now();
     int chosen = -1;
     bool selectedRedrawn = false;
     for (int i = 0; i < eventCount && i < int(events.size()); ++i) {
         Record& row = events[size_t(i)];
-        const bool ended = now > DataMaster::getPeriodTime(row, "END_", 59);
-        const bool coming = now < DataMaster::getPeriodTime(row, "START_", 0);
-        const int status = ended ? -1 : coming ? 1 : 0;
+        const int status = cheerevents::openState(row);
         bool redraw = fromStart;
         if (!fromStart && status != 1 && intOf(row, "OPEN") != status) {
             row["OPEN"] = status;
@@ -433,10 +430,7 @@ void NodeRankingEventBanner::showDetail() {
     DataUser::getInstance()->rankingEventRewardGirlId2 = eventId;
 
     // The strip: the period frame by state, its period, the buttons.
-    const char* framePicture = open == -1  ? "image/ranking/frame_period_off2.png"
-                               : open == 0 ? "image/ranking/frame_period_on.png"
-                                           : "image/ranking/frame_period_off1.png";
-    Sprite* periodFrame = pictureOrEmpty(framePicture);
+    Sprite* periodFrame = pictureOrEmpty(cheerevents::periodFramePicture(open));
     periodFrame->setAnchorPoint(Vec2(0.0f, 0.5f));
     periodFrame->setPosition(0.0f, 50.0f);
     periodFrame->setName("periodFrame");
