@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "EventSceneFixture.h"
+#include "scenes/ranking/EventSceneFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"

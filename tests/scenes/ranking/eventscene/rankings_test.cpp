@@ -4,7 +4,7 @@
 // request.
 #include <gtest/gtest.h>
 
-#include "EventSceneFixture.h"
+#include "scenes/ranking/EventSceneFixture.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"

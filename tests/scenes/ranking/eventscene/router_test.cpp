@@ -2,7 +2,7 @@
 // notice, the picker opened from the home's search button, and the views replacing each other.
 #include <gtest/gtest.h>
 
-#include "EventSceneFixture.h"
+#include "scenes/ranking/EventSceneFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "scenes/ranking/GameRankingEventScene.h"

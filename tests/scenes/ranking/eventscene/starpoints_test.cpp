@@ -2,7 +2,7 @@
 // corrected with the player's own points of that row's event, and the stacked card frames.
 #include <gtest/gtest.h>
 
-#include "EventSceneFixture.h"
+#include "scenes/ranking/EventSceneFixture.h"
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Label.h"

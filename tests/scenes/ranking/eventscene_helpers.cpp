@@ -1,4 +1,4 @@
-#include "EventSceneFixture.h"
+#include "scenes/ranking/EventSceneFixture.h"
 
 #include "data/master/DataMaster.h"
 #include "platform/Label.h"
@@ -45,6 +45,8 @@ void EventSceneTest::writeEvents(const std::vector<State>& states, const std::ve
         row["PICKUP_TYPE"] = 1;
         row["STAGE_TYPE"] = 1;
         row["IDOL_REWARD"] = 1;
+        row["IDOLUSER_REWARD"] = 1;
+        row["TOTALUSER_REWARD"] = 1;
         row["START_DAY2"] = "月";
         row["END_DAY2"] = "火";
         events.push_back(row);
