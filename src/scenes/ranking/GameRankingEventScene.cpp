@@ -87,12 +87,13 @@ void GameRankingEventScene::setUpUi() {
 // ============================================================================ panels
 
 template <class T>
-T* GameRankingEventScene::attach(T* panel, int zOrder) {
-    if (!panel) return nullptr;
+void GameRankingEventScene::attach(T*& slot, T* panel, int zOrder) {
+    // Held before it enters: its entry may already send the events that address it.
+    slot = panel;
+    if (!panel) return;
     panel->setAnchorPoint(Vec2::ZERO);
     panel->setPosition(Vec2::ZERO);
     addChild(panel, zOrder);
-    return panel;
 }
 
 template <class T>
@@ -110,11 +111,11 @@ void GameRankingEventScene::buildEventList() {
     } else {
         removePanel(bannerPanel);
     }
-    bannerPanel = attach(NodeRankingEventBanner::createWithParent(this, nullptr, 0), 1);
+    attach(bannerPanel, NodeRankingEventBanner::createWithParent(this, nullptr, 0), 1);
 }
 
 void GameRankingEventScene::openRewardList(int zOrder) {
-    rewardListPanel = attach(NodeRankingEventRewardList::createWithParent(this), zOrder);
+    attach(rewardListPanel, NodeRankingEventRewardList::createWithParent(this), zOrder);
 }
 
 void GameRankingEventScene::showRankingSearchPopup(int firstTab) {
@@ -160,7 +161,7 @@ void GameRankingEventScene::eventFromView(const std::string& event, Ref*) {
     if (event == "onShowRankingEventReward") requestResult();
     if (event == "onGetCheersEventRankingCharaCompleteToResult") {
         removePanel(resultPanel);
-        resultPanel = attach(NodeRankingEventResult::createWithParent(this, nullptr), OverlayTag::kOverlayZOrder);
+        attach(resultPanel, NodeRankingEventResult::createWithParent(this, nullptr), OverlayTag::kOverlayZOrder);
     }
     if (event == "onShowRewardDetailFromResult") {
         removePanel(rewardListPanel);
@@ -184,7 +185,7 @@ void GameRankingEventScene::eventFromView(const std::string& event, Ref*) {
     }
     if (event == "onHistoryList") {
         removeViews();
-        historyListPanel = attach(NodeRankingEventHistoryList::createWithParent(this), 1);
+        attach(historyListPanel, NodeRankingEventHistoryList::createWithParent(this), 1);
         hideHeader();
     }
     if (event == "onCloseHistoryList") {
@@ -209,7 +210,7 @@ void GameRankingEventScene::eventFromView(const std::string& event, Ref*) {
         removePanel(charaPanel);
         removePanel(totalPanel);
         removePanel(rewardListPanel);
-        charaPanel = attach(NodeRankingEventChara::createWithParent(this, nullptr), 1);
+        attach(charaPanel, NodeRankingEventChara::createWithParent(this, nullptr), 1);
     }
     if (event == "gotoRankingGroup") {
         user->rankingViewMode = 0;
@@ -224,7 +225,7 @@ void GameRankingEventScene::eventFromView(const std::string& event, Ref*) {
         hideHeader();
         if (bannerPanel) bannerPanel->setVisible(false);
         removeViews();
-        totalPanel = attach(NodeRankingEventTotal::createWithParent(this, nullptr), 1);
+        attach(totalPanel, NodeRankingEventTotal::createWithParent(this, nullptr), 1);
     }
     if (event == "onGetCheersEventTotalInfo") requestTotals();
     if (event == "onGetCheersEventRankingGroupComplete" && bannerPanel) bannerPanel->showDetail();

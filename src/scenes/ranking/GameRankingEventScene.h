@@ -64,7 +64,7 @@ private:
     void onFriendRequestDone();
     void openRewardList(int zOrder);
     template <class T>
-    T* attach(T* panel, int zOrder);
+    void attach(T*& slot, T* panel, int zOrder);
     template <class T>
     void removePanel(T*& panel);
 };

@@ -132,9 +132,8 @@ void RankingPeriodMenu::setMainMenu() {
 void RankingPeriodMenu::applyDimming() {
     if (!dimOthers) return;
     for (size_t i = 0; i < periodTabs.size(); ++i) {
-        const uint8_t opacity = int(i) == selectedIndex ? 255 : 120;
-        periodTabs[i]->setOpacity(opacity);
-        for (Node* child : periodTabs[i]->getChildren()) child->setOpacity(opacity);
+        periodTabs[i]->setCascadeOpacityEnabled(true);  // the status picture, icon and period too
+        periodTabs[i]->setOpacity(int(i) == selectedIndex ? 255 : 120);
     }
 }
 

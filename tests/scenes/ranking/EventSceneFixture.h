@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ protected:
     // Events 11, 12, ... in that order, each in the state against the pinned clock, every one
     // featuring the pickups (its PICKUP_TYPE is 1) on the stages 100/200/300 (STAGE 1, 2, 3) with
     // the idol reward 1 (STAGE 2, NUMBER 3) and the rank reward tables 1.
-    void writeEvents(const std::vector<State>& states, const std::vector<int>& pickups = {1, 2, 3});
+    // `adjust` may change each row before it is written.
+    void writeEvents(const std::vector<State>& states, const std::vector<int>& pickups = {1, 2, 3},
+                     const std::function<void(nlohmann::json&)>& adjust = {});
     // The totals reply: "bonus" and the idols' rows {girlid, userpoint, totalpoint, stage, bonus}.
     void answerTotals(const std::vector<std::vector<int>>& idols, int bonus = 0);
     // The scene entered and settled.

@@ -33,7 +33,8 @@ void EventSceneTest::SetUp() {
         writePicture(picture, 150, 460);
 }
 
-void EventSceneTest::writeEvents(const std::vector<State>& states, const std::vector<int>& pickups) {
+void EventSceneTest::writeEvents(const std::vector<State>& states, const std::vector<int>& pickups,
+                                 const std::function<void(json&)>& adjust) {
     const time_t now = testsupport::kPinnedTime;
     json events = json::array();
     for (size_t i = 0; i < states.size(); ++i) {
@@ -49,6 +50,7 @@ void EventSceneTest::writeEvents(const std::vector<State>& states, const std::ve
         row["TOTALUSER_REWARD"] = 1;
         row["START_DAY2"] = "月";
         row["END_DAY2"] = "火";
+        if (adjust) adjust(row);
         events.push_back(row);
     }
     json pickupRows = json::array();
