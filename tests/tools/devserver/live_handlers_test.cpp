@@ -50,6 +50,17 @@ TEST_F(LiveHandlersTest, TheCheerRankingsAnswerTheIdolsAsked) {
     EXPECT_EQ(parsed["userpoints"][1]["up"], 30);
     EXPECT_EQ(parsed["listtop"].size(), 3u);
     EXPECT_TRUE(parsed["listtop"][0].contains("totalPoint"));
+    // The summary: the content's event 1 is over and fixed, a place only where points were given.
+    json summary = {{"eventid", "0"}, {"eget", json::array()},
+                    {"elist", json::array({{{"eid", 1}, {"up", 0}}, {{"eid", 2}, {"up", 0}}})},
+                    {"pglist", json::array({{{"eid", 2}, {"gid", 5}, {"up", 0}}, {{"eid", 2}, {"gid", 6}, {"up", 30}}})}};
+    reply = client.Post("/api/v1/cheers/rankingsummary/", summary.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    parsed = json::parse(reply->body);
+    EXPECT_EQ(parsed["totalpoints"][0]["st"], -1);
+    EXPECT_EQ(parsed["totalpoints"][1]["st"], 0);
+    EXPECT_EQ(parsed["userpoints"][0]["rk"], 0);
+    EXPECT_EQ(parsed["userpoints"][1]["rk"], 5);
     json idol = total;
     idol.erase("pgids");
     idol["girlid"] = "5";
@@ -64,7 +75,10 @@ TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputSt
     DataServer* ds = DataServer::getInstance();
     ds->postScoreParams = {{"EVENT_ID", "0"}, {"MUSIC_ID", 1},   {"DIFFICULTY", 2},
                            {"HIGHSCORE", 4567}, {"CLEAR_COUNT", 1}, {"FIRST", 1}};
-    ds->getCheersEventSummaryParams = {{"EVENT_ID", 0}, {"GIRLS", "1,2"}, {"EVENTS", ""}, {"GET_ENABLE_EVENTS", ""}};
+    ds->getCheersEventSummaryParams = {{"EVENT_ID", 0},
+                                       {"GIRLS", R"({"eid": 2, "gid": 5, "up": 0},{"eid": 2, "gid": 6, "up": 30})"},
+                                       {"EVENTS", R"({"eid": 1, "up": 0})"},
+                                       {"GET_ENABLE_EVENTS", ""}};
     ds->getCheersEventRankingGroupParams = {{"EVENT_ID", 2}};
     ds->getCheersEventRankingCharaParams = {{"EVENT_ID", 2}, {"GIRL_ID", 5}};
     struct Endpoint {
@@ -81,6 +95,7 @@ TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputSt
         {"/cheers/rankingsummary/", ds->cheersEventSummaryBody(), devserver::kInvalidInput, "pglist"},
         {"/cheers/rankingtotal/", ds->cheersEventRankingGroupBody(), devserver::kInvalidInput, "pgids"},
         {"/cheers/rankingidol/", ds->cheersEventRankingCharaBody(), devserver::kInvalidInput, "girlid"},
+        {"/friend/request/", R"({"searchuserid":"90000001"})", devserver::kInvalidInput, "searchuserid"},
     };
     for (const Endpoint& e : endpoints) {
         SCOPED_TRACE(e.path);

@@ -1,7 +1,10 @@
-// The cheer rankings of the development content's ranking events: the total ranking of an event
-// (the featured idols' totals and the top players) and the ranking of one idol's cheerers. The
-// figures are made from the request (the idols it names, the player's own points), so every
-// screen has rows to show; nothing is kept. Bodies are checked as the game server does.
+// The cheer rankings of the development content's ranking events: the summary of the events and
+// idols a screen asks for (event 1 of the content has ended and its ranking is fixed: the player
+// placed 12th over the event, and on each idol the player cheered), the total ranking of an event
+// (the featured idols' totals and the top players), the ranking of one idol's cheerers and the
+// friend request sent from a ranking row. The figures are made from the request (the idols it
+// names, the player's own points), so every screen has rows to show; nothing is kept. Bodies are
+// checked as the game server does.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -47,9 +50,58 @@ json topPlayers(long long best) {
 
 testsupport::ScriptedReply invalid() { return statusReply(kInvalidInput); }
 
+// The content's ranking event whose ranking is fixed.
+constexpr long long kEndedEvent = 1;
+
+bool validSummary(const json& body) {
+    if (!quotedNumbers(body, {"eventid"})) return false;
+    for (const char* list : {"eget", "pglist", "elist"})
+        if (!body.contains(list) || !body[list].is_array()) return false;
+    for (const json& entry : body["elist"])
+        if (!entry.is_object() || !entry.contains("eid") || !entry["eid"].is_number_integer()) return false;
+    for (const json& entry : body["pglist"])
+        if (!entry.is_object() || !entry.contains("eid") || !entry["eid"].is_number_integer() ||
+            !entry.contains("gid") || !entry["gid"].is_number_integer())
+            return false;
+    return true;
+}
+
+// One summary row per event and per idol asked: an event's total and the player's place in it
+// (fixed for the ended event), each idol's total with the player's place among her cheerers (a
+// place only where the player gave points).
+json summaryReply(const json& body) {
+    json events = json::array(), totals = json::array(), idols = json::array(), mine = json::array();
+    for (const json& entry : body["elist"]) {
+        const long long event = entry["eid"].get<long long>();
+        const int status = event == kEndedEvent ? -1 : 0;
+        events.push_back({{"eventid", event}, {"status", status}});
+        totals.push_back({{"ei", event}, {"st", status}, {"rk", 12}, {"up", 340}});
+    }
+    long long place = 0;
+    for (const json& entry : body["pglist"]) {
+        const long long event = entry["eid"].get<long long>(), girl = entry["gid"].get<long long>();
+        const long long own = entry.value("up", 0LL);
+        const long long total = 150 * ++place + own;
+        idols.push_back({{"ei", event}, {"gi", girl}, {"tp", total}, {"st", 1 + total / 300}, {"bs", 0}});
+        mine.push_back({{"ei", event}, {"gi", girl}, {"tp", total}, {"up", own}, {"rk", own > 0 ? 5 : 0},
+                        {"st", 1 + total / 300}});
+    }
+    return {{"status", "OK"}, {"events", events}, {"totalpoints", totals}, {"list", idols}, {"userpoints", mine}};
+}
+
 }  // namespace
 
 void addCheerHandlers(DevServer& server) {
+    server.loopback().onRequest("/api/v1/cheers/rankingsummary/", [](const testsupport::ReceivedRequest& request) {
+        const json body = parsed(request);
+        if (!validSummary(body)) return invalid();
+        return testsupport::ScriptedReply::json(summaryReply(body).dump());
+    });
+    // A friend request to another player: a user id of digits.
+    server.loopback().onRequest("/api/v1/friend/request/", [](const testsupport::ReceivedRequest& request) {
+        const json body = parsed(request);
+        return quotedNumbers(body, {"searchuserid"}) ? statusReply("OK") : invalid();
+    });
     server.loopback().onRequest("/api/v1/cheers/rankingtotal/", [](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!validTotal(body)) return invalid();
