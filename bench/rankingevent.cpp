@@ -3,7 +3,9 @@
 // Printed, with the data sizes and node counts:
 //   the event list's period menu with 50 events: its build (layout, row pictures, the selection);
 //   one drag step of that menu that changes the selected row (the frame redrawn);
-//   the picker's solo tab over 500 idols under 50 initials: its build (entry list and grid).
+//   the picker's solo tab over 500 idols under 50 initials: its build (entry list and grid);
+//   a ranking panel with 500 rows in each list: the build of the list, one tab switch, and one
+//   frame of its 1,000 face actions (two faces a row).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "platform/Sprite.h"
 #include "scenes/ranking/NodeRankingEventBanner.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "scenes/ranking/NodeRankingUserPanel.h"
 
 namespace {
 
@@ -148,8 +151,71 @@ void BM_PickerSoloTab(benchmark::State& state) {
     base->removeChildByTag(NodeRankingSearch::kHostLayerTag);
 }
 
+constexpr int kRows = 500;
+
+// A ranking panel holding 500 rows in each list.
+NodeRankingUserPanel* rankingPanel() {
+    static NodeRankingUserPanel* made = [] {
+        NodeRankingUserPanel* panel = BaseNode::createFor<NodeRankingUserPanel>(owner());
+        owner()->addChild(panel, 1);
+        panel->getSize();
+        panel->contentLayer = engine::Layer::create();
+        panel->addChild(panel->contentLayer, 1);
+        for (int i = 0; i < kRows; ++i) {
+            Record row = {{"ranking", i + 1}, {"totalpoint", 100000 - i}, {"userid", std::to_string(5000 + i)},
+                          {"username", "PLAYER" + std::to_string(i)}, {"userrank", 10 + i % 90},
+                          {"p_eventid", i % 2}, {"p_girlid", 1 + i % 9}, {"p_ranknum", 1 + i % 50},
+                          {"p_plateid", 1}, {"lcharaid", 1}, {"lcharastatus", 0}};
+            panel->list.selfRows.push_back(row);
+            row["userid"] = std::to_string(9000 + i);
+            panel->list.topRows.push_back(row);
+        }
+        panel->list.eventPeriodTexts = RankingUserList::periodTexts();
+        return panel;
+    }();
+    return made;
+}
+
+void BM_RankingListBuild(benchmark::State& state) {
+    NodeRankingUserPanel* panel = rankingPanel();
+    for (auto _ : state) {
+        panel->list.listTab = 1;
+        panel->setListData();
+        panel->setUpList();
+    }
+    if (int(panel->list.requestButtons.size()) != kRows) state.SkipWithError("rows missing");
+    state.counters["rows"] = kRows;
+    state.counters["nodes"] = nodeCount(panel->list.userListContainer);
+    state.SetLabel("ranking list build, " + std::to_string(kRows) + " rows");
+}
+
+void BM_RankingTabSwitch(benchmark::State& state) {
+    NodeRankingUserPanel* panel = rankingPanel();
+    int mode = 1;
+    for (auto _ : state) {
+        mode = mode == 1 ? 2 : 1;
+        panel->onShowChangeFromMode(mode);
+    }
+    state.counters["rows"] = kRows;
+    state.SetLabel("one tab switch (the other 500 rows rebuilt), " + std::to_string(kRows) + " rows a list");
+}
+
+void BM_RankingFaceFrame(benchmark::State& state) {
+    NodeRankingUserPanel* panel = rankingPanel();
+    panel->onShowChangeFromMode(1);
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);  // the lists replaced before go first
+    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    state.counters["rows"] = kRows;
+    state.counters["actions"] = 2 * kRows;
+    state.SetLabel("one frame of the face actions, " + std::to_string(2 * kRows) + " running");
+}
+
 BENCHMARK(BM_EventListBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventListDragStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickerSoloTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingListBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingTabSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingFaceFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
