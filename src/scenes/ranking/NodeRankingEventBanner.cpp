@@ -146,12 +146,7 @@ void NodeRankingEventBanner::setUpUi() {
     }
 }
 
-void NodeRankingEventBanner::setListener() {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void NodeRankingEventBanner::setListener() { rankingparts::addPassiveTouchListener(this); }
 
 // ============================================================================ the period menu
 
@@ -171,37 +166,14 @@ void NodeRankingEventBanner::updateList(bool fromStart) {
         for (const Record& row : events) AppData::setFloat(eventScrollKey(intOf(row, "ID")), 0.0f);
         saved = -1;
     }
+    // The saved position, or with none (-1) the first running row.
     int chosen = -1;
-    bool selectedRedrawn = false;
-    for (int i = 0; i < eventCount && i < int(events.size()); ++i) {
-        Record& row = events[size_t(i)];
-        const int status = cheerevents::openState(row);
-        bool redraw = fromStart;
-        if (!fromStart && status != 1 && intOf(row, "OPEN") != status) {
-            row["OPEN"] = status;
-            redraw = true;
-        }
-        if (fromStart && chosen < 0 && status == 0 && saved == -1) chosen = i;
-        if (fromStart && chosen < 0 && i == saved) chosen = i;
-        if (redraw) {
-            menu.drawRow(i);
-            if (i == selectedIndex) selectedRedrawn = true;
-        }
-    }
-    menu.applyDimming();
-    DataUser* user = DataUser::getInstance();
+    for (int i = 0; fromStart && chosen < 0 && i < int(events.size()); ++i)
+        if (i == saved || (saved == -1 && cheerevents::openState(events[size_t(i)]) == 0)) chosen = i;
+    const bool selectedRedrawn = menu.refreshStatuses(fromStart);
     if (fromStart) {
         if (chosen >= 0) selectedIndex = chosen;
-        menu.placeAtSelection();
-        if (user->rankingEventRewardGirlId2 >= 1) {
-            for (int i = 0; i < int(events.size()); ++i) {
-                if (intOf(events[size_t(i)], "ID") != user->rankingEventRewardGirlId2) continue;
-                selectedIndex = i;
-                menu.scrollToSelection();
-                break;
-            }
-        }
-        setMainMenu();
+        menu.startAt(DataUser::getInstance()->rankingEventRewardGirlId2);
         chooseSelected();
     } else if (selectedRedrawn) {
         chooseSelected();
@@ -232,16 +204,7 @@ void NodeRankingEventBanner::tellScene(const std::string& event) {
 // ============================================================================ handlers
 
 void NodeRankingEventBanner::onListMode(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    auto* node = dynamic_cast<Node*>(sender);
-    btnEffect(node);
-    switch (node ? node->getTag() : 0) {
-        case 1: rankingparts::openFavourites(this, false); break;
-        case 2: rankingparts::openFavourites(this, true); break;
-        case 3: eventFromView("showRankingSearch", nullptr); break;
-        case 4: eventFromView("showRankingSearchToFavorite", nullptr); break;
-        default: break;
-    }
+    if (rankingparts::listMode(this, sender) == 4) eventFromView("showRankingSearchToFavorite", nullptr);
 }
 
 void NodeRankingEventBanner::onFavoriteList(Ref*) {

@@ -118,12 +118,7 @@ void NodeRankingEventRewardList::setUpUi() {
     showNodes("onEndShowNodes");
 }
 
-void NodeRankingEventRewardList::setListener() {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void NodeRankingEventRewardList::setListener() { rankingparts::addPassiveTouchListener(this); }
 
 // ============================================================================ the period menu
 
@@ -138,32 +133,9 @@ void NodeRankingEventRewardList::setUpList(bool fromStart) {
 
 void NodeRankingEventRewardList::updateList(bool fromStart) {
     if (eventCount < 1) return;
-    bool selectedRedrawn = false;
-    for (int i = 0; i < int(events.size()); ++i) {
-        Record& row = events[size_t(i)];
-        const int status = cheerevents::openState(row);
-        bool redraw = fromStart;
-        if (!fromStart && status != 1 && intOf(row, "OPEN") != status) {
-            row["OPEN"] = status;
-            redraw = true;
-        }
-        if (!redraw) continue;
-        menu.drawRow(i);
-        if (i == selectedIndex) selectedRedrawn = true;
-    }
-    menu.applyDimming();
+    const bool selectedRedrawn = menu.refreshStatuses(fromStart);
     if (fromStart) {
-        menu.placeAtSelection();
-        const int shown = DataUser::getInstance()->rankingEventRewardGirlId2;
-        if (shown >= 1) {
-            for (int i = 0; i < int(events.size()); ++i) {
-                if (intOf(events[size_t(i)], "ID") != shown) continue;
-                selectedIndex = i;
-                menu.scrollToSelection();
-                break;
-            }
-        }
-        menu.setMainMenu();
+        menu.startAt(DataUser::getInstance()->rankingEventRewardGirlId2);
         chooseSelected();
     } else if (selectedRedrawn) {
         chooseSelected();
@@ -334,17 +306,7 @@ void NodeRankingEventRewardList::onBack(Ref*) {
     hideNodes("onCloseRewardList");
 }
 
-void NodeRankingEventRewardList::onListMode(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    auto* node = dynamic_cast<Node*>(sender);
-    btnEffect(node);
-    switch (node ? node->getTag() : 0) {
-        case 1: rankingparts::openFavourites(this, false); break;
-        case 2: rankingparts::openFavourites(this, true); break;
-        case 3: eventFromView("showRankingSearch", nullptr); break;
-        default: break;
-    }
-}
+void NodeRankingEventRewardList::onListMode(Ref* sender) { rankingparts::listMode(this, sender); }
 
 void NodeRankingEventRewardList::onShowReward(Ref* sender) {
     Manager::playSE("se_btn_positive", true);

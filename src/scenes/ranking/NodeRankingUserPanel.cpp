@@ -97,17 +97,7 @@ void NodeRankingUserPanel::onLeft(Ref* sender) { stepFavourites(-1, sender); }
 
 void NodeRankingUserPanel::onRight(Ref* sender) { stepFavourites(1, sender); }
 
-void NodeRankingUserPanel::onListMode(Ref* sender) {
-    Manager::playSE("se_btn_positive", true);
-    Node* node = nodeOf(sender);
-    btnEffect(node);
-    switch (node ? node->getTag() : 0) {
-        case 1: rankingparts::openFavourites(this, false); break;
-        case 2: rankingparts::openFavourites(this, true); break;
-        case 3: eventFromView("showRankingSearch", nullptr); break;
-        default: break;
-    }
-}
+void NodeRankingUserPanel::onListMode(Ref* sender) { rankingparts::listMode(this, sender); }
 
 void NodeRankingUserPanel::onChangeFavorite(Ref* sender) {
     Manager::playSE("se_btn_positive", true);
@@ -175,15 +165,7 @@ void NodeRankingUserPanel::eventFromView(const std::string& event, Ref*) {
         list.friendRequestIndex = -1;
 }
 
-void NodeRankingUserPanel::setListener() {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchMoved = [](Touch*, Event*) {};
-    listener->onTouchEnded = [](Touch*, Event*) {};
-    listener->onTouchCancelled = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void NodeRankingUserPanel::setListener() { rankingparts::addPassiveTouchListener(this); }
 
 void NodeRankingUserPanel::addBlockingLayers() {
     dimLayer = LayerColor::create(Color4B(0, 0, 0, 0), visibleSize.width, visibleSize.height);

@@ -5,6 +5,9 @@
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "framework/BaseNode.h"
+#include "app/Manager.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
@@ -67,6 +70,26 @@ void openFavourites(BaseNode* panel, bool groups) {
         user->rankingGirlId = -1;
         panel->hideNodes("gotoRankingChara");
     }
+}
+
+int listMode(BaseNode* panel, Ref* sender) {
+    Manager::playSE("se_btn_positive", true);
+    auto* node = dynamic_cast<Node*>(sender);
+    panel->btnEffect(node);
+    const int tag = node ? node->getTag() : 0;
+    if (tag == 1 || tag == 2) openFavourites(panel, tag == 2);
+    if (tag == 3) panel->eventFromView("showRankingSearch", nullptr);
+    return tag;
+}
+
+void addPassiveTouchListener(BaseNode* panel) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [](Touch*, Event*) {};
+    listener->onTouchEnded = [](Touch*, Event*) {};
+    listener->onTouchCancelled = [](Touch*, Event*) {};
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, panel);
 }
 
 }  // namespace rankingparts

@@ -37,5 +37,11 @@ bool passNavigation(BaseNode* panel, const std::string& event);
 // groups, rankingGroupViewMode) 2, rankingGirlId (rankingGroupId) -1, rankingPage 1; the panel
 // slides out with "gotoRankingChara" ("gotoRankingGroup").
 void openFavourites(BaseNode* panel, bool groups);
+// The list-mode buttons of the ranking panels: "se_btn_positive" and the press effect, then by the
+// sender's tag 1 the favourite idols, 2 the favourite groups, 3 "showRankingSearch" to the panel
+// itself. Answers the tag.
+int listMode(BaseNode* panel, engine::Ref* sender);
+// A one-by-one touch listener on the panel that takes every touch, swallows none and does nothing.
+void addPassiveTouchListener(BaseNode* panel);
 
 }  // namespace rankingparts

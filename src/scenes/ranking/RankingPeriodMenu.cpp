@@ -117,6 +117,24 @@ void RankingPeriodMenu::drawRows() {
     applyDimming();
 }
 
+bool RankingPeriodMenu::refreshStatuses(bool fromStart) {
+    bool selectedRedrawn = false;
+    for (int i = 0; i < rowCount(); ++i) {
+        Record& row = events[size_t(i)];
+        const int status = cheerevents::openState(row);
+        bool redraw = fromStart;
+        if (!fromStart && status != 1 && intOf(row, "OPEN") != status) {
+            row["OPEN"] = status;
+            redraw = true;
+        }
+        if (!redraw) continue;
+        drawRow(i);
+        if (i == selectedIndex) selectedRedrawn = true;
+    }
+    applyDimming();
+    return selectedRedrawn;
+}
+
 void RankingPeriodMenu::drawRow(int index) {
     if (index < 0 || index >= int(periodTabs.size())) return;
     drawPicture(periodTabs[size_t(index)], events[size_t(index)]);
@@ -140,6 +158,17 @@ void RankingPeriodMenu::applyDimming() {
 void RankingPeriodMenu::placeAtSelection() {
     if (!periodList || rowCount() < 1) return;
     periodList->setInnerContainerPosition(Vec2(0.0f, innerYFor(rowCount(), selectedIndex)));
+}
+
+void RankingPeriodMenu::startAt(int shownEventId) {
+    placeAtSelection();
+    for (int i = 0; shownEventId >= 1 && i < rowCount(); ++i) {
+        if (intOf(events[size_t(i)], "ID") != shownEventId) continue;
+        selectedIndex = i;
+        scrollToSelection();
+        break;
+    }
+    setMainMenu();
 }
 
 void RankingPeriodMenu::scrollToSelection() {

@@ -54,11 +54,18 @@ public:
     void build(BaseNode* panel, engine::Node* parent, const RecordList& events, float visibleHeight);
     // Every row drawn with its status picture, icon and short period.
     void drawRows();
+    // The rows' states against the clock: from the start every row is drawn; on a refresh a row
+    // that ended or began running since gets its new "OPEN" and is drawn again. Answers whether
+    // the selected row was drawn.
+    bool refreshStatuses(bool fromStart);
     void drawRow(int index);
     // The selection frame shows the selected row (nothing for an index outside the list).
     void setMainMenu();
     // Places the list with the selection under the frame at once.
     void placeAtSelection();
+    // The start of a build: the list placed at the selection, then the row of the shown event
+    // (when the id is 1 or more and a row has it) selected and scrolled to, and the frame drawn.
+    void startAt(int shownEventId);
     // Scrolls to the selection in 0.25 s (the top when there is a single row).
     void scrollToSelection();
     // Rows other than the selected one dimmed (dimOthers only).
