@@ -16,6 +16,9 @@
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/mission/GameMissionTopScene.h"
+#include "scenes/mission/GamePanelMissionTopScene.h"
+#include "scenes/present/GamePresentListScene.h"
 #include "scenes/ranking/GameRankingEventScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
@@ -23,6 +26,7 @@
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "scenes/resource/ResourceManageScene.h"
+#include "scenes/shop/GameShopTopScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
@@ -57,15 +61,17 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaAnimationScene", &GameGachaAnimationScene::createScene},
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
-        {"GamePresentListScene", standIn("GamePresentListScene")},
+        {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
-        {"GameMissionTopScene", standIn("GameMissionTopScene")},
-        {"GamePanelMissionTopScene", standIn("GamePanelMissionTopScene")},
+        {"GameMissionTopScene", &GameMissionTopScene::createScene},
+        {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        // No scene id opens the shop screen; tests and the runner's "openscene" do.
+        {"GameShopTopScene", &GameShopTopScene::createScene},
     };
     return scenes;
 }
