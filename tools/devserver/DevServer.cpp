@@ -14,6 +14,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addFriendHandlers(*this);
     addLiveHandlers(*this);
     addCheerHandlers(*this);
+    addExchangeEventHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }
