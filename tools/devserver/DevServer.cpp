@@ -14,6 +14,8 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addFriendHandlers(*this);
     addLiveHandlers(*this);
     addCheerHandlers(*this);
+    addScoreEventHandlers(*this);
+    addTeamScoreEventHandlers(*this);
     addExchangeEventHandlers(*this);
 }
 

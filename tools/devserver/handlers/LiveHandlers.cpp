@@ -7,14 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BodyChecks.h"
 #include "DevServer.h"
+#include "handlers/Checks.h"
 
 namespace devserver {
 
 namespace {
 
 using nlohmann::json;
+using namespace checks;
 
 bool difficulty(const json& value) {
     const long long d = numberOf(value);
@@ -49,6 +50,15 @@ bool validProfile(const json& body) {
     for (const std::string& key : keys)
         if (!body.contains(key) || !quotedNumber(body[key])) return false;
     return true;
+}
+
+// A handler that answers "OK" with members when valid(body) holds, else the status invalid.
+template <class Check>
+void addChecked(DevServer& server, const std::string& path, Check valid, std::string invalid,
+                std::string members = "") {
+    server.loopback().onRequest(path, [valid, invalid, members](const testsupport::ReceivedRequest& request) {
+        return valid(parsed(request)) ? statusReply("OK", members) : statusReply(invalid);
+    });
 }
 
 }  // namespace
