@@ -24,6 +24,7 @@
 #include "scenes/mission/GameMissionTopScene.h"
 #include "scenes/mission/GamePanelMissionTopScene.h"
 #include "scenes/present/GamePresentListScene.h"
+#include "scenes/ranking/GameRankingEventScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
@@ -56,7 +57,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"LoginEventScene", &LoginEventScene::createScene},
         {"ResourceManageScene", &ResourceManageScene::createScene},
         {"Top", &Top::createScene},
-        {"GameRankingEventScene", standIn("GameRankingEventScene")},
+        {"GameRankingEventScene", &GameRankingEventScene::createScene},
         {"GameExchangeScene", &GameExchangeScene::createScene},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},

@@ -74,6 +74,7 @@ void addAccountHandlers(DevServer& server);
 void addPresentHandlers(DevServer& server);
 void addFriendHandlers(DevServer& server);
 void addLiveHandlers(DevServer& server);
+void addCheerHandlers(DevServer& server);
 void addScoreEventHandlers(DevServer& server);
 void addTeamScoreEventHandlers(DevServer& server);
 void addExchangeEventHandlers(DevServer& server);

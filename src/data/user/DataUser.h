@@ -289,12 +289,14 @@ public:
     int rankingEventResultParam = 0;
     int rankingEventResultParam2 = 0;
     int rankingEventResultFlag = 0;
+    // The cheer ranking event of the next idol or total ranking request (and of the reward
+    // tables), and the event whose detail page the event list shows (-1 at the scene's entry).
     int rankingEventRewardGirlId = -1;
     int rankingEventRewardGirlId2 = -1;
     RecordList rankingEventRewardList;
-    // The cheer ranking event whose reward tables the result pop-up's reward button opens.
-    int rankingEventId = 0;
-    int rankingShownEventId = 0;
+    // Start and end of each ranking-show entry, by its "ID" (0 to 9).
+    int rankingShowStart[10] = {};
+    int rankingShowEnd[10] = {};
     Record musicRankingRequest;
 
     // --- Tutorial, start-up and home ---

@@ -1,5 +1,5 @@
 // The reports of a live's end and its result: the score report, the song-record migration, the
-// player's status and profile reports and the cheer ranking summary. The development server keeps
+// player's status and profile reports (the cheer ranking summary is with the cheer rankings). The development server keeps
 // nothing of them; it checks each body as the game server does (every field present and in the
 // client's form) and answers a body it cannot take with the endpoint's invalid-input status.
 #include <string>
@@ -52,13 +52,6 @@ bool validProfile(const json& body) {
     return true;
 }
 
-bool validCheerSummary(const json& body) {
-    if (!quotedNumbers(body, {"eventid"})) return false;
-    for (const char* list : {"eget", "pglist", "elist"})
-        if (!body.contains(list) || !body[list].is_array()) return false;
-    return true;
-}
-
 // A handler that answers "OK" with members when valid(body) holds, else the status invalid.
 template <class Check>
 void addChecked(DevServer& server, const std::string& path, Check valid, std::string invalid,
@@ -75,9 +68,6 @@ void addLiveHandlers(DevServer& server) {
     addChecked(server, "/api/v1/music/migrate/", validMigration, kInvalidInput);
     addChecked(server, "/api/v1/user/update2/", validStatus, "12302");
     addChecked(server, "/api/v1/user/profupdate/", validProfile, "12502");
-    // No cheer ranking event runs on the development server.
-    addChecked(server, "/api/v1/cheers/rankingsummary/", validCheerSummary, kInvalidInput,
-               "\"events\":[],\"list\":[],\"userpoints\":[],\"totalpoints\":[]");
 }
 
 }  // namespace devserver
