@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "support/Harness.h"
+#include "support/ReadLock.h"
 
 namespace testsupport {
 
@@ -35,6 +36,22 @@ std::string cachedStatusText() {
            std::to_string(u->userCandy) + "/" + std::to_string(u->userFreeCandy) + " friend " +
            std::to_string(u->userFriendPoint) + " story " + std::to_string(u->userStoryPoint) + " cheer " +
            std::to_string(u->userCheer) + " ticket " + std::to_string(u->userTicket);
+}
+
+const char* nameOf(SaveFault fault) {
+    return fault == SaveFault::LockedFile ? "a commit that cannot write the file" : "a refused status write";
+}
+
+void withSaveFault(SaveFault fault, const std::function<void()>& work) {
+    if (fault == SaveFault::LockedFile) {
+        ReadLock reader;
+        ASSERT_TRUE(reader.ok());
+        work();
+        return;
+    }
+    UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
+    work();
+    UserDb::setStatementHookForTesting(nullptr);
 }
 
 FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::function<void()>& step) {

@@ -24,4 +24,12 @@ FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::fun
 // The cached status members, as one line (for comparisons).
 std::string cachedStatusText();
 
+// Two ways a step's writes are not stored: the status row's write refused (the statement hook),
+// or a reader of the test's own holding its lock so that no commit can write the file.
+enum class SaveFault { RefusedStatusWrite, LockedFile };
+inline constexpr SaveFault kSaveFaults[] = {SaveFault::RefusedStatusWrite, SaveFault::LockedFile};
+const char* nameOf(SaveFault fault);
+// Runs work() under the fault, which ends with it.
+void withSaveFault(SaveFault fault, const std::function<void()>& work);
+
 }  // namespace testsupport

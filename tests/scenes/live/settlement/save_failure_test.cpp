@@ -3,18 +3,12 @@
 // is stored; the notice's button settles the same live again, and a live settles only once.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
-#include "net/DataServer.h"
 #include "platform/MainThread.h"
 #include "scenes/live/LiveFixture.h"
 #include "support/FaultSweep.h"
-#include "support/GameServer.h"
 #include "support/KillTrial.h"
-#include "support/ReadLock.h"
 
 using namespace livetest;
 using nlohmann::json;
@@ -23,16 +17,10 @@ namespace {
 
 constexpr int kCoinGain = 150;
 
-class LiveSaveFailureTest : public LiveTest {
+class LiveSaveFailureTest : public ServedLiveTest {
 protected:
     void SetUp() override {
-        LiveTest::SetUp();
-        Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
-        DataServer::getInstance()->resetForTesting();
-        for (const char* path : {"/api/v1/user/update2/", "/api/v1/music/send/", "/api/v1/user/profupdate/",
-                                 "/api/v1/music/migrate/", "/api/v1/user/party/"})
-            server.replyJson(path, R"({"status":"OK"})");
-        writePicture("image/system/btn_ok.png", 80, 40);
+        ServedLiveTest::SetUp();
         json coins = json::array();
         for (int rank = 0; rank < 5; ++rank)
             coins.push_back({{"EASY", kCoinGain}, {"NORMAL", kCoinGain}, {"HARD", kCoinGain}, {"EXPERT", kCoinGain},
@@ -43,10 +31,7 @@ protected:
     }
     void TearDown() override {
         userdb::UserDb::setStatementHookForTesting(nullptr);
-        runUntil([] { return engine::MainThread::workInFlight() == 0; }, 2.0);
-        Manager::clearEnvHostsOverride();
-        DataServer::getInstance()->resetForTesting();
-        LiveTest::TearDown();
+        ServedLiveTest::TearDown();
     }
     // A running live whose song has just ended: ten PERFECT judgements.
     GameLiveScene* endedLive() {
@@ -85,7 +70,6 @@ protected:
         return user->userCoin;
     }
 
-    testsupport::GameServer server;
     DataUser* user = nullptr;
     int coinsBefore = 0;
     std::string before;
@@ -94,26 +78,12 @@ protected:
 }  // namespace
 
 TEST_F(LiveSaveFailureTest, ANotStoredSettlementShowsNothingAndItsNoticeStoresTheLiveOnce) {
-    struct Case {
-        const char* name;
-        bool readLock;  // else a refused write of the status row
-    } cases[] = {{"a refused statement", false}, {"a commit that cannot write the file", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (testsupport::SaveFault fault : testsupport::kSaveFaults) {
+        SCOPED_TRACE(testsupport::nameOf(fault));
         ASSERT_TRUE(runUntil([] { return engine::MainThread::workInFlight() == 0; }));
         server.clearLog();
         GameLiveScene* live = endedLive();
-        std::unique_ptr<testsupport::ReadLock> reader;
-        if (c.readLock) {
-            reader = std::make_unique<testsupport::ReadLock>();
-            ASSERT_TRUE(reader->ok());
-        } else {
-            userdb::UserDb::setStatementHookForTesting(
-                [](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
-        }
-        live->endGame(0);
-        reader.reset();
-        userdb::UserDb::setStatementHookForTesting(nullptr);
+        testsupport::withSaveFault(fault, [&] { live->endGame(0); });
         expectNothingOfTheLive(live);
 
         // Space back: the notice's button stores this live, and the live goes on to its report.

@@ -4,9 +4,8 @@
 
 #include "scenes/live/LiveFixture.h"
 #include "data/user/DataUser.h"
-#include "data/user/UserDb.h"
 #include "platform/Clock.h"
-#include "support/ReadLock.h"
+#include "support/FaultSweep.h"
 
 using namespace livetest;
 
@@ -70,24 +69,10 @@ TEST_F(LiveCostTest, StaminaCostIsTakenDownToZeroAndSaved) {
 // The spend cannot be stored: the live does not go on, the notice's button leaves it, and the
 // database keeps the stamina it had (the recovery with it).
 TEST_F(LiveCostTest, ACostThatIsNotStoredStopsTheLive) {
-    struct Case {
-        const char* name;
-        bool readLock;  // else the status row's write is refused
-    } cases[] = {{"a refused statement", false}, {"a commit that cannot write the file", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (testsupport::SaveFault fault : testsupport::kSaveFaults) {
+        SCOPED_TRACE(testsupport::nameOf(fault));
         live->isRefused = false;
-        std::unique_ptr<testsupport::ReadLock> reader;
-        if (c.readLock) {
-            reader = std::make_unique<testsupport::ReadLock>();
-            ASSERT_TRUE(reader->ok());
-        } else {
-            userdb::UserDb::setStatementHookForTesting(
-                [](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
-        }
-        EXPECT_FALSE(live->consumeStamina());
-        reader.reset();
-        userdb::UserDb::setStatementHookForTesting(nullptr);
+        testsupport::withSaveFault(fault, [&] { EXPECT_FALSE(live->consumeStamina()); });
         EXPECT_TRUE(live->isRefused);
         EXPECT_EQ(live->popupDescription["title"].asString(), "保存エラー");
         EXPECT_EQ(live->popupDescription["positiveSelector"].asString(), GameLiveScene::kRefusedEvent);
