@@ -144,6 +144,7 @@ void Base::showHomeBtn() {
     if (getChildByTag(OverlayTag::kHomeButton)) return;
     auto* item = MenuItemImage::create("image/system/btn_home.png", "image/system/btn_home.png",
                                        [this](Ref* sender) { onHomeBtn(sender); });
+    item->setName("btn_home");  // scripts tap it by name
     Menu* menu = Menu::create(item, nullptr);
     menu->setPosition(Vec2(visibleSize.width - 100, visibleSize.height - 44));
     addChild(menu, 6, OverlayTag::kHomeButton);

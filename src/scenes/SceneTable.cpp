@@ -16,6 +16,9 @@
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
+#include "scenes/mission/GameMissionTopScene.h"
+#include "scenes/mission/GamePanelMissionTopScene.h"
+#include "scenes/present/GamePresentListScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
@@ -56,11 +59,11 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaAnimationScene", &GameGachaAnimationScene::createScene},
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
-        {"GamePresentListScene", standIn("GamePresentListScene")},
+        {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
-        {"GameMissionTopScene", standIn("GameMissionTopScene")},
-        {"GamePanelMissionTopScene", standIn("GamePanelMissionTopScene")},
+        {"GameMissionTopScene", &GameMissionTopScene::createScene},
+        {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/AppData.h"
-#include "app/AppPlatform.h"
+#include "app/JumpLink.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -385,14 +385,10 @@ void Top::onTopBanner(engine::Ref* sender) {
     const int index = node ? node->getTag() : -1;
     if (index < 0 || index >= static_cast<int>(topBanners.size())) return;
     const Record& row = topBanners[static_cast<size_t>(index)];
-    const std::string url = textOf(row, "URL");
-    if (url.rfind("http", 0) == 0) {
-        // A web page opens outside the game: no scene switch, so the busy flag stays as it is.
-        app::Application::openURL(url);
-        return;
+    // A web page opens outside the game: no scene switch, so the busy flag stays as it is.
+    if (!jumplink::opensWeb(textOf(row, "URL"))) {
+        if (isBusy) return;
+        isBusy = true;
     }
-    if (isBusy) return;
-    isBusy = true;
-    DataUser::getInstance()->sceneJumpParam = intOf(row, "URL_VALUE");
-    Manager::gotoScene(intOf(row, "URL"));
+    jumplink::follow(row);
 }
