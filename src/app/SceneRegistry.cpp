@@ -1,10 +1,13 @@
 #include "app/SceneRegistry.h"
 
+#include <istream>
 #include <map>
+#include <ostream>
 #include <utility>
 
 #include "framework/Base.h"
 #include "platform/Director.h"
+#include "platform/ScriptConsole.h"
 #include "platform/Transition.h"
 
 namespace {
@@ -112,3 +115,20 @@ Base* SceneRegistry::mainLayerOf(engine::Scene* scene) {
 }
 
 Base* SceneRegistry::runningMainLayer() { return mainLayerOf(engine::Director::getInstance()->getRunningScene()); }
+
+void SceneRegistry::addCommands(engine::ScriptConsole& console) {
+    console.addCommand("openscene", [](std::istream& in, std::ostream& out) {
+        std::string name;
+        if (!(in >> name)) {
+            out << "error: openscene needs NAME\n";
+            return false;
+        }
+        engine::Scene* scene = has(name) ? create(name) : nullptr;
+        if (!scene) {
+            out << "error: openscene " << name << ": no such scene\n";
+            return false;
+        }
+        engine::Director::getInstance()->replaceScene(scene);
+        return true;
+    });
+}

@@ -28,6 +28,7 @@
 class Base;
 namespace engine {
 class Node;
+class ScriptConsole;
 }
 
 class SceneRegistry {
@@ -71,4 +72,9 @@ public:
     static Base* mainLayerOf(engine::Scene* scene);
     // The main layer of the director's running scene.
     static Base* runningMainLayer();
+
+    // The console command "openscene NAME": the scene of the table's name replaces the running
+    // one at the next frame (a screen no scene id opens, such as "GameShopTopScene"); an unknown
+    // name fails the script.
+    static void addCommands(engine::ScriptConsole& console);
 };

@@ -208,6 +208,13 @@ public:
     // diamond shortage pop-up. A status write that fails spends nothing.
     void showMemberUpPopup();
     void closeMemberUpPopup();
+    // The member-cap button of a screen: "既にメンバー数の\n上限は最大です。" from a cap of 990 on, the
+    // diamond shortage question (type 5, "上限開放", yes sends "onJewel") below 20 diamonds, else
+    // showMemberUpPopup.
+    void checkMemberUp();
+    // The data-driven question "ダイヤが足りません。\n購入しますか？" (type 5) under the title; its yes
+    // sends "onJewel".
+    void showNotEnoughDiamondsPopup(const std::string& title);
     // "ダイヤ不足" (tag 99999986, modal): no sends "onToBuyNo"; yes opens the diamond shop and
     // sends "onToBuyYes". Neither button plays a sound.
     void showToBuyPopup();

@@ -32,17 +32,16 @@ int allDiamonds() {
     return user->userCandy + user->userFreeCandy;
 }
 
-// The purchase context of a store purchase, through a record as the shop pages keep it.
-void storePurchaseContext(const std::string& productId, int screenType, int campaignId, int subId) {
-    Record context = {
-        {"PRODUCT_ID", productId}, {"SCR_TYPE", screenType}, {"CAMPAIGN_ID", campaignId}, {"SUB_ID", subId}};
-    AppData::setString("PURCHASE_PRODUCT_ID", textOf(context, "PRODUCT_ID"));
-    AppData::setInt("PURCHASE_SCR_TYPE", intOf(context, "SCR_TYPE"));
-    AppData::setInt("PURCHASE_CAMPAIN_ID", intOf(context, "CAMPAIGN_ID"));
-    AppData::setInt("PURCHASE_SUB_ID", intOf(context, "SUB_ID"));
-}
-
 }  // namespace
+
+// ===================================================================================== purchase context
+
+void PurchasePanel::storeContext(const std::string& productId, int screenType, int campaignId, int subId) {
+    AppData::setString("PURCHASE_PRODUCT_ID", productId);
+    AppData::setInt("PURCHASE_SCR_TYPE", screenType);
+    AppData::setInt("PURCHASE_CAMPAIN_ID", campaignId);
+    AppData::setInt("PURCHASE_SUB_ID", subId);
+}
 
 // ===================================================================================== member-cap raise
 
@@ -106,6 +105,31 @@ void Base::raiseMemberCap(const char* what, const std::function<void()>& spend, 
     showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", event}});
 }
 
+void Base::checkMemberUp() {
+    const int cap = intOf(DataUser::getInstance()->userInfo_get(), "USER_CARD_MAX");
+    if (cap > 989) {
+        showPopup({{"type", 0},
+                   {"title", "上限開放"},
+                   {"message", "既にメンバー数の\n上限は最大です。"},
+                   {"positiveSelector", ""},
+                   {"positiveBtnTitle", "OK"}});
+    } else if (allDiamonds() < kMemberUpPrice) {
+        showNotEnoughDiamondsPopup("上限開放");
+    } else {
+        showMemberUpPopup();
+    }
+}
+
+void Base::showNotEnoughDiamondsPopup(const std::string& title) {
+    showPopup({{"type", 5},
+               {"title", title},
+               {"message", "ダイヤが足りません。\n購入しますか？"},
+               {"negativeSelector", ""},
+               {"negativeBtnTitle", "いいえ"},
+               {"positiveSelector", "onJewel"},
+               {"positiveBtnTitle", "OK"}});
+}
+
 void Base::closeMemberUpPopup() {
     removeOverlay(OverlayTag::kMemberUp);
     isPopupOpen = false;
@@ -156,14 +180,14 @@ void Base::showPurchasePopup() {
 void Base::closePurchasePopup() { removeOverlay(OverlayTag::kPurchase); }
 
 void Base::showShopPurchasePopup(const std::string& productId) {
-    storePurchaseContext(productId, 1, 0, 0);
+    PurchasePanel::storeContext(productId, 1, 0, 0);
     if (auto* panel = dynamic_cast<PurchasePanel*>(getChildByTag(OverlayTag::kShopPurchasePanel))) panel->onPurchase();
 }
 
 void Base::closeShopPurchasePopup() { removeOverlay(OverlayTag::kShopPurchasePanel); }
 
 void Base::showCampaignPurchasePopup(const std::string& productId, int campaignId, int subId) {
-    storePurchaseContext(productId, 3, campaignId, subId);
+    PurchasePanel::storeContext(productId, 3, campaignId, subId);
     if (auto* panel = dynamic_cast<PurchasePanel*>(getChildByTag(OverlayTag::kCampaignPurchasePanel)))
         panel->onPurchase();
 }

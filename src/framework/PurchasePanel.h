@@ -4,9 +4,14 @@
 // the stored settings and then start the store purchase through it.
 #pragma once
 
+#include <string>
+
 class PurchasePanel {
 public:
     virtual ~PurchasePanel() = default;
+    // The head of the purchase context: "PURCHASE_PRODUCT_ID", "PURCHASE_SCR_TYPE",
+    // "PURCHASE_CAMPAIN_ID" and "PURCHASE_SUB_ID" in the stored settings.
+    static void storeContext(const std::string& productId, int screenType, int campaignId, int subId);
     // Runs the store purchase of the context in the stored settings.
     virtual void onPurchase() = 0;
 };

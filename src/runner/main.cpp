@@ -42,6 +42,7 @@
 #include "platform/Action.h"
 #include "app/AppDelegate.h"
 #include "app/LiveSummary.h"
+#include "app/SceneRegistry.h"
 #include "app/BuildConfig.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
     engine::ScriptConsole console(std::cout, options);
     console.runFrames(1);  // the first scene is in before the first command
     LiveSummary::addCommands(console);
+    SceneRegistry::addCommands(console);
 
     if (!script.empty()) {
         std::ifstream in(script);

@@ -25,6 +25,7 @@
 #include "scenes/ranking/NodeRankingInfo.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "scenes/resource/ResourceManageScene.h"
+#include "scenes/shop/GameShopTopScene.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "scenes/splash/SplashScene.h"
@@ -68,6 +69,8 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        // No scene id opens the shop screen; tests and the runner's "openscene" do.
+        {"GameShopTopScene", &GameShopTopScene::createScene},
     };
     return scenes;
 }

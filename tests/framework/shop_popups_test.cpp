@@ -120,13 +120,14 @@ TEST_F(ShopPopupsTest, ShortageButtonsAreSilentAndYesOpensTheShop) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(static_cast<engine::LayerColor*>(shop)->getOpacity(), 170);
     EXPECT_FALSE(layer->isPopupOpen);  // the shop is not modal
-    EXPECT_EQ(StandInPanel::created(), std::vector<std::string>{"NodeCommonPurchase"});
+    ASSERT_EQ(shop->getChildren().size(), 1u);
+    EXPECT_EQ(shop->getChildren().front()->getName(), "NodeCommonPurchase");
     EXPECT_TRUE(playedEffects().empty());
 
     // The shop panel closes its layer.
     auto* panel = dynamic_cast<NodeCommonPurchase*>(shop->getChildren().front());
     ASSERT_NE(panel, nullptr);
-    panel->close();
+    panel->eventFromView("backToTop", nullptr);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kPurchase), nullptr);
 }
 

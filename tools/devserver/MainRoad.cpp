@@ -7,6 +7,7 @@
 #include "DevProfile.h"
 #include "app/AppDelegate.h"
 #include "app/LiveSummary.h"
+#include "app/SceneRegistry.h"
 #include "app/Manager.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
@@ -53,6 +54,7 @@ MainRoad::MainRoad(Options options) {
     fast.afterFrame = std::move(options.afterFrame);
     console_ = std::make_unique<engine::ScriptConsole>(out_, fast);
     LiveSummary::addCommands(*console_);
+    SceneRegistry::addCommands(*console_);
 }
 
 MainRoad::~MainRoad() {

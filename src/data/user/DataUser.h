@@ -518,9 +518,24 @@ public:
     RecordList userPurchase_get();                          // ascending ID
     RecordList userPurchase_get(int campaignId, int subId); // ascending ID
     Record userPurchase_getLatest(int campaignId, int subId);  // empty Record when none
-    void userPurchase_insert(Record row);
+    bool userPurchase_insert(Record row);                   // true when the row was written
     void userPurchase_deleteAll();
     void userPurchase_deleteFromProductId(std::string productId);
+    // The rows of one granted store purchase, written in the caller's batch: the bonus present
+    // ("PURCHASE_SP", the product id as its event id) when its item type, id or number is not 0;
+    // then, when `book`, the purchase row of the campaign and sub id, the currency-log entry
+    // ("SHOP", pushed before the balance changes), the diamonds on the paid balance and the
+    // status row. The rows stand or fall together (a savepoint of their own inside the batch):
+    // false, with none of them written, when the database refused one.
+    struct PurchaseGrant {
+        std::string productId;
+        int diamonds = 0;
+        int itemType = 0, itemId = 0, itemNum = 0;
+        std::string title, message;
+        int campaignId = 0, subId = 0;
+        bool book = true;
+    };
+    bool grantPurchaseRows(const PurchaseGrant& grant, int now);
 
     // --- userGacha: gacha log (UserGachaLog.cpp) ---
     void userGacha_insert(Record row);

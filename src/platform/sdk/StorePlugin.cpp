@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/ActivityBridge.h"
+#include "platform/Clock.h"
 #include "platform/MainThread.h"
 
 namespace engine {
@@ -18,6 +20,11 @@ struct StoreState {
     std::deque<std::string> pending;
     std::vector<StoreProduct> catalogue;
     std::vector<StoreProduct> restorable;
+    struct Paid {
+        StoreProduct product;
+        long long timeMs = 0;
+    };
+    std::vector<Paid> unconsumed;
     int serial = 0;
     CallLog log;
 };
@@ -125,6 +132,10 @@ bool StorePlugin::answerPurchase(Outcome outcome, const std::string& message, st
         s.pending.pop_front();
     }
     StoreProduct p = product ? *product : productFor(name);
+    if (outcome == Outcome::Success || outcome == Outcome::Restored) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.unconsumed.push_back({p, static_cast<long long>(Clock::now()) * 1000});
+    }
     deliver([outcome, message, p](StoreListener& l) {
         switch (outcome) {
             case Outcome::Success: l.onSuccess(p); break;
@@ -134,6 +145,69 @@ bool StorePlugin::answerPurchase(Outcome outcome, const std::string& message, st
         }
     });
     return true;
+}
+
+std::vector<StoreProduct> StorePlugin::unconsumedPurchases() {
+    std::lock_guard<std::mutex> lock(st().mutex);
+    std::vector<StoreProduct> out;
+    for (const auto& paid : st().unconsumed) out.push_back(paid.product);
+    return out;
+}
+
+void StorePlugin::consume(const std::string& transactionId) {
+    auto& s = st();
+    s.log.add("consume", {Value(transactionId)});
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.unconsumed.begin(); it != s.unconsumed.end(); ++it) {
+        if (it->product.transactionId == transactionId) {
+            s.unconsumed.erase(it);
+            return;
+        }
+    }
+}
+
+namespace {
+
+std::string jsonText(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+std::string commandOf(const ValueVector& args) { return args.empty() ? std::string() : args[0].asString(); }
+
+}  // namespace
+
+void StorePlugin::attachToActivity() {
+    ActivityBridge::install("nativeLaunchInt", [](const ValueVector& args) {
+        const std::string command = commandOf(args);
+        if (command == "getYetPurchaseDataSize4Do") {
+            std::lock_guard<std::mutex> lock(st().mutex);
+            return Value(static_cast<int>(st().unconsumed.size()));
+        }
+        if (command == "getCheckStatus") return Value(0);
+        if (command == "isYetConsumeSearched") return Value(1);
+        return Value(-1);
+    });
+    ActivityBridge::install("nativeLaunchString", [](const ValueVector& args) {
+        if (commandOf(args) != "getYetPurchaseData4Do" || args.size() < 5) return Value(std::string());
+        const int index = args[4].asInt();
+        std::lock_guard<std::mutex> lock(st().mutex);
+        if (index < 0 || index >= static_cast<int>(st().unconsumed.size())) return Value(std::string());
+        const auto& paid = st().unconsumed[static_cast<size_t>(index)];
+        return Value("{\"productId\":" + jsonText(paid.product.name) +
+                     ",\"purchaseTime\":" + std::to_string(paid.timeMs) + "}");
+    });
+    ActivityBridge::install("nativeLaunch", [](const ValueVector& args) {
+        if (commandOf(args) == "consumePurchasesDo") {
+            std::lock_guard<std::mutex> lock(st().mutex);
+            st().unconsumed.clear();
+        }
+        return Value();
+    });
 }
 
 std::vector<std::string> StorePlugin::pendingPurchases() {
@@ -168,6 +242,7 @@ void StorePlugin::resetForTests() {
     s.pending.clear();
     s.catalogue.clear();
     s.restorable.clear();
+    s.unconsumed.clear();
     s.serial = 0;
     s.log.clear();
 }

@@ -4,6 +4,9 @@
 // (answerPurchase); the outcome then reaches the listener on the main thread at the next drain of
 // the main-thread queue, never inside the call that started the purchase. The listener is looked
 // up when the outcome is delivered: an outcome arriving while no listener is set is dropped.
+// A purchase answered as paid (success or restore) stays unconsumed until the game consumes it
+// (consume) or the activity's "consumePurchasesDo" consumes them all; attachToActivity lets the
+// activity list the unconsumed ones as the phone's store would after a stop.
 // Test hooks may be called from any thread.
 #pragma once
 
@@ -64,6 +67,16 @@ public:
     static void restore();
     // Product request: the catalogue through onProductRequestSuccess.
     static void refresh();
+    // The paid purchases not consumed yet, oldest first.
+    static std::vector<StoreProduct> unconsumedPurchases();
+    // Marks the purchase of the transaction id consumed (nothing when it is not unconsumed).
+    static void consume(const std::string& transactionId);
+    // The activity's side of the unconsumed purchases: answers "getYetPurchaseDataSize4Do" (their
+    // number) and "getYetPurchaseData4Do" (the one of that index as {"productId", "purchaseTime"}
+    // in milliseconds) through "nativeLaunchInt" and "nativeLaunchString", "getCheckStatus" 0 and
+    // "isYetConsumeSearched" 1, and consumes them all on the command "consumePurchasesDo"; any other
+    // command is answered as by a missing method (-1, "").
+    static void attachToActivity();
 
     // Test hooks.
     // Answers the oldest pending purchase; false when none is pending. The product delivered is

@@ -189,24 +189,7 @@ void GameLessonTopScene::onTeamReset() {
     if (partyTop) partyTop->updateParty();
 }
 
-void GameLessonTopScene::onMemberUp() {
-    DataUser* user = DataUser::getInstance();
-    const int cap = intOf(user->userInfo_get(), "USER_CARD_MAX");
-    if (cap >= 990) {
-        showPopup({{"type", 0},
-                   {"title", "上限開放"},
-                   {"message", "既にメンバー数の\n上限は最大です。"},
-                   {"positiveSelector", ""}});
-    } else if (user->userCandy + user->userFreeCandy >= 20) {
-        showMemberUpPopup();
-    } else {
-        showPopup({{"type", 5},
-                   {"title", "上限開放"},
-                   {"message", "ダイヤが足りません。\n購入しますか？"},
-                   {"negativeSelector", ""},
-                   {"positiveSelector", "onJewel"}});
-    }
-}
+void GameLessonTopScene::onMemberUp() { checkMemberUp(); }
 
 void GameLessonTopScene::onPostPartyInfoComplete() {
     if (view == 7) {

@@ -178,6 +178,8 @@ const std::unordered_map<std::string, GameLiveSelectScene::EventHandler>& GameLi
             {"backToTopFromCampaign", &S::backToTopFromCampaign},
             {"onBuyFromCampaign", &S::onBuyFromCampaign},
             {"onCampaignPurchaseFinish", &S::onCampaignPurchaseFinish},
+            // The store-failure box of the campaign's purchase agent.
+            {"onGotoTop", &S::onGotoTop},
         };
         for (const char* name : {"onNormalRanking", "onClearCountRankingList", "onHighScoreRankingList",
                                  "onGetNormalClearCountRankingDataComplete", "onGetNormalHighScoreRankingDataComplete",
@@ -376,6 +378,11 @@ void GameLiveSelectScene::onBuyFromCampaign(const std::string&, engine::Ref*) {
     auto* campaign = dynamic_cast<NodeGameShopCampaign*>(campaignPanel.get());
     if (!campaign) return;
     showCampaignPurchasePopup(campaign->productId, campaign->campaignId, campaign->subId);
+}
+
+void GameLiveSelectScene::onGotoTop(const std::string&, engine::Ref*) {
+    stopSampleMusic();
+    Manager::gotoScene(0);
 }
 
 void GameLiveSelectScene::onCampaignPurchaseFinish(const std::string&, engine::Ref*) {

@@ -117,6 +117,7 @@ private:
     void backToTopFromCampaign(const std::string& event, engine::Ref* sender);
     void onBuyFromCampaign(const std::string& event, engine::Ref* sender);
     void onCampaignPurchaseFinish(const std::string& event, engine::Ref* sender);
+    void onGotoTop(const std::string& event, engine::Ref* sender);
 
     // ---- per-song leaderboard (GameLiveSelectRanking.cpp) ----
     void requestRanking(bool highScore);

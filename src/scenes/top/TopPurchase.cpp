@@ -182,30 +182,22 @@ bool Top::grantPurchase(const std::string& productId, const Record& extra, Recor
     const int itemId = intOf(shop, "ITEM_ID");
     const int itemNum = intOf(shop, "ITEM_NUM");
 
-    if (itemType != 0 || itemId != 0 || itemNum != 0) {
-        user->userPresent_insert({{"EVENT", "PURCHASE_SP"},
-                                  {"EVENT_ID", productId},
-                                  {"TITLE", textOf(shop, "TITLE")},
-                                  {"MESSAGE", textOf(shop, "MESSAGE")},
-                                  {"ITEM_TYPE", itemType},
-                                  {"ITEM_ID", itemId},
-                                  {"ITEM_NUM", itemNum},
-                                  {"STATUS", 0},
-                                  {"SYSTEM_FIRST_TIME", now},
-                                  {"SYSTEM_ACCESS_TIME", now}});
-    }
-    if (num >= 1) {
+    DataUser::PurchaseGrant grant;
+    grant.productId = productId;
+    grant.diamonds = num;
+    grant.itemType = itemType;
+    grant.itemId = itemId;
+    grant.itemNum = itemNum;
+    grant.title = textOf(shop, "TITLE");
+    grant.message = textOf(shop, "MESSAGE");
+    grant.campaignId = intOf(extra, "CAMPAIN_ID");
+    grant.subId = intOf(extra, "SUB_ID");
+    grant.book = num >= 1;
+    if (grant.book) {
         for (const char* report : {"onPaymentPartytrack", "onPayment"})
             NativeLauncher::nativeLaunch(report, productId.c_str(), "JPY", "", price, 1, 0);
-        user->userPurchase_insert({{"CAMPAIGN_ID", intOf(extra, "CAMPAIN_ID")},
-                                   {"SUB_ID", intOf(extra, "SUB_ID")},
-                                   {"PRODUCT_ID", productId},
-                                   {"SYSTEM_FIRST_TIME", now},
-                                   {"SYSTEM_ACCESS_TIME", now}});
-        user->userCandyLog_push("SHOP", productId, num, 0);
-        user->userCandy += num;
-        user->updateUserStatus();
     }
+    user->grantPurchaseRows(grant, now);
 
     char message[512];
     if (itemId == kUrTicketItemId && itemNum >= 1) {
