@@ -2,7 +2,9 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
+#include "scenes/friend/GameFriendTopScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
@@ -61,12 +63,12 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
-        {"GameFriendTopScene", standIn("GameFriendTopScene")},
+        {"GameFriendTopScene", &GameFriendTopScene::createScene},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
-        {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
+        {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
         {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.

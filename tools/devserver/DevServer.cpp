@@ -13,6 +13,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addPresentHandlers(*this);
     addFriendHandlers(*this);
     addLiveHandlers(*this);
+    addExchangeEventHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }
