@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "app/BuildConfig.h"
 #include "data/user/UserDb.h"
+#include "support/KillTrial.h"
 #include "support/ReadLock.h"
 
 #include "UserFixture.h"
@@ -113,29 +116,146 @@ TEST_F(BatchTest, InnerBatchJoinsTheOuterAndTheOuterEndCommits) {
     EXPECT_EQ(UserDb::counters().writeTransactions, 1);
 }
 
-// A statement refused inside a batch fails as it does without one; the later ones still run and
-// the batch commits them. Both ways end in the same rows.
-TEST_F(BatchTest, FailingStatementGivesTheSameRowsAsWithoutABatch) {
-    auto run = [&](bool batched) {
+// A batch is all or nothing: a statement refused, one that fails, or the database rolling the
+// transaction back on the way, and none of the batch is stored, the statements after the fault
+// are refused (they never reach the database), and the end answers not committed with one line.
+TEST_F(BatchTest, AFaultPartWayStoresNothingOfTheBatch) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        const char* logged;
+    } cases[] = {
+        {"a refused statement",
+         [] {
+             UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.find("'refused'") == std::string::npos; });
+             EXPECT_FALSE(UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES ('refused')"));
+         },
+         "a statement was refused"},
+        {"a failing statement",
+         [] { EXPECT_FALSE(UserDb::write("INSERT INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "again"})); },
+         "a statement failed"},
+        {"a statement that does not prepare",
+         [] { EXPECT_FALSE(UserDb::write("INSERT INTO userNothing (A) VALUES (?)", {"1"})); },
+         "did not prepare"},
+        // OR ROLLBACK: the database itself ends the transaction, as a full disk or an I/O error does.
+        {"the database rolls the transaction back",
+         [] {
+             EXPECT_FALSE(UserDb::write("INSERT OR ROLLBACK INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "x"}));
+         },
+         "rolled back by the database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         UserDb::write("DELETE FROM userItem");
         UserDb::write("DELETE FROM userCandyLog");
-        UserDb::setStatementHookForTesting(
-            [](const std::string& sql) { return sql.rfind("INSERT INTO userCandyLog", 0) != 0; });
+        UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "1"});
+        const std::vector<std::string> before = committedRows();
+        int reachedAfter = 0;
+        testing::internal::CaptureStderr();
         {
-            std::optional<Batch> batch;
-            if (batched) batch.emplace();
+            Batch batch;
             grant(7, 4);
+            c.fault();
+            UserDb::setStatementHookForTesting([&](const std::string&) {
+                ++reachedAfter;
+                return true;
+            });
             grant(8, 5);
-            if (batched) {
-                EXPECT_TRUE(batch->commit());
-            }
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userItem"), 0);  // refused too
+            UserDb::Connection late;
+            EXPECT_FALSE(late.ok());
+            EXPECT_FALSE(late.transaction().ok());
+            EXPECT_FALSE(batch.commit());
+            EXPECT_FALSE(batch.committed());
+            EXPECT_FALSE(Batch::active());
         }
+        const std::string log = testing::internal::GetCapturedStderr();
         UserDb::setStatementHookForTesting(nullptr);
-        return committedRows();
-    };
-    const std::vector<std::string> plain = run(false);
-    EXPECT_EQ(plain, (std::vector<std::string>{"item 7=4", "item 8=5", "item total=5"}));
-    EXPECT_EQ(run(true), plain);
+        EXPECT_EQ(reachedAfter, 0);
+        EXPECT_EQ(committedRows(), before);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        // The next operation runs on a connection of its own again.
+        grant(9, 1);
+        EXPECT_EQ(committedRows().size(), before.size() + 3);
+    }
+}
+
+// The disk fills part way (the child may not grow the file): the batch answers not committed and
+// the file holds what it held before, whole.
+TEST_F(BatchTest, AFullDiskStoresNothingOfTheBatch) {
+    grant(1, 1);
+    const std::vector<std::string> before = committedRows();
+    const long long size = static_cast<long long>(std::filesystem::file_size(UserDb::databasePath()));
+    const int code = testsupport::exitCodeWithFileLimit(size + 8192, [] {
+        Batch batch;
+        const std::string big(3000, 'x');
+        for (int i = 0; i < 200; ++i) UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {big});
+        grant(2, 2);
+        return batch.commit() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(committedRows(), before);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+}
+
+// Another connection holds the write lock: a brief hold is waited for; one held past the busy
+// time-out leaves a batch that writes nothing at all.
+TEST_F(BatchTest, ALockIsWaitedForBrieflyAndABatchThatCannotBeginWritesNothing) {
+    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(raw_, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Batch batch;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+        grant(5, 2);
+        EXPECT_TRUE(batch.commit());
+    }
+    holder.join();
+    EXPECT_EQ(committedRows().size(), 3u);
+
+    UserDb::setBusyTimeoutForTesting(100);
+    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    {
+        Batch batch;
+        EXPECT_TRUE(Batch::active());
+        ASSERT_EQ(sqlite3_exec(raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        grant(6, 2);  // the lock is free now, yet nothing of the batch may be written on its own
+        EXPECT_FALSE(UserDb::Connection().ok());
+        EXPECT_FALSE(batch.commit());
+    }
+    UserDb::setBusyTimeoutForTesting(-1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no write transaction"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(committedRows().size(), 3u);
+}
+
+// The writable folder is gone: nothing opens, nothing crashes; a one-value read answers 0 and a
+// batch writes nothing and says so.
+TEST_F(BatchTest, AFolderThatIsGoneFailsEveryFormQuietly) {
+    grant(1, 1);
+    std::filesystem::remove_all(home_);
+    EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 0);
+    EXPECT_FALSE(UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "2"}));
+    EXPECT_FALSE(UserDb::Connection().ok());
+    testing::internal::CaptureStderr();
+    {
+        Batch batch;
+        grant(2, 2);
+        EXPECT_FALSE(batch.commit());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the database did not open"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(home_));
 }
 
 TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
@@ -155,18 +275,6 @@ TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
     EXPECT_EQ(committedRows(), std::vector<std::string>{});
     // The next operation runs on a connection of its own again.
     grant(5, 1);
-    EXPECT_EQ(committedRows().size(), 3u);
-}
-
-TEST_F(BatchTest, BatchThatCannotTakeItsTransactionStandsAside) {
-    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    testing::internal::CaptureStderr();
-    Batch batch;
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no write transaction"), std::string::npos);
-    EXPECT_FALSE(Batch::active());
-    ASSERT_EQ(sqlite3_exec(raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    grant(5, 2);  // as without a batch
-    EXPECT_FALSE(batch.commit());
     EXPECT_EQ(committedRows().size(), 3u);
 }
 

@@ -220,7 +220,7 @@ TEST_F(CardsTest, TeamsWrittenTogetherAreAllOrNothing) {
             std::optional<userdb::Batch> batch;
             if (c.inBatch) batch.emplace();
             stored = du()->userParty_updateAll(teams);
-            if (batch) EXPECT_TRUE(batch->commit());
+            if (batch) EXPECT_EQ(batch->commit(), c.failingWrite == 0);
         }
         userdb::UserDb::setStatementHookForTesting(nullptr);
         EXPECT_EQ(stored, c.failingWrite == 0);
