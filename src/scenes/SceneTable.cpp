@@ -14,6 +14,7 @@
 #include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/login/LoginScene.h"
 #include "scenes/loginevent/LoginEventScene.h"
+#include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -63,7 +64,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", standIn("GameFriendTopScene")},
-        {"GameMenuTopScene", standIn("GameMenuTopScene")},
+        {"GameMenuTopScene", &GameMenuTopScene::createScene},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
