@@ -14,6 +14,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addFriendHandlers(*this);
     addLiveHandlers(*this);
     addExchangeEventHandlers(*this);
+    addMenuHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

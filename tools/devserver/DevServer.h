@@ -75,6 +75,7 @@ void addPresentHandlers(DevServer& server);
 void addFriendHandlers(DevServer& server);
 void addLiveHandlers(DevServer& server);
 void addExchangeEventHandlers(DevServer& server);
+void addMenuHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/menu/MenuPageStandIns.h"
+#include "scenes/menu/MigrationSendingChain.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "scenes/ranking/NodeRankingSearch.h"
@@ -81,7 +82,12 @@ void GameMenuTopScene::onMenu(engine::Ref* sender) {
             NativeLauncher::nativeLaunch("onMail", buildconfig::kSupportMail, "", "", 0, 0, 0);
             menuBusy = false;
             break;
-        case 7: openPanel(migrationPanel); setCommonHeaderVisible(false); break;
+        case 7:
+            MigrationSendingChain(this, migrationPanel, migrationConfirmPanel, migrationCompletePanel,
+                                  migrationFinishPanel)
+                .openMenu();
+            setCommonHeaderVisible(false);
+            break;
         case 8: setCommonHeaderVisible(false); showAgreementPopup(); break;
         case 9: Manager::gotoScene(1); break;
         case 10: setCommonHeaderVisible(false); showHelpPopup(); break;
@@ -114,40 +120,18 @@ void GameMenuTopScene::share() {
 }
 
 bool GameMenuTopScene::migrationEvent(const std::string& event) {
-    if (event == "onCofirmYes") {
-        if (migrationConfirmPanel) migrationConfirmPanel->onConfirm();
-    } else if (event == "nextFromMigration") {
-        removePanel(migrationPanel);
-        openPanel(migrationConfirmPanel);
-    } else if (event == "onPostUserDataComplete") {
-        removePanel(migrationConfirmPanel);
-        openPanel(migrationCompletePanel);
-    } else if (event == "finishMigration") {
-        removePanel(migrationCompletePanel);
-        openPanel(migrationFinishPanel);
-        menuBusy = false;
-    } else if (event == "backToSplashFromMigration") {
-        removePanel(migrationFinishPanel);
-        Manager::gotoScene(1);
-        menuBusy = false;
-    } else if (event == "backToTopFromMigration" || event == "onPostUserDataNgSend") {
-        removePanel(migrationPanel);
-        removePanel(migrationConfirmPanel);
-        removePanel(migrationCompletePanel);
-        removePanel(migrationFinishPanel);
+    MigrationSendingChain chain(this, migrationPanel, migrationConfirmPanel, migrationCompletePanel,
+                                migrationFinishPanel);
+    if (event == "backToTopFromMigration" || event == "onPostUserDataNgSend") {
+        chain.removeAll();
         backToMenu();
-    } else if (event == "onDataSavingStart") {
-        // The flag first: a backup that fails still leaves the daily backup switched on.
-        AppData::setBool("isServerDataSavingStarted", true);
-        DataServer::getInstance()->postDataBackup();
-    } else if (event == "onDataSavingCancel") {
-        forward(migrationPanel, event);
     } else if (event == "onPostDataBackupComplete") {
-        removePanel(migrationPanel);
-        openPanel(migrationPanel);
+        chain.rebuildMenu();
         getUserPinCode();
-    } else {
+    } else if (!chain.handle(event)) {
         return false;
+    } else if (event == "finishMigration" || event == "backToSplashFromMigration") {
+        menuBusy = false;
     }
     return true;
 }
