@@ -137,6 +137,37 @@ TEST_F(MenuTest, OnlyOnePageOpensAtATimeAndItsBackEventFreesTheMenu) {
     EXPECT_EQ(scene->systemSettingsPanel, nullptr);
 }
 
+TEST_F(MenuTest, TheIdolPickerLayerOpensOnceAndItsCloseTellsTheAlbum) {
+    GameMenuTopScene* scene = enterMenu();
+    scene->eventFromView("closeGirlSearchPopup", nullptr);  // no picker: nothing for an album
+    tapMenu(scene, 2);
+    ASSERT_NE(scene->albumPanel, nullptr);
+    scene->showGirlSearchPopup();
+    engine::Node* layer = scene->getChildByTag(GameMenuTopScene::kGirlSearchTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 999999999);
+    scene->showGirlSearchPopup();
+    EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), layer);
+    scene->eventFromView("closeGirlSearchPopup", nullptr);
+    EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), nullptr);
+    EXPECT_EQ(scene->albumPanel->receivedEvents, (std::vector<std::string>{"onSetSearchGirl"}));
+}
+
+TEST_F(MenuTest, PageEventsReachOnlyTheOpenPage) {
+    GameMenuTopScene* scene = enterMenu();
+    scene->eventFromView("onGotoCheckPlay", nullptr);  // no page open: nothing happens
+    tapMenu(scene, 3);
+    ASSERT_NE(scene->settingsPanel, nullptr);
+    for (const char* event : {"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic", "cancelGetResMusic",
+                              "onRequestResourceComplete", "onStaminaRecoveredByItem"})
+        scene->eventFromView(event, nullptr);
+    EXPECT_EQ(scene->settingsPanel->receivedEvents,
+              (std::vector<std::string>{"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic",
+                                        "cancelGetResMusic", "onRequestResourceComplete"}));
+    tapMenu(scene, 5);  // the page is still open: no profile
+    EXPECT_FALSE(scene->isProfileOpen);
+}
+
 TEST_F(MenuTest, ContactSendsTheSupportMailAndFreesTheMenuAtOnce) {
     GameMenuTopScene* scene = enterMenu();
     tapMenu(scene, 6);
