@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
+#include "scenes/friend/GameFriendTopScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
@@ -63,7 +64,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
-        {"GameFriendTopScene", standIn("GameFriendTopScene")},
+        {"GameFriendTopScene", &GameFriendTopScene::createScene},
         {"GameMenuTopScene", &GameMenuTopScene::createScene},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},

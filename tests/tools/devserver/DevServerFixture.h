@@ -33,6 +33,18 @@ namespace devservertest {
 inline const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
 inline const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
 
+// Runs the runner's commands in this process (with its scene commands); answers whether they ended
+// without an error, adding what they printed to output.
+inline bool runCommands(const std::string& commands, std::string& output) {
+    std::ostringstream out;
+    engine::ScriptConsole console(out);
+    SceneRegistry::addCommands(console);
+    std::istringstream script(commands);
+    console.run(script);
+    output += out.str();
+    return !console.failed();
+}
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -77,12 +89,10 @@ protected:
             (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver" / name).lexically_normal().string();
         AppDelegate delegate;
         delegate.run();
-        std::ostringstream out;
-        engine::ScriptConsole console(out);
-        std::istringstream script(readFile(path));
-        EXPECT_FALSE(script.str().empty()) << path;
-        console.run(script);
-        EXPECT_FALSE(console.failed()) << out.str();
+        const std::string script = readFile(path);
+        EXPECT_FALSE(script.empty()) << path;
+        std::string output;
+        EXPECT_TRUE(runCommands(script, output)) << output;
         return shown;
     }
     // A POST to the API path under "/api/v1": the reply's JSON ({"status": "HTTP failure"} when
