@@ -2,6 +2,8 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/event/GameScoreEventTopScene.h"
+#include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/friend/GameFriendTopScene.h"
@@ -68,9 +70,9 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameMenuTopScene", &GameMenuTopScene::createScene},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
-        {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
+        {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
         {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
-        {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
+        {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.
         {"GameShopTopScene", &GameShopTopScene::createScene},

@@ -74,6 +74,8 @@ void addAccountHandlers(DevServer& server);
 void addPresentHandlers(DevServer& server);
 void addFriendHandlers(DevServer& server);
 void addLiveHandlers(DevServer& server);
+void addScoreEventHandlers(DevServer& server);
+void addTeamScoreEventHandlers(DevServer& server);
 void addExchangeEventHandlers(DevServer& server);
 void addMenuHandlers(DevServer& server);
 
