@@ -18,6 +18,7 @@
 #include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/login/LoginScene.h"
 #include "scenes/loginevent/LoginEventScene.h"
+#include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
@@ -68,7 +69,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", &GameFriendTopScene::createScene},
-        {"GameMenuTopScene", standIn("GameMenuTopScene")},
+        {"GameMenuTopScene", &GameMenuTopScene::createScene},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},

@@ -18,6 +18,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addTeamScoreEventHandlers(*this);
     addExchangeEventHandlers(*this);
     addCoopHandlers(*this);
+    addMenuHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

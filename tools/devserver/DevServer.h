@@ -79,6 +79,7 @@ void addScoreEventHandlers(DevServer& server);
 void addTeamScoreEventHandlers(DevServer& server);
 void addExchangeEventHandlers(DevServer& server);
 void addCoopHandlers(DevServer& server);
+void addMenuHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

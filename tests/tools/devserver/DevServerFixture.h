@@ -4,15 +4,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "DevProfile.h"
 #include "DevServer.h"
+#include "app/AppDelegate.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "net/DataServer.h"
@@ -65,6 +72,36 @@ protected:
         DataServer::getInstance()->resetForTesting();
         server.reset();
         FrameTest::TearDown();
+    }
+
+    // A script of tools/devserver run from the game's start: the names of the watched scenes in
+    // the order they were made (the script's failure is a test failure).
+    std::vector<std::string> runScript(const std::string& name, const std::vector<std::string>& watched) {
+        std::vector<std::string> shown;
+        for (const auto& [scene, factory] : SceneRegistry::sceneTable()) {
+            if (std::find(watched.begin(), watched.end(), scene) == watched.end()) continue;
+            SceneRegistry::set(scene, [&shown, scene = scene, factory = factory] {
+                shown.push_back(scene);
+                return factory();
+            });
+        }
+        const std::string path =
+            (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver" / name).lexically_normal().string();
+        AppDelegate delegate;
+        delegate.run();
+        const std::string script = readFile(path);
+        EXPECT_FALSE(script.empty()) << path;
+        std::string output;
+        EXPECT_TRUE(runCommands(script, output)) << output;
+        return shown;
+    }
+    // A POST to the API path under "/api/v1": the reply's JSON ({"status": "HTTP failure"} when
+    // there is no 200 reply).
+    nlohmann::json post(const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        auto reply = client.Post("/api/v1" + path, body, "application/json");
+        if (!reply || reply->status != 200) return nlohmann::json{{"status", "HTTP failure"}};
+        return nlohmann::json::parse(reply->body, nullptr, false);
     }
 
     std::unique_ptr<devserver::DevServer> server;
