@@ -56,6 +56,7 @@ protected:
             du()->userCheerPoint_insert({{"EVENT_ID", event}, {"GIRL_ID", girl}, {"POINT", points}, {"FINAL_RANK", 0}});
     }
     void settleEvent(int event) {
+        du()->userRankingEventHistory_get(event);  // makes the row
         du()->userRankingEventHistory_update(
             {{"EVENT_ID", event}, {"STATUS", 1}, {"POINT", 0}, {"FINAL_RANK", 0}, {"SYSTEM_ACCESS_TIME", 0}});
     }
