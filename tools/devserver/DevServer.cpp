@@ -14,6 +14,9 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addFriendHandlers(*this);
     addLiveHandlers(*this);
     addCheerHandlers(*this);
+    addScoreEventHandlers(*this);
+    addTeamScoreEventHandlers(*this);
+    addExchangeEventHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -8,20 +8,35 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "DevProfile.h"
 #include "DevServer.h"
 #include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/ScriptConsole.h"
 #include "support/FrameFixture.h"
 
 namespace devservertest {
 
 inline const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
 inline const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
+
+// Runs the runner's commands in this process (with its scene commands); answers whether they ended
+// without an error, adding what they printed to output.
+inline bool runCommands(const std::string& commands, std::string& output) {
+    std::ostringstream out;
+    engine::ScriptConsole console(out);
+    SceneRegistry::addCommands(console);
+    std::istringstream script(commands);
+    console.run(script);
+    output += out.str();
+    return !console.failed();
+}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

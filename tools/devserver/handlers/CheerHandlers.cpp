@@ -9,14 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BodyChecks.h"
 #include "DevServer.h"
+#include "handlers/Checks.h"
 
 namespace devserver {
 
 namespace {
 
 using nlohmann::json;
+using namespace checks;
 
 // The player card and plate fields every cheer ranking request carries.
 const std::vector<const char*> kPlayerFields = {"lcharaid", "lcharalv", "lcharastatus", "p_eventid",

@@ -9,14 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BodyChecks.h"
 #include "DevServer.h"
+#include "handlers/Checks.h"
 
 namespace devserver {
 
 namespace {
 
 using nlohmann::json;
+using namespace checks;
 
 bool difficulty(const json& value) {
     const long long d = numberOf(value);
@@ -80,6 +81,15 @@ void addSongRanking(DevServer& server, const std::string& path, const char* list
         json reply = {{"status", "OK"}, {"totalcount", kPlayers}, {"offset", offset}, {"count", count},
                       {ownKey, 25}, {list, rows}};
         return testsupport::ScriptedReply::json(reply.dump());
+    });
+}
+
+// A handler that answers "OK" with members when valid(body) holds, else the status invalid.
+template <class Check>
+void addChecked(DevServer& server, const std::string& path, Check valid, std::string invalid,
+                std::string members = "") {
+    server.loopback().onRequest(path, [valid, invalid, members](const testsupport::ReceivedRequest& request) {
+        return valid(parsed(request)) ? statusReply("OK", members) : statusReply(invalid);
     });
 }
 
