@@ -102,4 +102,32 @@ std::string shortPeriodText(const Record& event) {
     return text;
 }
 
+std::string summaryEventEntry(int eventId, int points) {
+    char text[64];
+    std::snprintf(text, sizeof text, "{\"eid\": %d, \"up\": %d}", eventId, points);
+    return text;
+}
+
+std::string summaryIdolEntry(int eventId, int girlId, int points) {
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"eid\": %d, \"gid\": %d, \"up\": %d}", eventId, girlId, points);
+    return text;
+}
+
+void appendEntry(std::string& list, const std::string& entry) {
+    if (!list.empty()) list += ",";
+    list += entry;
+}
+
+RecordList rewardTier(const RecordList& rows, int rank) {
+    RecordList kept;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int rankNum = intOf(*it, "RANK_NUM");
+        if (rankNum < rank) break;
+        if (!kept.empty() && intOf(kept.back(), "RANK_NUM") != rankNum) kept.clear();
+        kept.push_back(*it);
+    }
+    return kept;
+}
+
 }  // namespace cheerevents

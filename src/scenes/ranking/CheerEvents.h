@@ -62,4 +62,15 @@ std::string periodText(const Record& event);
 // The short period of a period-menu row: "%i/%i(%s)～%i/%i(%s)".
 std::string shortPeriodText(const Record& event);
 
+// The entries of a cheer summary request: an event `{"eid": %d, "up": %d}` and an idol in an
+// event `{"eid": %d, "gid": %d, "up": %d}`, joined with "," and no spaces by appendEntry.
+std::string summaryEventEntry(int eventId, int points);
+std::string summaryIdolEntry(int eventId, int girlId, int points);
+void appendEntry(std::string& list, const std::string& entry);
+
+// The reward tier of a rank: the table ("RANK_NUM" rising) walked from its last row, the group
+// with the smallest "RANK_NUM" that is still at least the rank, in the order walked; empty above
+// every row.
+RecordList rewardTier(const RecordList& rows, int rank);
+
 }  // namespace cheerevents

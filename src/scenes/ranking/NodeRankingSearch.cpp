@@ -55,26 +55,6 @@ Sprite* idolPicture(int girlId, float width) {
     return picture;
 }
 
-// The name under a pick button: bold 18, or 14 in a 100 x 50 box once the text reaches 105 points.
-Label* nameLabel(const std::string& name) {
-    auto make = [&](int size) {
-        Label* label = Manager::getCommonLbl2(size);
-        label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-        label->setTextColor(Manager::hexToColor("333333", 255));
-        label->setAdditionalKerning(-1);
-        label->setLineHeight(17);
-        label->setLineBreakWithoutSpace(true);
-        label->setString(name);
-        return label;
-    };
-    Label* label = make(18);
-    label->setDimensions(0, 50);
-    if (label->getContentSize().width < 105.0f) return label;
-    label = make(14);
-    label->setDimensions(100, 50);
-    return label;
-}
-
 }  // namespace
 
 NodeRankingSearch* NodeRankingSearch::createWithParent(Base* owner, int mode) {
@@ -265,7 +245,7 @@ void NodeRankingSearch::addStarPointRow(const Record& row, const Vec2& centre, b
             picture->setPosition(-71.0f, 1.0f);
             button->addChild(picture, 3);
         }
-        Label* name = nameLabel(textOf(row, "NAME"));
+        Label* name = rankingparts::idolNameLabel(textOf(row, "NAME"));
         name->setPosition(-27.0f, -6.0f - name->getContentSize().height / 2.0f);
         button->addChild(name, 3);
     } else {
@@ -296,7 +276,7 @@ void NodeRankingSearch::addStarPointRow(const Record& row, const Vec2& centre, b
         }
         if (front) {
             const Size size = front->getContentSize();
-            Label* name = nameLabel(textOf(row, "NAME"));
+            Label* name = rankingparts::idolNameLabel(textOf(row, "NAME"));
             name->setPosition(size.width / 2.0f - 27.0f, size.height / 2.0f - 6.0f - name->getContentSize().height / 2.0f);
             front->addChild(name, 3);
             if (const int stage = starPointStage(row); stage > 0) {
@@ -653,7 +633,7 @@ void NodeRankingSearch::setUpStandardList() {
             picture->setPosition(-71.0f, 1.0f);
             button->addChild(picture, 3);
         }
-        Label* name = nameLabel(textOf(row, "NAME"));
+        Label* name = rankingparts::idolNameLabel(textOf(row, "NAME"));
         name->setPosition(-27.0f, -6.0f - name->getContentSize().height / 2.0f);
         button->addChild(name, 3);
         listContainer->addChild(button, 2);

@@ -8,6 +8,7 @@
 #include "app/Manager.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
+#include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
@@ -90,6 +91,25 @@ void addPassiveTouchListener(BaseNode* panel) {
     listener->onTouchEnded = [](Touch*, Event*) {};
     listener->onTouchCancelled = [](Touch*, Event*) {};
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, panel);
+}
+
+Label* idolNameLabel(const std::string& name) {
+    auto make = [&](int size) {
+        Label* label = Manager::getCommonLbl2(size);
+        label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+        label->setTextColor(Manager::hexToColor("333333", 255));
+        label->setAdditionalKerning(-1);
+        label->setLineHeight(17);
+        label->setLineBreakWithoutSpace(true);
+        label->setString(name);
+        return label;
+    };
+    Label* label = make(18);
+    label->setDimensions(0, 50);
+    if (label->getContentSize().width < 105.0f) return label;
+    label = make(14);
+    label->setDimensions(100, 50);
+    return label;
 }
 
 }  // namespace rankingparts

@@ -9,6 +9,7 @@
 class BaseNode;
 
 namespace engine {
+class Label;
 class Layer;
 class Menu;
 class MenuItemImage;
@@ -41,6 +42,9 @@ void openFavourites(BaseNode* panel, bool groups);
 // sender's tag 1 the favourite idols, 2 the favourite groups, 3 "showRankingSearch" to the panel
 // itself. Answers the tag.
 int listMode(BaseNode* panel, engine::Ref* sender);
+// An idol's name under a pick button or in a record cell: bold 18, or 14 in a 100 x 50 box (up to
+// two lines) once the text reaches 105 points.
+engine::Label* idolNameLabel(const std::string& name);
 // A one-by-one touch listener on the panel that takes every touch, swallows none and does nothing.
 void addPassiveTouchListener(BaseNode* panel);
 

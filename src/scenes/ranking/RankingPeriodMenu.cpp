@@ -172,7 +172,7 @@ void RankingPeriodMenu::startAt(int shownEventId) {
 }
 
 void RankingPeriodMenu::scrollToSelection() {
-    if (!periodList) return;
+    if (!periodList || !selectedRow()) return;  // no row selected: nothing to scroll to
     if (rowCount() <= 1) {
         periodList->scrollToTop(0.25f, true);
         return;

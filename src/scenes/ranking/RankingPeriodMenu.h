@@ -66,7 +66,7 @@ public:
     // The start of a build: the list placed at the selection, then the row of the shown event
     // (when the id is 1 or more and a row has it) selected and scrolled to, and the frame drawn.
     void startAt(int shownEventId);
-    // Scrolls to the selection in 0.25 s (the top when there is a single row).
+    // Scrolls to the selection in 0.25 s (the top when there is a single row; nothing without one).
     void scrollToSelection();
     // Rows other than the selected one dimmed (dimOthers only).
     void applyDimming();
