@@ -2,7 +2,11 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/event/GameScoreEventTopScene.h"
+#include "scenes/event/GameTeamScoreEventTopScene.h"
+#include "scenes/event/GameExchangeEventTopScene.h"
 #include "scenes/exchange/GameExchangeScene.h"
+#include "scenes/friend/GameFriendTopScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/gacha/GameGachaAnimationScene.h"
 #include "scenes/gacha/GameGachaResultScene.h"
@@ -61,13 +65,13 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameGachaResultScene", &GameGachaResultScene::createScene},
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
-        {"GameFriendTopScene", standIn("GameFriendTopScene")},
+        {"GameFriendTopScene", &GameFriendTopScene::createScene},
         {"GameMenuTopScene", standIn("GameMenuTopScene")},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
-        {"GameScoreEventTopScene", standIn("GameScoreEventTopScene")},
-        {"GameExchangeEventTopScene", standIn("GameExchangeEventTopScene")},
-        {"GameTeamScoreEventTopScene", standIn("GameTeamScoreEventTopScene")},
+        {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
+        {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
+        {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
         {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.
         {"GameShopTopScene", &GameShopTopScene::createScene},

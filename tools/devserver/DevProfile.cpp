@@ -87,8 +87,14 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
     for (const char* page : {"localNewsVersion", "localUpdateVersion", "localSorryVersion"})
         AppData::setInt(page, kWebVersion);
 
-    // The downloaded cue sheet of every song of the content (an open sheet: it answers every cue).
-    for (const Record& song : DataMaster::getInstance()->getJson_v2("master_title.json")) {
+    // The downloaded cue sheet of every song of the content, the events' songs included (an open
+    // sheet: it answers every cue).
+    RecordList songs;
+    for (const auto& [table, column] : {std::pair<const char*, const char*>{"master_title.json", "MUSIC"},
+                                        {"master_event_score.json", "BGM"},
+                                        {"master_event_team_score.json", "BGM"}})
+        for (const Record& row : DataMaster::getInstance()->getJson_v2(table)) songs.push_back({{"MUSIC", records::textOf(row, column)}});
+    for (const Record& song : songs) {
         const std::string cue = records::textOf(song, "MUSIC");
         if (cue.empty() || cue.find('/') != std::string::npos || cue[0] == '.') continue;
         if (!files->writeStringToFile("acb", home + "resource/music/" + cue + ".acb")) {

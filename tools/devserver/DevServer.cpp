@@ -13,6 +13,9 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addPresentHandlers(*this);
     addFriendHandlers(*this);
     addLiveHandlers(*this);
+    addScoreEventHandlers(*this);
+    addTeamScoreEventHandlers(*this);
+    addExchangeEventHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -781,10 +781,12 @@ public:
     // Personal rewards of the thresholds fromPoint < POINT <= toPoint (ITEM_* kept as the master's
     // text, floats with seven decimals); final rewards by kind 0 (point total), 1 and 2 (ranks),
     // ITEM_* as integers. The team form's kind 1 reads the rows of the player's team rank.
+    // A final kind is filed all or none and once per event (a kind whose presents exist under its
+    // tag and the event id is skipped); false when its presents could not be kept.
     void addScoreEventItemReward(int event, int fromPoint, int toPoint);
     void addTeamScoreEventItemReward(int event, int fromPoint, int toPoint);
-    void addScoreEventReward(int event, int kind, int value);
-    void addTeamScoreEventReward(int event, int teamRank, int kind, int value);
+    bool addScoreEventReward(int event, int kind, int value);
+    bool addTeamScoreEventReward(int event, int teamRank, int kind, int value);
 
     // --- Affection sharing and team totals (UserAffection.cpp) ---
     // Gains per position of the current team (selectedPartyId), one point at a time in turn,

@@ -12,6 +12,7 @@
 #include "app/BuildConfig.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace userdb {
 
@@ -35,6 +36,12 @@ constexpr int kKeyLength = 67;
 std::function<bool(const std::string&)>& statementHook() {
     static std::function<bool(const std::string&)> hook;
     return hook;
+}
+
+// Benchmark hook: every statement with its parameters (see setStatementRecorderForTesting).
+std::function<void(const std::string&, const Params&)>& statementRecorder() {
+    static std::function<void(const std::string&, const Params&)> recorder;
+    return recorder;
 }
 
 std::atomic<long long> gOpens{0};
@@ -62,15 +69,77 @@ thread_local BatchState tBatch;
 std::atomic<bool> gBatchesDisabled{false};
 thread_local unsigned tSavepoints = 0;
 
+// The ReadBatch alive on this thread: its connection (opened at its first statement), the number
+// of ReadBatch objects taking part, whether a read transaction of its own is open now, and
+// whether it let its connection go (the restore, the schema steps, a failed open).
+struct ReadState {
+    std::shared_ptr<sqlite3> db;
+    int depth = 0;
+    bool reading = false;
+    bool released = false;
+    bool endPosted = false;
+};
+thread_local ReadState tRead;
+
+int control(sqlite3* db, const std::string& sql);
+
+// Ends the ReadBatch's read transaction, so what comes next (a write, a transaction of its own,
+// the next frame) runs as without one. Ending a transaction that only read writes nothing.
+void endReading() {
+    if (!tRead.reading) return;
+    tRead.reading = false;
+    if (tRead.db && !sqlite3_get_autocommit(tRead.db.get())) control(tRead.db.get(), "COMMIT");
+}
+
+std::shared_ptr<sqlite3> openShared(int* rc);
+
+// The ReadBatch's connection for a statement of this thread, its read transaction begun when none
+// is open (null without a ReadBatch, or inside a batch, which has its own). On the main thread a
+// read transaction never outlives the frame: the next frame's start ends it, so a ReadBatch held
+// across frames holds no lock between them.
+std::shared_ptr<sqlite3> readingConnection() {
+    if (tRead.depth == 0 || tRead.released || tBatch.db) return nullptr;
+    if (!tRead.db) {
+        int rc = SQLITE_OK;
+        tRead.db = openShared(&rc);
+        if (!tRead.db) {
+            engine::log("userdb::ReadBatch: the database did not open (%s); statements open their own",
+                        sqlite3_errstr(rc));
+            tRead.released = true;
+            return nullptr;
+        }
+    }
+    if (sqlite3_get_autocommit(tRead.db.get())) {
+        tRead.reading = control(tRead.db.get(), "BEGIN DEFERRED") == SQLITE_OK;
+        if (tRead.reading && !tRead.endPosted && engine::MainThread::isMainThread()) {
+            tRead.endPosted = true;
+            engine::MainThread::post([] {
+                tRead.endPosted = false;
+                endReading();
+            });
+        }
+    }
+    return tRead.db;
+}
+
 // A keyed connection shared by the Connections of a batch; null when the open failed (*rc says why).
+// Inside a ReadBatch it is the ReadBatch's own, its read transaction ended.
 std::shared_ptr<sqlite3> openShared(int* rc) {
+    if (tRead.db && !tBatch.db) {
+        endReading();
+        *rc = SQLITE_OK;
+        return tRead.db;
+    }
     sqlite3* db = nullptr;
     *rc = UserDb::open(&db);
     if (*rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
     }
-    return std::shared_ptr<sqlite3>(db, [](sqlite3* h) { sqlite3_close_v2(h); });
+    std::shared_ptr<sqlite3> shared(db, [](sqlite3* h) { sqlite3_close_v2(h); });
+    // A batch begun inside a ReadBatch before its first read: the ReadBatch keeps the connection.
+    if (tRead.depth > 0 && !tRead.released && !tBatch.db) tRead.db = shared;
+    return shared;
 }
 
 // A transaction-control statement (not an accessor's: the test hook does not see it).
@@ -84,6 +153,7 @@ int control(sqlite3* db, const std::string& sql) {
 sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& params) {
     sqlite3_stmt* stmt = nullptr;
     gStatements.fetch_add(1, std::memory_order_relaxed);
+    if (statementRecorder()) statementRecorder()(sql, params);
     if (statementHook() && !statementHook()(sql)) return nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -266,6 +336,7 @@ UserDb::Connection::Connection() {
         db_ = tBatch.db;
         return;
     }
+    if ((db_ = readingConnection())) return;
     int rc = SQLITE_OK;
     db_ = openShared(&rc);
 }
@@ -282,10 +353,17 @@ RecordList UserDb::Connection::readRows(const std::string& sql, const Params& pa
     return db_ ? runRows(db_.get(), sql, params) : RecordList{};
 }
 bool UserDb::Connection::write(const std::string& sql, const Params& params) {
+    if (db_ == tRead.db) endReading();
     return db_ ? runStep(db_.get(), sql, params) : false;
 }
 bool UserDb::Connection::schemaStep(const std::string& sql, const Params& params) {
+    if (db_ == tRead.db) endReading();
     return db_ ? runStep(db_.get(), sql, params) : false;
+}
+
+Transaction UserDb::Connection::transaction() {
+    if (db_ && db_ == tRead.db) endReading();
+    return Transaction(db_.get());
 }
 int UserDb::Connection::readInt(const std::string& sql, const Params& params) {
     return db_ ? runInt(db_.get(), sql, params) : 0;
@@ -423,15 +501,44 @@ void Batch::setDisabledForTesting(bool disabled) { gBatchesDisabled = disabled; 
 bool Batch::active() { return tBatch.db != nullptr; }
 
 bool Batch::refuses(const char* what) {
+    ReadBatch::release();
     if (!active()) return false;
     engine::log("userdb: %s refused inside a batch", what);
     return true;
+}
+
+ReadBatch::ReadBatch() {
+    if (gBatchesDisabled.load(std::memory_order_relaxed) || tBatch.db) return;
+    live_ = true;
+    ++tRead.depth;
+}
+
+ReadBatch::~ReadBatch() {
+    if (!live_ || --tRead.depth > 0) return;
+    if (!tBatch.db) endReading();
+    const bool posted = tRead.endPosted;
+    tRead = ReadState{};
+    tRead.endPosted = posted;
+}
+
+bool ReadBatch::active() { return tRead.depth > 0 && !tRead.released; }
+
+void ReadBatch::release() {
+    if (tRead.depth == 0) return;
+    if (!tBatch.db || tBatch.db != tRead.db) endReading();
+    tRead.db.reset();
+    tRead.reading = false;
+    tRead.released = true;
 }
 
 const std::vector<std::string>& UserDb::schemaTables() { return kSchemaTables; }
 
 void UserDb::setStatementHookForTesting(std::function<bool(const std::string& sql)> hook) {
     statementHook() = std::move(hook);
+}
+
+void UserDb::setStatementRecorderForTesting(std::function<void(const std::string&, const Params&)> recorder) {
+    statementRecorder() = std::move(recorder);
 }
 
 bool UserDb::isSchemaTable(const std::string& name) {

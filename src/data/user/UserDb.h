@@ -140,6 +140,9 @@ public:
     // false makes that statement fail as if the database had refused it (reads give their empty
     // result, writes false). Null (the default) lets every statement run.
     static void setStatementHookForTesting(std::function<bool(const std::string& sql)> hook);
+    // Benchmark hook: called with every statement and its parameters as it is prepared (so a
+    // benchmark can run the same statements again as its floor). Null (the default) records nothing.
+    static void setStatementRecorderForTesting(std::function<void(const std::string&, const Params&)> recorder);
 
     // Counts kept for the benchmarks and tests, over every thread: keyed opens of the database
     // file, statements prepared through the forms above, and write transactions committed through
@@ -204,7 +207,7 @@ public:
     int readInt(const std::string& sql, const Params& params = {});
 
     // The one way to open a transaction on this connection (see Transaction).
-    Transaction transaction() { return Transaction(db_.get()); }
+    Transaction transaction();
 
 private:
     std::shared_ptr<sqlite3> db_;
@@ -246,6 +249,38 @@ private:
     bool live_ = false;    // took part (joined, or opened and began)
     bool ended_ = false;
     bool committed_ = false;
+};
+
+// Reads of a screen's entry on one connection: while a ReadBatch lives on a thread, every
+// statement of that thread runs on one keyed connection, and its reads inside one deferred
+// transaction (a shared lock, no write lock), so the entry pays one open and the schema is parsed
+// once. It writes nothing and commits nothing of its own:
+//   - a write outside a batch (the static forms, a Connection's write or schema step) first ends
+//     the read transaction and then runs as it does without a ReadBatch, on the same connection,
+//     committed at once; the next read begins a new read transaction;
+//   - Connection::transaction() and a userdb::Batch made inside it end the read transaction and
+//     take their own write transaction on the same connection, as they do without one;
+//   - the restore and the schema steps (Batch::refuses) let the connection go: later statements
+//     open their own until the ReadBatch ends.
+// ReadBatches nest (an inner one joins); inside a Batch one joins the batch and does nothing. The
+// connection goes when the outermost ends. Main thread: the entries of the screens.
+//
+//   userdb::ReadBatch reads;  // the entry's card reads, team totals and status on one connection
+//   setUpUi();
+class ReadBatch {
+public:
+    ReadBatch();
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+    // A ReadBatch holds a connection on this thread.
+    static bool active();
+    // Lets the connection go (the restore and the schema steps, see above).
+    static void release();
+
+private:
+    bool live_ = false;
 };
 
 }  // namespace userdb

@@ -10,6 +10,7 @@
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 
@@ -26,6 +27,7 @@ bool GameExchangeScene::init() {
 }
 
 void GameExchangeScene::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();

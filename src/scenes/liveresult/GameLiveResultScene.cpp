@@ -23,6 +23,7 @@
 #include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "widgets/NodeCommonMovieAnim.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -54,6 +55,7 @@ GameLiveResultScene::~GameLiveResultScene() {
 }
 
 void GameLiveResultScene::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();

@@ -18,6 +18,7 @@
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -43,6 +44,7 @@ bool NodeGameLiveResultLove::init() {
 }
 
 void NodeGameLiveResultLove::onEnter() {
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     getSize();
     initValues();

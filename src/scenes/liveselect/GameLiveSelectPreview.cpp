@@ -3,15 +3,11 @@
 // cue on every step; a request for the song already loaded keeps it playing.
 #include "app/CRIUtil.h"
 #include "app/Manager.h"
+#include "app/SongCue.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "platform/FileUtils.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
-
-namespace {
-constexpr const char* kProjectFile = "sound/DiscProject.acf";
-constexpr int kPreviewVoicePriority = 255;
-}  // namespace
 
 Record GameLiveSelectScene::previewTitle() {
     const DataUser* user = DataUser::getInstance();
@@ -49,25 +45,15 @@ void GameLiveSelectScene::playSampleMusic() {
         stopSampleMusic();
         previewSongName = name;
     }
-    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
-        // Not downloaded yet: a request after the download plays it.
-        previewSongName.clear();
-        return;
-    }
-    CRIUtil* audio = CRIUtil::getInstance();
-    audio->initilaize();
-    audio->loadAudio(Manager::getPathServerSound(kProjectFile), path);
-    audio->setVolumeByCategory("BGM", DataUser::getInstance()->userVolumeGameBgm);
-    previewPlaybackId = audio->playAudioByName(name, kPreviewVoicePriority);
-    audio->resumeAudio();
-    audio->setAudioTime(0);
+    previewPlaybackId = songcue::play(name);
+    // Not downloaded yet: a request after the download plays it.
+    if (previewPlaybackId == -1 && !engine::FileUtils::getInstance()->isFileExist(path)) previewSongName.clear();
 }
 
 void GameLiveSelectScene::stopSampleMusic() {
     previewPlaybackId = -1;
     previewFrameCounter = kPreviewStopped;
-    CRIUtil::getInstance()->stopAll();
-    CRIUtil::getInstance()->unloadAudio();
+    songcue::stop();
 }
 
 void GameLiveSelectScene::pauseSampleMusic() {

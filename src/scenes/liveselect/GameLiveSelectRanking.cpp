@@ -1,41 +1,12 @@
 // The live select scene: the per-song leaderboards. The leaderboard panel asks the scene for every
 // page; the scene keeps one page offset per board (high scores, clear counts), sends the page
 // request and opens or refreshes the panel when the page arrives. A page is 20 rows.
-#include <algorithm>
-#include <cmath>
-
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
+#include "scenes/event/EventRules.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 
 using records::intOf;
-
-namespace {
-
-// The offset after a paging event of a board whose last page had this meta map.
-int pagedOffset(const std::string& move, int offset, const Record& meta, const char* ownRankKey, int pageRows) {
-    const int total = intOf(meta, "totalcount");
-    if (move == "Left") return std::max(0, offset - pageRows);
-    if (move == "Left2") return std::max(0, offset - 5 * pageRows);
-    if (move == "Top") return 0;
-    if (move == "Right") return offset + pageRows > total ? offset : offset + pageRows;
-    if (move == "Right2") {
-        for (int pages = 5; pages >= 1; --pages) {
-            if (offset + pages * pageRows <= total) return offset + pages * pageRows;
-        }
-        return offset;
-    }
-    if (move == "MyPage") {
-        // A reply without rows (or a broken count) has no page to divide by.
-        const int count = intOf(meta, "count");
-        if (count <= 0) return 0;
-        const int page = static_cast<int>(std::ceil(static_cast<double>(intOf(meta, ownRankKey)) / count));
-        return std::max(0, pageRows * page - pageRows);
-    }
-    return offset;
-}
-
-}  // namespace
 
 void GameLiveSelectScene::onSongRanking(const std::string& event, engine::Ref*) {
     DataServer* server = DataServer::getInstance();
@@ -59,10 +30,10 @@ void GameLiveSelectScene::onSongRanking(const std::string& event, engine::Ref*) 
         const bool highScore = event.compare(0, kHigh.size(), kHigh) == 0;
         const std::string move = event.substr((highScore ? kHigh : kClear).size());
         int& offset = highScore ? highScoreRankingOffset : clearCountRankingOffset;
-        offset = highScore ? pagedOffset(move, offset, server->getNormalHighScoreRankingMetaData(),
-                                         "highscoreranking", kRankingPageRows)
-                           : pagedOffset(move, offset, server->getNormalClearCountRankingMetaData(),
-                                         "clearcountranking", kRankingPageRows);
+        offset = highScore ? eventrules::pagedOffset(move, offset, server->getNormalHighScoreRankingMetaData(),
+                                                     "highscoreranking")
+                           : eventrules::pagedOffset(move, offset, server->getNormalClearCountRankingMetaData(),
+                                                     "clearcountranking");
         requestRanking(highScore);
     }
 }

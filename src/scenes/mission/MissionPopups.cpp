@@ -7,6 +7,7 @@
 #include "platform/Action.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/Particle.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 
@@ -78,6 +79,27 @@ void addReward(Node* content, float w, float h, const std::string& title, const 
     count->setPosition(0, 38);
     frame->addChild(count, 1);
     addButton(content, "image/system/btn_ok.png", w / 2, 140, "onRewardOk", onOk);
+}
+
+void receiveEffect(BaseNode* panel, int maskTag, Node* cell, std::function<void()> then) {
+    const Size size = panel->visibleSize;
+    auto* mask = LayerColor::create(Color4B(30, 30, 30, 0), size.width, size.height);
+    panel->addChild(mask, OverlayTag::kOverlayZOrder, maskTag);
+    Base::addTouchBlocker(mask);
+    Manager::playSE("se_mission_clear", true);
+    RefPtr<LayerColor> keep(mask);
+    panel->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([keep, then = std::move(then)] {
+                                          keep->removeFromParent();
+                                          if (then) then();
+                                      })));
+    if (!cell) return;
+    const Size box = cell->getContentSize();
+    const Vec2 centre = cell->convertToWorldSpace(Vec2::ZERO) + Vec2(box.width / 2, box.height / 2);
+    if (ParticleSystemQuad* particles = ParticleSystemQuad::create("particle/open_lock2.plist")) {
+        particles->setAutoRemoveOnFinish(true);
+        particles->setPosition(centre);
+        panel->addChild(particles, 3);
+    }
 }
 
 }  // namespace missionpopup

@@ -42,5 +42,10 @@ void addButton(engine::Node* parent, const std::string& picture, float x, float 
 // and the OK button (named "onRewardOk").
 void addReward(engine::Node* content, float w, float h, const std::string& title, const Record& reward,
                const std::function<void(engine::Ref*)>& onOk);
+// The receive effect of a list row: a clear mask (30, 30, 30, 0) of the visible size on the panel
+// at z 999999999 under the tag, swallowing every touch; "se_mission_clear"; the one-shot particle
+// "particle/open_lock2.plist" at the centre of the cell in world coordinates on the panel at z 3
+// (none without a cell); 1.0 s later the mask goes and then `then` runs.
+void receiveEffect(BaseNode* panel, int maskTag, engine::Node* cell, std::function<void()> then);
 
 }  // namespace missionpopup

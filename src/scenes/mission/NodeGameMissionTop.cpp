@@ -9,7 +9,6 @@
 #include "platform/Action.h"
 #include "platform/Clock.h"
 #include "platform/Menu.h"
-#include "platform/Particle.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/mission/MissionPopups.h"
@@ -219,30 +218,13 @@ void NodeGameMissionTop::rebuildAfterSaveFailure() {
 }
 
 void NodeGameMissionTop::openMask() {
-    auto* mask = LayerColor::create(Color4B(30, 30, 30, 0), visibleSize.width, visibleSize.height);
-    addChild(mask, OverlayTag::kOverlayZOrder, kMaskTag);
-    Base::addTouchBlocker(mask);
     Node* cell = nullptr;
     if (Layer* layer = contentLayers[static_cast<size_t>(receiveKind)]) {
         if (Node* view = layer->getChildByTag(0)) {
             if (Node* layout = view->getChildByTag(0)) cell = layout->getChildByTag(kCellTag + receiveIndex);
         }
     }
-    Manager::playSE("se_mission_clear", true);
-    RefPtr<LayerColor> keep(mask);
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, keep] {
-                                   keep->removeFromParent();
-                                   showGainItemPop();
-                               })));
-    if (cell) {
-        const Size size = cell->getContentSize();
-        const Vec2 centre = cell->convertToWorldSpace(Vec2::ZERO) + Vec2(size.width / 2, size.height / 2);
-        if (ParticleSystemQuad* particles = ParticleSystemQuad::create("particle/open_lock2.plist")) {
-            particles->setAutoRemoveOnFinish(true);
-            particles->setPosition(centre);
-            addChild(particles, 3);
-        }
-    }
+    missionpopup::receiveEffect(this, kMaskTag, cell, [this] { showGainItemPop(); });
 }
 
 void NodeGameMissionTop::showGainItemPop() {

@@ -15,6 +15,7 @@
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
+#include "scenes/friend/FriendCounts.h"
 #include "scenes/top/Top.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/WidgetPictures.h"
@@ -117,28 +118,13 @@ void Top::addPresentBadge(engine::MenuItem* button) {
 }
 
 void Top::addFriendBadge(engine::MenuItem* idolButton) {
-    DataUser* user = DataUser::getInstance();
-    Record info = user->userInfo_get();
-    const std::string self = textOf(info, "USER_ID");
-    int accepted = 0;  // the player's own requests the other side accepted
-    int incoming = 0;  // other players' requests to the player
-    for (const Record& row : DataServer::getInstance()->getFriendSummary()) {
-        const int status = intOf(row, "STATUS");
-        if (textOf(row, "USER_ID") == self) {
-            if (status == 2) ++accepted;
-        } else if (textOf(row, "FRIEND_ID") == self && status == 1) {
-            ++incoming;
-        }
-    }
-    const int badge = std::max(0, accepted - AppData::getInt("PAST_FRIEND_COUNT0")) +
-                      std::max(0, incoming - AppData::getInt("PAST_FRIEND_COUNT2"));
+    const std::string self = textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+    const friendcounts::Counts counts = friendcounts::count(DataServer::getInstance()->getFriendSummary(), self);
+    const int badge = std::max(0, counts.friends - AppData::getInt("PAST_FRIEND_COUNT0")) +
+                      std::max(0, counts.received - AppData::getInt("PAST_FRIEND_COUNT2"));
     if (badge > 0) Manager::addCountBadge(0, idolButton, badge, Vec2(24, 90));
-
     // The friend cap never stays below the friends the player has.
-    if (intOf(info, "USER_FRIEND_MAX") < accepted) {
-        info["USER_FRIEND_MAX"] = std::to_string(accepted);
-        user->userInfo_update(info);
-    }
+    friendcounts::raiseFriendMax(counts.friends);
 }
 
 void Top::addSaleMark(engine::MenuItem* friendButton) {

@@ -108,10 +108,12 @@ TEST_F(SceneSwitchTest, EveryIdOpensItsSceneWithMusicBannerAndReport) {
     // The result scene starts its own after-live tracks on entering, the draw animation without a
     // draw goes on to the result at once, and the start-up screens act at once (the tutorial's
     // music, the login stamp scene's check that goes on home, the login bonus's voices, the
-    // repair's question, the panel missions' way home without an open panel); what is checked
-    // here is what the switch itself leaves.
+    // repair's question, the panel missions' way home without an open panel, the exchange event's
+    // way home without its event rows, the team score event's way home outside its period); what
+    // is checked here is what the switch itself leaves.
     for (const char* acting : {"GameLiveResultScene", "GameGachaAnimationScene", "LoginScene", "TutorialScene",
-                               "LoginEventScene", "ResourceManageScene", "GamePanelMissionTopScene"})
+                               "LoginEventScene", "ResourceManageScene", "GamePanelMissionTopScene",
+                               "GameExchangeEventTopScene", "GameTeamScoreEventTopScene"})
         SceneRegistry::setStandIn(acting);
     DataUser* user = DataUser::getInstance();
     int previous = user->currentSceneId;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -238,6 +239,135 @@ TEST_F(BatchTest, ConnectionTransactionAloneAndAsSavepoint) {
         amounts.push_back(r.at("AMOUNT").asString());
     }
     EXPECT_EQ(amounts, (std::vector<std::string>{"kept", "before", "released", "after"}));
+}
+
+// ------------------------------------------------------------------------------ read batches
+// A screen's entry reads on one connection inside one read transaction; what writes inside it
+// commits as it does without one.
+
+TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
+    UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "13"});
+    UserDb::resetCounters();
+    {
+        userdb::ReadBatch reads;
+        EXPECT_TRUE(userdb::ReadBatch::active());
+        EXPECT_FALSE(Batch::active());
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"}), 13);
+        EXPECT_EQ(UserDb::readRows("SELECT ITEM_ID FROM userItem").size(), 1u);
+        EXPECT_EQ(UserDb::readRowOrDone("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"6"}).at("ITEM_NUM").asString(),
+                  "(null)");
+        UserDb::Connection c;
+        EXPECT_EQ(c.readRow("SELECT ITEM_NUM FROM userItem").at("ITEM_NUM").asString(), "13");
+        // Only a shared lock is held: another connection can still take the write lock.
+        ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_exec(raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+        {
+            userdb::ReadBatch inner;  // joins
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), 0);
+        }
+        EXPECT_TRUE(userdb::ReadBatch::active());
+    }
+    EXPECT_FALSE(userdb::ReadBatch::active());
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(UserDb::counters().statements, 5);
+    EXPECT_EQ(UserDb::counters().writeTransactions, 0);
+    // Its lock went with it: a commit of another connection goes through.
+    ASSERT_EQ(sqlite3_exec(raw(), "INSERT INTO userCandyLog (AMOUNT) VALUES ('raw')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    // Without it, one open per statement again; while disabled it stands aside.
+    UserDb::resetCounters();
+    Batch::setDisabledForTesting(true);
+    {
+        userdb::ReadBatch reads;
+        EXPECT_FALSE(userdb::ReadBatch::active());
+        UserDb::readInt("SELECT count(*) FROM userItem");
+        UserDb::readInt("SELECT count(*) FROM userItem");
+    }
+    Batch::setDisabledForTesting(false);
+    EXPECT_EQ(UserDb::counters().opens, 2);
+}
+
+// Every way of writing inside a read batch commits when it would without one, stays on the read
+// batch's connection, and the reads after it see it.
+TEST_F(BatchTest, WritesInsideAReadBatchCommitAsWithoutIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;  // writes "log N=<name>"
+        int writeTransactions;
+    };
+    auto log = [](UserDb::Connection& c, const char* amount) {
+        return c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {amount});
+    };
+    const Case cases[] = {
+        {"static", [] { UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"static"}); }, 1},
+        {"connection", [&] { UserDb::Connection c; log(c, "connection"); }, 1},
+        {"transaction",
+         [&] {
+             UserDb::Connection c;
+             userdb::Transaction tx = c.transaction();
+             ASSERT_TRUE(tx.ok());
+             log(c, "transaction");
+             log(c, "transaction");
+             EXPECT_TRUE(tx.commit());
+         },
+         1},
+        {"batch",
+         [&] {
+             Batch batch;
+             EXPECT_TRUE(Batch::active());
+             UserDb::Connection c;
+             log(c, "batch");
+             UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"total", "1"});
+             EXPECT_TRUE(batch.commit());
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDb::write("DELETE FROM userCandyLog");
+        UserDb::write("DELETE FROM userItem");
+        UserDb::resetCounters();
+        {
+            userdb::ReadBatch reads;
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), 0);
+            c.write();
+            EXPECT_FALSE(Batch::active());
+            // Committed already, and seen by the reads that follow.
+            const std::vector<std::string> committed = committedRows();
+            EXPECT_NE(std::find(committed.begin(), committed.end(), "log 1=" + std::string(c.name)), committed.end());
+            const long logs = std::count_if(committed.begin(), committed.end(),
+                                            [](const std::string& r) { return r.rfind("log ", 0) == 0; });
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), int(logs));
+            EXPECT_TRUE(userdb::ReadBatch::active());
+        }
+        EXPECT_EQ(UserDb::counters().opens, 1);
+        EXPECT_EQ(UserDb::counters().writeTransactions, c.writeTransactions);
+    }
+}
+
+TEST_F(BatchTest, ReadBatchJoinsABatchAndLetsGoForTheRestoreAndSchemaSteps) {
+    {
+        Batch batch;
+        grant(1, 1);
+        userdb::ReadBatch reads;  // inside a batch: the batch's connection and transaction
+        EXPECT_FALSE(userdb::ReadBatch::active());
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 1);
+        EXPECT_EQ(committedRows(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(committedRows().size(), 3u);
+
+    UserDb::resetCounters();
+    {
+        userdb::ReadBatch reads;
+        UserDb::readInt("SELECT count(*) FROM userItem");
+        EXPECT_FALSE(Batch::refuses("the restore"));  // not refused: it runs on connections of its own
+        EXPECT_FALSE(userdb::ReadBatch::active());
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 1);
+        EXPECT_TRUE(UserDb::schemaStep("CREATE TABLE IF NOT EXISTS userGacha (ID TEXT)"));
+    }
+    EXPECT_EQ(UserDb::counters().opens, 3);  // the read batch's, then one per statement
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ TEST_F(LayoutTest, OneBannerHasNoArrowsNorAdvanceAndNoneHasNoFrame) {
 }
 
 TEST_F(LayoutTest, BannerLinksAndTheOneShotSceneButtons) {
+    SceneRegistry::setStandIn("GameExchangeEventTopScene");  // the event screen without its rows goes home
     writeBanners({{{"ID", 11}, {"URL", "2000"}, {"URL_VALUE", "5"}}, {{"ID", 12}, {"URL", "https://example.invalid/a"}}});
     Top* top = idleHome();
     engine::RefPtr<Top> keep(top);

@@ -15,6 +15,7 @@
 #include "DevProfile.h"
 #include "DevServer.h"
 #include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
@@ -46,6 +47,12 @@ inline bool runConsoleScript(const std::string& script, std::string& output,
     console.run(lines);
     output += out.str();
     return !console.failed();
+}
+
+// Runs the runner's commands in this process (with its scene commands, on the frame clock);
+// answers whether they ended without an error, adding what they printed to output.
+inline bool runCommands(const std::string& commands, std::string& output) {
+    return runConsoleScript(commands, output, [](engine::ScriptConsole& console) { SceneRegistry::addCommands(console); });
 }
 
 class DevServerTest : public testsupport::FrameTest {

@@ -8,39 +8,19 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "handlers/Checks.h"
 
 namespace devserver {
 
 namespace {
 
 using nlohmann::json;
-
-// A text of decimal digits (the client quotes every number it sends).
-bool quotedNumber(const json& value) {
-    if (!value.is_string()) return false;
-    const std::string& text = value.get_ref<const std::string&>();
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-long long numberOf(const json& value) { return std::stoll(value.get<std::string>()); }
-
-// Every key a quoted number.
-bool quotedNumbers(const json& object, const std::vector<const char*>& keys) {
-    if (!object.is_object()) return false;
-    for (const char* key : keys)
-        if (!object.contains(key) || !quotedNumber(object[key])) return false;
-    return true;
-}
+using namespace checks;
 
 bool difficulty(const json& value) {
     const long long d = numberOf(value);
     return d >= 1 && d <= 5;
 }
-
-json parsed(const testsupport::ReceivedRequest& request) { return json::parse(request.body, nullptr, false); }
 
 bool validScore(const json& body) {
     if (!quotedNumbers(body, {"eventid", "musicid", "difficulty", "highscore", "clearcount", "first", "autoplay", "os"}))

@@ -302,6 +302,7 @@ TEST_F(SongChecksTest, ButtonsNeedTheCarouselAtRestAndASong) {
     EXPECT_EQ(opened[0].args[0].asString(), "market://song1");
 
     // The event-top button stops the preview first, then leaves for the event's top.
+    SceneRegistry::setStandIn("GameExchangeEventTopScene");  // the event screen without its rows goes home
     layer->events.clear();
     panel->onButton("onGotoExchangeEventTop", nullptr);
     EXPECT_EQ(sent(), std::vector<std::string>{"onStopSampleMusic"});

@@ -1,0 +1,135 @@
+// The friend list of the friends screen with 100 and with 500 friends, over a real encrypted player
+// database and master cards:
+//   - the build on the list's arrival (stale guests checked, sorted by last login, every row built
+//     with its two information panels, the scroll view and the shields): time and node count;
+//   - one re-sort (a step of the sort button: the layout rebuilt in place): time and node count;
+//   - one frame with every row's turn cycle running (two repeating actions per row).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "BenchPlayer.h"
+#include "BenchTables.h"
+#include "data/user/DataUser.h"
+#include "framework/Base.h"
+#include "net/DataServer.h"
+#include "platform/ActionManager.h"
+#include "platform/Director.h"
+#include "platform/Scene.h"
+#include "scenes/friend/NodeGameFriendList.h"
+
+namespace {
+
+constexpr time_t kNow = 1711940400;  // 2024-04-01 12:00 JST
+
+void preparePlayer() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::string dir = benchplayer::freshPlayer("friends", kNow);
+    const BenchTables table(dir);
+    table("master_chara.json",
+          "{\"ID\":1,\"TYPE\":1,\"RARE\":1,\"NO\":1,\"LIFE_INIT\":100},"
+          "{\"ID\":2,\"TYPE\":2,\"RARE\":1,\"NO\":2,\"LIFE_INIT\":100,\"CAPTAIN_SKILL_ID\":1,\"CAPTAIN_SKILL_SUB_ID\":1}");
+    table("master_captain_skill1.json", "{\"SKILL_ID\":1,\"NAME\":\"lead\",\"DETAIL\":\"all up\"}");
+    table("master_user_rank.json", BenchTables::userRankRows());
+    table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40}");
+    table("master_first_members.json", "{\"CHARA_ID\":1}");
+    DataUser* user = DataUser::getInstance();
+    if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
+    user->isTutorialEnd = true;
+}
+
+RecordList friends(int n) {
+    RecordList list;
+    for (int i = 0; i < n; ++i) {
+        Record r;
+        r["USER_ID"] = std::to_string(100000 + i);
+        r["USER_NAME"] = "friend" + std::to_string(i);
+        r["USER_RANK"] = std::to_string(1 + i % 90);
+        r["LEADER_CHARA_ID"] = std::to_string(1 + i % 2);
+        r["LEADER_CHARA_LV"] = "10";
+        r["LEADER_CHARA_STATUS"] = "0";
+        for (const char* key : {"LEADER_CHARA_LIFE", "LEADER_CHARA_VOCAL", "LEADER_CHARA_PERFORM", "LEADER_CHARA_VISUAL"})
+            r[key] = std::to_string((i * 37) % 500);
+        r["LEADER_CHARA_TOTAL"] = (i * 111) % 1500;
+        r["USER_INFO_UPDATE_DATE"] = "2024-04-01 10:00:00";
+        r["USER_INFO_UPDATE_TIME_STAMP"] = static_cast<int>(kNow - (i * 977) % 200000);
+        list.push_back(r);
+    }
+    return list;
+}
+
+int countNodes(engine::Node* node) {
+    int n = 1;
+    for (engine::Node* child : node->getChildren()) n += countNodes(child);
+    return n;
+}
+
+// A running scene whose main layer holds a friend list with the friends arrived.
+NodeGameFriendList* arrivedList(int n) {
+    preparePlayer();
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    Base* layer = Base::create();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60.0f);
+    DataServer::getInstance()->friendList = friends(n);
+    NodeGameFriendList* panel = NodeGameFriendList::createWithParent(layer);
+    layer->addChild(panel, 1);
+    return panel;
+}
+
+void BM_BuildOnArrival(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NodeGameFriendList* panel = arrivedList(n);
+        state.ResumeTiming();
+        panel->eventFromView("onGetFriendListComplete", nullptr);
+        state.PauseTiming();
+        nodes = countNodes(panel);
+        engine::Director::getInstance()->reset();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = nodes;
+    state.SetLabel(std::to_string(n) + " friends: the build on arrival");
+}
+
+void BM_ReSort(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    NodeGameFriendList* panel = arrivedList(n);
+    panel->eventFromView("onGetFriendListComplete", nullptr);
+    int step = 0;
+    for (auto _ : state) {
+        panel->sortType = step++ % 6;
+        panel->onSort(nullptr);
+    }
+    state.counters["nodes"] = countNodes(panel);
+    state.SetLabel(std::to_string(n) + " friends: one re-sort");
+    engine::Director::getInstance()->reset();
+}
+
+void BM_FrameWithTurnCycles(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    NodeGameFriendList* panel = arrivedList(n);
+    panel->eventFromView("onGetFriendListComplete", nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);  // past the slide-in
+    for (auto _ : state) director->mainLoop(1.0f / 60.0f);
+    state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    state.SetLabel(std::to_string(n) + " rows: one frame of turn cycles");
+    (void)panel;
+    director->reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildOnArrival)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReSort)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FrameWithTurnCycles)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
