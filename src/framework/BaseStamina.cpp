@@ -61,13 +61,13 @@ void Base::showStaminaRecoverWayPopup() {
         Manager::playSE("se_btn_negative", true);
         closeStaminaRecoverWayPopup();
         eventFromView("", nullptr);
-    });
+    })->setName("no");  // scripts tap them by name
     addPopupButton(inner, "image/system/btn_use_juel.png", Vec2(visibleSize.width / 2 + 120, 130), [this](Ref*) {
         RefPtr<Base> keep(this);
         Manager::playSE("se_btn_positive", true);
         closeStaminaRecoverWayPopup();
         recoverStaminaByDiamonds();
-    });
+    })->setName("diamonds");
     popIn(inner);
 }
 

@@ -7,12 +7,17 @@
 #include "app/AppData.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "scenes/splash/SplashScene.h"
 #include "scenes/title/PlayerDatabaseRun.h"
 
 namespace devserver {
+
+namespace {
+constexpr int kDevelopmentDiamonds = 10000;
+}  // namespace
 
 std::string absoluteDirectory(const std::string& dir) {
     std::string out = std::filesystem::absolute(dir).lexically_normal().string();
@@ -49,6 +54,18 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(std::time(nullptr)))) {
         error = "the new player's schema steps failed";
         return false;
+    }
+
+    // Free diamonds for the stamina refills of a kept profile's many roads (500 refills).
+    {
+        userdb::Batch batch;
+        user->setUserStatus();
+        user->userCandyLog_push("DEVELOPMENT", "", 0, kDevelopmentDiamonds);
+        user->addItem(2, kDevelopmentDiamonds);
+        if (!batch.commit()) {
+            error = "the development diamonds could not be stored";
+            return false;
+        }
     }
 
     // The first-run settings as the splash writes them (its ten guards with them).

@@ -97,7 +97,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 
 int onXfer(void* user, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* t = static_cast<FileTransfer*>(user);
-    if (t->shared->cancelRunning.load()) return 1;
+    if (t->shared->cancelRunning.load() || exiting()) return 1;
     if (t->idleMs <= 0) return 0;
     auto now = std::chrono::steady_clock::now();
     if (!t->idleClockStarted) {
@@ -127,6 +127,15 @@ Downloader::Downloader() : shared_(std::make_shared<Shared>()) {
     ensureCurlGlobal();
     shared_->owner = this;
     shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+    // At exit the tasks never started are counted off and dropped (a downloader gone by then has
+    // counted off its own).
+    atExitCountOff([weak = std::weak_ptr<Shared>(shared_)] {
+        std::shared_ptr<Shared> shared = weak.lock();
+        if (!shared) return;
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        for (size_t i = 0; i < shared->queue.size(); ++i) MainThread::endWork();
+        shared->queue.clear();
+    });
 }
 
 Downloader::~Downloader() {
@@ -188,6 +197,13 @@ void Downloader::Shared::run() {
                 queue.clear();
                 return;
             }
+        }
+        // Once the process exits the worker returns: what is queued never starts.
+        CurlSpan span;  // ends after the task is counted off: the exit finds it ended
+        if (!span.entered()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stop || queue.empty()) continue;  // cancelled or stopped meanwhile: the wait decides
             task = queue.front();
             queue.pop_front();
             cancelRunning = false;

@@ -67,8 +67,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// Read time-out: aborts when no byte has moved for readMs once the connection is up.
+// Read time-out: aborts when no byte has moved for readMs once the connection is up. Also aborts
+// once the process exits.
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+    if (exiting()) return 1;
     auto* t = static_cast<Transfer*>(user);
     if (t->readMs <= 0) return 0;
     auto now = std::chrono::steady_clock::now();
@@ -112,10 +114,17 @@ struct HttpClient::Impl {
     void perform(HttpClient* client, Job job);
 };
 
-HttpClient::HttpClient() : impl_(new Impl()) { ensureCurlGlobal(); }
+HttpClient::HttpClient() : impl_(new Impl()) {
+    ensureCurlGlobal();
+    // The client and its queue are never destroyed: what is left queued at exit stays there.
+    atExitCountOff([impl = impl_] {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        for (size_t i = 0; i < impl->queue.size(); ++i) MainThread::endWork();
+    });
+}
 
 HttpClient* HttpClient::getInstance() {
-    // Lives until the process ends, with its worker.
+    // Lives until the process ends; its worker stops at exit (see CurlGlobal.h).
     static HttpClient* instance = new HttpClient();
     return instance;
 }
@@ -187,16 +196,26 @@ int HttpClient::pendingCount() const {
 
 void HttpClient::Impl::run(HttpClient* client) {
     // Connections and DNS answers are kept between requests (this thread is the only user).
-    share = curl_share_init();
-    if (share) {
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    {
+        CurlSpan span;
+        if (!span.entered()) return;
+        share = curl_share_init();
+        if (share) {
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        }
     }
     for (;;) {
-        Job job;
         {
             std::unique_lock<std::mutex> lock(mutex);
             wake.wait(lock, [this] { return !queue.empty(); });
+        }
+        // Once the process exits the worker returns: what is queued is never sent.
+        CurlSpan span;  // ends after the job is counted off: the exit finds it ended
+        if (!span.entered()) return;
+        Job job;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
             job = std::move(queue.front());
             queue.pop_front();
             ++running;

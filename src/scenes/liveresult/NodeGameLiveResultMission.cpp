@@ -68,6 +68,7 @@ void NodeGameLiveResultMission::setUpUi() {
     touchPrompt = pictureOrEmpty("image/live/txt_touch.png");
     touchPrompt->setPosition(W / 2, 34);
     touchPrompt->setVisible(false);
+    touchPrompt->setName("touchPrompt");  // scripts tap the page through it
     touchPrompt->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.7f), FadeIn::create(0.7f))));
     dimLayer->addChild(touchPrompt, 0);
 

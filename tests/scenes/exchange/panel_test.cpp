@@ -5,6 +5,7 @@
 
 #include "ExchangeFixture.h"
 #include "app/AppData.h"
+#include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Menu.h"
@@ -113,6 +114,8 @@ TEST_F(PanelTest, TappingWantedCardsSetsTheCountThePictureAndTheTarget) {
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(first->getScaleX(), 200.0f / 448.61f);
     EXPECT_EQ(first->getPosition(), engine::Vec2(149, 191));
+    const std::string firstShows = first->getDumpText();
+    EXPECT_NE(firstShows.find(Manager::getPathServerCharaImage(1203, 0, 100)), std::string::npos) << firstShows;
 
     p->eventFromView("onCommonCharaTap", wantedCard(1201));
     EXPECT_EQ(p->countLabel->getString(), "6");
@@ -121,7 +124,11 @@ TEST_F(PanelTest, TappingWantedCardsSetsTheCountThePictureAndTheTarget) {
     for (engine::Node* child : p->step1Frame->getChildren())
         pictures += child->getTag() == NodeGameExchangeBase::kWantedPictureTag;
     EXPECT_EQ(pictures, 1) << "the picture is replaced";
-    EXPECT_NE(p->step1Frame->getChildByTag(NodeGameExchangeBase::kWantedPictureTag), first);
+    // The new picture shows the newly wanted card (its address may be the freed old one's).
+    engine::Node* second = p->step1Frame->getChildByTag(NodeGameExchangeBase::kWantedPictureTag);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->getDumpText().find(Manager::getPathServerCharaImage(1201, 0, 100)), std::string::npos)
+        << second->getDumpText();
 
     p->onBaseCardSelected(nullptr);
     EXPECT_EQ(p->phase, 1);

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/Menu.h"
+#include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scenes/shop/GameShopTopScene.h"
@@ -82,11 +83,13 @@ TEST_F(ScreenTest, APackBoughtOnTheCampaignPanelIsGoneFromTheNewPanel) {
     EXPECT_EQ(storePurchases(), std::vector<std::string>{"pack60"});
     answer(Outcome::Success);
     EXPECT_EQ(intOf(screen->popupDescription, "type"), 28);
-    NodeGameShopCampaign* before = screen->campaignPanel;
+    // Held, so that the new panel cannot be made at the old one's freed address.
+    engine::RefPtr<NodeGameShopCampaign> before(screen->campaignPanel);
     ASSERT_TRUE(tapPicture("image/system/btn_ok1.png", screen));
     stepSeconds(0.3);
     ASSERT_NE(screen->campaignPanel, nullptr);
-    EXPECT_NE(screen->campaignPanel, before);
+    EXPECT_NE(screen->campaignPanel, before.get());
+    EXPECT_EQ(before->getParent(), nullptr);
     ASSERT_EQ(screen->campaignPanel->packs.size(), 1u);
     EXPECT_EQ(intOf(screen->campaignPanel->packs[0], "SUB_ID"), 2);
     EXPECT_EQ(purchaseRows().size(), 1u);
@@ -231,13 +234,15 @@ TEST_F(ScreenTest, TheFirstVisitStampsTheAccessTimeAndShowsTwoTutorialPages) {
     EXPECT_TRUE(AppData::getBool("IS_SHOW_TUTORIAL_140"));
     EXPECT_EQ(du()->tutorialStep, 140);
     EXPECT_EQ(du()->tutorialSubStep, 1);
-    engine::Node* first = screen->getChildByTag(GameShopTopScene::kTutorialTag);
-    ASSERT_NE(first, nullptr);
+    // Held, so that the second page cannot be made at the first one's freed address.
+    engine::RefPtr<engine::Node> first(screen->getChildByTag(GameShopTopScene::kTutorialTag));
+    ASSERT_NE(first.get(), nullptr);
     screen->eventFromView("onTutorialNext", nullptr);
     step();
     engine::Node* second = screen->getChildByTag(GameShopTopScene::kTutorialTag);
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(du()->tutorialSubStep, 2);
     screen->eventFromView("onTutorialNext", nullptr);
     step();

@@ -33,8 +33,9 @@ protected:
     static Top* home();
     // Runs frames until the home rests at step 200 with nothing in flight.
     bool runToIdle(double seconds = 10.0);
-    // Runs frames until nothing is in flight.
+    // Runs frames until nothing has been in flight or queued for kSettledFrames frames in a row.
     void settle();
+    static constexpr int kSettledFrames = 10;
 
     // The server information page (use_appdriver as given).
     void answerServerInfo(bool useAppdriver = false);

@@ -7,10 +7,12 @@
 
 #include "TopFixture.h"
 #include "app/AppData.h"
+#include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "support/Harness.h"
 
 namespace {
@@ -279,6 +281,18 @@ TEST_F(ChainTest, DuringTheTutorial) {
     ASSERT_TRUE(runToIdle());
     EXPECT_TRUE(plates().empty());
     EXPECT_TRUE(top->dailyEvents.empty());
+}
+
+// The fixture's tear-down settles: a test that ends by opening the home again leaves no request
+// of that home's to be answered in the next test's set-up, after the player's folder is gone.
+TEST_F(ChainTest, SettlingAfterTheHomeOpensAgainLeavesNothingInFlightOrQueued) {
+    visitToIdle();
+    Manager::gotoScene(0);
+    settle();
+    EXPECT_EQ(engine::MainThread::workInFlight(), 0);
+    EXPECT_EQ(engine::MainThread::pendingCount(), 0);
+    ASSERT_NE(home(), nullptr);
+    EXPECT_EQ(home()->checkStep, 200) << "the new home ran its checks to rest";
 }
 
 }  // namespace

@@ -59,8 +59,14 @@ bool TopTest::runToIdle(double seconds) {
 }
 
 void TopTest::settle() {
-    runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
-    step(2);
+    // A frame may start more (a home opened again sends its first request as it enters): settled
+    // once a few frames in a row have had nothing in flight or queued.
+    int quietFrames = 0;
+    runUntil([&] {
+        const bool quiet = engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0;
+        quietFrames = quiet ? quietFrames + 1 : 0;
+        return quietFrames > kSettledFrames;
+    });
 }
 
 void TopTest::answerServerInfo(bool useAppdriver) {

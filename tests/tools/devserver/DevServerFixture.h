@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -33,21 +34,32 @@ namespace devservertest {
 inline const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
 inline const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
 
-// Runs the runner's commands in this process (with its scene commands); answers whether they ended
-// without an error, adding what they printed to output.
-inline bool runCommands(const std::string& commands, std::string& output) {
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs a command script in this process as the runner does: frames as fast as they go, on the
+// frame clock, so that a wait's frames leave a request its wall time whatever the build's speed;
+// addCommands puts a program's own commands on the console first. Answers whether it ended
+// without an error; what the console printed is added to output.
+inline bool runConsoleScript(const std::string& script, std::string& output,
+                             const std::function<void(engine::ScriptConsole&)>& addCommands = {}) {
     std::ostringstream out;
-    engine::ScriptConsole console(out);
-    SceneRegistry::addCommands(console);
-    std::istringstream script(commands);
-    console.run(script);
+    engine::ScriptConsole::Options options;
+    options.frameClock = true;
+    engine::ScriptConsole console(out, options);
+    if (addCommands) addCommands(console);
+    std::istringstream lines(script);
+    console.run(lines);
     output += out.str();
     return !console.failed();
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Runs the runner's commands in this process (with its scene commands, on the frame clock);
+// answers whether they ended without an error, adding what they printed to output.
+inline bool runCommands(const std::string& commands, std::string& output) {
+    return runConsoleScript(commands, output, [](engine::ScriptConsole& console) { SceneRegistry::addCommands(console); });
 }
 
 class DevServerTest : public testsupport::FrameTest {

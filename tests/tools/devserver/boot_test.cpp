@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "DevServerFixture.h"
@@ -47,16 +48,12 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    // Runs scripts/run's command script in this process (frames as fast as they go); answers
-    // whether it ended without an error.
+    // Runs scripts/run's command script in this process as the runner does; answers whether it
+    // ended without an error.
     bool runBootScript(std::string& output) {
-        std::ostringstream out;
-        engine::ScriptConsole console(out);
-        std::istringstream script(readFile(kBootScript));
-        EXPECT_FALSE(script.str().empty()) << kBootScript;
-        console.run(script);
-        output = out.str();
-        return !console.failed();
+        const std::string script = readFile(kBootScript);
+        EXPECT_FALSE(script.empty()) << kBootScript;
+        return runConsoleScript(script, output);
     }
     // The profile as a later day finds it: its last login two days back.
     static void lastLoginDaysAgo(int days) {
@@ -68,14 +65,18 @@ protected:
     }
 
     // Each scene of the login road that is made, in order, made as the scene table makes it.
-    static void recordScenes(std::vector<std::string>& shown) {
+    // The factories own the record: the fixture's tear-down may still make a scene after the
+    // test's body has returned.
+    static std::shared_ptr<std::vector<std::string>> recordScenes() {
+        auto shown = std::make_shared<std::vector<std::string>>();
         for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
             if (name != "Top" && name != "LoginScene" && name != "LoginEventScene") continue;
-            SceneRegistry::set(name, [&shown, name = name, factory = factory] {
-                shown.push_back(name);
+            SceneRegistry::set(name, [shown, name = name, factory = factory] {
+                shown->push_back(name);
                 return factory();
             });
         }
+        return shown;
     }
 };
 
@@ -123,14 +124,13 @@ TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
     ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/image/bg/stamp_card.png", 16, 9));
     ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/system/btn_ok.png", 120, 60));
     ASSERT_TRUE(testsupport::writeTinyPng(assetsDir() + "image/login/btn_ok.png", 100, 60));
-    std::vector<std::string> shown;
-    recordScenes(shown);
+    const auto shown = recordScenes();
 
     AppDelegate delegate;
     delegate.run();
     std::string output;
     EXPECT_TRUE(runBootScript(output)) << output;
-    EXPECT_EQ(shown, (std::vector<std::string>{"Top", "LoginScene", "LoginEventScene", "Top"}));
+    EXPECT_EQ(*shown, (std::vector<std::string>{"Top", "LoginScene", "LoginEventScene", "Top"}));
     EXPECT_EQ(runningName(), "Top");
     EXPECT_TRUE(logged("POST /api/v1/user/login/"));
     EXPECT_NE(output.find("name=\"Top\""), std::string::npos) << output;
@@ -140,13 +140,12 @@ TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {
 }
 
 TEST_F(BootTest, BootScriptEndsOnTheHomeOnTheProfilesOwnDay) {
-    std::vector<std::string> shown;
-    recordScenes(shown);
+    const auto shown = recordScenes();
     AppDelegate delegate;
     delegate.run();
     std::string output;
     EXPECT_TRUE(runBootScript(output)) << output;
-    EXPECT_EQ(shown, std::vector<std::string>{"Top"});
+    EXPECT_EQ(*shown, std::vector<std::string>{"Top"});
     EXPECT_FALSE(logged("POST /api/v1/user/login/"));
 }
 

@@ -44,6 +44,7 @@ protected:
         int counted = 0;                // the notes the live counts in its chart
         std::vector<int> songRecord;    // HIGH_SCORE, MAX_COMBO, CELAR_COUNT
         int coins = 0;
+        int diamonds = 0;
         size_t currencyLog = 0;
         std::vector<std::string> log;   // the server's
     };
@@ -95,6 +96,8 @@ protected:
         const Record song = user->userMusic_get(1, 2);
         for (const char* column : {"HIGH_SCORE", "MAX_COMBO", "CELAR_COUNT"}) outcome.songRecord.push_back(records::intOf(song, column));
         outcome.coins = records::intOf(user->userInfo_get(), "USER_COIN");
+        outcome.diamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY") +
+                           records::intOf(user->userInfo_get(), "USER_CANDY");
         outcome.currencyLog = user->userCandyLog_getRange(0, 1000).size();
         return outcome;
     }
@@ -115,6 +118,15 @@ protected:
     void TearDown() override {
         DataServer::getInstance()->resetForTesting();
         FrameTest::TearDown();
+    }
+
+    // The kept profile as more plays than the road's would leave it: no stamina left.
+    static void spendTheStamina() {
+        DataUser* user = DataUser::getInstance();
+        Record status = user->userInfo_get();
+        status["USER_STAMINA"] = 0;
+        ASSERT_TRUE(user->userInfo_update(status));
+        DataUser::resetForTesting();
     }
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
@@ -173,6 +185,29 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     EXPECT_EQ(kept.songRecord[2], 2);
     EXPECT_GT(kept.coins, interrupted.coins);
     EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
+}
+
+// Twelve roads on one kept profile (the first makes it): each clears the song once more and gains
+// coins again, through every pop-up a kept profile meets on the way (the stamina short, here
+// before the sixth road, and its refill for diamonds; the reward of the 10th clear on the
+// mission page).
+TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
+    Outcome first;
+    Outcome last;
+    for (int run = 1; run <= 12; ++run) {
+        SCOPED_TRACE("kept road " + std::to_string(run));
+        if (run > 1) restart(true);
+        if (run == 6) spendTheStamina();
+        const Outcome kept = road(true);
+        ASSERT_TRUE(kept.passed) << kept.output;
+        EXPECT_EQ(kept.scenes, kRoadScenes) << kept.output;
+        EXPECT_EQ(kept.songRecord[2], run);
+        if (run > 1) EXPECT_GT(kept.coins, last.coins);
+        EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
+        if (run == 1) first = kept;
+        last = kept;
+    }
+    EXPECT_LT(last.diamonds, first.diamonds) << "the stamina was refilled on the way";
 }
 
 }  // namespace

@@ -29,12 +29,7 @@ protected:
         std::string boot = readFile(kBootScript);
         const size_t dump = boot.rfind("\ndump");
         EXPECT_NE(dump, std::string::npos) << kBootScript;
-        std::istringstream script(boot.substr(0, dump + 1) + lines + "quit\n");
-        std::ostringstream out;
-        engine::ScriptConsole console(out);
-        console.run(script);
-        output = out.str();
-        return !console.failed();
+        return runConsoleScript(boot.substr(0, dump + 1) + lines + "quit\n", output);
     }
     static std::string runningName() {
         Base* layer = SceneRegistry::runningMainLayer();

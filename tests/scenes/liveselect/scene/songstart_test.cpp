@@ -11,9 +11,12 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/Label.h"
+#include "platform/MainThread.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectUi.h"
+#include "support/ServerInfo.h"
 
 namespace {
 
@@ -183,6 +186,47 @@ TEST_F(SongStartTest, MissingSongDataAsksWithItsSize) {
     closeAll();
     scene->eventFromView("onGetResMusic", nullptr);
     EXPECT_EQ(textOf(DataServer::getInstance()->getDownloadParams(), "uri"), "music/music1/1/1.zip");
+}
+
+// The entry check's retry. The song select stands on an earlier reply of the server information
+// (the home's, sent just before) while the scene's own check is held back; difficulty 2 is chosen
+// meanwhile, then that check fails. The alert's retry keeps the song and the difficulty, and the
+// live starts with them.
+TEST_F(SongStartTest, TheEntryChecksRetryKeepsTheSongAndDifficultyChosen) {
+    markDownloaded(1);
+    const std::string info = testsupport::serverInfoReply(5, false);
+    server.replySequence("/info/info_android.php", {testsupport::ScriptedReply::json(info).withDelay(100),
+                                                    testsupport::ScriptedReply::json("", 500).withDelay(1500),
+                                                    testsupport::ScriptedReply::json(info)});
+    DataServer::getInstance()->getServerInfo();
+    engine::Scene* running = runScene(GameLiveSelectScene::createScene());
+    scene = dynamic_cast<GameLiveSelectScene*>(SceneRegistry::mainLayerOf(running));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(runUntil([&] {
+        panel = scene->songSelectPanel.get();
+        return panel && panel->musicSelector && panel->musicSelector->canAction() && !panel->isAnimating;
+    }));
+    auto button = [&](const std::string& path) {
+        return dynamic_cast<engine::MenuItem*>(engine::findNodeByPath(scene, path));
+    };
+    ASSERT_NE(button("NodeGameLiveMusicSelect/difficulty2"), nullptr);
+    button("NodeGameLiveMusicSelect/difficulty2")->activate();
+    ASSERT_EQ(scene->getChildByTag(OverlayTag::kAlert), nullptr) << "chosen while the check is in flight";
+
+    ASSERT_TRUE(runUntil([&] { return scene->getChildByTag(OverlayTag::kAlert) != nullptr; }));
+    ASSERT_NE(button(std::to_string(OverlayTag::kAlert) + "/retry"), nullptr);
+    button(std::to_string(OverlayTag::kAlert) + "/retry")->activate();
+    ASSERT_TRUE(runUntil([&] { return server.requestCount("/info/info_android.php") == 3 &&
+                                      engine::MainThread::workInFlight() == 0 && !panel->isAnimating; }));
+    stepSeconds(0.5);
+    EXPECT_EQ(scene->songSelectPanel.get(), panel);
+    EXPECT_EQ(panel->currentDifficulty, 2);
+
+    panel->eventFromView("onDiscTap", nullptr);
+    EXPECT_TRUE(handedOver());
+    DataUser* user = DataUser::getInstance();
+    EXPECT_EQ(user->selectedMusicId, 1);
+    EXPECT_EQ(user->selectedDifficulty, 2);
 }
 
 TEST_F(SongStartTest, CardLimitThenStaminaInThatOrder) {
