@@ -89,11 +89,13 @@ protected:
     // A script of tools/devserver run from the game's start: the names of the watched scenes in
     // the order they were made (the script's failure is a test failure).
     std::vector<std::string> runScript(const std::string& name, const std::vector<std::string>& watched) {
-        std::vector<std::string> shown;
+        // The factories own the record: a scene made after the script (in the tear-down's frames)
+        // still writes into live memory.
+        auto shown = std::make_shared<std::vector<std::string>>();
         for (const auto& [scene, factory] : SceneRegistry::sceneTable()) {
             if (std::find(watched.begin(), watched.end(), scene) == watched.end()) continue;
-            SceneRegistry::set(scene, [&shown, scene = scene, factory = factory] {
-                shown.push_back(scene);
+            SceneRegistry::set(scene, [shown, scene = scene, factory = factory] {
+                shown->push_back(scene);
                 return factory();
             });
         }
@@ -105,7 +107,7 @@ protected:
         EXPECT_FALSE(script.empty()) << path;
         std::string output;
         EXPECT_TRUE(runCommands(script, output)) << output;
-        return shown;
+        return *shown;
     }
     // A POST to the API path under "/api/v1": the reply's JSON ({"status": "HTTP failure"} when
     // there is no 200 reply).
