@@ -18,6 +18,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -30,6 +31,7 @@
 #include "platform/Widget.h"
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
+#include "framework/EntryScope.h"
 
 namespace {
 
@@ -183,7 +185,24 @@ void BM_DoExchangeSixMaterials(benchmark::State& state) {
     label(state, "doExchange, six materials");
 }
 
+// The grid's build against its floor: its statements on one connection in one transaction and the
+// engine making the same sprites, labels and nodes.
+void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
+    NodeGameExchangeCharaList* list = rig().list;
+    auto build = [list] {
+        EntryScope entry;  // as the panel's entry runs it
+        list->initValues();
+        list->setUpList();
+        list->clearList();
+        list->updateListOrder();
+    };
+    const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
+    if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
+    label(state, "grid build over " + floor);
+}
+
 BENCHMARK(BM_BuildGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeGridEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SortCode)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoExchangeSixMaterials)->Unit(benchmark::kMillisecond);
 

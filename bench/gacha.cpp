@@ -19,6 +19,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -147,6 +148,40 @@ void BM_TopSetUp(benchmark::State& state) {
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_TopSetUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A later visit's entry (the master tables read on the first), every tab pressed, against its
+// floor: the same statements on one connection in one transaction.
+void BM_GachaTopEntryOverFloor(benchmark::State& state) {
+    world();
+    engine::Director* director = engine::Director::getInstance();
+    runTop();  // the master tables are read once, as on the first visit
+    director->reset();
+    auto enter = [director] {
+        director->runWithScene(GameGachaTopScene::createScene());
+        director->mainLoop(kFrame);
+        pressEveryTab(dynamic_cast<GameGachaTopScene*>(SceneRegistry::runningMainLayer()));
+    };
+    std::vector<entryfloor::Statement> statements;
+    {
+        entryfloor::StatementRecorder recorder;
+        enter();
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        director->reset();
+        userdb::UserDb::resetCounters();
+        entry.time(enter);
+        n = userdb::UserDb::counters();
+        floor.time([&] { entryfloor::runStatements(statements); });
+    }
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    state.SetLabel("gacha top entry, every tab pressed (" + std::to_string(kTabs) + " tabs) over its " +
+                   std::to_string(statements.size()) + " statements in one transaction");
+    director->reset();
+}
+BENCHMARK(BM_GachaTopEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_FramesWithEightPagers(benchmark::State& state) {
     world();

@@ -20,6 +20,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -167,6 +168,38 @@ void BM_HomeEntryToIdle(benchmark::State& state) {
     state.SetLabel("20 groups, 5 teams, 100 presents; main-thread time to step 200");
 }
 BENCHMARK(BM_HomeEntryToIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A later visit (entry to the chain at rest) against its floor: the same statements on one
+// connection in one transaction. Counts how often the screen was built in one visit.
+void BM_HomeEntryOverFloor(benchmark::State& state) {
+    world();
+    unsigned int frames = 0;
+    double busy = 0;
+    enter(frames, busy);  // the first visit adds the name plates
+    std::vector<entryfloor::Statement> statements;
+    {
+        entryfloor::StatementRecorder recorder;
+        enter(frames, busy);
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    userdb::UserDb::Counters n;
+    int backgrounds = 0;
+    for (auto _ : state) {
+        userdb::UserDb::resetCounters();
+        entry.time([&] { enter(frames, busy); });
+        n = userdb::UserDb::counters();
+        backgrounds = 0;
+        if (auto* top = dynamic_cast<Top*>(SceneRegistry::runningMainLayer()))
+            for (engine::Node* child : top->getChildren()) backgrounds += child->getTag() == Top::kBackgroundTag;
+        floor.time([&] { entryfloor::runStatements(statements); });
+    }
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    state.counters["screens_built_per_visit"] = backgrounds;
+    state.SetLabel("home, a later visit to the chain at rest, over its " + std::to_string(statements.size()) +
+                   " statements in one transaction");
+}
+BENCHMARK(BM_HomeEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_SetUpUi(benchmark::State& state) {
     world();

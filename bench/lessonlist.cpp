@@ -19,9 +19,11 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "PngHeaderFile.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "framework/EntryScope.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
@@ -219,6 +221,24 @@ void BM_StatusStripFrame(benchmark::State& state) {
     label(state, "one frame of the status-strip cycles of every button");
 }
 
+// The grid's build against its floor: its statements on one connection in one transaction and the
+// engine making the same sprites, labels and nodes.
+void BM_CardListEntryOverFloor(benchmark::State& state) {
+    NodeGameLessonCharaList* list = rig().list;
+    useKey(4, 1, false);
+    list->setSortData();
+    auto build = [list] {
+        EntryScope entry;  // as the panel's entry runs it
+        list->setUpList();
+        list->clearList();
+        list->updateListOrder();
+    };
+    const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
+    if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
+    label(state, "grid build over " + floor);
+}
+
+BENCHMARK(BM_CardListEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SetSortDataKey4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetSortDataKey0TwoToggles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildGrid)->Unit(benchmark::kMillisecond);

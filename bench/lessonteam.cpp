@@ -15,6 +15,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -151,7 +152,42 @@ void BM_ResultFillFrame(benchmark::State& state) {
     state.SetLabel("lesson result: one frame of the experience fill");
 }
 
+// The entry against its floor: the same statements on one connection in one transaction.
+void BM_TeamScreenEntryOverFloor(benchmark::State& state) {
+    Base* base = owner();
+    auto enter = [base] {
+        NodeGameLessonPartyTop* panel = NodeGameLessonPartyTop::createWithParent(base);
+        base->addChild(panel, 1);
+        return panel;
+    };
+    auto leave = [](NodeGameLessonPartyTop* panel) {
+        panel->removeFromParent();
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    };
+    std::vector<entryfloor::Statement> statements;
+    {
+        entryfloor::StatementRecorder recorder;
+        leave(enter());
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        userdb::UserDb::resetCounters();
+        NodeGameLessonPartyTop* panel = nullptr;
+        entry.time([&] { panel = enter(); });
+        n = userdb::UserDb::counters();
+        if (!panel->pageView || panel->pageView->getPageCount() != kTeams) state.SkipWithError("pages missing");
+        leave(panel);
+        floor.time([&] { entryfloor::runStatements(statements); });
+    }
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    state.SetLabel("teams screen entry (5 pages, 35 cards) over its " + std::to_string(statements.size()) +
+                   " statements on one connection in one transaction");
+}
+
 BENCHMARK(BM_TeamScreenEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeamScreenEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ResultFillFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -42,7 +42,7 @@ public:
     void pauseSong() override {}
     void playSe(const std::string&, int) override {}
     void playSimpleSe(const std::string&) override {}
-    void consumeStamina() override {}
+    bool consumeStamina() override { return true; }
     void useBoostItem(int) override {}
     void onDailySpecialPlayFlag(int) override {}
     void showSongLabels() override {}

@@ -21,6 +21,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "EntryFloor.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -107,10 +108,11 @@ struct World {
         user->selectedMusicId = 150;
         user->selectedDifficulty = 2;
     }
-    void use(const std::string& db) {
+    // The player's database from db; the master tables read afresh unless keepTables.
+    void use(const std::string& db, bool keepTables = false) {
         std::filesystem::copy_file(db, liveDb, std::filesystem::copy_options::overwrite_existing);
         prepareUser();
-        DataMaster::getInstance()->clearCache();
+        if (!keepTables) DataMaster::getInstance()->clearCache();
     }
 };
 
@@ -171,6 +173,42 @@ void BM_EntryNothingOpened(benchmark::State& state) { entry(state, false); }
 void BM_EntryAllOpened(benchmark::State& state) { entry(state, true); }
 BENCHMARK(BM_EntryNothingOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EntryAllOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A later entry (every song opened before, the master tables read on the first) against its
+// floor: the same statements on one connection in one transaction.
+void BM_LiveSelectEntryOverFloor(benchmark::State& state) {
+    World& w = world();
+    Base* layer = runBase();
+    auto enter = [layer] {
+        NodeGameLiveMusicSelect* panel = NodeGameLiveMusicSelect::createWithParent(layer);
+        layer->addChild(panel, 1);
+        return panel;
+    };
+    std::vector<entryfloor::Statement> statements;
+    w.use(w.openedDb);
+    {
+        entryfloor::StatementRecorder recorder;
+        enter()->removeFromParent();
+        statements = recorder.statements;
+    }
+    ratio::Rounds entry, floor;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        w.use(w.openedDb, true);  // a later visit: the master tables were read on the first
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        userdb::UserDb::resetCounters();
+        NodeGameLiveMusicSelect* panel = nullptr;
+        entry.time([&] { panel = enter(); });
+        n = userdb::UserDb::counters();
+        panel->removeFromParent();
+        floor.time([&] { entryfloor::runStatements(statements); });
+    }
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    state.SetLabel("song select entry, every song opened before, over its " + std::to_string(statements.size()) +
+                   " statements in one transaction");
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_LiveSelectEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ArrowStepFrames(benchmark::State& state) {
     World& w = world();

@@ -16,13 +16,20 @@
 // live's frames was the worst (0: its first); idle_home_median_us is the idle home's median frame
 // at the end of the road.
 //
+// BM_SplashPeakResident runs the runner at the splash alone as a child process and prints its
+// peak resident memory (peak_rss_mb).
+//
 // One road per run of the program (Iterations(1)): the engine and the game's singletons are the
 // process's own, and a second road would need them reset as the test support does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +48,38 @@
 namespace {
 
 const std::string kBinary = SEVENLANE_BINARY_DIR;
+
+// The runner at the splash alone (an empty profile, placeholders, "wait 5", "dump", "quit") as
+// a process of its own: its peak resident memory, as the kernel counts it for the child.
+void BM_SplashPeakResident(benchmark::State& state) {
+    const std::string dir = benchplayer::freshFolder("splash");
+    const std::string script = dir + "/splash.script";
+    std::ofstream(script) << "wait 5\ndump\nquit\n";
+    long peakKb = 0;
+    int status = -1;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir + "/profile");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(126);
+            const std::string runner = kBinary + "/sevenlane", home = dir + "/profile";
+            ::execl(runner.c_str(), runner.c_str(), "--home", home.c_str(), "--placeholders", "--script",
+                    script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        rusage usage{};
+        if (child < 0 || ::wait4(child, &status, 0, &usage) != child) {
+            state.SkipWithError("the runner did not start");
+            break;
+        }
+        peakKb = usage.ru_maxrss;
+    }
+    if (status != 0) state.SkipWithError("the runner did not end well");
+    state.counters["peak_rss_mb"] = double(peakKb) / 1024.0;
+    state.SetLabel("the runner at the splash: wait 5, dump, quit (empty profile, placeholders)");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SplashPeakResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::string developmentKey() {
     std::ifstream key(kBinary + "/devkeys/private.pem");

@@ -19,6 +19,8 @@ set(SEVENLANE_IAP_APP_ID "dev-iap-app" CACHE STRING "Purchase-record service app
 set(SEVENLANE_IAP_SECRET "c2V2ZW5sYW5lLWRldi1pYXAtc2VjcmV0" CACHE STRING
     "Purchase-record service set-up key (32 Base64 characters)")
 set(SEVENLANE_SUPPORT_MAIL "support@example.invalid" CACHE STRING "Support mail address")
+set(SEVENLANE_FOLLOW_URL "https://social.example.invalid/sevenlane" CACHE STRING
+    "The game's account page on the social network (the menu's follow reward opens it)")
 set(SEVENLANE_STORE_REVIEW_URL "https://store.example.invalid/app/sevenlane" CACHE STRING
     "The game's page in the platform's app store (the review request opens it)")
 set(SEVENLANE_RES_URL_TEST "http://127.0.0.1:8080/test/public/resource/android/" CACHE STRING

@@ -31,6 +31,16 @@ void log_d(const char* fmt, ...)
 #endif
     ;
 
+// One argument of Manager::fillMessage: a text (for "%s") or an integer (for "%d" and "%i").
+struct MessageArg {
+    MessageArg(std::string value) : text(std::move(value)) {}  // NOLINT: converts implicitly
+    MessageArg(const char* value) : text(value) {}             // NOLINT
+    MessageArg(int value) : isInteger(true), number(value) {}  // NOLINT
+    bool isInteger = false;
+    std::string text;
+    long long number = 0;
+};
+
 class Manager {
 public:
     Manager() = delete;
@@ -52,10 +62,12 @@ public:
     static std::string getShortTimeFormat(double seconds, int type);
     // The checked formatters: every master or server text used as a format goes through one of
     // these, never to printf.
-    // The text filled with up to three texts: a format holding at most three "%s" (a slot without
-    // a text stays empty) and any "%%" (giving "%"); any other format is used as it stands, with
-    // nothing filled in.
-    static std::string fillMessage(const std::string& format, const std::vector<std::string>& texts);
+    // The text filled with up to three arguments, texts and integers alike: "%s" takes a text,
+    // "%d" or "%i" an integer (flags, and width and precision of at most two digits each, as
+    // formatCategoryValue takes them), "%%" gives "%". A conversion of another kind than its
+    // argument, a fourth conversion or any other conversion leaves the whole format as it
+    // stands, nothing filled in; a slot without an argument stays empty.
+    static std::string fillMessage(const std::string& format, const std::vector<MessageArg>& args);
     // A category's value: exactly "%d" gives the comma form; one numeric conversion ("%d", "%i"
     // with the score cut to a whole number, "%f", "%e", "%g", with flags, width and precision of at
     // most two digits each) among literal text and "%%" is filled with the score; any other text

@@ -238,36 +238,66 @@ int Manager::StringCount(const char* text) {
 
 // ---- the checked formatters of downloaded texts ----
 
-std::string Manager::fillMessage(const std::string& format, const std::vector<std::string>& texts) {
-    // Checked first: at most three "%s", "%%" anywhere, no other conversion.
-    int slots = 0;
+std::string Manager::fillMessage(const std::string& format, const std::vector<MessageArg>& args) {
+    // Checked first: "%%" anywhere, at most three conversions, each "%s" or an integer one.
+    struct Slot {
+        size_t start, end;
+        bool integer;
+    };
+    std::vector<Slot> slots;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         if (i + 1 < format.size() && format[i + 1] == '%') {
             ++i;
-        } else if (i + 1 < format.size() && format[i + 1] == 's') {
-            ++slots;
-            ++i;
-        } else {
-            return format;
-        }
-    }
-    if (slots > 3) return format;
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out += format[i];
             continue;
         }
-        ++i;
-        if (format[i] == '%')
-            out += '%';
-        else if (next < texts.size())
-            out += texts[next++];
-        else
-            ++next;  // no text for this slot: it stays empty
+        if (i + 1 < format.size() && format[i + 1] == 's') {
+            slots.push_back({i, i + 2, false});
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < format.size() && std::string("-+ #0").find(format[j]) != std::string::npos) ++j;
+        size_t digits = 0;
+        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j, ++digits;
+        if (digits > 2) return format;
+        if (j < format.size() && format[j] == '.') {
+            ++j;
+            digits = 0;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j, ++digits;
+            if (digits > 2) return format;
+        }
+        if (j >= format.size() || (format[j] != 'd' && format[j] != 'i')) return format;
+        slots.push_back({i, j + 1, true});
+        i = j;
     }
+    if (slots.size() > 3) return format;
+    for (size_t k = 0; k < slots.size() && k < args.size(); ++k)
+        if (slots[k].integer != args[k].isInteger) return format;
+
+    std::string out;
+    size_t at = 0;
+    auto literal = [&out](const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            out += text[i];
+            if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+        }
+    };
+    for (size_t k = 0; k < slots.size(); ++k) {
+        literal(format.substr(at, slots[k].start - at));
+        at = slots[k].end;
+        if (k >= args.size()) continue;  // no argument for this slot: it stays empty
+        if (!slots[k].integer) {
+            out += args[k].text;
+            continue;
+        }
+        std::string one = format.substr(slots[k].start, slots[k].end - slots[k].start);
+        one.insert(one.size() - 1, "ll");
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, one.c_str(), args[k].number);
+        out += buffer;
+    }
+    literal(format.substr(at));
     return out;
 }
 

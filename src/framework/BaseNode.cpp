@@ -6,6 +6,7 @@
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/Menu.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 
@@ -45,6 +46,7 @@ void BaseNode::onEnter() {
     Node::onEnter();
     if (entered_) return;
     entered_ = true;
+    EntryScope entry;  // the panel's first entry: reads on one connection, pictures looked up once
     onFirstEnter();
 }
 

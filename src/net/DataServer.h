@@ -625,6 +625,7 @@ public:
     void postCoopEventGiveStamina();
     void onPostCoopEventGiveStaminaComplete(engine::network::HttpClient* client,
                                             engine::network::HttpResponse* response);
+    std::string coopEventGiveStaminaBody() const;
     Record getPostCoopEventGiveStaminaData() const { return postCoopEventGiveStaminaData; }
     // "/coop/gets/" (kind 61): params "EVENT_ID", "COOPROOM_ID", "TEAM_ID", "STAMINA",
     // "STAMINA_MAX"; "onPostCoopEventGetStaminaComplete" or "onPostCoopEventGetStaminaFaild".
@@ -632,6 +633,7 @@ public:
     void postCoopEventGetStamina();
     void onPostCoopEventGetStaminaComplete(engine::network::HttpClient* client,
                                            engine::network::HttpResponse* response);
+    std::string coopEventGetStaminaBody() const;
     Record getPostCoopEventGetStaminaData() const { return postCoopEventGetStaminaData; }
     RecordList getCoopEventGiveStaminaUserList() const { return coopEventGiveStaminaUserList; }
     // ================================================================ data hand-over and backup

@@ -229,13 +229,15 @@ void DataServer::postCoopEventGiveStamina(Record params) {
     postCoopEventGiveStaminaParams = std::move(params);
     postCoopEventGiveStamina();
 }
-void DataServer::postCoopEventGiveStamina() {
+std::string DataServer::coopEventGiveStaminaBody() const {
     const Record& p = postCoopEventGiveStaminaParams;
-    const std::string body =
-        format(R"({"eventid":"%d", "cid":"%d", "tid":"%d", "u":"%d", "s":"%d", "t":"%d", "c":"%d"})",
-               intField(p, "EVENT_ID"), intField(p, "COOPROOM_ID"), intField(p, "TEAM_ID"),
-               intField(p, "TO_USERINFOID"), intField(p, "STAMINA"), intField(p, "TYPE"), intField(p, "CONSUME"));
-    sendPost(Manager::getEnvApiUrl("/coop/gives/"), body, &DataServer::onPostCoopEventGiveStaminaComplete, true);
+    return format(R"({"eventid":"%d", "cid":"%d", "tid":"%d", "u":"%d", "s":"%d", "t":"%d", "c":"%d"})",
+                  intField(p, "EVENT_ID"), intField(p, "COOPROOM_ID"), intField(p, "TEAM_ID"),
+                  intField(p, "TO_USERINFOID"), intField(p, "STAMINA"), intField(p, "TYPE"), intField(p, "CONSUME"));
+}
+void DataServer::postCoopEventGiveStamina() {
+    sendPost(Manager::getEnvApiUrl("/coop/gives/"), coopEventGiveStaminaBody(),
+             &DataServer::onPostCoopEventGiveStaminaComplete, true);
 }
 void DataServer::onPostCoopEventGiveStaminaComplete(HttpClient*, HttpResponse* response) {
     static const CoopReplies replies{{"OK", "INFO_NOT_ENTRY"}, kRefusals, "onPostCoopEventGiveStaminaComplete",
@@ -253,12 +255,15 @@ void DataServer::postCoopEventGetStamina(Record params) {
     postCoopEventGetStaminaParams = std::move(params);
     postCoopEventGetStamina();
 }
-void DataServer::postCoopEventGetStamina() {
+std::string DataServer::coopEventGetStaminaBody() const {
     const Record& p = postCoopEventGetStaminaParams;
-    const std::string body = format(R"({"eventid":"%d", "cid":"%d", "tid":"%d", "s":"%d", "m":"%d"})",
-                                    intField(p, "EVENT_ID"), intField(p, "COOPROOM_ID"), intField(p, "TEAM_ID"),
-                                    intField(p, "STAMINA"), intField(p, "STAMINA_MAX"));
-    sendPost(Manager::getEnvApiUrl("/coop/gets/"), body, &DataServer::onPostCoopEventGetStaminaComplete, true);
+    return format(R"({"eventid":"%d", "cid":"%d", "tid":"%d", "s":"%d", "m":"%d"})", intField(p, "EVENT_ID"),
+                  intField(p, "COOPROOM_ID"), intField(p, "TEAM_ID"), intField(p, "STAMINA"),
+                  intField(p, "STAMINA_MAX"));
+}
+void DataServer::postCoopEventGetStamina() {
+    sendPost(Manager::getEnvApiUrl("/coop/gets/"), coopEventGetStaminaBody(),
+             &DataServer::onPostCoopEventGetStaminaComplete, true);
 }
 void DataServer::onPostCoopEventGetStaminaComplete(HttpClient*, HttpResponse* response) {
     // Only the reply is kept: the coop screen sets the player's stamina from "after".

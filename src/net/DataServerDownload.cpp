@@ -337,10 +337,13 @@ void DataServer::unpackZip(const std::string& storagePath) {
         if (written == MemberWrite::Damaged) written = writeMember(archive, i, full);
         if (written == MemberWrite::Damaged) {
             engine::log("resource download: %s", archive.error().c_str());
+            files->purgeCachedEntries();  // the members written so far are looked up afresh
             return redownloadEmptyFile();
         }
         if (written == MemberWrite::NotWritten) engine::log("resource download: cannot write %s", full.c_str());
     }
+    // The unpacked pictures and sounds are looked up afresh.
+    files->purgeCachedEntries();
     files->removeFile(storagePath);
     finishDownload(boolField(downloadParams, "isOneFileDl"));
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <atomic>
+#include <unordered_map>
 
 #include "platform/PosixFile.h"
 
@@ -243,8 +244,11 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& dir) {
     std::string path = dir.empty() ? defaultWritablePath() : withSlash(dir);
     makeDirs(path);
-    std::lock_guard<std::mutex> lock(pathMutex());
-    writablePath_ = path;
+    {
+        std::lock_guard<std::mutex> lock(pathMutex());
+        writablePath_ = path;
+    }
+    purgeCachedEntries();
 }
 
 std::string FileUtils::getAssetsRoot() const {
@@ -254,13 +258,75 @@ std::string FileUtils::getAssetsRoot() const {
 
 void FileUtils::setAssetsRoot(const std::string& dir) {
     std::string path = dir.empty() ? defaultAssetsRoot() : withSlash(dir);
-    std::lock_guard<std::mutex> lock(pathMutex());
-    assetsRoot_ = path;
+    {
+        std::lock_guard<std::mutex> lock(pathMutex());
+        assetsRoot_ = path;
+    }
+    purgeCachedEntries();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
 
+namespace {
+
+// The kept answers of fullPathForFilename, name -> full path ("" for a name found nowhere).
+struct PathCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> paths;
+    std::atomic<unsigned> generation{0};
+    int keepingMisses = 0;  // MissesKept alive
+};
+
+PathCache& pathCache() {
+    static PathCache* cache = new PathCache();
+    return *cache;
+}
+
+}  // namespace
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    PathCache& cache = pathCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto it = cache.paths.find(name);
+        if (it != cache.paths.end()) return it->second;
+    }
+    const unsigned generation = cache.generation.load();
+    std::string full = resolvePath(name);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    // A purge while the disk was asked may have made this answer old: it is not kept then.
+    if (generation == cache.generation.load() && (!full.empty() || cache.keepingMisses > 0))
+        cache.paths.emplace(name, full);
+    return full;
+}
+
+FileUtils::MissesKept::MissesKept() {
+    PathCache& cache = pathCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    ++cache.keepingMisses;
+}
+
+FileUtils::MissesKept::~MissesKept() {
+    PathCache& cache = pathCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (--cache.keepingMisses > 0) return;
+    for (auto it = cache.paths.begin(); it != cache.paths.end();) {
+        if (it->second.empty()) it = cache.paths.erase(it);
+        else ++it;
+    }
+}
+
+void FileUtils::purgeCachedEntries() const {
+    PathCache& cache = pathCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.paths.clear();
+    cache.generation.fetch_add(1);
+}
+
+unsigned FileUtils::cacheGeneration() const { return pathCache().generation.load(); }
+
+std::string FileUtils::resolvePath(const std::string& name) const {
     if (name.empty()) return "";
     struct stat st {};
     if (isAbsolutePath(name)) return ::stat(name.c_str(), &st) == 0 ? name : std::string();
@@ -278,26 +344,26 @@ static std::string writeTarget(const FileUtils* fu, const std::string& path) {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    std::string full = fullPathForFilename(path);
+    std::string full = resolvePath(path);
     struct stat st {};
     return !full.empty() && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    std::string full = fullPathForFilename(path);
+    std::string full = resolvePath(path);
     struct stat st {};
     return !full.empty() && ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 long FileUtils::getFileSize(const std::string& path) const {
-    std::string full = fullPathForFilename(path);
+    std::string full = resolvePath(path);
     struct stat st {};
     if (full.empty() || ::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long>(st.st_size);
 }
 
 std::string FileUtils::getDataFromFile(const std::string& path) const {
-    std::string full = fullPathForFilename(path);
+    std::string full = resolvePath(path);
     if (full.empty()) return "";
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return "";
@@ -334,6 +400,8 @@ std::string FileUtils::getDataFromFile(const std::string& path) const {
 
 std::string FileUtils::getStringFromFile(const std::string& path) const { return getDataFromFile(path); }
 
+MappedFile FileUtils::mapFile(const std::string& path) const { return MappedFile(resolvePath(path)); }
+
 bool FileUtils::writeDataToFile(const std::string& data, const std::string& path) const {
     std::string target = writeTarget(this, path);
     if (target.empty() || target.back() == '/') return false;
@@ -347,7 +415,9 @@ bool FileUtils::writeDataToFile(const std::string& data, const std::string& path
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::fchmod(fd, mode);
-    return posixfile::replaceWithTemp(fd, tmp, data, target);
+    const bool written = posixfile::replaceWithTemp(fd, tmp, data, target);
+    purgeCachedEntries();
+    return written;
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
@@ -359,16 +429,24 @@ bool FileUtils::removeFile(const std::string& path) const {
     if (target.empty()) return false;
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return ::unlink(target.c_str()) == 0;
+    const bool removed = ::unlink(target.c_str()) == 0;
+    purgeCachedEntries();
+    return removed;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
     std::string a = writeTarget(this, from), b = writeTarget(this, to);
     if (a.empty() || b.empty()) return false;
-    return ::rename(a.c_str(), b.c_str()) == 0;
+    const bool renamed = ::rename(a.c_str(), b.c_str()) == 0;
+    purgeCachedEntries();
+    return renamed;
 }
 
-bool FileUtils::createDirectory(const std::string& path) const { return makeDirs(writeTarget(this, path)); }
+bool FileUtils::createDirectory(const std::string& path) const {
+    const bool made = makeDirs(writeTarget(this, path));
+    purgeCachedEntries();
+    return made;
+}
 
 bool FileUtils::removeDirectory(const std::string& path) const {
     std::string target = writeTarget(this, path);
@@ -376,12 +454,13 @@ bool FileUtils::removeDirectory(const std::string& path) const {
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(target, ec))) return false;
     std::filesystem::remove_all(target, ec);
+    purgeCachedEntries();
     return !ec;
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
     std::vector<std::string> out;
-    std::string full = isAbsolutePath(dir) ? dir : fullPathForFilename(dir);
+    std::string full = isAbsolutePath(dir) ? dir : resolvePath(dir);
     if (full.empty()) return out;
     full = withSlash(full);
     DIR* d = ::opendir(full.c_str());

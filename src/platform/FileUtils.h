@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MappedFile.h"
 #include "platform/Value.h"
 
 namespace engine {
@@ -24,8 +25,28 @@ public:
     void setAssetsRoot(const std::string& dir);
 
     // Absolute path for a name: absolute names as given; relative ones looked up in the writable
-    // directory and then the assets root. Empty when found nowhere.
+    // directory and then the assets root. Empty when found nowhere. A name found is kept with its
+    // path until the resource folders change (purgeCachedEntries); a name found nowhere is kept so
+    // while a MissesKept lives (a screen's entry, where one missing picture is asked for by every
+    // card), and asked on disk again outside one.
     std::string fullPathForFilename(const std::string& name) const;
+
+    // While one lives (on any thread), names found nowhere are kept as such; the outermost's end
+    // forgets them. Main thread: the entries of the screens.
+    class MissesKept {
+    public:
+        MissesKept();
+        ~MissesKept();
+        MissesKept(const MissesKept&) = delete;
+        MissesKept& operator=(const MissesKept&) = delete;
+    };
+    // Forgets every kept answer of fullPathForFilename. Called when the resource folders change:
+    // a finished download, an unpack, the writable path or assets root set (a profile switch),
+    // and every write, removal or rename through this class.
+    void purgeCachedEntries() const;
+    // Rises at every purgeCachedEntries, so a cache built on these answers (the pictures' "not
+    // found" notes) knows when to start over.
+    unsigned cacheGeneration() const;
 
     bool isFileExist(const std::string& path) const;        // a file (not a directory)
     bool isDirectoryExist(const std::string& path) const;
@@ -34,6 +55,8 @@ public:
 
     // Whole file as bytes; empty when the file cannot be read.
     std::string getDataFromFile(const std::string& path) const;
+    // The file mapped read-only (looked up as getDataFromFile does); not ok() when it cannot be.
+    MappedFile mapFile(const std::string& path) const;
     std::string getStringFromFile(const std::string& path) const;
     // Writes the whole file (through a temporary name and a rename, so a reader never sees half).
     bool writeDataToFile(const std::string& data, const std::string& path) const;
@@ -59,6 +82,9 @@ public:
 
 private:
     FileUtils();
+    // The lookup itself, on disk every time (the file operations below use it).
+    std::string resolvePath(const std::string& name) const;
+
     std::string writablePath_;
     std::string assetsRoot_;
 };

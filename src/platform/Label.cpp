@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/Config.h"
 #include "platform/FileUtils.h"
@@ -31,14 +32,61 @@ bool Label::init() {
     return true;
 }
 
+namespace {
+
+// The fonts loaded so far, one per file: where it was found and, for a bitmap font, the size its
+// file gives. Shared by every label of that font and kept until the resource folders change.
+struct LoadedFont {
+    bool found = false;
+    bool logged = false;   // "not found" was said once
+    float bmSize = 0.0f;   // 0: not read yet
+};
+
+std::unordered_map<std::string, LoadedFont>& loadedFonts() {
+    static auto* fonts = new std::unordered_map<std::string, LoadedFont>();
+    static unsigned generation = 0;
+    const unsigned now = FileUtils::getInstance()->cacheGeneration();
+    if (now != generation) {
+        fonts->clear();
+        generation = now;
+    }
+    return *fonts;
+}
+
+LoadedFont& loadedFont(const std::string& path) {
+    auto& fonts = loadedFonts();
+    LoadedFont& font = fonts[path];
+    if (font.found || path.empty()) return font;
+    // A font not found is asked for on disk again where that decides whether the label is made
+    // (without placeholders; fonts come with the build, so this is rare): one put in place since
+    // is then found.
+    FileUtils* files = FileUtils::getInstance();
+    font.found = !files->fullPathForFilename(path).empty();
+    if (!font.found && !Config::isPlaceholderPictures() && files->isFileExist(path)) {
+        files->purgeCachedEntries();
+        return loadedFont(path);
+    }
+    return font;
+}
+
+}  // namespace
+
 bool Label::fontFileUsable(const std::string& path) {
-    if (!path.empty() && !FileUtils::getInstance()->fullPathForFilename(path).empty()) return true;
+    LoadedFont& font = loadedFont(path);
+    if (font.found) return true;
     if (Config::isPlaceholderPictures()) return true;
-    engine::log("font \"%s\": not found", path.c_str());
+    if (!font.logged) engine::log("font \"%s\": not found", path.c_str());
+    font.logged = true;
     return false;
 }
 
 float Label::readBMFontSize(const std::string& path) {
+    LoadedFont& font = loadedFont(path);
+    if (font.bmSize <= 0.0f) font.bmSize = readBMFontSizeFromFile(path);
+    return font.bmSize;
+}
+
+float Label::readBMFontSizeFromFile(const std::string& path) {
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(path);
     if (full.empty()) return kDefaultBMFontSize;

@@ -186,7 +186,8 @@ public:
 
 private:
     static bool fontFileUsable(const std::string& path);
-    static float readBMFontSize(const std::string& path);
+    static float readBMFontSize(const std::string& path);  // read once per font file
+    static float readBMFontSizeFromFile(const std::string& path);
     void relayout();
     void discardLetters();
     text::LayoutParams params(float em) const;

@@ -54,7 +54,13 @@ Node* Node::create() {
     return nullptr;
 }
 
+std::weak_ptr<bool> Node::aliveToken() {
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    return alive_;
+}
+
 Node::~Node() {
+    if (alive_) *alive_ = false;
     _actionManager->removeAllActionsFromTarget(this);
     _scheduler->unscheduleAllForTarget(this);
     _eventDispatcher->removeEventListenersForTarget(this);

@@ -12,6 +12,8 @@
 // schedules and its event listeners.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +36,8 @@ class Touch;
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+    // A token that reads true until the node is destroyed (WeakNode). Main thread only.
+    std::weak_ptr<bool> aliveToken();
     static constexpr unsigned int REPEAT_FOREVER = 0xfffffffeu;
 
     static Node* create();
@@ -285,6 +289,7 @@ protected:
     bool transitionFinished_ = false;
 
 private:
+    std::shared_ptr<bool> alive_;
     friend class Director;
 
     int tag_ = INVALID_TAG;
@@ -320,6 +325,25 @@ private:
     mutable bool reorderDirty_ = false;
     bool running_ = false;
     bool paused_ = false;  // pause() called and no resume() since
+};
+
+// A handle to a node that does not keep it: get() answers the node while it exists and null once
+// it has been destroyed. For completions that may arrive after their node has gone; copy, read
+// and drop it on the main thread only.
+template <class T>
+class WeakNode {
+public:
+    WeakNode() = default;
+    explicit WeakNode(T* node) : node_(node), token_(node ? node->aliveToken() : std::weak_ptr<bool>()) {}
+    T* get() const {
+        auto token = token_.lock();
+        return token && *token ? node_ : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* node_ = nullptr;
+    std::weak_ptr<bool> token_;
 };
 
 }  // namespace engine

@@ -49,7 +49,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     lastError_ = header.error;
     if (!Config::isPlaceholderPictures()) {
-        engine::log("picture \"%s\": %s", path.c_str(), header.error.c_str());
+        // Once per name until the resource folders change, not once per sprite that asks.
+        const unsigned generation = FileUtils::getInstance()->cacheGeneration();
+        if (generation != loggedGeneration_) {
+            loggedFailures_.clear();
+            loggedGeneration_ = generation;
+        }
+        if (loggedFailures_.insert(path).second) engine::log("picture \"%s\": %s", path.c_str(), header.error.c_str());
         return nullptr;
     }
     std::string key = "?" + path;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,9 @@ private:
     TextureCache();
     std::map<std::string, Texture2D*> textures_;  // by resolved path (or "?" + name for placeholders)
     std::string lastError_;
+    // Names whose failure was logged since the resource folders last changed: each once.
+    std::set<std::string> loggedFailures_;
+    unsigned loggedGeneration_ = 0;
 };
 
 // A rectangle of a texture, optionally rotated in the sheet, with its untrimmed size and offset.

@@ -2,6 +2,7 @@
 // framework opens by name. This is the one file that includes every screen; each scene's own
 // work replaces its stand-in line here.
 #include "app/SceneRegistry.h"
+#include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/event/GameScoreEventTopScene.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
 #include "scenes/event/GameExchangeEventTopScene.h"
@@ -17,12 +18,14 @@
 #include "scenes/liveresult/GameLiveResultScene.h"
 #include "scenes/login/LoginScene.h"
 #include "scenes/loginevent/LoginEventScene.h"
+#include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
 #include "scenes/mission/GameMissionTopScene.h"
 #include "scenes/mission/GamePanelMissionTopScene.h"
 #include "scenes/present/GamePresentListScene.h"
+#include "scenes/ranking/GameRankingEventScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
@@ -55,7 +58,7 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"LoginEventScene", &LoginEventScene::createScene},
         {"ResourceManageScene", &ResourceManageScene::createScene},
         {"Top", &Top::createScene},
-        {"GameRankingEventScene", standIn("GameRankingEventScene")},
+        {"GameRankingEventScene", &GameRankingEventScene::createScene},
         {"GameExchangeScene", &GameExchangeScene::createScene},
         {"GameLiveSelectScene", &GameLiveSelectScene::createScene},
         {"GameLiveScene", &GameLiveScene::createScene},
@@ -66,13 +69,13 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameLessonTopScene", &GameLessonTopScene::createScene},
         {"GamePresentListScene", &GamePresentListScene::createScene},
         {"GameFriendTopScene", &GameFriendTopScene::createScene},
-        {"GameMenuTopScene", standIn("GameMenuTopScene")},
+        {"GameMenuTopScene", &GameMenuTopScene::createScene},
         {"GameMissionTopScene", &GameMissionTopScene::createScene},
         {"GamePanelMissionTopScene", &GamePanelMissionTopScene::createScene},
         {"GameScoreEventTopScene", &GameScoreEventTopScene::createScene},
         {"GameExchangeEventTopScene", &GameExchangeEventTopScene::createScene},
         {"GameTeamScoreEventTopScene", &GameTeamScoreEventTopScene::createScene},
-        {"GameCoopEventTopScene", standIn("GameCoopEventTopScene")},
+        {"GameCoopEventTopScene", &GameCoopEventTopScene::createScene},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.
         {"GameShopTopScene", &GameShopTopScene::createScene},
     };

@@ -97,7 +97,7 @@ TEST(ManagerFormat, CheckedFormatsOfDownloadedTexts) {
         EXPECT_EQ(Manager::formatCategoryValue(v.format, v.score), v.text) << v.format;
     EXPECT_EQ(Manager::formatCategoryValue("%dpt", 1e300), "9223372036854775807pt");
 
-    const std::vector<std::string> three = {"A", "B", "C"};
+    const std::vector<MessageArg> three = {"A", "B", "C"};
     struct Message {
         const char* format;
         const char* text;
@@ -106,4 +106,26 @@ TEST(ManagerFormat, CheckedFormatsOfDownloadedTexts) {
         {"%s%s%s%s", "%s%s%s%s"}, {"%d %s", "%d %s"}, {"50%", "50%"}, {"", ""},
     };
     for (const Message& m : messages) EXPECT_EQ(Manager::fillMessage(m.format, three), m.text) << m.format;
+
+    // Texts and integers: each conversion takes an argument of its own kind, or nothing is filled.
+    struct Mixed {
+        const char* format;
+        std::vector<MessageArg> args;
+        const char* text;
+    } mixed[] = {
+        {"%sが%sさんにスタミナを%d贈りました", {"A", "B", 10}, "AがBさんにスタミナを10贈りました"},
+        {"%s-%03d", {"A", 7}, "A-007"},
+        {"%d", {1234}, "1234"},
+        {"%i件", {-5}, "-5件"},
+        {"%s %s", {"A"}, "A "},
+        {"100%% %s", {"A"}, "100% A"},
+        {"%s %s %s", {"A", "B", 10}, "%s %s %s"},
+        {"%d", {"A"}, "%d"},
+        {"%999d", {1}, "%999d"},
+        {"%n", {1}, "%n"},
+        {"%s%s%s%s", {"A", "B", "C", "D"}, "%s%s%s%s"},
+        {"%d %d %d %d", {1, 2, 3, 4}, "%d %d %d %d"},
+        {"%.2d/%-5d|", {3, 4}, "03/4    |"},
+    };
+    for (const Mixed& m : mixed) EXPECT_EQ(Manager::fillMessage(m.format, m.args), m.text) << m.format;
 }

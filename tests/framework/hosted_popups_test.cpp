@@ -10,6 +10,7 @@
 #include "platform/MainThread.h"
 #include "platform/Menu.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "scenes/ranking/NodeRankingVote.h"
 #include "support/PlayerFrameFixture.h"
 
 namespace {
@@ -154,9 +155,8 @@ TEST_F(HostedPopupsTest, CheerHistoryReplacesItselfAndLeavesTheHomeButtonHidden)
     layer->showRankingVotePopup();
     layer->showRankingVotePopup();
     EXPECT_EQ(countTag(layer, OverlayTag::kRankingVote), 1);
-    EXPECT_EQ(StandInPanel::created(), (std::vector<std::string>{"NodeRankingVote", "NodeRankingVote"}));
     EXPECT_FALSE(layer->getChildByTag(OverlayTag::kHomeButton)->isVisible());
-    StandInPanel* panel = panelOf(OverlayTag::kRankingVote, OverlayTag::kRankingVotePanel);
+    auto* panel = dynamic_cast<NodeRankingVote*>(hostedPanel(OverlayTag::kRankingVote, OverlayTag::kRankingVotePanel));
     ASSERT_NE(panel, nullptr);
 
     layer->setVisibleRankingVotePopup(false);
@@ -165,7 +165,7 @@ TEST_F(HostedPopupsTest, CheerHistoryReplacesItselfAndLeavesTheHomeButtonHidden)
     layer->setVisibleRankingVotePopup(true);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kRankingVote)->getPosition(), engine::Vec2(0, 0));
 
-    panel->close();
+    panel->onClose(nullptr);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kRankingVote), nullptr);
     EXPECT_FALSE(layer->getChildByTag(OverlayTag::kHomeButton)->isVisible());
     layer->setVisibleRankingVotePopup(false);  // nothing to move

@@ -362,7 +362,8 @@ TEST_F(CheerTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewa
     ASSERT_TRUE(refusePresentInserts(true));
     cheer(sendReply(300));
     EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 1);
-    EXPECT_EQ(textAt(du()->userCheerPoint_get(3, 12), "POINT"), "300");  // its own write
+    // The reply's rows go together: nothing of it is stored, its own point row neither.
+    EXPECT_TRUE(du()->userCheerPoint_get(3, 12).empty());
     EXPECT_TRUE(thresholds().empty());
     EXPECT_TRUE(du()->userPresent_get("R_PT_3", "100").empty());
     EXPECT_TRUE(presents("300").empty());
@@ -370,6 +371,7 @@ TEST_F(CheerTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewa
     ASSERT_TRUE(refusePresentInserts(false));
     cheer(sendReply(300));
     EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 2);
+    EXPECT_EQ(textAt(du()->userCheerPoint_get(3, 12), "POINT"), "300");
     EXPECT_EQ(du()->userPresent_get("R_PT_3", "100").size(), 1u);
     EXPECT_EQ(presents("300").size(), 2u);
     ASSERT_EQ(thresholds().size(), 2u);

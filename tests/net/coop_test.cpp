@@ -307,7 +307,8 @@ TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewar
     ASSERT_TRUE(refusePresentInserts(true));
     report(scoreReply(1, 0, 250.9));
     EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 1);
-    EXPECT_DOUBLE_EQ(du()->userCoopEventBattleHistory_get(4, 77).at("CATEGORY_2_GET").asDouble(), 250.9);
+    // The reply's rows go together: nothing of it is stored, its battle history neither.
+    EXPECT_TRUE(du()->userCoopEventBattleHistory_get(4, 77).empty());
     EXPECT_TRUE(thresholds().empty());
     EXPECT_TRUE(presents(100).empty());
     EXPECT_TRUE(presents(200).empty());
@@ -315,6 +316,7 @@ TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewar
     ASSERT_TRUE(refusePresentInserts(false));
     report(scoreReply(1, 0, 250.9));
     EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 2);
+    EXPECT_DOUBLE_EQ(du()->userCoopEventBattleHistory_get(4, 77).at("CATEGORY_2_GET").asDouble(), 250.9);
     EXPECT_EQ(thresholds(), (std::vector<int>{100, 200}));
     EXPECT_EQ(presents(100).size(), 1u);
     EXPECT_EQ(presents(200).size(), 2u);

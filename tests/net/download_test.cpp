@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@
 #include "platform/FileUtils.h"
 #include "platform/Clock.h"
 #include "platform/Label.h"
+#include "platform/Config.h"
+#include "platform/Sprite.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -90,6 +93,39 @@ TEST_F(DownloadTest, RequestZipAsksForTheAddressUnpacksAndStepsTheSequence) {
     EXPECT_EQ(layer->downloadStep, 1);
     EXPECT_EQ(ds()->getProgressValue(), 100);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kLoading), nullptr);
+}
+
+// A picture missed before it was downloaded (the miss kept, as a screen's entry keeps it) is found
+// once the download has put it in place, whether it came in a pack or alone.
+TEST_F(DownloadTest, APictureMissedBeforeItsDownloadIsFoundAfterIt) {
+    engine::Config::setPlaceholderPictures(false);
+    server.serveFile("/files/36/1_icon.zip", makeZip({{"icon/", ""},
+                                                      {"icon/late.png", testsupport::tinyPngBytes(6, 3)},
+                                                      {"version.json", R"([{"version":36}])"}}));
+    server.serveFile("/files/image/chara/large/chara9_1.png", testsupport::tinyPngBytes(8, 4));
+    AppData::setInt("toGetServerResVersion", 36);
+    ds()->localServerInfo = passingInfo(36);
+    struct Case {
+        std::string picture;
+        std::function<void()> download;
+        std::function<bool()> wait;
+        engine::Size size;
+    } cases[] = {
+        {resourceDir() + "icon/late.png", [this] { ds()->requestZip("1_icon", 36); },
+         [this] { return waitEvent("endCheckServerInfo"); }, engine::Size(6, 3)},
+        {resourceDir() + "image/chara/large/chara9_1.png", [this] { ds()->requestImage("chara9_1", "image/chara/large"); },
+         [this] { return waitEvent("onRequestResourceComplete"); }, engine::Size(8, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        engine::FileUtils::MissesKept misses;
+        for (int asked = 0; asked < 2; ++asked) EXPECT_EQ(engine::Sprite::create(c.picture), nullptr);
+        c.download();
+        ASSERT_TRUE(c.wait());
+        engine::Sprite* sprite = engine::Sprite::create(c.picture);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), c.size);
+    }
 }
 
 TEST_F(DownloadTest, FirstInstallWalksTheThirteenPacksWithTheCounter) {

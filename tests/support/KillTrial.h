@@ -1,5 +1,6 @@
 // Kill trials: work run in a forked child that is killed with SIGKILL part way, for tests that
-// check what a process death leaves behind on disk.
+// check what a process death leaves behind on disk; and work run in a forked child that may not
+// grow any file beyond a size (a full disk, as the database meets it).
 #pragma once
 
 #include <chrono>
@@ -24,6 +25,11 @@ private:
     std::mt19937 gen_;
     std::uniform_int_distribution<long long> pick_;
 };
+
+// Forks; the child may write no file beyond `bytes` (RLIMIT_FSIZE, SIGXFSZ ignored, so a write
+// past it fails as on a full disk), runs work() and exits with its answer. Answers the child's
+// exit code, or -1 when it did not exit (a crash).
+int exitCodeWithFileLimit(long long bytes, const std::function<int()>& work);
 
 // How long work() takes, run once.
 std::chrono::microseconds timeOf(const std::function<void()>& work);

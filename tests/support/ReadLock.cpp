@@ -18,6 +18,7 @@ ReadLock::ReadLock() {
         return;
     }
     held_ = sqlite3_step(reading_) == SQLITE_ROW;
+    if (held_) userdb::UserDb::setBusyTimeoutForTesting(50);
 }
 
 ReadLock::~ReadLock() {
@@ -26,6 +27,7 @@ ReadLock::~ReadLock() {
 }
 
 void ReadLock::release() {
+    if (held_) userdb::UserDb::setBusyTimeoutForTesting(-1);
     sqlite3_finalize(reading_);
     reading_ = nullptr;
     held_ = false;

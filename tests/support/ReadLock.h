@@ -1,5 +1,7 @@
 // A reader of the player database on a keyed connection of its own (never a batch's), holding its
 // shared lock from construction to release(): while it holds it no commit can write the file.
+// While it holds it the game's connections also wait only briefly (50 ms) for the lock, so a
+// commit it blocks fails at once rather than after the game's busy time-out.
 #pragma once
 
 struct sqlite3;

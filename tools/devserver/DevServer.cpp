@@ -13,9 +13,12 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addPresentHandlers(*this);
     addFriendHandlers(*this);
     addLiveHandlers(*this);
+    addCheerHandlers(*this);
     addScoreEventHandlers(*this);
     addTeamScoreEventHandlers(*this);
     addExchangeEventHandlers(*this);
+    addCoopHandlers(*this);
+    addMenuHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -74,9 +74,12 @@ void addAccountHandlers(DevServer& server);
 void addPresentHandlers(DevServer& server);
 void addFriendHandlers(DevServer& server);
 void addLiveHandlers(DevServer& server);
+void addCheerHandlers(DevServer& server);
 void addScoreEventHandlers(DevServer& server);
 void addTeamScoreEventHandlers(DevServer& server);
 void addExchangeEventHandlers(DevServer& server);
+void addCoopHandlers(DevServer& server);
+void addMenuHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

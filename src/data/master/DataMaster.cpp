@@ -19,9 +19,7 @@ void logUnreadable(const std::string& what, const char* reason) {
 }
 
 // Decrypts a pair and parses the text; false (logged under label) when either step fails.
-bool decryptAndParse(const std::string& label, const std::string& keyText, std::string&& dataText,
-                     RecordList& out) {
-    DataPairResult plain = decryptDataPairChecked(keyText, std::move(dataText));
+bool parseDecrypted(const std::string& label, DataPairResult& plain, RecordList& out) {
     if (!plain) {
         logUnreadable(label, dataPairErrorText(plain.error));
         return false;
@@ -31,6 +29,12 @@ bool decryptAndParse(const std::string& label, const std::string& keyText, std::
         return false;
     }
     return true;
+}
+
+bool decryptAndParse(const std::string& label, const std::string& keyText, std::string&& dataText,
+                     RecordList& out) {
+    DataPairResult plain = decryptDataPairChecked(keyText, std::move(dataText));
+    return parseDecrypted(label, plain, out);
 }
 
 }  // namespace
@@ -97,9 +101,20 @@ bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
         logUnreadable(fileName, "key file missing");
         return false;
     }
-    std::string dataText = files->getStringFromFile(path);
+    // The data block is decoded straight from the mapped file, into the memory of the last table's
+    // text (the records copy what they keep), up to a bound, so a read faults in no new pages.
+    constexpr size_t kKeptTextBytes = 8u << 20;
+    static std::string lastText;
+    const engine::MappedFile data = files->mapFile(path);
     const std::string keyText = files->getStringFromFile(keyPath);
-    return decryptAndParse(fileName, keyText, std::move(dataText), out);
+    DataPairResult plain =
+        decryptMappedDataPair(keyText, data.ok() ? data.view() : std::string_view(), std::move(lastText));
+    const bool read = parseDecrypted(fileName, plain, out);
+    if (plain.text.capacity() <= kKeptTextBytes) {
+        lastText = std::move(plain.text);
+        lastText.clear();
+    }
+    return read;
 }
 
 RecordList DataMaster::getLocalJson(const std::string& path) {

@@ -223,7 +223,7 @@ namespace {
 
 // The pair's key block and its data block: the digits of hex, or when hex is null those bytes
 // holds. bytes ends as the plain text (in the result) or is the caller's to release.
-DataPairResult decryptInto(const std::string& publicKeyPem, const std::string& keyText, const std::string* hex,
+DataPairResult decryptInto(const std::string& publicKeyPem, const std::string& keyText, const std::string_view* hex,
                            std::string& bytes) {
     std::string block;
     if (!datapair::hexDecode(keyText, block)) return failure(DataPairError::KeyBlockHex);
@@ -235,7 +235,7 @@ DataPairResult decryptInto(const std::string& publicKeyPem, const std::string& k
     OPENSSL_cleanse(message->data(), message->size());
     if (usable == 0) return failure(DataPairError::NoAesKey);
 
-    if (!(hex ? datapair::hexDecode(*hex, bytes) : datapair::hexDecodeInPlace(bytes))) {
+    if (!(hex ? datapair::hexDecode(hex->data(), hex->size(), bytes) : datapair::hexDecodeInPlace(bytes))) {
         OPENSSL_cleanse(key.data(), key.size());
         return failure(DataPairError::DataBlockHex);
     }
@@ -257,7 +257,8 @@ DataPairResult decryptInto(const std::string& publicKeyPem, const std::string& k
 DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
                                       const std::string& dataText) {
     std::string bytes;
-    return decryptInto(publicKeyPem, keyText, &dataText, bytes);
+    const std::string_view hex(dataText);
+    return decryptInto(publicKeyPem, keyText, &hex, bytes);
 }
 
 DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
@@ -289,6 +290,13 @@ DataPairResult decryptDataPairChecked(const std::string& keyText, std::string&& 
     std::string pem;
     if (DataPairError e = readPublicKey(pem); e != DataPairError::None) return failure(e);
     return decryptDataPairWithPem(pem, keyText, std::move(dataText));
+}
+
+DataPairResult decryptMappedDataPair(const std::string& keyText, std::string_view dataHex, std::string&& buffer) {
+    std::string pem;
+    if (DataPairError e = readPublicKey(pem); e != DataPairError::None) return failure(e);
+    std::string bytes = std::move(buffer);
+    return decryptInto(pem, keyText, &dataHex, bytes);
 }
 
 std::string decryptDataPair(const std::string& keyText, const std::string& dataText) {

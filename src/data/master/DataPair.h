@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class DataPairError {
     None,
@@ -49,6 +50,10 @@ DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std
 DataPairResult decryptDataPairChecked(const std::string& keyText, std::string&& dataText);
 DataPairResult decryptDataPairWithPem(const std::string& publicKeyPem, const std::string& keyText,
                                       std::string&& dataText);
+// The same over a data block read where it lies (a mapped file): decoded straight into the
+// result's text, with no copy of the hexadecimal text. The text is made in buffer's memory (a
+// buffer kept from an earlier read decodes into pages already in use).
+DataPairResult decryptMappedDataPair(const std::string& keyText, std::string_view dataHex, std::string&& buffer = {});
 
 // The steps of the decryption, for callers that need them one by one.
 namespace datapair {

@@ -173,7 +173,8 @@ public:
     int coopEventSentStatus = 0;
     bool coopEventResultPending = false;
     int coopEventRoomId = 0;
-    double coopEventBattleScore[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    // Row t - 1 for team t (1 or 2), position c - 1 for category c; -1.0 means none known.
+    double coopEventBattleScore[2][4] = {{-1.0, -1.0, -1.0, -1.0}, {-1.0, -1.0, -1.0, -1.0}};
 
     // --- Gacha ---
     RecordList gachaList;
@@ -288,12 +289,14 @@ public:
     int rankingEventResultParam = 0;
     int rankingEventResultParam2 = 0;
     int rankingEventResultFlag = 0;
+    // The cheer ranking event of the next idol or total ranking request (and of the reward
+    // tables), and the event whose detail page the event list shows (-1 at the scene's entry).
     int rankingEventRewardGirlId = -1;
     int rankingEventRewardGirlId2 = -1;
     RecordList rankingEventRewardList;
-    // The cheer ranking event whose reward tables the result pop-up's reward button opens.
-    int rankingEventId = 0;
-    int rankingShownEventId = 0;
+    // Start and end of each ranking-show entry, by its "ID" (0 to 9).
+    int rankingShowStart[10] = {};
+    int rankingShowEnd[10] = {};
     Record musicRankingRequest;
 
     // --- Tutorial, start-up and home ---

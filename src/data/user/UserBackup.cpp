@@ -208,7 +208,13 @@ bool insertRows(sqlite3* db, const std::vector<std::string>& tables, const std::
 int openKeyed(const std::string& path, sqlite3** db) {
     *db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (*db) sqlite3_key(*db, buildconfig::kDatabaseKey, static_cast<int>(std::strlen(buildconfig::kDatabaseKey)));
+    if (rc != SQLITE_OK) {
+        // A handle from a failed open carries only its error: it is never keyed.
+        sqlite3_close_v2(*db);
+        *db = nullptr;
+        return rc;
+    }
+    sqlite3_key(*db, buildconfig::kDatabaseKey, static_cast<int>(std::strlen(buildconfig::kDatabaseKey)));
     return rc;
 }
 

@@ -28,9 +28,12 @@
 // Writes that belong together: userdb::Batch. While a Batch lives on a thread, every static form
 // above and every UserDb::Connection made on that thread run on the batch's one keyed connection,
 // inside one write transaction taken when the batch starts and committed when it ends; the
-// statements, their bindings, results and the test hook stay as they are. A statement that fails
-// inside a batch fails as it does without one and the later statements still run; only a crash
-// or kill before the commit drops the batch's writes, all of them. Every step that writes more
+// statements, their bindings, results and the test hook stay as they are. A batch is all or
+// nothing: one that cannot begin (the file does not open, or the write lock is not had within the
+// busy time-out) refuses every statement; once one of its statements is refused or fails, or the
+// database rolled its transaction back on the way (a full disk, an I/O error), every later
+// statement is refused too, and its end rolls back and answers not committed. A crash or kill
+// before the commit likewise drops all of the batch's writes. Every step that writes more
 // than one row runs in one: the end of a live, a draw, the login check, the data repairs, a spend
 // with its log, a grant with its total, and the later screens' operations of the same kind
 // (receiving all presents, a lesson, a card exchange):
@@ -102,10 +105,11 @@ public:
     // them, and so does the restore before it starts.
     static void removeStaging();
 
-    // sqlite3_open on the database file (read-write, created when missing) into *db, then the key
-    // call with the key text of the build and its length whenever a handle was produced (also
-    // after a failed open). Returns the result code of the open (0 is success). The caller closes
-    // the handle with sqlite3_close_v2 in every case.
+    // sqlite3_open on the database file (read-write, created when missing) into *db; when it
+    // succeeded, the key call with the key text of the build and its length, and the busy wait
+    // (a lock held by another connection is waited for up to 5 s). A failed open leaves *db null
+    // (its handle is released unkeyed). Returns the result code of the open (0 is success). The
+    // caller closes the handle with sqlite3_close_v2 in every case.
     static int open(sqlite3** db);
 
     // One-row read, row-or-done form: one step; on a row or on "done" every selected column is
@@ -140,6 +144,12 @@ public:
     // false makes that statement fail as if the database had refused it (reads give their empty
     // result, writes false). Null (the default) lets every statement run.
     static void setStatementHookForTesting(std::function<bool(const std::string& sql)> hook);
+    // Benchmark hook: called with every statement and its parameters as it is prepared (so a
+    // benchmark can run the same statements again as its floor). Null (the default) records nothing.
+    static void setStatementRecorderForTesting(std::function<void(const std::string&, const Params&)> recorder);
+    // Test hook: the busy time-out of every connection, open or not, in milliseconds (negative:
+    // back to the 5 s of the game).
+    static void setBusyTimeoutForTesting(int milliseconds);
 
     // Counts kept for the benchmarks and tests, over every thread: keyed opens of the database
     // file, statements prepared through the forms above, and write transactions committed through
@@ -204,7 +214,7 @@ public:
     int readInt(const std::string& sql, const Params& params = {});
 
     // The one way to open a transaction on this connection (see Transaction).
-    Transaction transaction() { return Transaction(db_.get()); }
+    Transaction transaction();
 
 private:
     std::shared_ptr<sqlite3> db_;
@@ -215,8 +225,9 @@ private:
 class Batch {
 public:
     // Joins the batch already alive on this thread, or opens the keyed connection and takes the
-    // write transaction (BEGIN IMMEDIATE). When either fails (one log line) the batch stands aside
-    // and every statement opens its own connection as without one.
+    // write transaction (BEGIN IMMEDIATE, after the busy wait). When either fails the batch
+    // writes nothing: every statement on this thread is refused until its end, which answers
+    // not committed (with one log line).
     Batch();
     // Ends the batch as commit() does, unless that was called.
     ~Batch();
@@ -224,11 +235,14 @@ public:
     Batch& operator=(const Batch&) = delete;
 
     // Ends the batch now: the outermost commits (and on failure rolls back, with one log line
-    // naming the failure), then its connection is let go. An inner batch commits nothing: its
-    // answer is true and the outer's commit decides. Further calls answer the first one's result.
+    // naming the failure), then its connection is let go. A batch that can no longer commit (see
+    // the top of this file) rolls back and answers false. An inner batch commits nothing: it
+    // answers whether the batch can still commit, and the outer's end decides. Further calls
+    // answer the first one's result.
     bool commit();
-    // After the end: the batch's writes were committed. False for a batch that stood aside, that
-    // lost its transaction on the way (a failing disk rolls it back) or whose commit failed.
+    // After the end: the batch's writes were committed. False for a batch that could not begin,
+    // one of whose statements was refused, that lost its transaction on the way (a failing disk
+    // rolls it back) or whose commit failed: then none of its writes is stored.
     bool committed() const { return committed_; }
 
     // A batch is alive on this thread.
@@ -237,7 +251,8 @@ public:
     // inside one, logs one line naming `what` and answers true (the caller then refuses).
     static bool refuses(const char* what);
 
-    // Test and benchmark hook: while disabled, every batch stands aside (silently), so an
+    // Test and benchmark hook: while disabled, every batch stands aside (silently: its statements
+    // open their own connections and commit one by one, and it answers not committed), so an
     // operation runs as it does without one, for a comparison in the same run.
     static void setDisabledForTesting(bool disabled);
 
@@ -246,6 +261,38 @@ private:
     bool live_ = false;    // took part (joined, or opened and began)
     bool ended_ = false;
     bool committed_ = false;
+};
+
+// Reads of a screen's entry on one connection: while a ReadBatch lives on a thread, every
+// statement of that thread runs on one keyed connection, and its reads inside one deferred
+// transaction (a shared lock, no write lock), so the entry pays one open and the schema is parsed
+// once. It writes nothing and commits nothing of its own:
+//   - a write outside a batch (the static forms, a Connection's write or schema step) first ends
+//     the read transaction and then runs as it does without a ReadBatch, on the same connection,
+//     committed at once; the next read begins a new read transaction;
+//   - Connection::transaction() and a userdb::Batch made inside it end the read transaction and
+//     take their own write transaction on the same connection, as they do without one;
+//   - the restore and the schema steps (Batch::refuses) let the connection go: later statements
+//     open their own until the ReadBatch ends.
+// ReadBatches nest (an inner one joins); inside a Batch one joins the batch and does nothing. The
+// connection goes when the outermost ends. Main thread: the entries of the screens.
+//
+//   userdb::ReadBatch reads;  // the entry's card reads, team totals and status on one connection
+//   setUpUi();
+class ReadBatch {
+public:
+    ReadBatch();
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+    // A ReadBatch holds a connection on this thread.
+    static bool active();
+    // Lets the connection go (the restore and the schema steps, see above).
+    static void release();
+
+private:
+    bool live_ = false;
 };
 
 }  // namespace userdb

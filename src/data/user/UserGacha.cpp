@@ -314,8 +314,8 @@ Record DataUser::doGacha(int gachaId, bool preview, RecordList presetCards) {
     }
     if (preview) return Record();
 
-    // Then the cards; the charge and the log only once every one of them is stored. Cards
-    // stored before a failed write stay the player's.
+    // Then the cards; the charge and the log only once every one of them is stored. A write
+    // that fails undoes the whole draw (the batch stores all of it or nothing).
     for (const Record& result : results) {
         bool stored = false;
         finish(this, plan, result, false, &stored);
@@ -380,6 +380,13 @@ Record DataUser::doGacha(int gachaId, bool preview, RecordList presetCards) {
     log["SYSTEM_FIRST_TIME"] = now;
     log["SYSTEM_ACCESS_TIME"] = now;
     userGacha_insert(log);
+    if (!batch->commit()) {
+        // Nothing of the draw is the player's: no result, and the balances as stored.
+        engine::log("gacha %d: the draw could not be stored; nothing is charged", gachaId);
+        gachaResultCards.clear();
+        setUserStatus();
+        return Record();
+    }
     return log;
 }
 

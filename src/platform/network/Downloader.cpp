@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/FileUtils.h"
 #include "platform/MainThread.h"
 #include "platform/PosixFile.h"
 #include "platform/network/CurlGlobal.h"
@@ -305,6 +306,8 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
     // Last progress report: the whole file.
     if (t.received != t.reported || t.received == 0) postProgress(&t);
     MainThread::post([keep, task] {
+        // A new file in place: names are looked up afresh.
+        FileUtils::getInstance()->purgeCachedEntries();
         if (keep->alive && keep->owner->onFileTaskSuccess) keep->owner->onFileTaskSuccess(*task);
     });
 }

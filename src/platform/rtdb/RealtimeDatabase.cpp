@@ -1,5 +1,7 @@
 #include "platform/rtdb/RealtimeDatabase.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -343,6 +345,9 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     std::mutex heldMutex;
     bool holdWrites = false;
     std::vector<std::shared_ptr<DbFuture::State>> held;
+    // Test hook: the next write or read fails (failNextWrite, failNextRead).
+    std::atomic<bool> failWrite{false};
+    std::atomic<bool> failRead{false};
 
     void start() {
         worker = std::thread([this] { loop(); });
@@ -532,6 +537,11 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
             completeFuture(state, DbError::InvalidPath, "invalid path or value");
             return f;
         }
+        if (failWrite.exchange(false)) {
+            if (!enqueue([state] { completeFuture(state, DbError::Unavailable, "write refused"); }))
+                completeFuture(state, DbError::Unavailable, "database is closed");
+            return f;
+        }
         bool queued = enqueue([this, state, writes = std::move(writes)] {
             applyWrites(writes);
             {
@@ -714,6 +724,30 @@ void RealtimeDatabase::releaseAllHeldWrites() {
     }
 }
 
+void RealtimeDatabase::failNextWrite() { impl_->failWrite = true; }
+
+void RealtimeDatabase::failNextRead() { impl_->failRead = true; }
+
+void RealtimeDatabase::cancelListeners(const std::string& path) {
+    auto* impl = impl_.get();
+    const Segments segs = split(path);
+    impl->enqueue([impl, segs] {
+        // Taken out first: a cancelled listener may be deleted by its owner from then on.
+        std::vector<DbChildListener*> children;
+        std::vector<DbValueListener*> values;
+        for (const auto& e : impl->childListeners)
+            if (e.path == segs) children.push_back(e.listener);
+        for (const auto& e : impl->valueListeners)
+            if (e.path == segs) values.push_back(e.listener);
+        auto& c = impl->childListeners;
+        c.erase(std::remove_if(c.begin(), c.end(), [&](const auto& e) { return e.path == segs; }), c.end());
+        auto& v = impl->valueListeners;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& e) { return e.path == segs; }), v.end());
+        for (DbChildListener* listener : children) listener->onCancelled(DbError::Unavailable, "permission denied");
+        for (DbValueListener* listener : values) listener->onCancelled(DbError::Unavailable, "permission denied");
+    });
+}
+
 CallLog& RealtimeDatabase::log() { return impl_->log; }
 
 // ----- references ------------------------------------------------------------------------------
@@ -776,8 +810,12 @@ DbFuture DbReference::getValue() const {
     auto impl = db_.get();
     auto segs = split(path_);
     std::string path = path_;
-    if (!impl->enqueue([impl, state, segs, path] {
-            completeFuture(state, DbError::None, "", DbSnapshot(path, valueAt(impl->tree, segs)));
+    const bool refuse = impl->failRead.exchange(false);
+    if (!impl->enqueue([impl, state, segs, path, refuse] {
+            if (refuse)
+                completeFuture(state, DbError::Unavailable, "read refused");
+            else
+                completeFuture(state, DbError::None, "", DbSnapshot(path, valueAt(impl->tree, segs)));
         }))
         completeFuture(state, DbError::Unavailable, "database is closed");
     return f;

@@ -23,7 +23,8 @@
 // Test hooks: remoteSet / remotePush write as "another member" of the team, thread-safe, from
 // whatever thread calls them; waitIdle blocks until every queued operation has run;
 // holdWriteCompletions keeps the completions of the writes that follow (their values are applied
-// as usual) until the test releases them, one by one in any order or all at once.
+// as usual) until the test releases them, one by one in any order or all at once; failNextWrite
+// and failNextRead refuse one operation; cancelListeners cancels the listeners of a path.
 #pragma once
 
 #include <functional>
@@ -186,6 +187,13 @@ public:
     // thread; false when there is none. Ending the database gives every held completion.
     bool releaseHeldWrite(size_t index);
     void releaseAllHeldWrites();
+    // The next write (setValue, updateChildren, a push's value) or the next one-time read, in
+    // call order, fails with DbError::Unavailable; a refused write changes nothing.
+    void failNextWrite();
+    void failNextRead();
+    // Every listener at the path is cancelled, as by the database's access rules: its onCancelled
+    // runs on the database thread and it is removed, so it reports nothing more.
+    void cancelListeners(const std::string& path);
 
     ~RealtimeDatabase();
 

@@ -12,3 +12,17 @@ namespace coopevent {
 int runningCoopEventId();
 
 }  // namespace coopevent
+
+#include "data/Record.h"
+
+namespace coopevent {
+
+// The player's battle row of the event and room (userCoopEventBattleHistory). A missing row is
+// inserted first: entered (1), "START_TIME" as given (the status paths write the text "0", the
+// entry the number 0), no coin gift, no points, "SYSTEM_FIRST_TIME" now.
+Record battleRowOrInsert(int eventId, int room, const RecordValue& startTime);
+// When the row stands at `from`: "STATUS" `to` and "START_TIME" the room's start, stored; answers
+// whether it moved.
+bool moveBattleRow(Record& row, int from, int to, int startdate);
+
+}  // namespace coopevent

@@ -1,18 +1,48 @@
 #include "scenes/coop/FirebaseDatabaseController.h"
 
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
 #include "platform/MainThread.h"
+
+using records::intOf;
+using records::textOf;
 
 FirebaseDatabaseController* FirebaseDatabaseController::getInstance() {
     static FirebaseDatabaseController* instance = new FirebaseDatabaseController();
     return instance;
 }
 
-Record FirebaseDatabaseController::column(const std::string& key, int type, RecordValue value) {
+Record FirebaseDatabaseController::column(const std::string& key, BoardColumnType type, RecordValue value) {
     Record column;
     column["key"] = key;
-    column["type"] = type;
+    column["type"] = static_cast<int>(type);
     column["val"] = std::move(value);
     return column;
+}
+
+RecordList FirebaseDatabaseController::messageColumns(int team, BoardMessageKind kind, const std::string& toUserId,
+                                                      const std::string& message) {
+    return messageColumns(team, kind, toUserId, message, DataServer::leaderCard());
+}
+
+RecordList FirebaseDatabaseController::messageColumns(int team, BoardMessageKind kind, const std::string& toUserId,
+                                                      const std::string& message, const Record& leaderCard) {
+    const Record info = DataUser::getInstance()->userInfo_get();
+    using T = BoardColumnType;
+    return {
+        column("s", T::Integer, static_cast<int>(engine::Clock::now())),
+        column("tm", T::Integer, team),
+        column("t", T::Integer, static_cast<int>(kind)),
+        column("u", T::Text, textOf(info, "USER_ID")),
+        column("ut", T::Text, toUserId),
+        column("h", T::Text, textOf(info, "USER_NAME")),
+        column("m", T::Text, message),
+        column("lc", T::Integer, intOf(leaderCard, "CHARA_ID")),
+        column("ls", T::Integer, intOf(leaderCard, "STATUS")),
+    };
 }
 
 engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& columns) {
@@ -26,37 +56,79 @@ engine::DbValue FirebaseDatabaseController::messageValue(const RecordList& colum
         const RecordValue& val = it == column.end() ? kNone : it->second;
         const std::string name = key->second.asString();
         switch (type->second.asInt()) {
-            case 0: value[name] = static_cast<int64_t>(val.asInt()); break;
-            case 3: value[name] = val.asString(); break;
-            case 2: value[name] = val.asBool(); break;
-            case 1: value[name] = val.asDouble(); break;
+            case static_cast<int>(BoardColumnType::Integer): value[name] = static_cast<int64_t>(val.asInt()); break;
+            case static_cast<int>(BoardColumnType::Text): value[name] = val.asString(); break;
+            case static_cast<int>(BoardColumnType::Bool): value[name] = val.asBool(); break;
+            case static_cast<int>(BoardColumnType::Double): value[name] = val.asDouble(); break;
             default: break;
         }
     }
     return value;
 }
 
+FirebaseDatabaseCallbackRef* FirebaseDatabaseCallbackRef::create() {
+    auto* callback = new FirebaseDatabaseCallbackRef();
+    callback->autorelease();
+    return callback;
+}
+
+FirebaseDatabaseMessageHandleListener::FirebaseDatabaseMessageHandleListener()
+    : DbMainThreadChildListener([](const engine::DbSnapshot& snapshot, const std::string&) {
+          FirebaseDatabaseController::getInstance()->receive(snapshot.value());
+      }) {}
+
+engine::DbReference FirebaseDatabaseController::node(const std::string& first, const std::string& second) {
+    engine::DbApp* app = engine::DbApp::getInstance();
+    if (!app) return engine::DbReference();
+    return engine::RealtimeDatabase::getInstance(app)->getReference().child(first).child(second);
+}
+
+int FirebaseDatabaseController::keep(FirebaseDatabaseCallbackRef* callback) {
+    const int id = nextPending_++;
+    pending_.emplace(id, callback);
+    return id;
+}
+
 void FirebaseDatabaseController::postMessage(std::string first, std::string second, RecordList columns,
                                              std::function<void(bool)> done) {
-    // The callback may hold engine references (RefPtr), whose counts are not atomic: it is kept
-    // here and copied, run and dropped on the main thread only. The database thread hands over
-    // no more than its number and the result.
-    const int id = nextPending_++;
-    if (done) pending_.emplace(id, std::move(done));
+    // The completion may hold engine references, whose counts are not atomic: it is kept here
+    // and copied, run and dropped on the main thread only. The database thread hands over no
+    // more than its number and the result.
+    FirebaseDatabaseCallbackRef* callback = FirebaseDatabaseCallbackRef::create();
+    callback->keyText = second;
+    callback->postDone = std::move(done);
+    const int id = keep(callback);
     auto deliver = [id](bool ok) {
         engine::MainThread::post([id, ok] { getInstance()->finish(id, ok); });
     };
-    engine::DbApp* app = engine::DbApp::getInstance();
-    if (!app) {
+    engine::DbReference board = node(first, second);
+    if (!board.isValid()) {
         deliver(false);
         return;
     }
-    engine::DbReference node =
-        engine::RealtimeDatabase::getInstance(app)->getReference().child(first).child(second).pushChild();
     // Counted as work in flight until the completion is on the main thread's queue.
     engine::MainThread::beginWork();
-    node.setValue(messageValue(columns)).onCompletion([deliver](const engine::DbFuture& future) {
+    board.pushChild().setValue(messageValue(columns)).onCompletion([deliver](const engine::DbFuture& future) {
         deliver(future.status() == engine::DbFuture::Status::Complete && future.error() == engine::DbError::None);
+        engine::MainThread::endWork();
+    });
+}
+
+void FirebaseDatabaseController::getMessageList(const std::string& first, const std::string& second, Record,
+                                                std::function<void()> done) {
+    FirebaseDatabaseCallbackRef* callback = FirebaseDatabaseCallbackRef::create();
+    callback->keyText = second;
+    callback->readDone = std::move(done);
+    const int id = keep(callback);
+    auto deliver = [id] { engine::MainThread::post([id] { getInstance()->finish(id, true); }); };
+    engine::DbReference board = node(first, second);
+    if (!board.isValid()) {
+        deliver();
+        return;
+    }
+    engine::MainThread::beginWork();
+    board.getValue().onCompletion([deliver](const engine::DbFuture&) {
+        deliver();
         engine::MainThread::endWork();
     });
 }
@@ -64,7 +136,64 @@ void FirebaseDatabaseController::postMessage(std::string first, std::string seco
 void FirebaseDatabaseController::finish(int id, bool ok) {
     auto it = pending_.find(id);
     if (it == pending_.end()) return;
-    std::function<void(bool)> done = std::move(it->second);
+    engine::RefPtr<FirebaseDatabaseCallbackRef> callback = std::move(it->second);
     pending_.erase(it);
-    done(ok);
+    if (callback->postDone) callback->postDone(ok);
+    if (callback->readDone) callback->readDone();
+}
+
+void FirebaseDatabaseController::setColumnData(const std::string&, RecordList columns) { columns_ = std::move(columns); }
+
+void FirebaseDatabaseController::setupMessageHandle(const std::string& first, const std::string& second) {
+    if (listening_) return;
+    engine::DbReference board = node(first, second);
+    if (!board.isValid()) return;
+    listening_ = true;
+    attachedFirst_ = first;
+    attachedSecond_ = second;
+    listener_ = std::make_unique<FirebaseDatabaseMessageHandleListener>();
+    board.addChildListener(listener_.get());
+}
+
+void FirebaseDatabaseController::removeAllHandle(const std::string&, const std::string&) {
+    if (!listening_) return;
+    listening_ = false;
+    // Detached where it was attached, whatever path the caller names, so no freed listener stays
+    // in the database.
+    engine::DbReference board = node(attachedFirst_, attachedSecond_);
+    if (board.isValid()) {
+        board.removeAllValueListeners();
+        board.removeAllChildListeners();
+    }
+    // A removal waits for a callback in progress; values already handed over are dropped.
+    listener_.reset();
+}
+
+bool FirebaseDatabaseController::messageRecord(const engine::DbValue& value, const RecordList& columns,
+                                               Record& message) {
+    message.clear();
+    if (!value.is_object()) return false;
+    for (const Record& column : columns) {
+        const std::string key = textOf(column, "key");
+        auto it = value.find(key);
+        if (it == value.end()) continue;
+        switch (intOf(column, "type")) {
+            case static_cast<int>(BoardColumnType::Integer):
+                // The board's integers are 32 bits wide once received: the low 32 bits stay.
+                if (it->is_number_integer())
+                    message[key] = static_cast<int>(static_cast<uint32_t>(it->get<int64_t>() & 0xffffffffLL));
+                break;
+            case static_cast<int>(BoardColumnType::Text):
+                if (it->is_string()) message[key] = it->get<std::string>();
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void FirebaseDatabaseController::receive(const engine::DbValue& value) {
+    Record message;
+    if (!messageRecord(value, columns_, message)) return;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kReceiveEvent, &message);
 }

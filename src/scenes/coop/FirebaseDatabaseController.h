@@ -3,21 +3,86 @@
 // value built from BoardColumn records ({"key", "type", "val"}; type 0 integer, 1 double, 2 bool,
 // 3 text).
 //
-// This is the writing side the live needs (postMessage); the board panel's listener and reads
-// come with the coop event screens.
+// Every poster of the game (the coop screen, the live, the home, the gacha) writes the same nine
+// columns through messageColumns.
+//
+// Reading: the board panel registers a column table, attaches the one child listener of the
+// process at its team's board and reads the board once to learn when its history has arrived.
+// The database's thread only copies a child's value and hands it to the main thread, where the
+// column table turns it into a Record and the custom event "FBD_EVENT_RECEIVE_MESSAGE" goes out
+// with it (its data, a Record*, lives for the dispatch only). Completions are kept in a table that
+// only the main thread touches; the database thread hands over their number and the result.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "data/Record.h"
 #include "platform/Ref.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 
+// "t" of a board message: who wrote it and why.
+enum class BoardMessageKind : int {
+    Entry = 1,          // joined the room
+    LiveResult = 11,    // a coop battle live's result
+    GiveStamina = 20,   // a stamina gift, or stamina collected
+    GachaDraw = 30,     // a UR card drawn
+    HomeLogin = 50,     // back on the home while the battle runs
+    Player = 999,       // written by the player on the board
+};
+
+// "type" of a column record: how its "val" is written.
+enum class BoardColumnType : int { Integer = 0, Double = 1, Bool = 2, Text = 3 };
+
+// A request's completion, kept from the request until its completion has been delivered.
+class FirebaseDatabaseCallbackRef : public engine::Ref {
+public:
+    static FirebaseDatabaseCallbackRef* create();
+    std::string keyText;
+    std::function<void(bool)> postDone;
+    std::function<void()> readDone;
+
+private:
+    FirebaseDatabaseCallbackRef() = default;
+};
+
+// The child listener of the board: each added child's value goes to the main thread, where the
+// store turns it into a message (FirebaseDatabaseController::receive).
+class FirebaseDatabaseMessageHandleListener : public engine::DbMainThreadChildListener {
+public:
+    FirebaseDatabaseMessageHandleListener();
+    // Nothing happens: the listener reports nothing more until it is attached again.
+    void onCancelled(engine::DbError, const std::string&) override {}
+};
+
 class FirebaseDatabaseController : public engine::Ref {
 public:
+    static constexpr const char* kReceiveEvent = "FBD_EVENT_RECEIVE_MESSAGE";
+
     static FirebaseDatabaseController* getInstance();
+
+    // Replaces the column table ({"key", "type"} records); the name is not used.
+    void setColumnData(const std::string& name, RecordList columns);
+    const RecordList& columnData() const { return columns_; }
+    // Attaches the child listener at first/second unless one is attached (for any path).
+    void setupMessageHandle(const std::string& first, const std::string& second);
+    // With a listener attached: detaches every value and child listener where it was attached
+    // (the path given is not trusted: a detach at another path would leave a freed listener in
+    // the database) and forgets it. Without one: nothing, not even at the database.
+    void removeAllHandle(const std::string& first, const std::string& second);
+    bool isListening() const { return listening_; }
+    // Reads first/second once; done runs once on the main thread when the read has finished,
+    // failed or could not start. The data read is not used; extra is not read.
+    void getMessageList(const std::string& first, const std::string& second, Record extra,
+                        std::function<void()> done);
+    // A received child's value as a message by the column table: type 0 columns as integers
+    // (the low 32 bits), type 3 as texts; a column the child lacks or holds in another kind is
+    // left out. False (no message) when the value is not a map.
+    static bool messageRecord(const engine::DbValue& value, const RecordList& columns, Record& message);
+    // Main thread: converts a received value and sends the event.
+    void receive(const engine::DbValue& value);
 
     // Writes one new child at first/second; done(true) once the write succeeded, done(false)
     // when it failed, always on the main thread and never inside this call. done is copied and
@@ -25,7 +90,17 @@ public:
     void postMessage(std::string first, std::string second, RecordList columns, std::function<void(bool)> done);
 
     // One column record {"key", "type", "val"}.
-    static Record column(const std::string& key, int type, RecordValue value);
+    static Record column(const std::string& key, BoardColumnType type, RecordValue value);
+
+    // The nine columns of one message of the player, in the board's order "s" (now), "tm" (the
+    // player's team), "t", "u" and "h" (the player's id and name), "ut" (the addressee's id,
+    // empty for all), "m", "lc" and "ls" (the leader card's "CHARA_ID" and "STATUS", 0 without
+    // one). The message text is taken as it stands: a poster fills downloaded formats through
+    // Manager::fillMessage first. The first form reads the leader card as DataServer::leaderCard.
+    static RecordList messageColumns(int team, BoardMessageKind kind, const std::string& toUserId,
+                                     const std::string& message);
+    static RecordList messageColumns(int team, BoardMessageKind kind, const std::string& toUserId,
+                                     const std::string& message, const Record& leaderCard);
 
     // The child's value of the columns: taken in order, a later column of the same key replaces
     // an earlier one, a column of another type is not written.
@@ -33,10 +108,16 @@ public:
 
 private:
     FirebaseDatabaseController() = default;
-    // Runs and drops the callback of post id (main thread).
+    // Runs and drops the completion of request id (main thread).
     void finish(int id, bool ok);
+    int keep(FirebaseDatabaseCallbackRef* callback);
+    static engine::DbReference node(const std::string& first, const std::string& second);
 
-    // The callbacks of the posts not yet answered, by post id (main thread only).
-    std::map<int, std::function<void(bool)>> pending_;
+    // The completions of the requests not yet answered, by request id (main thread only).
+    std::map<int, engine::RefPtr<FirebaseDatabaseCallbackRef>> pending_;
     int nextPending_ = 1;
+    bool listening_ = false;
+    RecordList columns_;
+    std::string attachedFirst_, attachedSecond_;
+    std::unique_ptr<FirebaseDatabaseMessageHandleListener> listener_;
 };

@@ -10,6 +10,7 @@
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 
@@ -26,6 +27,7 @@ bool GameExchangeScene::init() {
 }
 
 void GameExchangeScene::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();
@@ -76,13 +78,7 @@ void GameExchangeScene::showGirlSearchPopup4List() { openGirlSearch(5); }
 void GameExchangeScene::openGirlSearch(int mode) {
     if (getChildByTag(kGirlSearchTag)) return;
     setHomeBtnVisible(false);
-    LayerColor* layer = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-    addChild(layer, OverlayTag::kOverlayZOrder, kGirlSearchTag);
-    addTouchBlocker(layer);
-    if (NodeRankingSearch* picker = NodeRankingSearch::createWithParent(this, mode)) {
-        picker->setTag(NodeRankingSearch::kTabSolo);
-        layer->addChild(picker);
-    }
+    NodeRankingSearch::openOnOverlay(this, mode, NodeRankingSearch::kTabSolo);
 }
 
 void GameExchangeScene::closeGirlSearchPopup() { closeGirlSearch(panel); }

@@ -23,6 +23,7 @@
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -94,6 +95,7 @@ bool NodeGameExchangeBase::init() {
 }
 
 void NodeGameExchangeBase::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     if (contentLayer) return;  // entering again keeps what was built
     getSize();

@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kUrRarity = 4;
 
-Record column(const char* key, int type, RecordValue value) {
-    Record c;
-    c["key"] = key;
-    c["type"] = type;
-    c["val"] = std::move(value);
-    return c;
-}
-
 }  // namespace
 
 GachaDrawScene::GachaDrawScene() : alive_(std::make_shared<bool>(true)) {}
@@ -59,39 +51,14 @@ std::vector<std::string> GachaDrawScene::urNamesOf(const RecordList& rows) {
     return names;
 }
 
-Record GachaDrawScene::leaderCard() {
-    DataUser* user = DataUser::getInstance();
-    const RecordList teams = user->userParty_get();
-    if (teams.empty()) return Record();
-    const Record* team = &teams.back();
-    for (const Record& t : teams) {
-        if (intOf(t, "PRIORITY") == 1) {
-            team = &t;
-            break;
-        }
-    }
-    return user->userChara_get(intOf(*team, "CHARA_ID_1"));
-}
-
 RecordList GachaDrawScene::boardColumns(const Record& status, const std::string& cardName) {
-    const Record info = DataUser::getInstance()->userInfo_get();
-    const std::string userName = textOf(info, "USER_NAME");
+    const std::string userName = textOf(DataUser::getInstance()->userInfo_get(), "USER_NAME");
     // Downloaded master text: filled by the checked formatter only.
-    const std::string message =
-        Manager::fillMessage(DataMaster::getInstance()->getCoopFixedMessage(3, kBoardMessageKind),
-                             {userName, "UR " + cardName});
-    const Record leader = leaderCard();
-    return {
-        column("s", 0, static_cast<int>(engine::Clock::now())),
-        column("tm", 0, intOf(status, "team_id")),
-        column("t", 0, kBoardMessageKind),
-        column("u", 3, textOf(info, "USER_ID")),
-        column("ut", 3, std::string()),
-        column("h", 3, userName),
-        column("m", 3, message),
-        column("lc", 0, intOf(leader, "CHARA_ID")),
-        column("ls", 0, intOf(leader, "STATUS")),
-    };
+    const std::string message = Manager::fillMessage(
+        DataMaster::getInstance()->getCoopFixedMessage(3, static_cast<int>(BoardMessageKind::GachaDraw)),
+        {userName, "UR " + cardName});
+    return FirebaseDatabaseController::messageColumns(intOf(status, "team_id"), BoardMessageKind::GachaDraw, "",
+                                                      message);
 }
 
 // ===================================================================================== the flow

@@ -36,7 +36,6 @@ public:
     static constexpr int kTopSceneId = 50;
     static constexpr int kAnimationSceneId = 51;
     static constexpr int kResultSceneId = 52;
-    static constexpr int kBoardMessageKind = 30;
     static constexpr float kBoardCloseDelay = 0.5f;
 
     // "RESULT" of the drawn rows in order, joined by ":": a card (a "TYPE" of 0 or 2, or none)
@@ -47,9 +46,6 @@ public:
     static std::vector<std::string> urNamesOf(const RecordList& rows);
     // Whether a drawn row is a card ("TYPE" 0 or 2; a row without "TYPE" counts as 0).
     static bool isCardRow(const Record& row);
-    // The leader card of the board message: the owned card in "CHARA_ID_1" of the first team of
-    // "PRIORITY" 1, or of the last team when none has it.
-    static Record leaderCard();
     // The nine columns of one board message for a UR card's name.
     static RecordList boardColumns(const Record& status, const std::string& cardName);
 

@@ -43,7 +43,8 @@ engine::Sprite* picture(const std::string& path) { return widgetpictures::pictur
 
 std::string serverOrEngine(const std::string& name) {
     const std::string server = Manager::getPathServerImage(name);
-    return engine::FileUtils::getInstance()->isFileExist(server) ? server : name;
+    // The kept picture paths: a downloaded picture is looked up on disk once per resource change.
+    return engine::FileUtils::getInstance()->fullPathForFilename(server).empty() ? name : server;
 }
 
 engine::MenuItemImage* addButton(engine::Node* parent, const std::string& pictureFile, const engine::Vec2& position,

@@ -14,6 +14,7 @@
 #include "platform/Sprite.h"
 #include "scenes/gacha/GachaUi.h"
 #include "widgets/NodeCommonTutorial.h"
+#include "framework/EntryScope.h"
 
 using records::intOf;
 using records::textOf;
@@ -39,6 +40,7 @@ bool GameGachaResultScene::init() {
 }
 
 void GameGachaResultScene::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();

@@ -421,9 +421,7 @@ void GameGachaTopScene::showSelectChoice() {
 void GameGachaTopScene::showGirlSearchPopup() {
     if (getChildByTag(kPickerLayerTag)) return;
     setCommonHeader2Visible(false);
-    engine::LayerColor* layer = addDimmedLayer(kPickerLayerTag, 170);
-    if (NodeRankingSearch* picker = NodeRankingSearch::createWithParent(this, kGirlSearchMode))
-        layer->addChild(picker, 0, kPickerTag);
+    NodeRankingSearch::openOnOverlay(this, kGirlSearchMode, kPickerTag);
 }
 
 void GameGachaTopScene::closeGirlSearchPopup() {

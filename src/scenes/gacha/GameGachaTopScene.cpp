@@ -20,6 +20,7 @@
 #include "scenes/gacha/WebInfoPopup.h"
 #include "widgets/NodeCommonScrollButton.h"
 #include "widgets/NodeCommonTutorial.h"
+#include "framework/EntryScope.h"
 
 using records::intOf;
 using records::textOf;
@@ -59,6 +60,7 @@ bool GameGachaTopScene::init() {
 }
 
 void GameGachaTopScene::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();
@@ -244,6 +246,7 @@ void GameGachaTopScene::addIntroduction(int tab) {
 // ===================================================================================== tabs
 
 void GameGachaTopScene::onTab(engine::Ref* sender) {
+    EntryScope entry;  // the page's first build: reads on one connection, pictures looked up once
     Manager::playSE("se_btn_positive", true);
     auto* button = dynamic_cast<engine::Node*>(sender);
     btnEffect(button);

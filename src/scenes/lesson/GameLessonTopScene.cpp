@@ -107,13 +107,7 @@ void GameLessonTopScene::onCharaFavorite(bool favorite, int userCharaId) {
 void GameLessonTopScene::showGirlSearchPopup() {
     if (getChildByTag(kGirlSearchTag)) return;
     setHomeBtnVisible(false);
-    LayerColor* layer = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-    addChild(layer, OverlayTag::kOverlayZOrder, kGirlSearchTag);
-    addTouchBlocker(layer);
-    if (NodeRankingSearch* picker = NodeRankingSearch::createWithParent(this, 3)) {
-        picker->setTag(1);
-        layer->addChild(picker);
-    }
+    NodeRankingSearch::openOnOverlay(this, 3, NodeRankingSearch::kTabSolo);
 }
 
 void GameLessonTopScene::closeGirlSearchPopup() {

@@ -3,6 +3,7 @@
 #include "data/user/DataUser.h"
 #include "platform/Scene.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
+#include "framework/EntryScope.h"
 
 NodeGameLessonMemberList* NodeGameLessonMemberList::createWithParent(Base* owner) {
     NodeGameLessonMemberList* list = engine::createWithInit<NodeGameLessonMemberList>();
@@ -17,6 +18,7 @@ bool NodeGameLessonMemberList::init() {
 }
 
 void NodeGameLessonMemberList::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     if (contentLayer) return;  // built once
     getSize();

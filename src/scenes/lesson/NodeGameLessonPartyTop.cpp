@@ -15,6 +15,7 @@
 #include "platform/Sprite.h"
 #include "scenes/lesson/LessonTeamParts.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
+#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
@@ -34,14 +35,6 @@ std::string gainText(const Record& totals, const char* stat) {
     const int total = intOf(totals, std::string("TOTAL_") + stat);
     const int base = intOf(totals, std::string("TOTAL_") + stat + "_BASE");
     return std::to_string(total) + " (+" + std::to_string(total - base) + ")";
-}
-
-const char* levelColour(int type) {
-    switch (type) {
-        case 2: return "1887ff";
-        case 3: return "ff8d00";
-        default: return "ff488d";
-    }
 }
 
 }  // namespace
@@ -205,7 +198,7 @@ void NodeGameLessonPartyTop::addMemberButton(Node* frame, int slot, int userChar
     button->addChild(rarity, 10);
     Label* level = Manager::getCommonLbl2(16);
     level->setString("Lv." + std::to_string(intOf(card, "LEVEL")));
-    level->setTextColor(Manager::hexToColor(levelColour(intOf(master, "TYPE")), 255));
+    level->setTextColor(Manager::hexToColor(liveselect::levelColour(intOf(master, "TYPE")), 255));
     level->enableOutline(Color4B::WHITE, 3);
     level->setPosition(-48, -56);
     button->addChild(level, 10);

@@ -503,8 +503,9 @@ void NodeGameLessonUseItem::doEvolve() {
         }
         if (skillMode()) {
             user->userCoin -= user->lessonCoinCost;
-            // The card is improved already; a status that was not stored keeps its coins.
-            if (!user->updateUserStatus()) user->setUserStatus();
+            // A status that is not stored undoes the card with it (the batch then answers not
+            // committed and the cached status is read back).
+            user->updateUserStatus();
         }
         for (int unit : user->lessonPartnerIds)
             if (unit >= 0 && unit < static_cast<int>(units.size()))

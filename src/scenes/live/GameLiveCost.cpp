@@ -1,7 +1,9 @@
 // GameLiveScene: what a live costs when its song really starts, the daily special play and the
 // guest history.
+#include "app/CRIUtil.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "scenes/live/GameLiveScene.h"
 
@@ -21,22 +23,28 @@ void GameLiveScene::guestHistoryCheck() {
                                    {"SYSTEM_ACCESS_TIME", now}});
 }
 
-void GameLiveScene::consumeStamina() {
+bool GameLiveScene::consumeStamina() {
     DataUser* user = DataUser::getInstance();
-    if (user->isCheckPlay) return;
+    if (user->isCheckPlay) return true;
+    // The recovery and the spend together: a live whose cost was not stored is not played.
+    userdb::Batch batch;
     Manager::updateUserStamina();
     int cost = intOf(musicRecord, "STAMINA");
     if (user->scoreEventStaminaKeisu > 1.0f) cost = int(float(cost) * user->scoreEventStaminaKeisu);
-    if (user->liveType == 9) return;
     if (user->liveType == 2) {
         int count = intOf(musicRecord, "USE_ITEM_NUM");
         if (user->scoreEventItemKeisu > 1.0f) count = int(float(count) * user->scoreEventItemKeisu);
         user->consumeScoreEventItem(intOf(musicRecord, "USE_ITEM_ID"), count);
-        return;
+    } else if (user->liveType != 9) {
+        if (user->selectedSpecialMusicKind < 1) user->userStamina -= cost;
+        if (user->userStamina < 0) user->userStamina = 0;
+        user->updateUserStatus();
     }
-    if (user->selectedSpecialMusicKind < 1) user->userStamina -= cost;
-    if (user->userStamina < 0) user->userStamina = 0;
-    user->updateUserStatus();
+    if (commitOrShowSaveFailed(batch, "live cost", kRefusedEvent)) return true;
+    // The notice's button leaves the live as a refused one does.
+    isRefused = true;
+    CRIUtil::getInstance()->stopAll();
+    return false;
 }
 
 void GameLiveScene::onDailySpecialPlayFlag(int flag) {

@@ -5,6 +5,7 @@
 #include "app/CRIUtil.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
@@ -17,6 +18,7 @@
 // ============================================================================ end of the live
 
 void GameLiveScene::settleLive() {
+    if (isSettled) return;
     LiveSettlementInput in;
     in.judgeCount = judgeCount;
     in.maxCombo = maxCombo;
@@ -26,13 +28,29 @@ void GameLiveScene::settleLive() {
     in.partyRecord = partyRecord;
     in.totalLuck = totalLuck;
     for (const CharaSkill* skill : charaSkills) in.charaSkills.push_back(skill);
+    DataUser* user = DataUser::getInstance();
+    const LiveReportFlags flagsBefore = reportFlags;
+    const Record resultBefore = user->liveResult;
+    // A fresh settlement each time: a second run starts from the live alone.
+    settlement = LiveSettlement();
     settlement.stopAudio = [this]() {
         CRIUtil* cri = CRIUtil::getInstance();
         cri->stopAll();
         cri->unloadAudio();
         stateFrame = 0;
     };
-    liveState = settlement.settle(in, reportFlags);
+    userdb::Batch batch;
+    const int state = settlement.settle(in, reportFlags);
+    if (!commitOrShowSaveFailed(batch, "live end", kSettleAgainEvent)) {
+        // Nothing of the live is stored: nothing of it is shown or reported until it is.
+        reportFlags = flagsBefore;
+        user->liveResult = resultBefore;
+        user->setUserRankData();
+        liveState = LiveState::Waiting;
+        return;
+    }
+    isSettled = true;
+    liveState = state;
 }
 
 // ============================================================================ LiveEventScreen

@@ -342,6 +342,8 @@ void GameLiveScene::leaveRefusedLive() {
 void GameLiveScene::eventFromView(const std::string& event, engine::Ref* sender) {
     if (event == kRefusedEvent) {
         leaveRefusedLive();
+    } else if (event == kSettleAgainEvent) {
+        settleLive();
     } else if (!reports.eventFromView(event)) {
         // Every other event of the live is LiveReports'; the rest reach the scene base.
         Base::eventFromView(event, sender);

@@ -60,6 +60,8 @@ public:
     static constexpr int kAutoplayButtonTag = 402003;
     // The event the refusal pop-up's button sends.
     static constexpr const char* kRefusedEvent = "onLiveRefused";
+    // The event of the save-failure notice at the end of the live: the same settlement once more.
+    static constexpr const char* kSettleAgainEvent = "onLiveSettleAgain";
 
     static engine::Scene* createScene();
     static GameLiveScene* create();
@@ -105,7 +107,9 @@ public:
 
     // ---- cost (GameLiveCost.cpp) ----
     void guestHistoryCheck() override;
-    void consumeStamina() override;
+    // The stamina recovery and the live's cost stored together (one batch); when they cannot be,
+    // the save-failure notice, whose button leaves the live, and false.
+    bool consumeStamina() override;
     void onDailySpecialPlayFlag(int flag) override;
 
     // ---- screen (GameLiveScreen.cpp) ----
@@ -196,7 +200,11 @@ public:
 
     // ---- end of the live, events, chart-check tool (GameLiveEvents.cpp) ----
     // The settlement of the live (endGame's body): stops the audio, full combo or clear, every
-    // gain written, the report flags set.
+    // gain written, the report flags set, all committed in one batch. Not stored: the working
+    // state and the report flags go back to what they were, the live waits under the
+    // save-failure notice (nothing shown, nothing reported), and the notice's button runs the
+    // settlement again from the same live. A live settles once: after it was stored, a further
+    // call does nothing.
     void settleLive();
     void stopAudio() override;
     void gotoScene(int id) override;
@@ -256,6 +264,8 @@ public:
     // A refused live shows its pop-up and waits; nothing more is read or built.
     bool isRefused = false;
     std::string refusalReason;
+    // The settlement of this live was stored.
+    bool isSettled = false;
 
     bool& postUserInfoPending = reportFlags.postUserInfoPending;
     bool& postScorePending = reportFlags.postScorePending;

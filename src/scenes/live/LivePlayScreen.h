@@ -62,7 +62,9 @@ public:
     virtual void playSimpleSe(const std::string& name) = 0;
 
     // ---- scene operations the play frame and the sequences call ----
-    virtual void consumeStamina() = 0;
+    // The live's cost taken and stored; false when it could not be stored (the screen shows why
+    // and the live goes no further).
+    virtual bool consumeStamina() = 0;
     virtual void useBoostItem(int itemId) = 0;
     virtual void onDailySpecialPlayFlag(int flag) = 0;
     // The song line and the coop countdown, hidden until the song plays.

@@ -11,6 +11,7 @@
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "scenes/coop/CoopEventWindow.h"
 #include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/live/LiveRules.h"
 
@@ -21,7 +22,6 @@ using masterquery::textOf;
 namespace {
 double doubleOf(const Record& row, const std::string& key) { return masterquery::cell(row, key).asDouble(); }
 
-constexpr auto field = &FirebaseDatabaseController::column;
 }  // namespace
 
 LiveReports::LiveReports() : alive_(std::make_shared<bool>(true)) {}
@@ -250,27 +250,9 @@ bool LiveReports::answerRefusal() {
 }
 
 void LiveReports::updateBattleHistory(const Record& reply) {
-    DataUser* user = DataUser::getInstance();
-    const int eventId = user->liveEventDetailId;
-    const int room = intOf(reply, "cooproom_id");
-    Record row = user->userCoopEventBattleHistory_get(eventId, room);
-    if (row.empty()) {
-        row["EVENT_ID"] = eventId;
-        row["COOPROOM_ID"] = room;
-        row["START_TIME"] = std::string("0");
-        row["STATUS"] = 1;
-        row["STAMINA_COIN_CNT"] = 0;
-        row["CATEGORY_1_GET"] = 0.0;
-        row["CATEGORY_2_GET"] = 0.0;
-        row["CATEGORY_3_GET"] = 0.0;
-        row["SYSTEM_FIRST_TIME"] = int(engine::Clock::now());
-        user->userCoopEventBattleHistory_insert(row);
-    }
-    if (intOf(row, "STATUS") == 1 && intOf(reply, "started") == 1) {
-        row["STATUS"] = 2;
-        row["START_TIME"] = intOf(reply, "startdate");
-        user->userCoopEventBattleHistory_update(row);
-    }
+    Record row = coopevent::battleRowOrInsert(DataUser::getInstance()->liveEventDetailId, intOf(reply, "cooproom_id"),
+                                              std::string("0"));
+    if (intOf(reply, "started") == 1) coopevent::moveBattleRow(row, 1, 2, intOf(reply, "startdate"));
 }
 
 void LiveReports::coopStep() {
@@ -321,7 +303,7 @@ std::string LiveReports::coopMessageText(const Record& reply) const {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     const std::string name = textOf(user->userInfo_get(), "USER_NAME");
-    std::string text = Manager::fillMessage(master->getCoopFixedMessage(3, 11),
+    std::string text = Manager::fillMessage(master->getCoopFixedMessage(3, static_cast<int>(BoardMessageKind::LiveResult)),
                                    {name, musicRecord ? textOf(*musicRecord, "TITLE") : std::string(),
                                     Manager::getDifficultyString(user->selectedDifficulty)});
     text += "\n";
@@ -341,24 +323,15 @@ std::string LiveReports::coopMessageText(const Record& reply) const {
 }
 
 RecordList LiveReports::coopMessageFields(const Record& reply) const {
+    // The live shows the card of the team of "PRIORITY" 1 only (none without such a team).
     DataUser* user = DataUser::getInstance();
-    const Record info = user->userInfo_get();
     Record leader;
     for (const Record& party : user->userParty_get())
         if (intOf(party, "PRIORITY") == 1) {
             leader = user->userChara_get(intOf(party, "CHARA_ID_1"));
             break;
         }
-    return {
-        field("s", 0, int(engine::Clock::now())),
-        field("tm", 0, intOf(reply, "team_id")),
-        field("t", 0, 11),
-        field("u", 3, textOf(info, "USER_ID")),
-        field("ut", 3, std::string()),
-        field("h", 3, textOf(info, "USER_NAME")),
-        field("m", 3, coopMessageText(reply)),
-        field("lc", 0, intOf(leader, "CHARA_ID")),
-        field("ls", 0, intOf(leader, "STATUS")),
-    };
+    return FirebaseDatabaseController::messageColumns(intOf(reply, "team_id"), BoardMessageKind::LiveResult, "",
+                                                      coopMessageText(reply), leader);
 }
 

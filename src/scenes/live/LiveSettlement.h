@@ -9,8 +9,9 @@
 //    6 event gains                            13 the status saved
 //    7 luck, then the status grants           14 the coop battle
 // Every write goes through the player-data operations, all inside one userdb::Batch (one
-// connection, one transaction, committed at the end): a write that fails is not retried and the
-// later steps still run; a process killed part way keeps none of the live's writes.
+// connection, one transaction, committed at the end; the scene's batch when it holds one): a
+// write that fails is not retried, the later steps still run, and the batch keeps none of the
+// live's writes, as a process killed part way keeps none.
 #pragma once
 
 #include <array>

@@ -23,6 +23,7 @@
 #include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "widgets/NodeCommonMovieAnim.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -54,6 +55,7 @@ GameLiveResultScene::~GameLiveResultScene() {
 }
 
 void GameLiveResultScene::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();
@@ -271,19 +273,16 @@ void GameLiveResultScene::requestCheerSummary() {
 
     std::vector<std::string> girls;
     std::vector<int> eventIds;
-    char text[96];
     for (const auto& [eventId, girlId] : entries) {
-        std::snprintf(text, sizeof text, "{\"eid\": %d, \"gid\": %d, \"up\": %d}", eventId, girlId,
-                      intOf(user->userCheerPoint_get(eventId, girlId), "POINT"));
-        girls.push_back(text);
+        girls.push_back(
+            cheerevents::summaryIdolEntry(eventId, girlId, intOf(user->userCheerPoint_get(eventId, girlId), "POINT")));
         if (std::find(eventIds.begin(), eventIds.end(), eventId) == eventIds.end()) eventIds.push_back(eventId);
     }
     std::vector<std::string> totals;
     for (int eventId : eventIds) {
         int total = 0;
         for (const Record& row : user->userCheerPoint_get(eventId)) total += intOf(row, "POINT");
-        std::snprintf(text, sizeof text, "{\"eid\": %d, \"up\": %d}", eventId, total);
-        totals.push_back(text);
+        totals.push_back(cheerevents::summaryEventEntry(eventId, total));
     }
     DataServer::getInstance()->getCheersEventSummary({{"EVENT_ID", 0},
                                                       {"GIRLS", joined(girls)},

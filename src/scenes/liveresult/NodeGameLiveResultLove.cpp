@@ -13,11 +13,13 @@
 #include "platform/Sprite.h"
 #include "platform/TextMetrics.h"
 #include "scenes/liveresult/ResultParts.h"
+#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonCustomLabel.h"
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -43,6 +45,7 @@ bool NodeGameLiveResultLove::init() {
 }
 
 void NodeGameLiveResultLove::onEnter() {
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     getSize();
     initValues();
@@ -166,7 +169,7 @@ void NodeGameLiveResultLove::buildGuestPanel() {
         button->setPosition(70, 58);
         frame->addChild(button, 1);
         const int attribute = intOf(DataMaster::getInstance()->getCharaData(intOf(guest, "LEADER_CHARA_ID")), "TYPE");
-        const char* colour = attribute == 2 ? "1887ff" : attribute == 3 ? "ff8d00" : "ff488d";
+        const char* colour = liveselect::levelColour(attribute);
         Label* level = resultparts::outlined(true, 16, TextHAlignment::LEFT, Size(200, 30), colour, "ffffff", 3,
                                              formatInt("Lv.%d", intOf(guest, "LEADER_CHARA_LV")));
         level->setPosition(-48, -56);

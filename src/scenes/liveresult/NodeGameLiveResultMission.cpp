@@ -15,6 +15,7 @@
 #include "scenes/liveresult/ResultParts.h"
 #include "widgets/NodeCommonMissionList.h"
 #include "widgets/WidgetPictures.h"
+#include "framework/EntryScope.h"
 
 using namespace engine;
 using records::intOf;
@@ -39,6 +40,7 @@ bool NodeGameLiveResultMission::init() {
 }
 
 void NodeGameLiveResultMission::onEnter() {
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     setListener();
     getSize();

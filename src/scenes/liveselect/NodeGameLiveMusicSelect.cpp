@@ -16,6 +16,7 @@
 #include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/liveselect/NodeMusicSelector.h"
 #include "widgets/WidgetPictures.h"
+#include "framework/EntryScope.h"
 
 using engine::Vec2;
 using records::intOf;
@@ -72,6 +73,7 @@ bool NodeGameLiveMusicSelect::init() {
 }
 
 void NodeGameLiveMusicSelect::onEnter() {
+    EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     BaseNode::onEnter();
     getSize();
     initValues();

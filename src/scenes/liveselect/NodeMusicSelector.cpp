@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
@@ -192,28 +193,24 @@ void NodeMusicSelector::setVisibleMusics() {
     }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::unordered_set<int> shownIds;  // a song's first row stands for it
     for (const Record& row : musicList) {
         const int id = intOf(row, "ID");
         if (id == kCampaignDiscId && liveType == LiveType::kDailySpecials) {
             // Every campaign disc stands on its own (they all share the id -1).
             visibleMusics.push_back(row);
+            shownIds.insert(id);
             continue;
         }
-        bool known = false;
-        for (const Record& shown : visibleMusics) {
-            if (intOf(shown, "ID") == id) {
-                known = true;
-                break;
-            }
-        }
-        if (known) continue;
+        if (!shownIds.insert(id).second) continue;
         Record visible;
         visible["ID"] = id;
         visible["TITLE"] = records::textOf(row, "TITLE");
         visible["IS_NEAREST"] = cell(row, "IS_NEAREST").asBool();
         visible["TYPE"] = intOf(row, "TYPE");
         if (liveType == LiveType::kDailySpecials) visible["SPECIAL_TYPE"] = intOf(row, "SPECIAL_TYPE");
-        visible["IS_DOWNLOADED"] = files->isFileExist(Manager::getPathServerMusic("music" + std::to_string(id)));
+        visible["IS_DOWNLOADED"] =
+            !files->fullPathForFilename(Manager::getPathServerMusic("music" + std::to_string(id))).empty();
         if (id == user->selectedMusicId) startIndex = static_cast<int>(visibleMusics.size());
         visibleMusics.push_back(std::move(visible));
     }

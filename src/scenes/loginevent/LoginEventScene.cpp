@@ -15,6 +15,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/login/LoginStamp.h"
+#include "widgets/RewardGrid.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -26,12 +27,7 @@ namespace {
 
 constexpr const char* kStampPicture = "image/event/login/icon_get_event.png";
 
-// The reward area of the pop-up and its grid.
-const Size kRewardArea(470, 180);
-constexpr int kPerRow = 4;
-constexpr float kColumnGap = 110;
-constexpr float kRowGap = 136;
-constexpr float kRowCentre = 220;
+// The line of the lowest reward row.
 constexpr float kSingleRowY = 70;
 
 }  // namespace
@@ -174,47 +170,10 @@ void LoginEventScene::showGainPop() {
     heading->setString(title);
     frame->addChild(heading);
 
-    const int count = static_cast<int>(todayRows.size());
-    const int rows = (count + kPerRow - 1) / kPerRow;
-    auto* area = ui::ScrollView::create();
-    area->setDirection(ui::ScrollView::Direction::VERTICAL);
-    area->setBounceEnabled(false);
-    area->setContentSize(kRewardArea);
-    const float height = std::max(kRewardArea.height, kRowGap * static_cast<float>(rows));
-    area->setInnerContainerSize(Size(kRewardArea.width, height));
-    const bool scrolls = count > kPerRow;
-    area->setScrollBarEnabled(scrolls);
-    area->setScrollBarAutoHideEnabled(false);
-    area->setInertiaScrollEnabled(scrolls);
-    area->setPosition(Vec2(50, 44));
-    frame->addChild(area);
-    for (int i = 0; i < count; ++i) {
-        const int row = i / kPerRow;
-        const int inRow = std::min(kPerRow, count - row * kPerRow);
-        const float x = kRowCentre - kColumnGap * static_cast<float>(inRow - 1) / 2 +
-                        kColumnGap * static_cast<float>(i % kPerRow);
-        // One row stands on y 70; more rows stack upwards from there, the first at the top.
-        const float y = scrolls ? kSingleRowY + kRowGap * static_cast<float>(rows - 1 - row) : kSingleRowY;
-        const Record& reward = todayRows[static_cast<size_t>(i)];
-        Sprite* icon = DataMaster::getInstance()->getIconSprite(intOf(reward, "ITEM_TYPE"), intOf(reward, "ITEM_ID"),
-                                                                80, "");
-        float iconWidth = 80;
-        if (icon) {
-            icon->setPosition(x, y + 30);
-            area->addChild(icon);
-            iconWidth = icon->getBoundingBox().size.width;
-        }
-        Label* number = Manager::getCommonLbl(20);
-        number->setHorizontalAlignment(TextHAlignment::CENTER);
-        number->setTextColor(Color4B(54, 54, 54, 255));
-        number->setDimensions(iconWidth, 30);
-        number->setIgnoreAnchorPointForPosition(false);
-        number->setAnchorPoint(Vec2(0.5f, 0.5f));
-        number->setPosition(x, y - 50);
-        number->setString("×" + std::to_string(intOf(reward, "ITEM_NUM")));
-        area->addChild(number);
-    }
-    area->jumpToTop();
+    // Scrolled rows stand on lines 70, 206, ... from the bottom.
+    rewardgrid::build(frame, static_cast<int>(todayRows.size()), kSingleRowY, [this](Node* area, int i, Vec2 at) {
+        rewardgrid::placeReward(area, todayRows[static_cast<size_t>(i)], at, Manager::getCommonLbl(20), 0, false);
+    });
 
     const char* okPicture = "image/system/btn_ok.png";
     if (auto* ok = MenuItemImage::create(okPicture, okPicture, [this](Ref*) { onGainPopOk(); })) {

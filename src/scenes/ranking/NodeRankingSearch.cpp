@@ -7,13 +7,16 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "net/DataServer.h"
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "scenes/ranking/CheerEvents.h"
+#include "scenes/ranking/RankingPanelParts.h"
 #include "widgets/NodeCommonScrollButton.h"
 
 using namespace engine;
@@ -50,26 +53,6 @@ Sprite* idolPicture(int girlId, float width) {
     picture->setTextureRect(Rect(0, 70, 148, 148));
     picture->setScale(width / 148.0f);
     return picture;
-}
-
-// The name under a pick button: bold 18, or 14 in a 100 x 50 box once the text reaches 105 points.
-Label* nameLabel(const std::string& name) {
-    auto make = [&](int size) {
-        Label* label = Manager::getCommonLbl2(size);
-        label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-        label->setTextColor(Manager::hexToColor("333333", 255));
-        label->setAdditionalKerning(-1);
-        label->setLineHeight(17);
-        label->setLineBreakWithoutSpace(true);
-        label->setString(name);
-        return label;
-    };
-    Label* label = make(18);
-    label->setDimensions(0, 50);
-    if (label->getContentSize().width < 105.0f) return label;
-    label = make(14);
-    label->setDimensions(100, 50);
-    return label;
 }
 
 }  // namespace
@@ -262,7 +245,7 @@ void NodeRankingSearch::addStarPointRow(const Record& row, const Vec2& centre, b
             picture->setPosition(-71.0f, 1.0f);
             button->addChild(picture, 3);
         }
-        Label* name = nameLabel(textOf(row, "NAME"));
+        Label* name = rankingparts::idolNameLabel(textOf(row, "NAME"));
         name->setPosition(-27.0f, -6.0f - name->getContentSize().height / 2.0f);
         button->addChild(name, 3);
     } else {
@@ -293,9 +276,21 @@ void NodeRankingSearch::addStarPointRow(const Record& row, const Vec2& centre, b
         }
         if (front) {
             const Size size = front->getContentSize();
-            Label* name = nameLabel(textOf(row, "NAME"));
+            Label* name = rankingparts::idolNameLabel(textOf(row, "NAME"));
             name->setPosition(size.width / 2.0f - 27.0f, size.height / 2.0f - 6.0f - name->getContentSize().height / 2.0f);
             front->addChild(name, 3);
+            if (const int stage = starPointStage(row); stage > 0) {
+                Label* number = Manager::getCommonLbl2(32);
+                number->setTextColor(Manager::hexToColor("ffffff", 255));
+                number->enableOutline(Manager::hexToColor("5598f7", 255), 2);
+                number->setDimensions(0, 40);
+                number->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+                number->setString(formatInt("%d", stage));
+                number->setAnchorPoint(Vec2(0.0f, 1.0f));
+                number->setPosition(70.0f, -26.0f);
+                number->setName("stage");
+                front->addChild(number, 3);
+            }
             const std::string icon = textOf(row, "ICON");
             if (!icon.empty()) {
                 if (Sprite* picture = Sprite::create(Manager::getPathServerImage("image/event/ranking/" + icon))) {
@@ -310,6 +305,31 @@ void NodeRankingSearch::addStarPointRow(const Record& row, const Vec2& centre, b
     button->setEffectEnable(false);
     button->setPosition(centre);
     listContainer->addChild(button, 2);
+}
+
+int NodeRankingSearch::starPointStage(const Record& row) const {
+    const int eventId = intOf(row, "EVENT_ID");
+    if (eventId < 1) return 0;
+    DataServer* server = DataServer::getInstance();
+    const RecordList totals = server->getCheersEventSummaryWCData();
+    const RecordList mine = server->getCheersEventSummaryMGData();
+    if (totals.empty() || mine.empty()) return 0;
+    const int girlId = intOf(row, "ID");
+    // The two lists are read side by side: row j of both names the event and the idol.
+    for (size_t j = 0; j < totals.size() && j < mine.size(); ++j) {
+        if (intOf(totals[j], "eventid") != eventId || intOf(mine[j], "girlid") != girlId) continue;
+        int points = intOf(mine[j], "totalpoint");
+        // Points given on this device and not yet counted by the server: those of the row's own
+        // event, whatever event the ranking screens showed last.
+        const Record own = DataUser::getInstance()->userCheerPoint_get(eventId, girlId);
+        if (!own.empty()) points = points - intOf(mine[j], "userpoint") + intOf(own, "POINT");
+        DataMaster* master = DataMaster::getInstance();
+        const RecordList stages =
+            master->getRankingEventStageType(intOf(master->getRankingEventInfo(eventId), "STAGE_TYPE"));
+        const cheerevents::StarStage stage = cheerevents::starStage(stages, points);
+        return stage.found ? stage.stage : intOf(mine[j], "stage");
+    }
+    return 0;
 }
 
 void NodeRankingSearch::onChara(Ref* sender) {
@@ -337,6 +357,23 @@ void NodeRankingSearch::onChara(Ref* sender) {
             user->cheerTargetGirlId = intOf(row, "ID");
             eventFromView("onCloseSearch", nullptr);
             return;
+        case 1:
+        case kModeRankingEvent:
+            // The ranking of the single idol picked; the host gets "gotoRankingChara" after the slide.
+            user->rankingCharaViewMode = 1;
+            user->rankingGirlId = intOf(row, "ID");
+            user->rankingPage = 1;
+            Manager::playSE("se_btn_positive", true);
+            hideNodes("gotoRankingChara");
+            return;
+        case 2:
+            user->albumFilterPickedGirlId = intOf(row, "ID");
+            eventFromView("onCloseSearch", nullptr);
+            return;
+        case 6:
+            user->cheerTargetGirlId = intOf(row, "ID");
+            eventFromView("onCloseSearch", nullptr);
+            return;
         case 3:
             user->charaListFilterPickedGirlId = intOf(row, "ID");
             eventFromView("onCloseSearch", nullptr);
@@ -354,9 +391,26 @@ void NodeRankingSearch::onChara(Ref* sender) {
             eventFromView("onCloseSearch", nullptr);
             return;
         default:
-            // The picks of the other modes come with their hosts.
             return;
     }
+}
+
+void NodeRankingSearch::onListMode(Ref* sender) {
+    Manager::playSE("se_btn_positive", true);
+    auto* node = dynamic_cast<Node*>(sender);
+    btnEffect(node);
+    const int tag = node ? node->getTag() : 0;
+    if (tag == 1 || tag == 2) rankingparts::openFavourites(this, tag == 2);
+}
+
+NodeRankingSearch* NodeRankingSearch::openOnOverlay(Base* host, int mode, int firstTab) {
+    if (!host) return nullptr;
+    engine::LayerColor* layer = host->addDimmedLayer(kHostLayerTag, 170);
+    NodeRankingSearch* picker = createWithParent(host, mode);
+    if (!picker) return nullptr;
+    picker->setTag(firstTab);
+    layer->addChild(picker);
+    return picker;
 }
 
 void NodeRankingSearch::onClose(Ref*) {
@@ -365,6 +419,7 @@ void NodeRankingSearch::onClose(Ref*) {
         user->cheerTargetGirlId = 0;
         user->cheerTargetGirlId2 = 0;
     }
+    if (mode == 6) user->cheerTargetGirlId = 0;
     if (mode == kModeGacha) user->gachaSelectGirlId = -1;
     eventFromView("onCloseSearch", nullptr);
 }
@@ -382,7 +437,11 @@ void NodeRankingSearch::eventFromView(const std::string& event, Ref*) {
         switch (mode) {
             case 1: case 2: case 3: case 4: owner->eventFromView("closeGirlSearchPopup", nullptr); break;
             case 5: case 6: case 7: owner->eventFromView("closeGirlSearchPopup4List", nullptr); break;
-            case 8: owner->eventFromView("onCloseSearch", nullptr); break;
+            case kModeRankingEvent:
+                // The cheer ranking event scene's picker closes its own layer.
+                owner->eventFromView("onCloseSearch", nullptr);
+                owner->removeChildByTag(kHostLayerTag);
+                break;
             case 10: owner->eventFromView("onSetSearchGirl", nullptr); break;
             default: break;
         }
@@ -438,6 +497,7 @@ void NodeRankingSearch::setUpFrame() {
 
     auto* close = MenuItemImage::create("image/another/btn_close.png", "image/another/btn_close.png",
                                         [this](Ref* s) { onClose(s); });
+    close->setName("btn_close");
     Menu* closeMenu = Menu::create(close, nullptr);
     closeMenu->setPosition(frame->getPositionX() + size.width / 2.0f - 10.0f,
                            frame->getPositionY() + size.height / 2.0f - 10.0f);
@@ -450,6 +510,7 @@ void NodeRankingSearch::setUpFrame() {
         const std::string off = std::string("image/ranking/tab_") + kTabNames[i] + "_off.png";
         tabButtons[i] = MenuItemImage::create(on, off, [this](Ref* s) { onTabChange(s); });
         tabButtons[i]->setTag(i + 1);
+        tabButtons[i]->setName(std::string("tab_") + kTabNames[i]);
         tabButtons[i]->setPosition(Vec2::ZERO);
         tabMenus[i] = Menu::create(tabButtons[i], nullptr);
         tabMenus[i]->setPosition(kStandardOrigin.x + kStandardWidth + 45.0f,
@@ -572,7 +633,7 @@ void NodeRankingSearch::setUpStandardList() {
             picture->setPosition(-71.0f, 1.0f);
             button->addChild(picture, 3);
         }
-        Label* name = nameLabel(textOf(row, "NAME"));
+        Label* name = rankingparts::idolNameLabel(textOf(row, "NAME"));
         name->setPosition(-27.0f, -6.0f - name->getContentSize().height / 2.0f);
         button->addChild(name, 3);
         listContainer->addChild(button, 2);

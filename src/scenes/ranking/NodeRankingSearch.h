@@ -18,25 +18,27 @@
 //   modes 1 to 4 "closeGirlSearchPopup"; 5, 6 and 7 "closeGirlSearchPopup4List"; 8 "onCloseSearch";
 //   10 "onSetSearchGirl"; any other mode nothing.
 //
-// Modes built so far
-//   7  the star-point list of the live result: the idols of the team that played, once per running
-//      cheer ranking event that features them (after the tutorial only those can be picked). A pick
-//      stores the idol in DataUser::cheerTargetGirlId and the event of her row in
-//      DataUser::cheerTargetGirlId2 (0 in the tutorial); with no star points left
-//      (DataUser::liveStarPoint 0 or less) it shows "振り分け済みです" instead and the list stays.
-//      Mode 7 has no frame, no tabs and no close button: its host ends it.
-//   3  the lesson card list's idol filter: a pick stores the idol in
-//      DataUser::charaListFilterPickedGirlId.
-//   4  the wanted card of the card exchange: a pick stores the idol in DataUser::exchangeGirlId.
-//   5  the exchange material list's idol filter: a pick stores the idol in
-//      DataUser::exchangeListFilterPickedGirlId.
-//   10 the select draw of the gacha top: a pick stores the idol in DataUser::gachaSelectGirlId;
-//      the close button leaves it at -1 (as every picker's entry sets it).
+// Modes and what a pick stores
+//   1, 8  the weekly rankings and the cheer ranking event: DataUser::rankingCharaViewMode 1 (the
+//         single idol), rankingGirlId the idol, rankingPage 1; the picker slides out and sends
+//         "gotoRankingChara" to the host, then removes the host's layer itself.
+//   2     the album filter: DataUser::albumFilterPickedGirlId.
+//   3     the lesson card list's filter: DataUser::charaListFilterPickedGirlId.
+//   4, 5  the card exchange: DataUser::exchangeGirlId, exchangeListFilterPickedGirlId.
+//   6     the cheer target (no host opens it): DataUser::cheerTargetGirlId.
+//   7     the star-point list of the live result: the idols of the team that played, once per
+//         running cheer ranking event that features them, with the idol's stage in it (after the
+//         tutorial only those can be picked). A pick stores the idol in
+//         DataUser::cheerTargetGirlId and the event of her row in DataUser::cheerTargetGirlId2 (0
+//         in the tutorial); with no star points left (DataUser::liveStarPoint 0 or less) it shows
+//         "振り分け済みです" instead and the list stays. Mode 7 has no frame, no tabs and no close
+//         button: its host ends it.
+//   10    the select draw of the gacha top: DataUser::gachaSelectGirlId; the close button leaves
+//         it at -1 (as every picker's entry sets it).
 // Every mode but 7 is the framed form: the frame with its close button, three tabs down its right
 // side (solo, group, my list) and the idols or groups by initial, a section header before each
 // initial; picking a group lists that group's idols under its name, with a back button to the
-// groups. The picks of the other framed modes (1 rankings, 2 album, 8 ranking event) come with
-// their hosts: until then a pick there stores nothing.
+// groups. In modes 1, 6, 8 and 10 the idols hidden from the album are not listed on the idol tabs.
 #pragma once
 
 #include "data/Record.h"
@@ -57,12 +59,17 @@ class NodeRankingSearch : public BaseNode {
 public:
     static constexpr int kHostLayerTag = 99999960;
     static constexpr int kModeStarPoints = 7;
+    static constexpr int kModeRankingEvent = 8;
     static constexpr int kModeGacha = 10;
     static constexpr int kTabSolo = 1;
     static constexpr int kTabGroup = 2;
     static constexpr int kTabMyList = 3;
 
     static NodeRankingSearch* createWithParent(Base* owner, int mode);
+    // The hosts' standard overlay: a (30, 30, 30) layer of alpha 170 and the visible size at z
+    // 999999999 with the tag kHostLayerTag, swallowing every touch at priority -1, holding a picker
+    // of the mode whose tag is the first tab. Answers the picker (null when it cannot be made).
+    static NodeRankingSearch* openOnOverlay(Base* host, int mode, int firstTab);
     ~NodeRankingSearch() override;
 
     void onEnter() override;
@@ -83,6 +90,8 @@ public:
     void onChara(engine::Ref* sender);
     void onDummy(engine::Ref* sender);
     void onDmy(engine::Ref* sender);
+    // Tag 1: the favourite idols' ranking ("gotoRankingChara"); tag 2: the favourite groups'.
+    void onListMode(engine::Ref* sender);
 
     // ---- members, in declaration order ----
     // The listed rows; a pick button's tag is an index into it. In mode 7 each row also carries
@@ -111,4 +120,7 @@ private:
     void setUpStarPointList();
     // One row of the star-point list at its grid cell.
     void addStarPointRow(const Record& row, const engine::Vec2& centre, bool tutorial);
+    // The stage the star-point row's idol stands on in the row's event, from the last cheer
+    // summary; 0 when none is shown.
+    int starPointStage(const Record& row) const;
 };

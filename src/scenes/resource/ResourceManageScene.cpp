@@ -62,6 +62,7 @@ void ResourceManageScene::removeLocalResource() {
     FileUtils* files = FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + "resource/";
     files->removeDirectory(folder);
+    files->purgeCachedEntries();  // no picture of the removed folder is served from the kept paths
     // When the folder cannot be made again the repair goes on; the downloads then report.
     if (!files->isDirectoryExist(folder) && ::mkdir(folder.c_str(), 0775) != 0)
         engine::log("resource repair: cannot make %s", folder.c_str());

@@ -6,6 +6,7 @@
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
+#include "scenes/menu/MigrationSendingChain.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/title/NodeGameMigration.h"
 #include "scenes/title/TitleScene.h"
@@ -46,13 +47,6 @@ void TitleScene::removePanel(Panel*& member) {
     if (!member) return;
     member->removeFromParent();
     member = nullptr;
-}
-
-template <class Panel>
-void TitleScene::openSendingPanel(Panel*& member) {
-    if (member) return;
-    member = placed(Panel::createWithParent(this));
-    if (member) addChild(member, 1);
 }
 
 // ===================================================================================== panels
@@ -136,51 +130,33 @@ void TitleScene::receivingSideEvent(const std::string& event) {
 // ===================================================================================== sending side
 
 void TitleScene::sendingSideEvent(const std::string& event) {
-    if (event == "onCofirmYes") {
-        if (menuMigrationConfirmPanel) menuMigrationConfirmPanel->onConfirm();
-    } else if (event == "nextFromMigration") {
-        removePanel(menuMigrationPanel);
-        openSendingPanel(menuMigrationConfirmPanel);
-    } else if (event == "onPostUserDataComplete") {
+    MigrationSendingChain chain(this, menuMigrationPanel, menuMigrationConfirmPanel, menuMigrationCompletePanel,
+                                menuMigrationFinishPanel);
+    if (event == "backToMigrationFromMigration") {
         removePanel(menuMigrationConfirmPanel);
-        openSendingPanel(menuMigrationCompletePanel);
-    } else if (event == "finishMigration") {
-        removePanel(menuMigrationCompletePanel);
-        openSendingPanel(menuMigrationFinishPanel);
-    } else if (event == "backToSplashFromMigration") {
-        removePanel(menuMigrationFinishPanel);
-        Manager::gotoScene(1);
-    } else if (event == "backToMigrationFromMigration") {
-        removePanel(menuMigrationConfirmPanel);
-        openSendingPanel(menuMigrationPanel);
+        chain.openMenu();
     } else if (event == "backToTopFromMigration" || event == "onPostUserDataNgSend") {
         // Once per event: a second slide-in would move the input panel a further screen width.
         backToTopFromMigration();
     } else if (event == "onGoToMigraion") {
-        openSendingPanel(menuMigrationPanel);
+        chain.openMenu();
         setCommonHeaderVisible(false);
-    } else if (event == "onDataSavingStart") {
-        AppData::setBool("isServerDataSavingStarted", true);
-        DataServer::getInstance()->postDataBackup();
-    } else if (event == "onDataSavingCancel") {
-        // "No" of the data-guarantee question: the menu panel gets its buttons back.
-        if (menuMigrationPanel) menuMigrationPanel->eventFromView(event, nullptr);
     } else if (event == "onPostDataBackupComplete") {
         if (dataSavingRequested == 1) {
             getUserPinCode();
         } else if (menuMigrationPanel) {
             // A fresh menu panel shows the started data guarantee.
-            removePanel(menuMigrationPanel);
-            openSendingPanel(menuMigrationPanel);
+            chain.rebuildMenu();
         }
+    } else {
+        chain.handle(event);
     }
 }
 
 void TitleScene::backToTopFromMigration() {
-    removePanel(menuMigrationPanel);
-    removePanel(menuMigrationConfirmPanel);
-    removePanel(menuMigrationCompletePanel);
-    removePanel(menuMigrationFinishPanel);
+    MigrationSendingChain(this, menuMigrationPanel, menuMigrationConfirmPanel, menuMigrationCompletePanel,
+                          menuMigrationFinishPanel)
+        .removeAll();
     removePanel(migrationConfirmPanel);
     if (migrationInputPanel) migrationInputPanel->showNodes("onEndShowNodes");
     setCommonHeaderVisible(true);

@@ -121,6 +121,4 @@ private:
     void resumeMakerList();
     template <class Panel>
     void removePanel(Panel*& member);
-    template <class Panel>
-    void openSendingPanel(Panel*& member);
 };

@@ -12,6 +12,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "framework/EntryScope.h"
 #include "framework/BaseNode.h"
 #include "net/DataServer.h"
 #include "platform/Director.h"
@@ -53,6 +54,8 @@ bool Top::init() {
 std::string Top::getDumpText() const { return "step=" + std::to_string(checkStep); }
 
 void Top::onEnter() {
+    chainReads = std::make_unique<userdb::ReadBatch>();
+    EntryScope entry;  // the entry itself: its pictures looked up once
     Base::onEnter();
     initAppData();
     initValues();
@@ -258,6 +261,7 @@ void Top::stepQueues() {
         if (eventId >= 1) showRankingEventReward(eventId, intOf(entry, "GIRL_ID"));
     }
     // Otherwise the chain has ended: the home is idle at step 200.
+    chainReads.reset();
 }
 
 // ===================================================================================== the event table

@@ -18,6 +18,7 @@
 //                    the story-open notice)
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@
 #include "framework/Base.h"
 #include "platform/Geometry.h"
 #include "platform/Ref.h"
+
+namespace userdb {
+class ReadBatch;
+}
 
 namespace engine {
 class Label;
@@ -149,6 +154,9 @@ public:
     bool layoutBuilt = false;
 
 private:
+    // The chain's reads, from the entry until it rests, on one connection.
+    std::unique_ptr<userdb::ReadBatch> chainReads;
+
     using EventHandler = void (Top::*)(const std::string& event);
     struct EventRoute {
         const char* name;

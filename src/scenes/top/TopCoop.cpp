@@ -16,7 +16,6 @@ using records::textOf;
 
 namespace {
 constexpr int kCoopEventKind = 4;
-constexpr int kHomeMessageKind = 50;
 }  // namespace
 
 void Top::checkToGotoEventTop() {
@@ -84,24 +83,12 @@ void Top::onCoopStatusComplete() {
 }
 
 RecordList Top::coopLoginMessageFields(const Record& status) const {
-    const Record info = DataUser::getInstance()->userInfo_get();
-    const Record leader = DataServer::leaderCard();
-    const std::string name = textOf(info, "USER_NAME");
+    const std::string name = textOf(DataUser::getInstance()->userInfo_get(), "USER_NAME");
     // The fixed message is downloaded text: it is filled only through the checked formatter.
-    const std::string message =
-        Manager::fillMessage(DataMaster::getInstance()->getCoopFixedMessage(3, kHomeMessageKind), {name});
-    constexpr auto column = &FirebaseDatabaseController::column;
-    return {
-        column("s", 0, static_cast<int>(engine::Clock::now())),
-        column("tm", 0, intOf(status, "team_id")),
-        column("t", 0, kHomeMessageKind),
-        column("u", 3, textOf(info, "USER_ID")),
-        column("ut", 3, std::string()),
-        column("h", 3, name),
-        column("m", 3, message),
-        column("lc", 0, intOf(leader, "CHARA_ID")),
-        column("ls", 0, intOf(leader, "STATUS")),
-    };
+    const std::string message = Manager::fillMessage(
+        DataMaster::getInstance()->getCoopFixedMessage(3, static_cast<int>(BoardMessageKind::HomeLogin)), {name});
+    return FirebaseDatabaseController::messageColumns(intOf(status, "team_id"), BoardMessageKind::HomeLogin, "",
+                                                      message);
 }
 
 void Top::postCoopLoginMessage(const Record& status) {

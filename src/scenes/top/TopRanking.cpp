@@ -11,6 +11,7 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "app/SceneRegistry.h"
+#include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
 #include "scenes/top/Top.h"
 
@@ -27,16 +28,6 @@ std::string formatted(const char* format, int a, int b) {
     return text;
 }
 
-std::string formatted(const char* format, int a, int b, int c) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
-}
-
-void appendItem(std::string& list, const std::string& item) {
-    if (!list.empty()) list += ",";
-    list += item;
-}
 
 }  // namespace
 
@@ -52,9 +43,9 @@ void Top::checkRankingEvent() {
         const Record info = master->getRankingEventInfo(eventId);
         // The end minute's second 59 still belongs to the event.
         if (!(now > DataMaster::getPeriodTime(info, "END_", 59))) continue;
-        appendItem(events, formatted("{\"eid\": %d, \"up\": %d}", eventId, 0));
+        cheerevents::appendEntry(events, cheerevents::summaryEventEntry(eventId, 0));
         for (const Record& pickup : master->getRankingEventPickup(intOf(info, "PICKUP_TYPE")))
-            appendItem(girls, formatted("{\"eid\": %d, \"gid\": %d, \"up\": %d}", eventId, intOf(pickup, "GIRL_ID"), 0));
+            cheerevents::appendEntry(girls, cheerevents::summaryIdolEntry(eventId, intOf(pickup, "GIRL_ID"), 0));
     }
     if (events.empty()) return goStep(7);
     DataServer::getInstance()->getCheersEventSummary(
@@ -121,16 +112,7 @@ void Top::bookRankingEvent(const Record& total, const RecordList& totals, const 
     writeHistory(intOf(first, "userpoint"), rank);
 }
 
-RecordList Top::rewardTier(const RecordList& rows, int rank) {
-    RecordList kept;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int rankNum = intOf(*it, "RANK_NUM");
-        if (rankNum < rank) break;
-        if (!kept.empty() && intOf(kept.back(), "RANK_NUM") != rankNum) kept.clear();
-        kept.push_back(*it);
-    }
-    return kept;
-}
+RecordList Top::rewardTier(const RecordList& rows, int rank) { return cheerevents::rewardTier(rows, rank); }
 
 void Top::giveRankingRewards(const RecordList& table, int rank, int eventId, int girlId) {
     DataUser* user = DataUser::getInstance();

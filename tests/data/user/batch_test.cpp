@@ -2,7 +2,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 
 #include "app/BuildConfig.h"
 #include "data/user/UserDb.h"
+#include "support/KillTrial.h"
 #include "support/ReadLock.h"
 
 #include "UserFixture.h"
@@ -112,29 +116,146 @@ TEST_F(BatchTest, InnerBatchJoinsTheOuterAndTheOuterEndCommits) {
     EXPECT_EQ(UserDb::counters().writeTransactions, 1);
 }
 
-// A statement refused inside a batch fails as it does without one; the later ones still run and
-// the batch commits them. Both ways end in the same rows.
-TEST_F(BatchTest, FailingStatementGivesTheSameRowsAsWithoutABatch) {
-    auto run = [&](bool batched) {
+// A batch is all or nothing: a statement refused, one that fails, or the database rolling the
+// transaction back on the way, and none of the batch is stored, the statements after the fault
+// are refused (they never reach the database), and the end answers not committed with one line.
+TEST_F(BatchTest, AFaultPartWayStoresNothingOfTheBatch) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        const char* logged;
+    } cases[] = {
+        {"a refused statement",
+         [] {
+             UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.find("'refused'") == std::string::npos; });
+             EXPECT_FALSE(UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES ('refused')"));
+         },
+         "a statement was refused"},
+        {"a failing statement",
+         [] { EXPECT_FALSE(UserDb::write("INSERT INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "again"})); },
+         "a statement failed"},
+        {"a statement that does not prepare",
+         [] { EXPECT_FALSE(UserDb::write("INSERT INTO userNothing (A) VALUES (?)", {"1"})); },
+         "did not prepare"},
+        // OR ROLLBACK: the database itself ends the transaction, as a full disk or an I/O error does.
+        {"the database rolls the transaction back",
+         [] {
+             EXPECT_FALSE(UserDb::write("INSERT OR ROLLBACK INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "x"}));
+         },
+         "rolled back by the database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         UserDb::write("DELETE FROM userItem");
         UserDb::write("DELETE FROM userCandyLog");
-        UserDb::setStatementHookForTesting(
-            [](const std::string& sql) { return sql.rfind("INSERT INTO userCandyLog", 0) != 0; });
+        UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "1"});
+        const std::vector<std::string> before = committedRows();
+        int reachedAfter = 0;
+        testing::internal::CaptureStderr();
         {
-            std::optional<Batch> batch;
-            if (batched) batch.emplace();
+            Batch batch;
             grant(7, 4);
+            c.fault();
+            UserDb::setStatementHookForTesting([&](const std::string&) {
+                ++reachedAfter;
+                return true;
+            });
             grant(8, 5);
-            if (batched) {
-                EXPECT_TRUE(batch->commit());
-            }
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userItem"), 0);  // refused too
+            UserDb::Connection late;
+            EXPECT_FALSE(late.ok());
+            EXPECT_FALSE(late.transaction().ok());
+            EXPECT_FALSE(batch.commit());
+            EXPECT_FALSE(batch.committed());
+            EXPECT_FALSE(Batch::active());
         }
+        const std::string log = testing::internal::GetCapturedStderr();
         UserDb::setStatementHookForTesting(nullptr);
-        return committedRows();
-    };
-    const std::vector<std::string> plain = run(false);
-    EXPECT_EQ(plain, (std::vector<std::string>{"item 7=4", "item 8=5", "item total=5"}));
-    EXPECT_EQ(run(true), plain);
+        EXPECT_EQ(reachedAfter, 0);
+        EXPECT_EQ(committedRows(), before);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        // The next operation runs on a connection of its own again.
+        grant(9, 1);
+        EXPECT_EQ(committedRows().size(), before.size() + 3);
+    }
+}
+
+// The disk fills part way (the child may not grow the file): the batch answers not committed and
+// the file holds what it held before, whole.
+TEST_F(BatchTest, AFullDiskStoresNothingOfTheBatch) {
+    grant(1, 1);
+    const std::vector<std::string> before = committedRows();
+    const long long size = static_cast<long long>(std::filesystem::file_size(UserDb::databasePath()));
+    const int code = testsupport::exitCodeWithFileLimit(size + 8192, [] {
+        Batch batch;
+        const std::string big(3000, 'x');
+        for (int i = 0; i < 200; ++i) UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {big});
+        grant(2, 2);
+        return batch.commit() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(committedRows(), before);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+}
+
+// Another connection holds the write lock: a brief hold is waited for; one held past the busy
+// time-out leaves a batch that writes nothing at all.
+TEST_F(BatchTest, ALockIsWaitedForBrieflyAndABatchThatCannotBeginWritesNothing) {
+    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(raw_, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Batch batch;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+        grant(5, 2);
+        EXPECT_TRUE(batch.commit());
+    }
+    holder.join();
+    EXPECT_EQ(committedRows().size(), 3u);
+
+    UserDb::setBusyTimeoutForTesting(100);
+    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    {
+        Batch batch;
+        EXPECT_TRUE(Batch::active());
+        ASSERT_EQ(sqlite3_exec(raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        grant(6, 2);  // the lock is free now, yet nothing of the batch may be written on its own
+        EXPECT_FALSE(UserDb::Connection().ok());
+        EXPECT_FALSE(batch.commit());
+    }
+    UserDb::setBusyTimeoutForTesting(-1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no write transaction"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(committedRows().size(), 3u);
+}
+
+// The writable folder is gone: nothing opens, nothing crashes; a one-value read answers 0 and a
+// batch writes nothing and says so.
+TEST_F(BatchTest, AFolderThatIsGoneFailsEveryFormQuietly) {
+    grant(1, 1);
+    std::filesystem::remove_all(home_);
+    EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 0);
+    EXPECT_FALSE(UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"1", "2"}));
+    EXPECT_FALSE(UserDb::Connection().ok());
+    testing::internal::CaptureStderr();
+    {
+        Batch batch;
+        grant(2, 2);
+        EXPECT_FALSE(batch.commit());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the database did not open"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(home_));
 }
 
 TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
@@ -154,18 +275,6 @@ TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
     EXPECT_EQ(committedRows(), std::vector<std::string>{});
     // The next operation runs on a connection of its own again.
     grant(5, 1);
-    EXPECT_EQ(committedRows().size(), 3u);
-}
-
-TEST_F(BatchTest, BatchThatCannotTakeItsTransactionStandsAside) {
-    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    testing::internal::CaptureStderr();
-    Batch batch;
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no write transaction"), std::string::npos);
-    EXPECT_FALSE(Batch::active());
-    ASSERT_EQ(sqlite3_exec(raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    grant(5, 2);  // as without a batch
-    EXPECT_FALSE(batch.commit());
     EXPECT_EQ(committedRows().size(), 3u);
 }
 
@@ -238,6 +347,135 @@ TEST_F(BatchTest, ConnectionTransactionAloneAndAsSavepoint) {
         amounts.push_back(r.at("AMOUNT").asString());
     }
     EXPECT_EQ(amounts, (std::vector<std::string>{"kept", "before", "released", "after"}));
+}
+
+// ------------------------------------------------------------------------------ read batches
+// A screen's entry reads on one connection inside one read transaction; what writes inside it
+// commits as it does without one.
+
+TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
+    UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "13"});
+    UserDb::resetCounters();
+    {
+        userdb::ReadBatch reads;
+        EXPECT_TRUE(userdb::ReadBatch::active());
+        EXPECT_FALSE(Batch::active());
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"}), 13);
+        EXPECT_EQ(UserDb::readRows("SELECT ITEM_ID FROM userItem").size(), 1u);
+        EXPECT_EQ(UserDb::readRowOrDone("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"6"}).at("ITEM_NUM").asString(),
+                  "(null)");
+        UserDb::Connection c;
+        EXPECT_EQ(c.readRow("SELECT ITEM_NUM FROM userItem").at("ITEM_NUM").asString(), "13");
+        // Only a shared lock is held: another connection can still take the write lock.
+        ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_exec(raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+        {
+            userdb::ReadBatch inner;  // joins
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), 0);
+        }
+        EXPECT_TRUE(userdb::ReadBatch::active());
+    }
+    EXPECT_FALSE(userdb::ReadBatch::active());
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(UserDb::counters().statements, 5);
+    EXPECT_EQ(UserDb::counters().writeTransactions, 0);
+    // Its lock went with it: a commit of another connection goes through.
+    ASSERT_EQ(sqlite3_exec(raw(), "INSERT INTO userCandyLog (AMOUNT) VALUES ('raw')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    // Without it, one open per statement again; while disabled it stands aside.
+    UserDb::resetCounters();
+    Batch::setDisabledForTesting(true);
+    {
+        userdb::ReadBatch reads;
+        EXPECT_FALSE(userdb::ReadBatch::active());
+        UserDb::readInt("SELECT count(*) FROM userItem");
+        UserDb::readInt("SELECT count(*) FROM userItem");
+    }
+    Batch::setDisabledForTesting(false);
+    EXPECT_EQ(UserDb::counters().opens, 2);
+}
+
+// Every way of writing inside a read batch commits when it would without one, stays on the read
+// batch's connection, and the reads after it see it.
+TEST_F(BatchTest, WritesInsideAReadBatchCommitAsWithoutIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;  // writes "log N=<name>"
+        int writeTransactions;
+    };
+    auto log = [](UserDb::Connection& c, const char* amount) {
+        return c.write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {amount});
+    };
+    const Case cases[] = {
+        {"static", [] { UserDb::write("INSERT INTO userCandyLog (AMOUNT) VALUES (?)", {"static"}); }, 1},
+        {"connection", [&] { UserDb::Connection c; log(c, "connection"); }, 1},
+        {"transaction",
+         [&] {
+             UserDb::Connection c;
+             userdb::Transaction tx = c.transaction();
+             ASSERT_TRUE(tx.ok());
+             log(c, "transaction");
+             log(c, "transaction");
+             EXPECT_TRUE(tx.commit());
+         },
+         1},
+        {"batch",
+         [&] {
+             Batch batch;
+             EXPECT_TRUE(Batch::active());
+             UserDb::Connection c;
+             log(c, "batch");
+             UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"total", "1"});
+             EXPECT_TRUE(batch.commit());
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDb::write("DELETE FROM userCandyLog");
+        UserDb::write("DELETE FROM userItem");
+        UserDb::resetCounters();
+        {
+            userdb::ReadBatch reads;
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), 0);
+            c.write();
+            EXPECT_FALSE(Batch::active());
+            // Committed already, and seen by the reads that follow.
+            const std::vector<std::string> committed = committedRows();
+            EXPECT_NE(std::find(committed.begin(), committed.end(), "log 1=" + std::string(c.name)), committed.end());
+            const long logs = std::count_if(committed.begin(), committed.end(),
+                                            [](const std::string& r) { return r.rfind("log ", 0) == 0; });
+            EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), int(logs));
+            EXPECT_TRUE(userdb::ReadBatch::active());
+        }
+        EXPECT_EQ(UserDb::counters().opens, 1);
+        EXPECT_EQ(UserDb::counters().writeTransactions, c.writeTransactions);
+    }
+}
+
+TEST_F(BatchTest, ReadBatchJoinsABatchAndLetsGoForTheRestoreAndSchemaSteps) {
+    {
+        Batch batch;
+        grant(1, 1);
+        userdb::ReadBatch reads;  // inside a batch: the batch's connection and transaction
+        EXPECT_FALSE(userdb::ReadBatch::active());
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 1);
+        EXPECT_EQ(committedRows(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(committedRows().size(), 3u);
+
+    UserDb::resetCounters();
+    {
+        userdb::ReadBatch reads;
+        UserDb::readInt("SELECT count(*) FROM userItem");
+        EXPECT_FALSE(Batch::refuses("the restore"));  // not refused: it runs on connections of its own
+        EXPECT_FALSE(userdb::ReadBatch::active());
+        EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 1);
+        EXPECT_TRUE(UserDb::schemaStep("CREATE TABLE IF NOT EXISTS userGacha (ID TEXT)"));
+    }
+    EXPECT_EQ(UserDb::counters().opens, 3);  // the read batch's, then one per statement
 }
 
 }  // namespace

@@ -37,6 +37,21 @@ TEST_F(NodeTest, UnaddedNodeIsReleasedAtTheEndOfTheFrameAddedOneLivesUntilRemove
     EXPECT_TRUE(*kept);
 }
 
+TEST_F(NodeTest, AWeakHandleReadsTheNodeUntilItIsDestroyed) {
+    auto* node = Node::create();
+    scene->addChild(node);
+    WeakNode<Node> weak(node);
+    WeakNode<Node> copy = weak;
+    EXPECT_EQ(weak.get(), node);
+    step(1);
+    EXPECT_EQ(copy.get(), node);  // kept by its parent across the frame
+    node->removeFromParent();
+    step(1);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(WeakNode<Node>().get(), nullptr);
+}
+
 TEST_F(NodeTest, ChildrenSortByZThenArrivalAndLookupsFindThem) {
     Node* a = Node::create();
     Node* b = Node::create();

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/FileUtils.h"
 #include "services_helpers.h"
@@ -111,6 +113,65 @@ TEST_F(FileUtilsTest, ReadWriteRemoveAndTheSearchOrder) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(fu()->listFiles(home.path()),
               (std::vector<std::string>{home.path() + "assets-root/", home.path() + "json/", home.path() + "mode.txt"}));
+}
+
+// fullPathForFilename keeps a found path until the folders change, and a name found nowhere while
+// a MissesKept lives; the file operations themselves always look on disk.
+TEST_F(FileUtilsTest, FullPathsAreKeptUntilTheFoldersChange) {
+    const std::string outside = home.path() + "image/late.png";
+    std::filesystem::create_directories(home.path() + "image");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"purge", [] { fu()->purgeCachedEntries(); }},
+        {"a write through the file utilities", [] { fu()->writeStringToFile("x", "other.txt"); }},
+        {"a removal", [] { fu()->removeFile("other.txt"); }},
+        {"the writable path set again", [this] { fu()->setWritablePath(home.path()); }},
+        {"the assets root set again", [this] { fu()->setAssetsRoot(assets_.string()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(outside);
+        fu()->purgeCachedEntries();
+        {
+            FileUtils::MissesKept misses;
+            for (const std::string& name : {std::string("image/late.png"), outside}) {
+                EXPECT_EQ(fu()->fullPathForFilename(name), "") << name;
+            }
+            // Put in place behind the utilities' back (as an unpacked archive member is): still
+            // missing for the kept answers, present for the file operations.
+            std::ofstream(outside) << "late";
+            EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
+            EXPECT_EQ(fu()->fullPathForFilename(outside), "");
+            EXPECT_TRUE(fu()->isFileExist("image/late.png"));
+            EXPECT_EQ(fu()->getStringFromFile("image/late.png"), "late");
+            const unsigned generation = fu()->cacheGeneration();
+            c.change();
+            EXPECT_NE(fu()->cacheGeneration(), generation);
+            EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
+            EXPECT_EQ(fu()->fullPathForFilename(outside), outside);
+        }
+    }
+    // Outside a MissesKept a miss is asked on disk again; a found path stays until the next change.
+    std::filesystem::remove(outside);
+    fu()->purgeCachedEntries();
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
+    std::ofstream(outside) << "late";
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
+    std::filesystem::remove(outside);
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
+    EXPECT_TRUE(fu()->removeDirectory("image"));
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
+    // The misses kept inside one go with its end.
+    {
+        FileUtils::MissesKept misses;
+        EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
+        std::filesystem::create_directories(home.path() + "image");
+        std::ofstream(outside) << "late";
+        EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), "");
+    }
+    EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
 }
 
 TEST_F(FileUtilsTest, PropertyListsRoundTrip) {

@@ -50,7 +50,7 @@ TEST_F(BoardPostTest, TheCallbackLivesOnlyOnTheMainThread) {
         {
             ThreadProbe probe;
             FirebaseDatabaseController::getInstance()->postMessage(
-                "message_board", "12_3", {FirebaseDatabaseController::column("m", 3, std::string("hi"))},
+                "message_board", "12_3", {FirebaseDatabaseController::column("m", BoardColumnType::Text, std::string("hi"))},
                 [probe, &answers, &onMain](bool ok) {
                     answers.push_back(ok);
                     onMain = onMain && engine::MainThread::isMainThread();

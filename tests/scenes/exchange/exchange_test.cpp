@@ -11,6 +11,7 @@
 #include "scenes/exchange/GameExchangeScene.h"
 #include "scenes/exchange/NodeGameExchangeBase.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
+#include "support/FaultSweep.h"
 #include "support/Harness.h"
 
 namespace {
@@ -110,6 +111,31 @@ TEST_F(ExchangeRulesTest, StoresTheNewCardDeletesTheMaterialsAndLogsBoth) {
     EXPECT_EQ(scene->panel, nullptr);
     EXPECT_FALSE(scene->getChildByTag(OverlayTag::kHeader)->isVisible());
     EXPECT_FALSE(scene->getChildByTag(OverlayTag::kHomeButton)->isVisible());
+}
+
+// Every statement of an exchange refused in turn: the new card, its album rows and the materials'
+// removal are stored together or not at all.
+TEST_F(ExchangeRulesTest, EveryFaultPointOfAnExchangeLeavesItWholeOrUndone) {
+    own(1, 101, {{"LEVEL", 5}});
+    own(2, 101);
+    own(3, 305);
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] {
+            scene = openScene();
+            ASSERT_NE(scene, nullptr);
+            chooseWanted(1, 1203);
+            chooseMaterials({2, 1, 3});
+            ASSERT_TRUE(tapShown("image/exchange/btn_exchange_on.png"));
+            step(5);
+            ASSERT_EQ(records::textOf(popup(), "positiveSelector"), "onExchangeDo");
+        },
+        [&] {
+            answerPopup("positiveSelector");
+            if (du()->exchangeTargetCharaId != 0) {
+                EXPECT_EQ(records::textOf(popup(), "title"), "保存エラー");
+            }
+        });
+    EXPECT_GT(sweep.endedBefore, 0);
 }
 
 TEST_F(ExchangeRulesTest, AFailedSaveKeepsEverythingAndPostsNothing) {

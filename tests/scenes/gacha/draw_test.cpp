@@ -11,6 +11,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/rtdb/RealtimeDatabase.h"
+#include "support/FaultSweep.h"
 
 namespace gachatest {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(DrawTest, ADrawThatCannotBeStoredChargesAndPostsNothing) {
     draws({0, 10});
     confirm(top);
     userdb::UserDb::setStatementHookForTesting(nullptr);
-    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara"), cards + 1) << "the first card stays";
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara"), cards) << "nothing of the draw stays";
     du()->setUserStatus();
     EXPECT_EQ(du()->userFriendPoint, 250);
     EXPECT_FALSE(top->isBusy);
@@ -183,6 +184,26 @@ TEST_F(DrawTest, ADrawThatCannotBeStoredChargesAndPostsNothing) {
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(onAnimation());
     EXPECT_TRUE(top->drawLog.empty());
+}
+
+// Every statement of a friend-point draw refused in turn: the draw is stored whole or not at all,
+// and a draw that is not stored shows the notice and charges nothing.
+TEST_F(DrawTest, EveryFaultPointOfADrawLeavesItWholeOrUndone) {
+    setBalances(0, 0, 250);
+    GameGachaTopScene* top = nullptr;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] {
+            top = openTop();
+            ASSERT_TRUE(press(top->tabLayers.at(1), "image/gacha/btn_gacha1_2.png"));
+            draws({0, 10});
+        },
+        [&] {
+            confirm(top);
+            if (top->drawLog.empty()) {
+                EXPECT_EQ(records::textOf(popupOf(top), "title"), "保存エラー");
+            }
+        });
+    EXPECT_GT(sweep.endedBefore, 0);
 }
 
 class BoardTest : public DrawTest {

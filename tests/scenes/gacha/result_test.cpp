@@ -14,6 +14,7 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "scenes/gacha/GameGachaResultScene.h"
+#include "support/FaultSweep.h"
 #include "widgets/NodeCommonTutorial.h"
 
 namespace gachatest {
@@ -262,6 +263,36 @@ TEST_F(ResultTest, TutorialTeamsThatCannotBeStoredAreWrittenAgainBeforeTheParty)
     EXPECT_EQ(server.requestCount("/api/v1/user/party/"), 1u);
     EXPECT_EQ(server.requestCount("/api/v1/userlog/gacharesult/"), 1u);
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID > ?", {lastCard}), 7) << "drawn once";
+}
+
+// Every statement of the tutorial's five teams refused in turn (the drawn cards stored before):
+// the teams are stored together or not at all, and a notice stands for teams not stored.
+TEST_F(ResultTest, EveryFaultPointOfTheTutorialTeamsLeavesThemWholeOrUnchanged) {
+    du()->isTutorialEnd = false;
+    du()->tutorialStep = 8;
+    const RecordList prepared = {{{"TYPE", 2}, {"ID", 3002}}, {{"TYPE", 2}, {"ID", 1201}}};
+    const RecordList teamsBefore = du()->userParty_get();
+    GameGachaResultScene* scene = nullptr;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] {
+            du()->gachaPreviewCards = prepared;
+            scene = open(kTutorial, 7, prepared);
+            du()->currentSceneId = GachaDrawScene::kResultSceneId;
+            // The cards drawn and stored, the teams not: the notice whose button writes them again.
+            userdb::UserDb::setStatementHookForTesting(
+                [](const std::string& sql) { return sql.rfind("REPLACE INTO userParty", 0) != 0; });
+            scene->eventFromView("onTutorialNext", nullptr);
+            userdb::UserDb::setStatementHookForTesting(nullptr);
+            ASSERT_EQ(records::textOf(popupOf(scene), "positiveSelector"), "onStoreTutorialTeams");
+            scene->closePopup();
+        },
+        [&] {
+            scene->eventFromView("onStoreTutorialTeams", nullptr);
+            if (du()->userParty_get() == teamsBefore) {
+                EXPECT_EQ(records::textOf(popupOf(scene), "title"), "保存エラー");
+            }
+        });
+    EXPECT_GT(sweep.endedBefore, 0);
 }
 
 TEST_F(ResultTest, TutorialMembersLeaveSlotsOfMissingNumbersEmpty) {

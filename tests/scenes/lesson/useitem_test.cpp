@@ -241,15 +241,18 @@ TEST_F(UseItemTest, AFailedCardWriteTakesNothing) {
     EXPECT_TRUE(du()->lessonBaseBefore.empty());
 }
 
-TEST_F(UseItemTest, AFailedStatusWriteKeepsTheStoredCoins) {
+TEST_F(UseItemTest, AFailedStatusWriteStoresNothingOfTheLesson) {
     giveSubItem(kOneLevel, 2);
     setUserInfo({{"USER_COIN", 1000}});
     ASSERT_NE(open(3, {{"SKILL_LEVEL", 2}}), nullptr);
     tapUnit(0);
     withStatusWriteFailing([&] { scene->eventFromView("onUseItemFromLesson", nullptr); });
-    EXPECT_EQ(intOf(du()->userChara_get(1), "SKILL_LEVEL"), 3) << "the card is improved";
+    EXPECT_EQ(intOf(du()->userChara_get(1), "SKILL_LEVEL"), 2) << "the card goes with the coins";
+    EXPECT_EQ(held(kOneLevel), 2);
     EXPECT_EQ(storedCoins(), 1000);
     EXPECT_EQ(du()->userCoin, 1000);
+    EXPECT_EQ(textOf(openPopup(scene), "title"), "保存エラー");
+    EXPECT_EQ(scene->animation, nullptr);
 }
 
 TEST_F(UseItemTest, ALevelWithoutANeedShowsAFullBar) {

@@ -10,6 +10,7 @@
 #include "scenes/live/GameLiveScene.h"
 #include "support/ContentFixture.h"
 #include "support/FrameFixture.h"
+#include "support/GameServer.h"
 #include "support/LiveContent.h"
 
 namespace livetest {
@@ -43,6 +44,16 @@ protected:
 
     std::unique_ptr<testsupport::ContentFixture> content;
     engine::RefPtr<GameLiveScene> kept;
+};
+
+// The live scene with the game server on the loopback: the reports of the end of a live answered
+// "OK", the OK button's picture in place; the tear-down lets the last requests finish.
+class ServedLiveTest : public LiveTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    testsupport::GameServer server;
 };
 
 }  // namespace livetest

@@ -2,9 +2,12 @@
 
 #include <fstream>
 
+#include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/MainThread.h"
 #include "platform/FileUtils.h"
 #include "platform/audio/SoundMiddleware.h"
 #include "support/LiveContent.h"
@@ -68,6 +71,23 @@ void LiveTest::setCardStats(int cardId, int life, int vocal, int perform, int vi
     card["PERFORM"] = perform;
     card["VISUAL"] = visual;
     user->userChara_update(card);
+}
+
+void ServedLiveTest::SetUp() {
+    LiveTest::SetUp();
+    Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
+    DataServer::getInstance()->resetForTesting();
+    for (const char* path : {"/api/v1/user/update2/", "/api/v1/music/send/", "/api/v1/user/profupdate/",
+                             "/api/v1/music/migrate/", "/api/v1/user/party/"})
+        server.replyJson(path, R"({"status":"OK"})");
+    writePicture("image/system/btn_ok.png", 80, 40);
+}
+
+void ServedLiveTest::TearDown() {
+    runUntil([] { return engine::MainThread::workInFlight() == 0; }, 2.0);
+    Manager::clearEnvHostsOverride();
+    DataServer::getInstance()->resetForTesting();
+    LiveTest::TearDown();
 }
 
 GameLiveScene* LiveTest::makeLive() {

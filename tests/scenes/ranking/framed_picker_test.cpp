@@ -217,4 +217,55 @@ TEST_F(FramedPickerTest, TheExchangePicksStoreTheIdolAndTellTheHost) {
     }
 }
 
+// Every framed mode's pick: the member it writes and the owner's event; the standard overlay the
+// hosts use; a second pick while closing is ignored.
+TEST_F(FramedPickerTest, EachModesPickWritesItsMemberAndTellsTheOwner) {
+    DataUser* user = DataUser::getInstance();
+    struct Case {
+        int mode;
+        int* member;
+        const char* event;
+        bool slides;  // the event comes after the 0.2 s slide, and the overlay goes
+    } cases[] = {{1, &user->rankingGirlId, "gotoRankingChara", true},
+                 {2, &user->albumFilterPickedGirlId, "closeGirlSearchPopup", false},
+                 {3, &user->charaListFilterPickedGirlId, "closeGirlSearchPopup", false},
+                 {4, &user->exchangeGirlId, "closeGirlSearchPopup", false},
+                 {5, &user->exchangeListFilterPickedGirlId, "closeGirlSearchPopup4List", false},
+                 {6, &user->cheerTargetGirlId, "closeGirlSearchPopup4List", false},
+                 {8, &user->rankingGirlId, "gotoRankingChara", true},
+                 {10, &user->gachaSelectGirlId, "onSetSearchGirl", false}};
+    for (const Case& c : cases) {
+        host->removeChildByTag(NodeRankingSearch::kHostLayerTag);
+        host->events.clear();
+        *c.member = 0;
+        user->gachaSelectGirlId = 7;
+        user->rankingCharaViewMode = 2;
+        user->rankingPage = 4;
+        NodeRankingSearch* picker = NodeRankingSearch::openOnOverlay(host, c.mode, NodeRankingSearch::kTabSolo);
+        step(1);
+        engine::Node* overlay = host->getChildByTag(NodeRankingSearch::kHostLayerTag);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->getLocalZOrder(), 999999999);
+        EXPECT_EQ(picker->getTag(), 1);
+        if (c.mode != 10) EXPECT_EQ(user->gachaSelectGirlId, -1) << "every opening " << c.mode;
+        NodeCommonScrollButton* button = nullptr;
+        for (engine::Node* child : picker->listContainer->getChildren()) {
+            auto* b = dynamic_cast<NodeCommonScrollButton*>(child);
+            if (b && records::intOf(picker->entries[size_t(b->getTag())], "ID") == 6) button = b;
+        }
+        ASSERT_NE(button, nullptr);
+        picker->onChara(button);
+        picker->onChara(button);  // closing: not taken again
+        EXPECT_EQ(*c.member, 6) << c.mode;
+        if (c.slides) {
+            EXPECT_TRUE(host->events.empty()) << c.mode;
+            EXPECT_EQ(user->rankingCharaViewMode, 1);
+            EXPECT_EQ(user->rankingPage, 1);
+            stepSeconds(0.3);
+            EXPECT_EQ(host->getChildByTag(NodeRankingSearch::kHostLayerTag), nullptr) << c.mode;
+        }
+        EXPECT_EQ(host->events, std::vector<std::string>{c.event}) << c.mode;
+    }
+}
+
 }  // namespace

@@ -7,10 +7,13 @@
 
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
+#include "platform/Config.h"
 #include "platform/FileUtils.h"
+#include "platform/Sprite.h"
 #include "scenes/resource/ResourceManageScene.h"
 #include "scenes/title/TitleScene.h"
 #include "support/ServedPlayerFixture.h"
+#include "support/TinyPng.h"
 #include "support/ZipBuilder.h"
 
 namespace {
@@ -88,6 +91,17 @@ TEST_F(ResourceManageTest, ResumedRepairRemovesWithoutAskingAndRunsBothChecksBef
     EXPECT_FALSE(du()->resourceRemoved);
     EXPECT_FALSE(AppData::getBool(kPending));
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(resource() + "music/music9999.acb"));
+}
+
+// A picture shown before the removal is not served from the kept paths after it, by either name.
+TEST_F(ResourceManageTest, APictureOfTheRemovedFolderIsNotServedFromTheKeptPaths) {
+    engine::Config::setPlaceholderPictures(false);
+    ASSERT_TRUE(FileUtils::getInstance()->createDirectory(resource() + "image"));
+    ASSERT_TRUE(testsupport::writeTinyPng(resource() + "image/shown.png", 4, 4));
+    const std::string names[] = {resource() + "image/shown.png", "resource/image/shown.png"};
+    for (const std::string& name : names) ASSERT_NE(engine::Sprite::create(name), nullptr) << name;
+    ResourceManageScene::removeLocalResource();
+    for (const std::string& name : names) EXPECT_EQ(engine::Sprite::create(name), nullptr) << name;
 }
 
 TEST_F(ResourceManageTest, RepairFlagStaysSetFromTheRemovalUntilTheSongHasArrived) {

@@ -10,6 +10,7 @@
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "net/iap/TarnIap.h"
+#include "platform/Ref.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Crypto.h"
 #include "platform/Director.h"
@@ -148,13 +149,14 @@ TEST_F(PurchaseTest, ASuccessGrantsTheDiamondsThePresentAndTheRowsThenShowsTheRe
     EXPECT_TRUE(testsupport::contains(
         testsupport::labelTexts(box),
         "ダイヤ60個とUR確定チケット1枚の\n購入が完了しました\nUR確定チケットはプレゼントボックスに送られました"));
-    engine::Node* list = shop->pageLayer->getChildByTag(NodeCommonPurchase::kListTag);
+    // Held, so that the rebuilt list cannot be made at the old one's freed address.
+    engine::RefPtr<engine::Node> list(shop->pageLayer->getChildByTag(NodeCommonPurchase::kListTag));
     ASSERT_TRUE(tapPicture("image/system/btn_ok1.png", shop));
     EXPECT_EQ(messageBox(shop), nullptr);
     // "onPurchaseCommonComplete": the page is built again.
     engine::Node* rebuilt = shop->pageLayer->getChildByTag(NodeCommonPurchase::kListTag);
     EXPECT_NE(rebuilt, nullptr);
-    EXPECT_NE(rebuilt, list);
+    EXPECT_NE(rebuilt, list.get());
 }
 
 TEST_F(PurchaseTest, ResultsByScreenTypeAndBonus) {

@@ -4,16 +4,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "DevProfile.h"
 #include "DevServer.h"
+#include "app/AppDelegate.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "net/DataServer.h"
@@ -26,18 +33,6 @@ namespace devservertest {
 
 inline const std::string kContent = std::string(SEVENLANE_BINARY_DIR) + "/devcontent/";
 inline const std::string kPrivateKey = std::string(SEVENLANE_BINARY_DIR) + "/devkeys/private.pem";
-
-// Runs the runner's commands in this process (with its scene commands); answers whether they ended
-// without an error, adding what they printed to output.
-inline bool runCommands(const std::string& commands, std::string& output) {
-    std::ostringstream out;
-    engine::ScriptConsole console(out);
-    SceneRegistry::addCommands(console);
-    std::istringstream script(commands);
-    console.run(script);
-    output += out.str();
-    return !console.failed();
-}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,6 +54,12 @@ inline bool runConsoleScript(const std::string& script, std::string& output,
     console.run(lines);
     output += out.str();
     return !console.failed();
+}
+
+// Runs the runner's commands in this process (with its scene commands, on the frame clock);
+// answers whether they ended without an error, adding what they printed to output.
+inline bool runCommands(const std::string& commands, std::string& output) {
+    return runConsoleScript(commands, output, [](engine::ScriptConsole& console) { SceneRegistry::addCommands(console); });
 }
 
 class DevServerTest : public testsupport::FrameTest {
@@ -83,6 +84,38 @@ protected:
         DataServer::getInstance()->resetForTesting();
         server.reset();
         FrameTest::TearDown();
+    }
+
+    // A script of tools/devserver run from the game's start: the names of the watched scenes in
+    // the order they were made (the script's failure is a test failure).
+    std::vector<std::string> runScript(const std::string& name, const std::vector<std::string>& watched) {
+        // The factories own the record: a scene made after the script (in the tear-down's frames)
+        // still writes into live memory.
+        auto shown = std::make_shared<std::vector<std::string>>();
+        for (const auto& [scene, factory] : SceneRegistry::sceneTable()) {
+            if (std::find(watched.begin(), watched.end(), scene) == watched.end()) continue;
+            SceneRegistry::set(scene, [shown, scene = scene, factory = factory] {
+                shown->push_back(scene);
+                return factory();
+            });
+        }
+        const std::string path =
+            (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver" / name).lexically_normal().string();
+        AppDelegate delegate;
+        delegate.run();
+        const std::string script = readFile(path);
+        EXPECT_FALSE(script.empty()) << path;
+        std::string output;
+        EXPECT_TRUE(runCommands(script, output)) << output;
+        return *shown;
+    }
+    // A POST to the API path under "/api/v1": the reply's JSON ({"status": "HTTP failure"} when
+    // there is no 200 reply).
+    nlohmann::json post(const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        auto reply = client.Post("/api/v1" + path, body, "application/json");
+        if (!reply || reply->status != 200) return nlohmann::json{{"status", "HTTP failure"}};
+        return nlohmann::json::parse(reply->body, nullptr, false);
     }
 
     std::unique_ptr<devserver::DevServer> server;

@@ -107,7 +107,8 @@ TEST_F(BootTest, ReturningPlayerGoesFromTheSplashThroughTheTitleToTheHome) {
               (std::vector<std::string>{"POST /info/info_android.php", "POST /api/v1/user/reg/",
                                         "POST /api/v1/token/get/", "POST /api/v1/user/party/",
                                         "POST /info/info_android.php", "POST /api/v1/present/support/",
-                                        "POST /api/v1/friend/summary/", "GET /web/web_ver.txt"}));
+                                        "POST /api/v1/friend/summary/", "POST /api/v1/coop/status/",
+                                        "GET /web/web_ver.txt"}));
 }
 
 TEST_F(BootTest, BootScriptTapsThroughTheLoginScenesOfANewDayAndEndsOnTheHome) {

@@ -2,56 +2,21 @@
 // screen from the home's top banner, trades points for the first reward and leaves, and the
 // server checks the point and campaign bodies and keeps the points of the run.
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "DevServerFixture.h"
-#include "app/AppDelegate.h"
-#include "app/SceneRegistry.h"
 #include "data/user/UserDb.h"
-#include "platform/ScriptConsole.h"
 
 using nlohmann::json;
 
 namespace {
 
-const std::string kScript = (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver/exchangeevent.script")
-                                .lexically_normal()
-                                .string();
-
-class ExchangeEventServerTest : public devservertest::DevServerTest {
-protected:
-    json post(const std::string& path, const std::string& body) {
-        httplib::Client client("127.0.0.1", server->port());
-        auto reply = client.Post("/api/v1" + path, body, "application/json");
-        if (!reply || reply->status != 200) return json{{"status", "HTTP failure"}};
-        return json::parse(reply->body, nullptr, false);
-    }
-};
+using ExchangeEventServerTest = devservertest::DevServerTest;
 
 TEST_F(ExchangeEventServerTest, TheScriptReachesTheScreenFromTheTopBannerAndTradesPoints) {
-    std::vector<std::string> shown;
-    for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
-        if (name != "Top" && name != "GameExchangeEventTopScene") continue;
-        SceneRegistry::set(name, [&shown, name = name, factory = factory] {
-            shown.push_back(name);
-            return factory();
-        });
-    }
-    AppDelegate delegate;
-    delegate.run();
-    std::ostringstream out;
-    engine::ScriptConsole console(out);
-    std::istringstream script(devservertest::readFile(kScript));
-    ASSERT_FALSE(script.str().empty()) << kScript;
-    console.run(script);
-    EXPECT_FALSE(console.failed()) << out.str();
-    EXPECT_EQ(shown, (std::vector<std::string>{"Top", "GameExchangeEventTopScene", "Top"}));
+    EXPECT_EQ(runScript("exchangeevent.script", {"Top", "GameExchangeEventTopScene"}),
+              (std::vector<std::string>{"Top", "GameExchangeEventTopScene", "Top"}));
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'EXCHANGE_EVENT_PERSONAL'"), 1);
     // The query and the trade of the 100-point reward.
     EXPECT_EQ(post("/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})").value("eventpoint", -1), 19900);

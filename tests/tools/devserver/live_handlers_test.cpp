@@ -36,11 +36,51 @@ protected:
     }
 };
 
+// The cheer rankings answer with a row per idol the request names and the top players, in the
+// reply keys the client reads.
+TEST_F(LiveHandlersTest, TheCheerRankingsAnswerTheIdolsAsked) {
+    httplib::Client client("127.0.0.1", server->port());
+    json total = {{"eventid", "2"}, {"point", "30"}, {"lcharaid", "1001"}, {"lcharalv", "1"}, {"lcharastatus", "0"},
+                  {"pgids", {5, 6}}, {"p_eventid", "0"}, {"p_girlid", "0"}, {"p_ranknum", "0"}, {"p_plateid", "0"}};
+    auto reply = client.Post("/api/v1/cheers/rankingtotal/", total.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    json parsed = json::parse(reply->body);
+    ASSERT_EQ(parsed["userpoints"].size(), 2u);
+    EXPECT_EQ(parsed["userpoints"][1]["gid"], 6);
+    EXPECT_EQ(parsed["userpoints"][1]["up"], 30);
+    EXPECT_EQ(parsed["listtop"].size(), 3u);
+    EXPECT_TRUE(parsed["listtop"][0].contains("totalPoint"));
+    // The summary: the content's event 1 is over and fixed, a place only where points were given.
+    json summary = {{"eventid", "0"}, {"eget", json::array()},
+                    {"elist", json::array({{{"eid", 1}, {"up", 0}}, {{"eid", 2}, {"up", 0}}})},
+                    {"pglist", json::array({{{"eid", 2}, {"gid", 5}, {"up", 0}}, {{"eid", 2}, {"gid", 6}, {"up", 30}}})}};
+    reply = client.Post("/api/v1/cheers/rankingsummary/", summary.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    parsed = json::parse(reply->body);
+    EXPECT_EQ(parsed["totalpoints"][0]["st"], -1);
+    EXPECT_EQ(parsed["totalpoints"][1]["st"], 0);
+    EXPECT_EQ(parsed["userpoints"][0]["rk"], 0);
+    EXPECT_EQ(parsed["userpoints"][1]["rk"], 5);
+    json idol = total;
+    idol.erase("pgids");
+    idol["girlid"] = "5";
+    reply = client.Post("/api/v1/cheers/rankingidol/", idol.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    parsed = json::parse(reply->body);
+    EXPECT_EQ(parsed["gi"], 5);
+    EXPECT_EQ(parsed["up"], 30);
+}
+
 TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputStatus) {
     DataServer* ds = DataServer::getInstance();
     ds->postScoreParams = {{"EVENT_ID", "0"}, {"MUSIC_ID", 1},   {"DIFFICULTY", 2},
                            {"HIGHSCORE", 4567}, {"CLEAR_COUNT", 1}, {"FIRST", 1}};
-    ds->getCheersEventSummaryParams = {{"EVENT_ID", 0}, {"GIRLS", "1,2"}, {"EVENTS", ""}, {"GET_ENABLE_EVENTS", ""}};
+    ds->getCheersEventSummaryParams = {{"EVENT_ID", 0},
+                                       {"GIRLS", R"({"eid": 2, "gid": 5, "up": 0},{"eid": 2, "gid": 6, "up": 30})"},
+                                       {"EVENTS", R"({"eid": 1, "up": 0})"},
+                                       {"GET_ENABLE_EVENTS", ""}};
+    ds->getCheersEventRankingGroupParams = {{"EVENT_ID", 2}};
+    ds->getCheersEventRankingCharaParams = {{"EVENT_ID", 2}, {"GIRL_ID", 5}};
     struct Endpoint {
         const char* path;
         std::string body;  // as the client writes it
@@ -53,6 +93,9 @@ TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputSt
         {"/user/update2/", ds->userInfoBody(), "12302", "userrank"},
         {"/user/profupdate/", ds->userProfileBody(), "12502", "playcountnormal"},
         {"/cheers/rankingsummary/", ds->cheersEventSummaryBody(), devserver::kInvalidInput, "pglist"},
+        {"/cheers/rankingtotal/", ds->cheersEventRankingGroupBody(), devserver::kInvalidInput, "pgids"},
+        {"/cheers/rankingidol/", ds->cheersEventRankingCharaBody(), devserver::kInvalidInput, "girlid"},
+        {"/friend/request/", R"({"searchuserid":"90000001"})", devserver::kInvalidInput, "searchuserid"},
     };
     for (const Endpoint& e : endpoints) {
         SCOPED_TRACE(e.path);

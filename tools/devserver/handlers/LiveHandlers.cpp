@@ -1,7 +1,9 @@
 // The reports of a live's end and its result: the score report, the song-record migration, the
-// player's status and profile reports and the cheer ranking summary. The development server keeps
+// player's status and profile reports (the cheer ranking summary is with the cheer rankings), and
+// the song rankings of the live select's leaderboards. The development server keeps
 // nothing of them; it checks each body as the game server does (every field present and in the
 // client's form) and answers a body it cannot take with the endpoint's invalid-input status.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,11 +54,34 @@ bool validProfile(const json& body) {
     return true;
 }
 
-bool validCheerSummary(const json& body) {
+// A song ranking page request: {"eventid":"0","musicid":M,"difficulty":D,"offset":O,"count":C}.
+bool validSongRanking(const json& body) {
     if (!quotedNumbers(body, {"eventid"})) return false;
-    for (const char* list : {"eget", "pglist", "elist"})
-        if (!body.contains(list) || !body[list].is_array()) return false;
-    return true;
+    for (const char* key : {"musicid", "difficulty", "offset", "count"})
+        if (!body.contains(key) || !body[key].is_number_integer()) return false;
+    const long long d = body["difficulty"].get<long long>();
+    return body["musicid"].get<long long>() > 0 && d >= 1 && d <= 5 && body["offset"].get<long long>() >= 0 &&
+           body["count"].get<long long>() > 0;
+}
+
+// A ranking of 45 players with the player at place 25; the page from the asked offset.
+void addSongRanking(DevServer& server, const std::string& path, const char* list, const char* value,
+                    const char* ownKey) {
+    server.loopback().onRequest(path, [list, value, ownKey](const testsupport::ReceivedRequest& request) {
+        const json body = parsed(request);
+        if (!validSongRanking(body)) return statusReply(kInvalidInput);
+        constexpr long long kPlayers = 45;
+        const long long offset = body["offset"].get<long long>();
+        const long long count = body["count"].get<long long>();
+        json rows = json::array();
+        for (long long place = offset + 1; place <= std::min(kPlayers, offset + count); ++place)
+            rows.push_back({{"ranking", place}, {value, 100000 - 1000 * place}, {"userid", std::to_string(90000000 + place)},
+                            {"username", "開発プレイヤー" + std::to_string(place)}, {"userrank", 60 - place},
+                            {"lcharaid", 1001 + place % 3}, {"lcharalv", 10 + place}, {"lcharastatus", 0}});
+        json reply = {{"status", "OK"}, {"totalcount", kPlayers}, {"offset", offset}, {"count", count},
+                      {ownKey, 25}, {list, rows}};
+        return testsupport::ScriptedReply::json(reply.dump());
+    });
 }
 
 // A handler that answers "OK" with members when valid(body) holds, else the status invalid.
@@ -71,13 +96,14 @@ void addChecked(DevServer& server, const std::string& path, Check valid, std::st
 }  // namespace
 
 void addLiveHandlers(DevServer& server) {
+    addSongRanking(server, "/api/v1/normalranking/highscoreranking/", "normalhighscoreranking", "highscore",
+                   "highscoreranking");
+    addSongRanking(server, "/api/v1/normalranking/clearcountranking/", "normalclearcountranking", "clearcount",
+                   "clearcountranking");
     addChecked(server, "/api/v1/music/send/", validScore, kInvalidInput);
     addChecked(server, "/api/v1/music/migrate/", validMigration, kInvalidInput);
     addChecked(server, "/api/v1/user/update2/", validStatus, "12302");
     addChecked(server, "/api/v1/user/profupdate/", validProfile, "12502");
-    // No cheer ranking event runs on the development server.
-    addChecked(server, "/api/v1/cheers/rankingsummary/", validCheerSummary, kInvalidInput,
-               "\"events\":[],\"list\":[],\"userpoints\":[],\"totalpoints\":[]");
 }
 
 }  // namespace devserver

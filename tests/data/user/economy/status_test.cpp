@@ -155,9 +155,9 @@ TEST_F(StatusTest, StatusWriteRefusedByTheDatabaseRollsTheBookingBack) {
     EXPECT_EQ(totals(), (std::vector<int>{0, 40, 0, 0}));
 }
 
-// Inside a batch the save's own transaction is a savepoint: a refused status write undoes its
-// booking and nothing else; the batch commits the writes around it.
-TEST_F(StatusTest, FailedSaveInsideABatchUndoesOnlyItsBooking) {
+// Inside a batch the save's own transaction is a savepoint, yet a refused status write (by the
+// hook or by the database) leaves the batch nothing to commit: the writes around it go too.
+TEST_F(StatusTest, FailedSaveInsideABatchUndoesTheWholeBatch) {
     for (bool byTrigger : {false, true}) {
         SCOPED_TRACE(byTrigger ? "trigger" : "hook");
         saveBalances(100, 0);
@@ -175,14 +175,14 @@ TEST_F(StatusTest, FailedSaveInsideABatchUndoesOnlyItsBooking) {
             du()->updateUserStatus();
             UserDb::setStatementHookForTesting(nullptr);
             du()->addSubItem(302, 3);
-            EXPECT_TRUE(batch.commit());
+            EXPECT_FALSE(batch.commit());
         }
         if (byTrigger) {
             ASSERT_TRUE(exec("DROP TRIGGER refuse"));
         }
         EXPECT_EQ(totals(), (std::vector<int>{0, 0, 0, 0}));
         EXPECT_EQ(savedBalances().first, 100);
-        EXPECT_EQ(rowCount("userItem"), 2);
+        EXPECT_EQ(rowCount("userItem"), 0);
         du()->updateUserStatus();
         EXPECT_EQ(totals(), (std::vector<int>{0, 40, 0, 0}));
     }

@@ -289,7 +289,7 @@ TEST_F(GachaTest, ADrawThatCannotStoreEveryCardChargesNothing) {
     } cases[] = {
         {"a card without a master row", 2, {0, 10}, false, 0},
         {"a daily sheet of no weight", 201, {0}, false, 0},
-        {"the second card's write fails", 2, {0, 0}, true, 1},
+        {"the second card's write fails", 2, {0, 0}, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -221,7 +221,7 @@ TEST_F(CardsTest, TeamsWrittenTogetherAreAllOrNothing) {
             if (c.inBatch) batch.emplace();
             stored = du()->userParty_updateAll(teams);
             if (batch) {
-                EXPECT_TRUE(batch->commit());
+                EXPECT_EQ(batch->commit(), c.failingWrite == 0);
             }
         }
         userdb::UserDb::setStatementHookForTesting(nullptr);

@@ -12,6 +12,7 @@
 #include "scenes/lesson/NodeGameLessonCharaList.h"
 #include "scenes/lesson/NodeGameLessonLessonBase.h"
 #include "scenes/lesson/TrainingFixture.h"
+#include "support/FaultSweep.h"
 
 namespace lessontest {
 namespace {
@@ -259,6 +260,28 @@ TEST_F(LessonRulesTest, UnstoredCardTakesNothingAndPostsNothing) {
     panel->doLesson();
     EXPECT_EQ(intOf(du()->userItem_get(kExpItem), "ITEM_NUM"), 2);
     EXPECT_EQ(intOf(du()->userChara_get(1), "LEVEL"), 5);
+}
+
+// Every statement of a lesson with two partners refused in turn: the card, the coins and the
+// partners are stored together or not at all.
+TEST_F(LessonRulesTest, EveryFaultPointOfALessonLeavesItWholeOrUndone) {
+    addTrainingCard(1, 1, {{"LEVEL", 3}});
+    addCards(2, 2, {{"CHARA_ID", masterCard(2)}, {"RARE", 2}});
+    NodeGameLessonLessonBase* panel = nullptr;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] {
+            panel = openLessonBase(1);
+            du()->lessonPartnerIds = {2, 3};
+            du()->lessonCoinCost = 42;
+            du()->lessonExpTotal = 120;
+        },
+        [&] {
+            panel->doLesson();
+            if (!du()->lessonPartnerIds.empty()) {
+                EXPECT_EQ(popupTitle(), "保存エラー");
+            }
+        });
+    EXPECT_GT(sweep.endedBefore, 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ public:
     std::vector<std::string> log;
     std::vector<Record> popups;
     int audioStatus = 0;      // 2 once the song plays
+    bool costStored = true;   // what consumeStamina answers
     int64_t audioMs = 0;      // the playback time; advanced by the frames while playing
     bool audioRuns = true;    // the playback time follows the frames
     int endGameCalls = 0;
@@ -64,7 +65,10 @@ public:
     void pauseSong() override { rec("pauseSong"); audioStatus = 1; }
     void playSe(const std::string& cue, int priority) override { rec("se " + cue + " " + std::to_string(priority)); }
     void playSimpleSe(const std::string& name) override { rec("simple " + name); }
-    void consumeStamina() override { rec("consumeStamina"); }
+    bool consumeStamina() override {
+        rec("consumeStamina");
+        return costStored;
+    }
     void useBoostItem(int id) override { rec("boost " + std::to_string(id)); }
     void onDailySpecialPlayFlag(int flag) override { rec("daily " + std::to_string(flag)); }
     void showSongLabels() override { rec("songLabels"); }

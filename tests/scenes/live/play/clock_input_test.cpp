@@ -40,6 +40,19 @@ TEST(LiveClockStart, ChargesOnceInTheFirstPlayingFrameAndReadsEverySixtieth) {
     EXPECT_EQ(times[120], 1.5f);  // read again at frame 120 (the player stood still)
 }
 
+TEST(LiveClockStart, ALiveWhoseCostWasNotStoredGoesNoFurther) {
+    Rig rig;
+    rig.build({cell(240, 3, "1")});
+    rig.play.liveState = LiveState::Playing;
+    rig.play.config.selectedBoostItemId = 7;
+    rig.screen.costStored = false;
+    rig.screen.audioStatus = 2;
+    rig.frames(60);
+    EXPECT_EQ(rig.screen.log, std::vector<std::string>{"consumeStamina"});
+    EXPECT_EQ(rig.play.liveState, LiveState::Waiting);
+    EXPECT_EQ(rig.play.clock.musicTime, 0.0f);
+}
+
 TEST(LiveClockStart, LoadErrorOnceAfterThreeHundredWaitingFrames) {
     struct Case {
         int playingAtFrame;  // 1-based frame the song first reports playing; 0 never

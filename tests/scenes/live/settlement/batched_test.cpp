@@ -83,9 +83,10 @@ protected:
     std::string templateDb_;
 };
 
-// Without a batch and inside one, the same lives (and the same refused statement) leave the same
-// database, table by table.
-TEST_F(BatchedSettlementTest, SameRowsAsWithoutABatch) {
+// Without a batch and inside one, the same lives leave the same database, table by table; with a
+// statement refused, the batch keeps nothing of the settlement while statement by statement the
+// rest of it is written.
+TEST_F(BatchedSettlementTest, SameRowsAsWithoutABatchAndNothingWhenAStatementIsRefused) {
     struct Case {
         const char* name;
         const char* refused;  // statements starting so fail
@@ -95,9 +96,11 @@ TEST_F(BatchedSettlementTest, SameRowsAsWithoutABatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string dumps[2];
+        std::string start;
         for (int batched = 0; batched < 2; ++batched) {
             userdb::Batch::setDisabledForTesting(batched == 0);
             startOver();
+            start = du()->sqliteGetAllData();
             if (c.refused) {
                 userdb::UserDb::setStatementHookForTesting(
                     [refused = std::string(c.refused)](const std::string& sql) { return sql.rfind(refused, 0) != 0; });
@@ -111,13 +114,18 @@ TEST_F(BatchedSettlementTest, SameRowsAsWithoutABatch) {
             dumps[batched] = du()->sqliteGetAllData();
             if (batched) {
                 EXPECT_EQ(n.opens, 1);
-                EXPECT_EQ(n.writeTransactions, 1);
+                EXPECT_EQ(n.writeTransactions, c.refused ? 0 : 1);
             } else {
                 EXPECT_GT(n.opens, 40);
                 EXPECT_GT(n.writeTransactions, 10);
             }
         }
-        EXPECT_EQ(dumps[1], dumps[0]);
+        EXPECT_NE(dumps[0], start);
+        if (c.refused) {
+            EXPECT_EQ(dumps[1], start);
+        } else {
+            EXPECT_EQ(dumps[1], dumps[0]);
+        }
         EXPECT_NE(dumps[0].find("\"userChara\""), std::string::npos);
     }
 }

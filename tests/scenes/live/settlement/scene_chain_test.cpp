@@ -19,23 +19,12 @@ using namespace livetest;
 using nlohmann::json;
 
 namespace {
-class LiveChainTest : public LiveTest {
+class LiveChainTest : public ServedLiveTest {
 protected:
-    void SetUp() override {
-        LiveTest::SetUp();
-        Manager::setEnvHostsOverride(server.baseUrl(), server.url("/res/"), server.url("/web"));
-        DataServer::getInstance()->resetForTesting();
-        for (const char* path : {"/api/v1/user/update2/", "/api/v1/music/send/", "/api/v1/user/profupdate/",
-                                 "/api/v1/music/migrate/", "/api/v1/user/party/"})
-            server.replyJson(path, R"({"status":"OK"})");
-        writePicture("image/system/btn_ok.png", 80, 40);
-    }
     void TearDown() override {
         runUntil([] { return engine::MainThread::workInFlight() == 0; }, 2.0);
-        Manager::clearEnvHostsOverride();
-        DataServer::getInstance()->resetForTesting();
         engine::DbApp::destroyAll();
-        LiveTest::TearDown();
+        ServedLiveTest::TearDown();
     }
     // A live that has just finished its end sequences, with only the given reports to send.
     GameLiveScene* reportingLive() {
@@ -63,7 +52,6 @@ protected:
             },
             10.0);
     }
-    testsupport::GameServer server;
 };
 }  // namespace
 

@@ -130,7 +130,7 @@ TEST_F(SettlementTest, ResultRecordIsOverwrittenNeverCleared) {
     EXPECT_TRUE(flags.postUserProfilePending);
 }
 
-TEST_F(SettlementTest, AFailedWriteIsNotRetriedAndTheLaterStepsRun) {
+TEST_F(SettlementTest, AFailedWriteIsNotRetriedAndLeavesNothingOfTheLive) {
     int songWrites = 0;
     userdb::UserDb::setStatementHookForTesting([&](const std::string& sql) {
         if (sql.rfind("UPDATE userMusic ", 0) != 0) return true;
@@ -138,11 +138,13 @@ TEST_F(SettlementTest, AFailedWriteIsNotRetriedAndTheLaterStepsRun) {
         return false;
     });
     table("master_coin.json", sameRanks(300, false));
+    const int storedCoins = du()->userCoin;
     settle(live());
     userdb::UserDb::setStatementHookForTesting(nullptr);
     EXPECT_EQ(songWrites, 1);
-    EXPECT_EQ(num(songRow(), "CELAR_COUNT"), 0);  // the refused write
-    EXPECT_EQ(num(songRow(1), "CELAR_COUNT"), 1);  // the period rows after it
+    EXPECT_EQ(num(songRow(), "CELAR_COUNT"), 0);   // the refused write
+    EXPECT_EQ(num(songRow(1), "CELAR_COUNT"), 0);  // the period rows after it go with it
+    EXPECT_NE(du()->userCoin, storedCoins);
     du()->setUserStatus();
-    EXPECT_EQ(du()->userCoin, num(result(), "afterUserCoin"));  // the status saved at step 13
+    EXPECT_EQ(du()->userCoin, storedCoins) << "the status of step 13 is not stored either";
 }

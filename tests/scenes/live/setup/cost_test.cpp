@@ -5,6 +5,7 @@
 #include "scenes/live/LiveFixture.h"
 #include "data/user/DataUser.h"
 #include "platform/Clock.h"
+#include "support/FaultSweep.h"
 
 using namespace livetest;
 
@@ -63,6 +64,23 @@ TEST_F(LiveCostTest, StaminaCostIsTakenDownToZeroAndSaved) {
     EXPECT_EQ(user->userStamina, 0);
     EXPECT_EQ(savedStamina(), 0);
     EXPECT_EQ(items(), 10);
+}
+
+// The spend cannot be stored: the live does not go on, the notice's button leaves it, and the
+// database keeps the stamina it had (the recovery with it).
+TEST_F(LiveCostTest, ACostThatIsNotStoredStopsTheLive) {
+    for (testsupport::SaveFault fault : testsupport::kSaveFaults) {
+        SCOPED_TRACE(testsupport::nameOf(fault));
+        live->isRefused = false;
+        testsupport::withSaveFault(fault, [&] { EXPECT_FALSE(live->consumeStamina()); });
+        EXPECT_TRUE(live->isRefused);
+        EXPECT_EQ(live->popupDescription["title"].asString(), "保存エラー");
+        EXPECT_EQ(live->popupDescription["positiveSelector"].asString(), GameLiveScene::kRefusedEvent);
+        EXPECT_EQ(user->userStamina, 5);  // the cached status is the stored one again
+        EXPECT_EQ(savedStamina(), 5);
+    }
+    EXPECT_TRUE(live->consumeStamina());
+    EXPECT_EQ(savedStamina(), 0);
 }
 
 TEST_F(LiveCostTest, KindsOfLive) {

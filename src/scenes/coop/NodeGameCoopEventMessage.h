@@ -1,0 +1,96 @@
+// NodeGameCoopEventMessage: the team message board beside the coop home panel. When the player
+// is entered in a room ("ENTRY" 1 or 2 with a room and a team), it registers the board's column
+// table with the store, attaches the store's listener at "message_board" / "<room>_<team>", and
+// reads the board once under the scene's loading overlay: its first load is done 0.5 s after that
+// read has finished. Otherwise it does not listen (board state 1) and its first load is done at
+// once. Every message received while it listens is kept in arrival order and reported to the
+// scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
+// event listener goes, and the store's listener is detached).
+//
+// The composer (NodeGameCoopEventMessageComposer.cpp) sends one prepared text (fixed messages of
+// TYPE 2) to the whole team or to one member of the own team. The board's lists and tabs are not
+// built in this form.
+#pragma once
+
+#include <string>
+
+#include "data/Record.h"
+#include "framework/BaseNode.h"
+
+namespace engine {
+class EventListenerCustom;
+class Label;
+class MenuItemImage;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class NodeCommonACScrollList;
+
+class NodeGameCoopEventMessage : public BaseNode {
+public:
+    static constexpr float kFirstLoadDelay = 0.5f;
+
+    static NodeGameCoopEventMessage* create();
+    static NodeGameCoopEventMessage* createWithParent(Base* scene);
+
+    ~NodeGameCoopEventMessage() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void eventFromView(const std::string& event, engine::Ref* sender) override;
+
+    // CoopEventPhase of the event's period: 9 before the start, 0 until the entry end (second
+    // 59 included), 1 until the event end (second 59), -1 after it.
+    int checkCurrentOpen() const;
+    void initValues();
+    void setUpData();
+    void setListener();
+    // A received message: handed to the main thread, where setListDataDo takes it.
+    void setListData(const Record& message);
+    void setListDataDo(const Record& message);
+
+    bool isFirstLoadDone() const { return firstLoadDone; }
+
+    // ---- the composer (NodeGameCoopEventMessageComposer.cpp) ----
+    void setUpUi();
+    void onShowAcList4Message(engine::Ref* sender);
+    void onShowAcList4To(engine::Ref* sender);
+    void sendMessage(engine::Ref* sender);
+    // The entry a choice position designates (count - 1 - position), or -1.
+    static int entryOf(int position, size_t count);
+
+    // ---- members ----
+    RecordList receivedMessages;
+    bool firstLoadDone = false;
+    Record status;
+    RecordList roomMembers;
+    Record membersById;
+    std::string teamKey;
+    bool sending = false;
+    int boardState = 1;
+    RecordList preparedTexts;
+    RecordList addressees;
+    int chosenMessagePosition = -1;
+    int chosenAddresseePosition = 0;
+    int listMode = 3;
+    int phase = -1;
+    engine::Node* container = nullptr;
+    engine::Sprite* addresseeFrame = nullptr;
+    engine::Sprite* messageFrame = nullptr;
+    NodeCommonACScrollList* messageChoice = nullptr;
+    engine::Label* messageLabel = nullptr;
+    NodeCommonACScrollList* addresseeChoice = nullptr;
+    engine::Label* addresseeLabel = nullptr;
+    engine::MenuItemImage* sendButton = nullptr;
+
+private:
+    bool entered() const;
+    void openChoice(bool messages);
+    void closeChoice(bool messages);
+    void tintSendButton();
+    void resetComposer();
+    void stopListening();
+    engine::EventListenerCustom* receiveListener_ = nullptr;
+    bool setUp_ = false;
+};

@@ -1,0 +1,232 @@
+#include "scenes/ranking/RankingUserList.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Manager.h"
+#include "data/master/DataMaster.h"
+#include "data/user/DataUser.h"
+#include "framework/BaseNode.h"
+#include "platform/Action.h"
+#include "platform/FileUtils.h"
+#include "platform/Label.h"
+#include "platform/ScrollView.h"
+#include "platform/Sprite.h"
+#include "scenes/ranking/RankingPanelParts.h"
+#include "widgets/NodeCommonFriendButton.h"
+#include "widgets/NodeCommonScrollButton.h"
+
+using namespace engine;
+using records::intOf;
+using records::textOf;
+
+namespace {
+
+std::string formatInt(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+Label* rowLabel(Label* label, const std::string& colour, float width, float height, TextHAlignment align,
+                const std::string& text) {
+    label->setTextColor(Manager::hexToColor(colour, 255));
+    label->setDimensions(width, height);
+    label->setAlignment(align, TextVAlignment::CENTER);
+    label->setString(text);
+    return label;
+}
+
+// The face's cycle: fade in 0.2 s, stay 3.0 s, fade out 0.2 s, wait 3.6 s; the plate face waits
+// first, so it shows while the info face rests.
+ActionInterval* faceCycle(bool waitFirst) {
+    if (waitFirst)
+        return Sequence::create(DelayTime::create(RankingUserList::kPlateDelay), FadeIn::create(0.2f),
+                                DelayTime::create(3.0f), FadeOut::create(0.2f));
+    return Sequence::create(FadeIn::create(0.2f), DelayTime::create(3.0f), FadeOut::create(0.2f),
+                            DelayTime::create(RankingUserList::kPlateDelay));
+}
+
+}  // namespace
+
+std::map<std::string, std::string> RankingUserList::periodTexts() {
+    std::map<std::string, std::string> texts;
+    for (const Record& event : DataMaster::getInstance()->getRankingEventInfo()) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%i/%i/%i\n ～%i/%i/%i", intOf(event, "START_YEAR"),
+                      intOf(event, "START_MONTH"), intOf(event, "START_DAY"), intOf(event, "END_YEAR"),
+                      intOf(event, "END_MONTH"), intOf(event, "END_DAY"));
+        texts[formatInt("%i", intOf(event, "ID"))] = text;
+    }
+    return texts;
+}
+
+void RankingUserList::setListData() {
+    requestButtons.clear();
+    userRows.clear();
+    if (listTab == 1) userRows = selfRows;
+    if (listTab == 2) userRows = topRows;
+}
+
+void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
+    const float height = std::max(kRowPitch * float(userRows.size()), layout.minHeight);
+    if (userListContainer) userListContainer->removeFromParent();
+    requestButtons.clear();
+    userListContainer = Node::create();
+    userListContainer->setContentSize(Size(kWidth, height));
+    userListContainer->setName("userListContainer");
+
+    const Record self = DataUser::getInstance()->userInfo_get();
+    const std::string selfId = textOf(self, "USER_ID");
+    const int selfRank = intOf(self, "USER_RANK");
+    for (size_t i = 0; i < userRows.size(); ++i) addRow(owner, panel, userRows[i], int(i), height, selfId, selfRank);
+
+    if (!userListView) {
+        userListView = ui::ScrollView::create();
+        userListView->setDirection(ui::ScrollView::Direction::VERTICAL);
+        userListView->setBounceEnabled(false);
+        userListView->setAnchorPoint(Vec2::ZERO);
+        userListView->setPosition(layout.origin);
+        userListView->setContentSize(layout.view);
+        userListView->setScrollBarAutoHideEnabled(layout.scrollBarHides);
+        userListView->setScrollBarColor(Color3B(33, 33, 33));
+        userListView->setScrollBarOpacity(153);
+        userListView->setName("userListView");
+        parent->addChild(userListView, 1);
+        if (layout.inRightSlideList) panel->rightNodes.push_back(userListView);
+    }
+    userListView->addChild(userListContainer, 1);
+    userListView->setInnerContainerSize(userListContainer->getContentSize());
+    userListView->jumpToTop();
+}
+
+void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, int index, float height,
+                             const std::string& selfId, int selfRank) {
+    const bool own = !selfId.empty() && textOf(row, "userid") == selfId;
+    Sprite* frame = rankingparts::pictureOrEmpty(own ? "image/ranking/frame_rank_me2.png"
+                                                     : "image/ranking/frame_rank_user2.png");
+    frame->setPosition(260.0f, height - kRowPitch * float(index) - kRowPitch / 2.0f);
+    frame->setName("row" + std::to_string(index));
+    userListContainer->addChild(frame, 1);
+    Size size = frame->getContentSize();
+    if (size.width <= 0.0f) size = Size(520.0f, 68.0f);
+    const float midY = size.height / 2.0f;
+
+    // The place badge: the common one with the number from the 4th place, its own picture above.
+    const int place = intOf(row, "ranking");
+    const std::string badgePath = place >= 4 ? "image/ranking/text_rank.png" : formatInt("image/ranking/text_rank%d.png", place);
+    if (FileUtils::getInstance()->isFileExist(badgePath)) {
+        if (Sprite* badge = Sprite::create(badgePath)) {
+            badge->setPosition(34.0f, midY);
+            badge->setName("badge");
+            frame->addChild(badge, 4);
+            if (place >= 4) {
+                Label* number = rowLabel(Manager::getCommonLbl(14), "ffffff", 60.0f, 30.0f, TextHAlignment::CENTER,
+                                         formatInt("%i", place));
+                const Size badgeSize = badge->getContentSize();
+                number->setPosition(badgeSize.width / 2.0f, badgeSize.height / 2.0f);
+                number->setName("place");
+                badge->addChild(number, 1);
+            }
+        }
+    }
+    if (auto* leader = NodeCommonFriendButton::createWithParentNode(owner, panel, row, 50.0f)) {
+        leader->setPosition(92.0f, midY);
+        frame->addChild(leader, 4);
+    }
+    auto* request = NodeCommonScrollButton::createWithParams("image/ranking/btn_friend_request.png",
+                                                             [this](Ref* sender) {
+                                                                 if (onFriendRequest) onFriendRequest(sender);
+                                                             });
+    request->setEffectEnable(false);
+    request->setTag(index);
+    request->setName("request");
+    request->setPosition(size.width - 40.0f, midY);
+    frame->addChild(request, 5);
+    requestButtons.push_back(request);
+
+    // The info face: name, rank (the player's own for the own row) and points.
+    Sprite* info = rankingparts::pictureOrEmpty(own ? "image/ranking/frame_rank_me1.png"
+                                                    : "image/ranking/frame_rank_user1.png");
+    info->setContentSize(size);
+    info->setPosition(size.width / 2.0f, midY);
+    info->setCascadeOpacityEnabled(true);
+    info->setName("infoFace");
+    frame->addChild(info, 2);
+    Label* name = rowLabel(Manager::getCommonLbl(18), "333333", 300.0f, 30.0f, TextHAlignment::LEFT,
+                           textOf(row, "username"));
+    name->setAnchorPoint(Vec2(0.0f, 0.5f));
+    name->setPosition(130.0f, midY + 15.0f);
+    name->setName("username");
+    info->addChild(name, 1);
+    Label* rank = rowLabel(Manager::getCommonLbl(14), "333333", 300.0f, 30.0f, TextHAlignment::LEFT,
+                           formatInt("%d", own ? selfRank : intOf(row, "userrank")));
+    rank->setAnchorPoint(Vec2(0.0f, 0.5f));
+    rank->setPosition(130.0f, midY - 15.0f);
+    rank->setName("userrank");
+    info->addChild(rank, 1);
+    Label* points = rowLabel(Manager::getCommonLbl(12), "ffffff", 86.0f, 30.0f, TextHAlignment::RIGHT,
+                             Manager::getCommaFormat(intOf(row, "totalpoint")));
+    points->setAnchorPoint(Vec2(1.0f, 0.5f));
+    points->setPosition(size.width - 80.0f, midY);
+    points->setName("totalpoint");
+    info->addChild(points, 1);
+    info->runAction(RepeatForever::create(faceCycle(false)));
+
+    // The plate face: the name plate, with the idol, the period and the place it was earned for.
+    Sprite* plateFace = rankingparts::pictureOrEmpty(own ? "image/ranking/frame_rank_me2.png"
+                                                         : "image/ranking/frame_rank_user2.png");
+    plateFace->setContentSize(size);
+    plateFace->setPosition(size.width / 2.0f, midY);
+    plateFace->setCascadeOpacityEnabled(true);
+    plateFace->setOpacity(0);
+    plateFace->setName("plateFace");
+    frame->addChild(plateFace, 3);
+    const int plateEvent = intOf(row, "p_eventid");
+    Sprite* plate = rankingparts::pictureOrEmpty(
+        Manager::getPathServerPlateBaseImage(plateEvent, intOf(row, "p_plateid")));
+    plate->setCascadeOpacityEnabled(true);
+    plate->setPosition(size.width - 200.0f, midY);
+    plate->setName("plate");
+    plateFace->addChild(plate, 1);
+    if (plateEvent >= 1) {
+        const Size plateSize = plate->getContentSize();
+        const int girl = intOf(row, "p_girlid");
+        const std::string face =
+            Manager::getPathServerImage(formatInt("image/chara/icon/info_pic/img_long_idol%d.png", girl));
+        if (FileUtils::getInstance()->isFileExist(face)) {
+            if (Sprite* picture = Sprite::create(face)) {
+                picture->setTextureRect(Rect(0, 70, 148, 148));
+                picture->setScale(42.0f / 148.0f);
+                picture->setPosition(24.0f, plateSize.height / 2.0f);
+                picture->setName("plateIdol");
+                plate->addChild(picture, 1);
+            }
+        }
+        if (girl >= 1) {
+            Label* girlName = rowLabel(Manager::getCommonLbl2(12), "ffffff", 200.0f, 30.0f, TextHAlignment::LEFT,
+                                       textOf(DataMaster::getInstance()->getGirlInfo(girl), "NAME"));
+            girlName->setAnchorPoint(Vec2(0.0f, 0.5f));
+            girlName->setPosition(50.0f, plateSize.height / 2.0f - 12.0f);
+            girlName->setName("plateName");
+            plate->addChild(girlName, 1);
+        }
+        const auto period = eventPeriodTexts.find(formatInt("%i", plateEvent));
+        Label* periodLabel = rowLabel(Manager::getCommonLbl2(12), "ff338d", 200.0f, 30.0f, TextHAlignment::LEFT,
+                                      period == eventPeriodTexts.end() ? std::string() : period->second);
+        periodLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
+        periodLabel->setPosition(50.0f, plateSize.height / 2.0f + 12.0f);
+        periodLabel->setName("platePeriod");
+        plate->addChild(periodLabel, 1);
+        if (const int placeNumber = intOf(row, "p_ranknum"); placeNumber >= 1) {
+            Label* placeLabel = rowLabel(Manager::getCommonLbl2(20), "ffffff", 60.0f, 30.0f, TextHAlignment::RIGHT,
+                                         formatInt("%i", placeNumber));
+            placeLabel->enableOutline(Manager::hexToColor("5598f7", 255), 2);
+            placeLabel->setAnchorPoint(Vec2(1.0f, 0.5f));
+            placeLabel->setPosition(plateSize.width - 6.0f, plateSize.height / 2.0f);
+            placeLabel->setName("platePlace");
+            plate->addChild(placeLabel, 1);
+        }
+    }
+    plateFace->runAction(RepeatForever::create(faceCycle(true)));
+}

@@ -1,0 +1,327 @@
+// The other menu over a real player against the loopback server: the page that each scene id
+// opens, the one-page guard, the grid of the home panel, the follow and weekly share rewards and
+// the sending side of the hand-over chained by the scene.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppData.h"
+#include "app/AppPlatform.h"
+#include "app/BuildConfig.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
+#include "data/user/DataUser.h"
+#include "platform/ActivityBridge.h"
+#include "platform/Clock.h"
+#include "platform/Menu.h"
+#include "scenes/menu/GameMenuTopScene.h"
+#include "scenes/menu/MenuPageStandIns.h"
+#include "scenes/menu/NodeGameMenuMigration.h"
+#include "scenes/menu/NodeGameMenuTop.h"
+#include "support/ServedPlayerFixture.h"
+#include "support/TimeHelpers.h"
+#include "widgets/StandInPanel.h"
+
+using testsupport::localAt;
+
+namespace {
+
+constexpr const char* kSend = "/api/v1/user/send/";
+constexpr const char* kBackup = "/api/v1/user/backup/";
+
+// The nativeLaunch calls of a command: their texts joined by "|".
+std::vector<std::string> launches(const std::string& command) {
+    std::vector<std::string> out;
+    for (const auto& call : engine::ActivityBridge::calls()) {
+        if (call.method != "nativeLaunch" || call.args.empty() || call.args[0].asString() != command) continue;
+        std::string joined;
+        for (size_t i = 1; i < call.args.size(); ++i) joined += (i > 1 ? "|" : "") + call.args[i].asString();
+        out.push_back(joined);
+    }
+    return out;
+}
+
+class MenuTest : public testsupport::ServedPlayerTest {
+protected:
+    void SetUp() override {
+        ServedPlayerTest::SetUp();
+        engine::ActivityBridge::reset();
+        StandInPanel::created().clear();
+        writeButton("image/another/popup_1.png", 1000, 560);
+        for (int i = 1; i <= 11; ++i) writeButton("image/another/btn_menu" + std::to_string(i) + ".png");
+    }
+
+    GameMenuTopScene* enterMenu(int sceneId = 230) {
+        Manager::gotoScene(sceneId);
+        step(1);
+        EXPECT_TRUE(runUntil([] { return menu() != nullptr; }));
+        step(2);
+        return menu();
+    }
+    static GameMenuTopScene* menu() { return dynamic_cast<GameMenuTopScene*>(SceneRegistry::runningMainLayer()); }
+
+    // The menu buttons of the home panel by tag, with their places in the frame.
+    static std::map<int, engine::Vec2> gridButtons(NodeGameMenuTop* home) {
+        std::map<int, engine::Vec2> out;
+        for (engine::Node* child : home->frame->getChildren()) {
+            auto* menuNode = dynamic_cast<engine::Menu*>(child);
+            if (!menuNode || menuNode->getChildren().empty()) continue;
+            engine::Node* item = menuNode->getChildren().front();
+            if (item->getName().rfind("btn_menu", 0) == 0) out[item->getTag()] = menuNode->getPosition();
+        }
+        return out;
+    }
+    static void tapMenu(GameMenuTopScene* scene, int tag) {
+        scene->homePanel->setTag(tag);
+        scene->eventFromView("onMenu", scene->homePanel);
+    }
+    void addShare(time_t at) {
+        ASSERT_TRUE(du()->userPresent_insert({{"EVENT", "TWITTER"}, {"EVENT_ID", "2"}, {"TITLE", "t"}, {"MESSAGE", "m"},
+                                             {"ITEM_TYPE", 0}, {"ITEM_ID", 2}, {"ITEM_NUM", 20}, {"STATUS", 1},
+                                             {"SYSTEM_FIRST_TIME", static_cast<int>(at)}, {"SYSTEM_ACCESS_TIME", static_cast<int>(at)}}));
+    }
+    void addFollow() {
+        ASSERT_TRUE(du()->userPresent_insert({{"EVENT", "TWITTER"}, {"EVENT_ID", "1"}, {"TITLE", "t"}, {"MESSAGE", "m"},
+                                             {"ITEM_TYPE", 0}, {"ITEM_ID", 2}, {"ITEM_NUM", 20}, {"STATUS", 1},
+                                             {"SYSTEM_FIRST_TIME", 1}, {"SYSTEM_ACCESS_TIME", 1}}));
+    }
+};
+
+TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
+    struct Case {
+        int sceneId;
+        const char* opened;  // the stand-in created, "" for none
+        bool headerHidden;
+    } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "NodeGameMenuItemList", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sceneId);
+        StandInPanel::created().clear();
+        GameMenuTopScene* scene = enterMenu(c.sceneId);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(du()->sceneSubMode, 0);
+        std::vector<std::string> expected;
+        if (*c.opened) expected.push_back(c.opened);
+        std::vector<std::string> pages;
+        for (const std::string& name : StandInPanel::created())
+            if (name.rfind("NodeGameMenu", 0) == 0) pages.push_back(name);
+        EXPECT_EQ(pages, expected);
+        EXPECT_EQ(scene->menuBusy, c.headerHidden);
+    }
+}
+
+TEST_F(MenuTest, OwnProfileSceneOpensTheProfileAndItsCloseFreesTheMenu) {
+    GameMenuTopScene* scene = enterMenu(236);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->isProfileOpen);
+    EXPECT_TRUE(scene->menuBusy);
+    scene->closeProfilePopup();
+    scene->eventFromView("closeProfilePopup", nullptr);
+    EXPECT_FALSE(scene->menuBusy);
+}
+
+TEST_F(MenuTest, OnlyOnePageOpensAtATimeAndItsBackEventFreesTheMenu) {
+    GameMenuTopScene* scene = enterMenu();
+    tapMenu(scene, 1);
+    ASSERT_NE(scene->itemListPanel, nullptr);
+    tapMenu(scene, 2);
+    EXPECT_EQ(scene->albumPanel, nullptr);
+    scene->itemListPanel->close();  // "backToTopFromItemList"
+    EXPECT_EQ(scene->itemListPanel, nullptr);
+    EXPECT_FALSE(scene->menuBusy);
+    tapMenu(scene, 2);
+    ASSERT_NE(scene->albumPanel, nullptr);
+    scene->eventFromView("backToTopFromAlbum", nullptr);
+    tapMenu(scene, 4);
+    ASSERT_NE(scene->systemSettingsPanel, nullptr);
+    scene->eventFromView("backToTopFromSystemSettings", nullptr);
+    EXPECT_EQ(scene->systemSettingsPanel, nullptr);
+}
+
+TEST_F(MenuTest, TheIdolPickerLayerOpensOnceAndItsCloseTellsTheAlbum) {
+    GameMenuTopScene* scene = enterMenu();
+    scene->eventFromView("closeGirlSearchPopup", nullptr);  // no picker: nothing for an album
+    tapMenu(scene, 2);
+    ASSERT_NE(scene->albumPanel, nullptr);
+    scene->showGirlSearchPopup();
+    engine::Node* layer = scene->getChildByTag(GameMenuTopScene::kGirlSearchTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 999999999);
+    scene->showGirlSearchPopup();
+    EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), layer);
+    scene->eventFromView("closeGirlSearchPopup", nullptr);
+    EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), nullptr);
+    EXPECT_EQ(scene->albumPanel->receivedEvents, (std::vector<std::string>{"onSetSearchGirl"}));
+}
+
+TEST_F(MenuTest, PageEventsReachOnlyTheOpenPage) {
+    GameMenuTopScene* scene = enterMenu();
+    scene->eventFromView("onGotoCheckPlay", nullptr);  // no page open: nothing happens
+    tapMenu(scene, 3);
+    ASSERT_NE(scene->settingsPanel, nullptr);
+    for (const char* event : {"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic", "cancelGetResMusic",
+                              "onRequestResourceComplete", "onStaminaRecoveredByItem"})
+        scene->eventFromView(event, nullptr);
+    EXPECT_EQ(scene->settingsPanel->receivedEvents,
+              (std::vector<std::string>{"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic",
+                                        "cancelGetResMusic", "onRequestResourceComplete"}));
+    tapMenu(scene, 5);  // the page is still open: no profile
+    EXPECT_FALSE(scene->isProfileOpen);
+}
+
+TEST_F(MenuTest, ContactSendsTheSupportMailAndFreesTheMenuAtOnce) {
+    GameMenuTopScene* scene = enterMenu();
+    tapMenu(scene, 6);
+    EXPECT_EQ(launches("onMail"), (std::vector<std::string>{std::string(buildconfig::kSupportMail) + "|||0|0|0"}));
+    EXPECT_FALSE(scene->menuBusy);
+}
+
+TEST_F(MenuTest, TheGridFollowsTheSystemModeAndTheHandOverSwitch) {
+    struct Case {
+        int systemMode;
+        int continueCode;
+        std::map<int, std::pair<int, int>> cells;  // tag -> (column, row); the rest follow from it
+        size_t buttons;
+    } cases[] = {
+        {2, 1, {{5, {2, 1}}, {8, {0, 2}}, {9, {1, 2}}, {10, {2, 2}}}, 9},
+        {1, 0, {{6, {0, 2}}, {8, {2, 2}}, {9, {0, 3}}, {10, {1, 3}}}, 10},
+        {1, 1, {{7, {1, 2}}, {10, {1, 3}}}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.systemMode * 10 + c.continueCode);
+        AppData::setInt("systemMode", c.systemMode);
+        du()->serverContinueCode = c.continueCode;
+        GameMenuTopScene* scene = enterMenu();
+        ASSERT_NE(scene, nullptr);
+        const float fh = scene->homePanel->frame->getContentSize().height;
+        std::map<int, engine::Vec2> grid = gridButtons(scene->homePanel);
+        EXPECT_EQ(grid.size(), c.buttons);
+        EXPECT_EQ(grid.at(0), engine::Vec2(200, fh - 86));
+        for (const auto& [tag, cell] : c.cells) {
+            ASSERT_TRUE(grid.count(tag)) << tag;
+            EXPECT_EQ(grid.at(tag), engine::Vec2(200 + 312 * cell.first, fh - 86 - 110 * cell.second)) << tag;
+        }
+        if (c.systemMode == 2) EXPECT_FALSE(grid.count(6) || grid.count(7));
+        if (c.continueCode == 0) EXPECT_FALSE(grid.count(7));
+    }
+}
+
+TEST_F(MenuTest, TheWeeklyShareComesBackOnTheSaturdayNoonAfterTheLastShare) {
+    struct Case {
+        time_t last;
+        time_t back;
+    } cases[] = {
+        {localAt(2026, 12, 2, 9, 0), localAt(2026, 12, 5, 12, 0)},    // Wednesday
+        {localAt(2026, 12, 5, 11, 59), localAt(2026, 12, 5, 12, 0)},  // Saturday morning
+        {localAt(2026, 12, 5, 12, 0), localAt(2026, 12, 12, 12, 0)},  // Saturday noon
+        {localAt(2026, 12, 6, 8, 0), localAt(2026, 12, 12, 12, 0)},   // Sunday
+    };
+    for (const Case& c : cases) EXPECT_EQ(NodeGameMenuTop::nextShareTime(c.last), c.back) << c.last;
+
+    addFollow();
+    addShare(localAt(2026, 12, 2, 9, 0));
+    engine::Clock::pin(localAt(2026, 12, 5, 11, 59, 59));
+    EXPECT_EQ(enterMenu()->homePanel->rewardButton, nullptr);
+    engine::Clock::pin(localAt(2026, 12, 5, 12, 0, 0));
+    NodeGameMenuTop* home = enterMenu()->homePanel;
+    ASSERT_NE(home->rewardButton, nullptr);
+    EXPECT_EQ(home->rewardButton->getName(), "btn_weekly_tweet");
+}
+
+TEST_F(MenuTest, FollowWritesItsRewardAndOpensThePage) {
+    addShare(localAt(2020, 1, 1, 0, 0));  // weekly rows alone never show the share button
+    engine::Clock::pin(localAt(2026, 12, 28, 10, 0));
+    NodeGameMenuTop* home = enterMenu()->homePanel;
+    ASSERT_NE(home->rewardButton, nullptr);
+    EXPECT_EQ(home->rewardButton->getName(), "btn_to_twitter");
+    home->onFollow(home->rewardButton);
+    EXPECT_FALSE(home->rewardButton->isVisible());
+    RecordList rows = du()->userPresent_get("TWITTER", "1");
+    ASSERT_EQ(rows.size(), 1u);
+    const Record& row = rows.front();
+    EXPECT_EQ(records::textOf(row, "TITLE"), "ダイヤ×20個");
+    EXPECT_EQ(records::textOf(row, "MESSAGE"), "Twitterフォローのお礼");
+    EXPECT_EQ(records::intOf(row, "ITEM_TYPE"), 0);
+    EXPECT_EQ(records::intOf(row, "ITEM_ID"), 2);
+    EXPECT_EQ(records::intOf(row, "ITEM_NUM"), 20);
+    EXPECT_EQ(records::intOf(row, "STATUS"), 0);
+    EXPECT_EQ(records::intOf(row, "SYSTEM_FIRST_TIME"), localAt(2026, 12, 28, 10, 0));
+    auto urls = app::Application::log().named("openURL");
+    ASSERT_FALSE(urls.empty());
+    EXPECT_EQ(urls.back().args.at(0).asString(), buildconfig::kFollowUrl);
+}
+
+TEST_F(MenuTest, WeeklyShareWritesItsRewardThenPostsTheStoredTextAsLines) {
+    addFollow();
+    server.reply("/web/tweet.txt", testsupport::ScriptedReply::text("a[$]b"));
+    server.serveFile("/web/tweet.png", "png");
+    NodeGameMenuTop* home = enterMenu()->homePanel;
+    ASSERT_NE(home->rewardButton, nullptr);
+    home->onTweet(home->rewardButton);
+    ASSERT_TRUE(waitRequests("/web/tweet.png"));
+    settle();
+    RecordList rows = du()->userPresent_get("TWITTER", "2");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(records::textOf(rows.front(), "MESSAGE"), "Twitter投稿のお礼");
+    EXPECT_EQ(launches("onTwitter"), (std::vector<std::string>{"a\nb||" + Manager::getPathTweetImage() + "|0|0|0"}));
+}
+
+TEST_F(MenuTest, TheHandOverChainRunsFromTheIssueToTheTitle) {
+    du()->serverContinueCode = 1;
+    server.replyJson(kSend, R"({"status":"OK","continueCode":"AB12"})");
+    GameMenuTopScene* scene = enterMenu();
+    tapMenu(scene, 7);
+    ASSERT_NE(scene->migrationPanel, nullptr);
+    scene->eventFromView("nextFromMigration", nullptr);
+    EXPECT_EQ(scene->migrationPanel, nullptr);
+    ASSERT_NE(scene->migrationConfirmPanel, nullptr);
+    scene->eventFromView("completeMigration", nullptr);  // changes nothing
+    ASSERT_NE(scene->migrationConfirmPanel, nullptr);
+    stepSeconds(0.25);
+    scene->eventFromView("onCofirmYes", nullptr);
+    ASSERT_TRUE(waitRequests(kSend));
+    const auto body = nlohmann::json::parse(server.lastRequest(kSend).body);
+    EXPECT_EQ(body.at("os"), "2");
+    EXPECT_TRUE(body.contains("data"));
+    stepSeconds(0.25);
+    ASSERT_NE(scene->migrationCompletePanel, nullptr);
+    EXPECT_EQ(AppData::getString("continueCode"), "AB12");
+    scene->eventFromView("finishMigration", nullptr);
+    ASSERT_NE(scene->migrationFinishPanel, nullptr);
+    EXPECT_FALSE(scene->menuBusy);
+    scene->eventFromView("backToSplashFromMigration", nullptr);
+    step(2);
+    EXPECT_EQ(runningName(), "TitleScene");
+}
+
+TEST_F(MenuTest, RefusedUploadRemovesEveryHandOverPageAndFreesTheMenu) {
+    du()->serverContinueCode = 1;
+    GameMenuTopScene* scene = enterMenu();
+    tapMenu(scene, 7);
+    scene->eventFromView("nextFromMigration", nullptr);
+    ASSERT_NE(scene->migrationConfirmPanel, nullptr);
+    scene->eventFromView("onPostUserDataNgSend", nullptr);
+    EXPECT_EQ(scene->migrationConfirmPanel, nullptr);
+    EXPECT_FALSE(scene->menuBusy);
+    scene->eventFromView("onPostUserDataNgSend", nullptr);  // nothing open: only frees the menu
+    EXPECT_FALSE(scene->menuBusy);
+}
+
+TEST_F(MenuTest, DataSavingSetsTheFlagBeforeTheBackupAndRebuildsTheMenuPanelOnce) {
+    du()->serverContinueCode = 1;
+    server.replyJson(kBackup, R"({"status":"OK"})");
+    GameMenuTopScene* scene = enterMenu();
+    tapMenu(scene, 7);
+    NodeGameMenuMigration* first = scene->migrationPanel;
+    ASSERT_NE(first, nullptr);
+    scene->eventFromView("onDataSavingStart", nullptr);
+    EXPECT_TRUE(AppData::getBool("isServerDataSavingStarted"));
+    ASSERT_TRUE(waitRequests(kBackup));
+    settle();
+    ASSERT_NE(scene->migrationPanel, nullptr);
+    EXPECT_NE(scene->migrationPanel, first);
+    int pages = 0;
+    for (engine::Node* child : scene->getChildren()) pages += dynamic_cast<NodeGameMenuMigration*>(child) != nullptr;
+    EXPECT_EQ(pages, 1);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The coop event on the development server: the status and entry bodies the client writes are
+// taken and broken ones refused, and tools/devserver/coop.script reaches the coop screen from the
+// home, enters, is matched and comes home.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "DevServerFixture.h"
+#include "MainRoad.h"
+#include "data/user/DataUser.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "platform/rtdb/RealtimeDatabase.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kCoopScript =
+    (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver/coop.script").lexically_normal().string();
+
+class CoopHandlersTest : public devservertest::DevServerTest {
+protected:
+    json post(const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        auto reply = client.Post("/api/v1" + path, body, "application/json");
+        if (!reply || reply->status != 200) return json();
+        return json::parse(reply->body, nullptr, false);
+    }
+};
+
+TEST_F(CoopHandlersTest, StatusAndEntryTakeTheClientsBodiesAndRefuseBrokenOnes) {
+    DataServer* ds = DataServer::getInstance();
+    ds->getCoopEventStatusParams = {{"EVENT_ID", 1}, {"GET_LIST", 1}, {"MODIFY", 1}};
+    ds->postCoopEventEntryParams = {{"EVENT_ID", 1}};
+    EXPECT_EQ(post("/coop/status/", ds->coopEventStatusBody())["status"], "INFO_NOT_ENTRY");
+    EXPECT_EQ(post("/coop/status/", "")["status"], devserver::kInvalidInput);
+    EXPECT_EQ(post("/coop/status/", R"({"eventid":"1","cid":"x","stamina":"3","list":1,"mod":1})")["status"],
+              devserver::kInvalidInput);
+    EXPECT_EQ(post("/coop/entry/", R"({"eventid":"1","stamina":"3"})")["status"], devserver::kInvalidInput);
+    ds->postCoopEventEntryParams = {{"EVENT_ID", 2}};
+    EXPECT_EQ(post("/coop/entry/", ds->coopEventEntryBody())["status"], "NG_NO_EVENT");
+
+    ds->postCoopEventEntryParams = {{"EVENT_ID", 1}};
+    const json entry = post("/coop/entry/", ds->coopEventEntryBody());
+    EXPECT_EQ(entry["status"], "OK");
+    EXPECT_EQ(entry["cid"], 1);
+    EXPECT_EQ(entry["match"], 1);
+    EXPECT_EQ(post("/coop/entry/", ds->coopEventEntryBody())["status"], "NG_ALREADY_ENTRY");
+    const json status = post("/coop/status/", ds->coopEventStatusBody());
+    EXPECT_EQ(status["status"], "OK");
+    EXPECT_EQ(status["started"], 1);
+    EXPECT_EQ(status["user"].size(), 5u);
+    EXPECT_EQ(status["u1_1"].size(), 2u);
+    EXPECT_EQ(status["u2_1"].size(), 3u);
+
+    // Gifts and the collection, with their fields checked.
+    ds->postCoopEventGiveStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"TO_USERINFOID", 9},
+                                          {"STAMINA", 5}, {"TYPE", 2}, {"CONSUME", 1000}};
+    const json gift = post("/coop/gives/", ds->coopEventGiveStaminaBody());
+    EXPECT_EQ(gift["status"], "OK");
+    EXPECT_EQ(gift["give"], 1);
+    EXPECT_EQ(gift["type"], 2);
+    EXPECT_EQ(post("/coop/gives/", R"({"eventid":"1","cid":"1","tid":"1","u":"9","s":"5","t":"3","c":"1"})")["status"],
+              devserver::kInvalidInput);
+    ds->postCoopEventGetStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"STAMINA", 3},
+                                         {"STAMINA_MAX", 40}};
+    const json first = post("/coop/gets/", ds->coopEventGetStaminaBody());
+    EXPECT_EQ(first["get"], 5);
+    EXPECT_EQ(first["after"], 8);
+    EXPECT_EQ(first["user"].size(), 1u);
+    EXPECT_EQ(post("/coop/gets/", ds->coopEventGetStaminaBody())["get"], 0);
+    EXPECT_EQ(post("/coop/gets/", R"({"eventid":"1"})")["status"], devserver::kInvalidInput);
+}
+
+class CoopRoadTest : public testsupport::FrameTest {};
+
+TEST_F(CoopRoadTest, TheCoopScriptEntersFromTheHomeAndComesBack) {
+    engine::Clock::unpin();
+    DataServer::getInstance()->resetForTesting();
+    std::vector<std::string> scenes, log;
+    std::string output;
+    bool passed = false;
+    {
+        devserver::MainRoad::Options options;
+        options.home = writableDir();
+        options.assets = devservertest::kContent;
+        options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
+        devserver::MainRoad road(options);
+        ASSERT_TRUE(road.ok()) << road.error();
+        std::istringstream script(devservertest::readFile(kCoopScript));
+        ASSERT_FALSE(script.str().empty()) << kCoopScript;
+        passed = road.run(script);
+        output = road.output();
+        scenes = road.scenes();
+        log = road.server().logLines();
+    }
+    ASSERT_TRUE(passed) << output;
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "GameCoopEventTopScene"), scenes.end()) << output;
+    EXPECT_EQ(scenes.back(), "Top") << output;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "POST /api/v1/coop/entry/"), 1);
+    EXPECT_GE(std::count(log.begin(), log.end(), "POST /api/v1/coop/status/"), 3);
+    const Record row = DataUser::getInstance()->userCoopEventBattleHistory_get(1, 1);
+    EXPECT_EQ(records::intOf(row, "STATUS"), 2);
+    DataServer::getInstance()->resetForTesting();
+}
+
+}  // namespace
