@@ -25,11 +25,7 @@ const std::string kBootScript =
 
 class DevShopTest : public DevServerTest {
 protected:
-    // Runs the commands in this process with the runner's scene command; answers whether they
-    // ended without an error.
-    static bool run(const std::string& commands, std::string& output) {
-        return runConsoleScript(commands, output, [](engine::ScriptConsole& console) { SceneRegistry::addCommands(console); });
-    }
+    static bool run(const std::string& commands, std::string& output) { return runCommands(commands, output); }
     static int countNamed(engine::Node* node, const std::string& name) {
         if (!node) return 0;
         int n = node->getName() == name ? 1 : 0;
