@@ -49,7 +49,7 @@ TEST_F(InfoTest, TheFamilyLoadsItsPageInItsFrame) {
     // Held until each is hosted (they are autoreleased).
     std::vector<engine::RefPtr<WebInfoPopup>> held;
     for (const Case& c : cases) held.emplace_back(c.popup);
-    EXPECT_EQ(cases[0].url, server.url("/web") + "/" + "/cardinfo12.html");
+    EXPECT_EQ(cases[0].url, server.url("/web") + "/cardinfo12.html");
     // The gacha page builds when it enters; the other two at creation.
     EXPECT_EQ(cases[0].popup->webView, nullptr);
     EXPECT_NE(cases[1].popup->webView, nullptr);
