@@ -202,8 +202,8 @@ void NodeGameScoreEventTop::deliverFinalRewards() {
         history["FINAL_HIGH_SCORE"] = highScore;
         writeHistory(history);
     }
-    // What was filed stays (the next visit files only the rest); a kind that was not kept leaves the
-    // delivery open and says so.
+    // The batch is all or nothing: a kind that was not kept leaves every kind unfiled and the delivery
+    // open (the next visit files them all), and says so.
     if (!ownerBase) return;
     if (!ownerBase->commitOrShowSaveFailed(batch, "point event final rewards")) return;
     if (kept) {

@@ -336,7 +336,7 @@ TEST_F(HomeTest, ResultVisitWithoutPointsOnlyMarksTheHistoryEveryTime) {
     EXPECT_TRUE(presents().empty());
 }
 
-TEST_F(HomeTest, APresentThatCannotBeWrittenLeavesTheDeliveryOpenAndTheNextVisitFilesOnlyTheRest) {
+TEST_F(HomeTest, APresentThatCannotBeWrittenFilesNoKindAndTheNextVisitFilesThemAll) {
     finalRewardTables();
     pinAt(4, 13, 0);
     replySummary(5, 12, 30, 1000);
@@ -344,7 +344,7 @@ TEST_F(HomeTest, APresentThatCannotBeWrittenLeavesTheDeliveryOpenAndTheNextVisit
                                       "WHEN NEW.EVENT = 'SCORE_EVENT_HIGHS_CORE_RANK' "
                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     GameScoreEventTopScene* opened = openScene();
-    EXPECT_EQ(presentTags(), (std::vector<std::string>{"SCORE_EVENT_SUM", "SCORE_EVENT_POINT_RANK"}));
+    EXPECT_EQ(presentTags(), std::vector<std::string>{});
     EXPECT_EQ(intOf(history(), "PRESENT_STATUS"), 0);
     EXPECT_FALSE(resultShown());
     EXPECT_EQ(popupText(opened, "title"), "保存エラー");
