@@ -417,6 +417,8 @@ TEST_F(FriendTest, RequestListsAskBeforeEachActionAndReloadSortedByRank) {
     for (const Case& c : {Case{"onAccept", "承認", "se_btn_positive", "/api/v1/friend/accept/", "フレンド申請を承認しました"},
                           Case{"onRemove", "拒否", "se_btn_negative", "/api/v1/friend/refuse/", "フレンド申請を拒否しました"}}) {
         NodeGameRequestedFriendList* panel = friends->requestedNode;
+        // Held, so that the rebuilt list is never taken for this one at its freed address.
+        engine::RefPtr<NodeGameRequestedFriendList> heldPanel(panel);
         ASSERT_NE(panel, nullptr);
         const std::string id = textOf(panel->sortedListData[1], "USER_ID");
         tapNode(named(panel->listLayout()->getChildByTag(1), c.button));

@@ -313,6 +313,7 @@ TEST_F(MenuTest, DataSavingSetsTheFlagBeforeTheBackupAndRebuildsTheMenuPanelOnce
     tapMenu(scene, 7);
     NodeGameMenuMigration* first = scene->migrationPanel;
     ASSERT_NE(first, nullptr);
+    engine::RefPtr<NodeGameMenuMigration> heldFirst(first);  // never taken for the new one at its freed address
     scene->eventFromView("onDataSavingStart", nullptr);
     EXPECT_TRUE(AppData::getBool("isServerDataSavingStarted"));
     ASSERT_TRUE(waitRequests(kBackup));

@@ -26,7 +26,9 @@ TEST_F(RankingScriptTest, TheScriptVisitsTheEventListAndItsViewsAndComesHome) {
     AppDelegate delegate;
     delegate.run();
     std::ostringstream out;
-    engine::ScriptConsole console(out);
+    engine::ScriptConsole::Options options;
+    options.frameClock = true;  // a wait's frames leave the requests their wall time in any build
+    engine::ScriptConsole console(out, options);
     std::istringstream script(devservertest::readFile(kRankingScript));
     ASSERT_FALSE(script.str().empty()) << kRankingScript;
     console.run(script);
@@ -50,7 +52,9 @@ TEST_F(RankingScriptTest, TheHomeOpensTheResultOfTheEndedEvent) {
     AppDelegate delegate;
     delegate.run();
     std::ostringstream out;
-    engine::ScriptConsole console(out);
+    engine::ScriptConsole::Options options;
+    options.frameClock = true;  // a wait's frames leave the requests their wall time in any build
+    engine::ScriptConsole console(out, options);
     std::istringstream script(devservertest::readFile(
         (std::filesystem::path(SEVENLANE_TEST_FIXTURES) / "../../tools/devserver/boot.script").lexically_normal().string()));
     console.run(script);

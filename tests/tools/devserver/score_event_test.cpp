@@ -57,23 +57,25 @@ TEST_F(ScoreEventServerTest, TheScriptsReachTheScreensFromTheTopBannersAndWalkTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         // The screens made, in order, made as the scene table makes them.
-        std::vector<std::string> shown;
+        auto shown = std::make_shared<std::vector<std::string>>();  // owned by the factories
         for (const auto& [name, factory] : SceneRegistry::sceneTable()) {
             if (name != "Top" && name != c.scene) continue;
-            SceneRegistry::set(name, [&shown, name = name, factory = factory] {
-                shown.push_back(name);
+            SceneRegistry::set(name, [shown, name = name, factory = factory] {
+                shown->push_back(name);
                 return factory();
             });
         }
         AppDelegate delegate;
         delegate.run();
         std::ostringstream out;
-        engine::ScriptConsole console(out);
+        engine::ScriptConsole::Options options;
+        options.frameClock = true;  // a wait's frames leave the requests their wall time in any build
+        engine::ScriptConsole console(out, options);
         std::istringstream script(devservertest::readFile(scriptPath(c.script)));
         ASSERT_FALSE(script.str().empty()) << c.script;
         console.run(script);
         EXPECT_FALSE(console.failed()) << out.str();
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(*shown, c.shown);
         for (const char* line : c.asked) EXPECT_TRUE(logged(line)) << line;
         SceneRegistry::reset();
         if (c.script != cases.back().script) {
