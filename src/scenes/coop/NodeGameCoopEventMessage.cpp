@@ -75,8 +75,10 @@ void NodeGameCoopEventMessage::onEnter() {
     setUp_ = true;
     initValues();
     setUpUi();
+    setUpList();
     if (entered()) {
         boardState = 2;
+        onModifyListFromMode(listMode);
         setUpData();
     } else {
         boardState = 1;
@@ -169,12 +171,6 @@ void NodeGameCoopEventMessage::setListData(const Record& message) {
     MainThread::post([self, message] {
         if (NodeGameCoopEventMessage* panel = self.get()) panel->setListDataDo(message);
     });
-}
-
-void NodeGameCoopEventMessage::setListDataDo(const Record& message) {
-    if (boardState != 2) return;
-    receivedMessages.push_back(message);
-    if (ownerBase) ownerBase->eventParamFromView("onSetMessageList", message);
 }
 
 void NodeGameCoopEventMessage::stopListening() {
