@@ -93,6 +93,7 @@ public:
     RecordList roomMembers;
     Record membersById;
     std::string teamKey;
+    std::string ownUserId;
     bool sending = false;
     int boardState = 1;
     RecordList preparedTexts;
@@ -125,7 +126,7 @@ private:
     void stopListening();
     void addTabs();
     void addNotice();
-    void addRow(int view, const Record& message, const std::string& ownId);
+    void addRow(int view, const Record& message);
     engine::EventListenerCustom* receiveListener_ = nullptr;
     bool setUp_ = false;
 };

@@ -86,7 +86,10 @@ void addBalloon(Node* row, const std::string& path, const Vec2& at, const std::s
 int NodeGameCoopEventMessage::listOfMode(int mode) { return mode >= 0 && mode <= 3 ? mode : 3; }
 
 std::string NodeGameCoopEventMessage::ageText(int sent) {
-    return " " + Manager::getShortTimeFormat(static_cast<double>(Clock::now()) - sent, 1) + "前";
+    std::string text(" ");
+    text += Manager::getShortTimeFormat(static_cast<double>(Clock::now()) - sent, 1);
+    text += "前";
+    return text;
 }
 
 void NodeGameCoopEventMessage::addTabs() {
@@ -188,16 +191,15 @@ void NodeGameCoopEventMessage::onModifyList(Ref* sender) {
 void NodeGameCoopEventMessage::setListDataDo(const Record& message) {
     if (boardState != 2) return;
     receivedMessages.push_back(message);
-    const std::string ownId = textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
     const bool player = intOf(message, "t") == static_cast<int>(BoardMessageKind::Player);
     for (int view = 1; view <= 3; ++view) {
         if ((view == 1 && !player) || (view == 2 && player)) continue;
-        addRow(view, message, ownId);
+        addRow(view, message);
     }
     if (ownerBase) ownerBase->eventParamFromView("onSetMessageList", message);
 }
 
-void NodeGameCoopEventMessage::addRow(int view, const Record& message, const std::string& ownId) {
+void NodeGameCoopEventMessage::addRow(int view, const Record& message) {
     ui::ScrollView* list = lists[static_cast<size_t>(view)];
     Node* content = listContents[static_cast<size_t>(view)];
     if (!list || !content) return;
@@ -210,7 +212,7 @@ void NodeGameCoopEventMessage::addRow(int view, const Record& message, const std
     const int kind = intOf(message, "t");
     const std::string sender = textOf(message, "u");
     std::string text = textOf(message, "m");
-    if (kind == static_cast<int>(BoardMessageKind::Entry) && sender == ownId) text = "参加しました";
+    if (kind == static_cast<int>(BoardMessageKind::Entry) && sender == ownUserId) text = "参加しました";
 
     Node* row = Node::create();
     row->setContentSize(Size(kRowWidth, kRowHeight));
@@ -234,7 +236,7 @@ void NodeGameCoopEventMessage::addRow(int view, const Record& message, const std
             }
         };
         const Size nameBox(kRowWidth, kRowHeight * 0.333f);
-        if (kind == static_cast<int>(BoardMessageKind::Player) && sender == ownId) {
+        if (kind == static_cast<int>(BoardMessageKind::Player) && sender == ownUserId) {
             addBalloon(row, "image/event/coop/fukidashi_teamvs_1.png", Vec2(270, kRowHeight * 0.55f), "ffffff", text);
             keepAgeFresh(rowLabel(row, 12, "ffffff", TextHAlignment::RIGHT, TextVAlignment::BOTTOM,
                                   Size(100, kRowHeight * 0.666f), Vec2(0, kRowHeight * 0.6f), ""),
