@@ -1,5 +1,7 @@
 #include "scenes/menu/MenuSettingsPage.h"
 
+#include <filesystem>
+
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "framework/Base.h"
@@ -25,6 +27,7 @@ void MenuSettingsPage::onEnter() { BaseNode::onEnter(); }
 MenuItemImage* MenuSettingsPage::pictureButton(const std::string& picture, std::function<void(Ref*)> onTap, int tag) {
     MenuItemImage* item = MenuItemImage::create(picture, picture, std::move(onTap));
     item->setTag(tag);
+    item->setName(std::filesystem::path(picture).stem().string());  // "btn_check": scripts tap it by name
     return item;
 }
 

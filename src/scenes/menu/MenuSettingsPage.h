@@ -51,7 +51,7 @@ protected:
     };
     // The frame with the content inside the scroll view, opened at its top.
     void addFrame(const FrameLayout& layout, engine::Node* content);
-    // A picture button whose normal and pressed pictures are the same file.
+    // A picture button whose normal and pressed pictures are the same file, named after it.
     static engine::MenuItemImage* pictureButton(const std::string& picture, std::function<void(engine::Ref*)> onTap,
                                                 int tag);
     // A slider of the pages' shape (600 by 41 over "image/another/bar_meter.png"), with the meter
