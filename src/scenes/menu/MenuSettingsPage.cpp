@@ -127,3 +127,26 @@ void MenuSettingsPage::leave() {
     Manager::playBGM("bgm_top", false, true);
     if (ownerBase) ownerBase->eventFromView(backEvent(), nullptr);
 }
+
+void MenuSettingsPage::soundButton(int tag, std::array<float*, 3> volumes, const std::array<NodeCommonSlider*, 3>& sliders) {
+    switch (tag) {
+        case 0:
+            AppData::setString("SAVED_KEY_CURRENT_BGM", "");
+            Manager::playBGM("bgm_top", *volumes[0], false, true);
+            break;
+        case 1: Manager::playSE("se_btn_positive", *volumes[1], true); break;
+        case 2: Manager::playVOICE("title/title_girl1_1", *volumes[2], false); break;
+        case 3:
+            Manager::playSE("se_btn_negative", true);
+            for (float* volume : volumes) *volume = 0.8f;
+            for (NodeCommonSlider* slider : sliders)
+                if (slider) slider->setValue(0.8f);
+            break;
+        default: break;
+    }
+}
+
+int MenuSettingsPage::tagOf(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    return node ? node->getTag() : -1;
+}

@@ -11,6 +11,7 @@
 // event to the owner, which removes the page.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -63,6 +64,13 @@ protected:
     void slideOut(engine::Ref* sender, const char* sound);
     // The music restarted, then the back event to the owner.
     void leave();
+    // The sound buttons beside the three volume sliders, by tag, at the working volumes given:
+    // 0 "bgm_top" from its start (looped, downloaded), 1 "se_btn_positive" (packaged), 2 the voice
+    // "title/title_girl1_1" (downloaded), none with a press sound; 3 the reset: "se_btn_negative"
+    // at the stored effect volume and the three volumes and sliders to 0.8.
+    static void soundButton(int tag, std::array<float*, 3> volumes, const std::array<NodeCommonSlider*, 3>& sliders);
+    // The sender's tag (-1 for a sender that is not a node).
+    static int tagOf(engine::Ref* sender);
 
     virtual const char* backEvent() const = 0;
 };

@@ -23,11 +23,6 @@ namespace {
 constexpr const char* kCheckPlaySong = "music9999";
 constexpr const char* kIconFrame = "image/music/node/frame_icon.png";
 
-int tagOf(Ref* sender) {
-    auto* node = dynamic_cast<Node*>(sender);
-    return node ? node->getTag() : -1;
-}
-
 // The chosen or the other picture of an option button.
 void showChoice(MenuItemImage* button, bool chosen, const std::string& chosenPicture, const std::string& otherPicture) {
     widgetpictures::setButtonPicture(button, chosen ? chosenPicture : otherPicture);
@@ -57,14 +52,6 @@ Menu* addMenu(Node* section, std::vector<MenuItem*> items, bool row, float spaci
     menu->setPosition(x, y);
     section->addChild(menu, 3);
     return menu;
-}
-
-Record popup(int type, const std::string& title, const std::string& message) {
-    Record description;
-    description["type"] = type;
-    description["title"] = title;
-    description["message"] = message;
-    return description;
 }
 
 }  // namespace
@@ -225,19 +212,19 @@ void NodeGameMenuSettings::onCutIn(Ref* sender) {
 }
 
 void NodeGameMenuSettings::onEffect(Ref* sender) {
-    Manager::playSE("se_btn_light", true);
-    const int tag = tagOf(sender);
-    if (tag != 0 && tag != 1) return;
-    isLiveEffectDisable = tag == 1;
-    showEffect();
+    if (chooseOnOff(sender, isLiveEffectDisable)) showEffect();
 }
 
 void NodeGameMenuSettings::onSe(Ref* sender) {
+    if (chooseOnOff(sender, isLiveSeDisable)) showSe();
+}
+
+bool NodeGameMenuSettings::chooseOnOff(Ref* sender, bool& off) {
     Manager::playSE("se_btn_light", true);
     const int tag = tagOf(sender);
-    if (tag != 0 && tag != 1) return;
-    isLiveSeDisable = tag == 1;
-    showSe();
+    if (tag != 0 && tag != 1) return false;
+    off = tag == 1;
+    return true;
 }
 
 void NodeGameMenuSettings::onIconDesign(Ref* sender) {
@@ -283,21 +270,7 @@ void NodeGameMenuSettings::onTimingReset(Ref*) {
 }
 
 void NodeGameMenuSettings::onMenu(Ref* sender) {
-    switch (tagOf(sender)) {
-        case 0:
-            AppData::setString("SAVED_KEY_CURRENT_BGM", "");
-            Manager::playBGM("bgm_top", userVolumeGameBgm, false, true);
-            break;
-        case 1: Manager::playSE("se_btn_positive", userVolumeGameSe, true); break;
-        case 2: Manager::playVOICE("title/title_girl1_1", userVolumeGameVoice, false); break;
-        case 3:
-            Manager::playSE("se_btn_negative", true);
-            userVolumeGameBgm = userVolumeGameSe = userVolumeGameVoice = 0.8f;
-            for (NodeCommonSlider* slider : volumeSliders)
-                if (slider) slider->setValue(0.8f);
-            break;
-        default: break;
-    }
+    soundButton(tagOf(sender), {&userVolumeGameBgm, &userVolumeGameSe, &userVolumeGameVoice}, volumeSliders);
 }
 
 void NodeGameMenuSettings::onOk(Ref* sender) {
@@ -388,9 +361,11 @@ void NodeGameMenuSettings::eventFromView(const std::string& event, Ref* sender) 
             ownerBase->showResourceSizePopup(3, "約%0.2fMBの楽曲データをダウンロードします", server->getSavedResMusicSize(),
                                              "cancelGetResMusic", "onGetResMusic");
     } else if (event == "cancelGetResMusic") {
-        Record notice = popup(0, "リソースダウンロード", "ライブをプレイする場合は\n楽曲をダウンロードする必要があります");
-        notice["positiveSelector"] = "";
-        if (ownerBase) ownerBase->showPopup(notice);
+        if (ownerBase)
+            ownerBase->showPopup({{"type", 0},
+                                  {"title", "リソースダウンロード"},
+                                  {"message", "ライブをプレイする場合は\n楽曲をダウンロードする必要があります"},
+                                  {"positiveSelector", ""}});
     } else if (event == "onGetResMusic") {
         server->requestMusic(kCheckPlaySong);
     } else if (event == "onRequestResourceComplete") {
@@ -404,12 +379,14 @@ void NodeGameMenuSettings::eventFromView(const std::string& event, Ref* sender) 
 
 void NodeGameMenuSettings::onTimingCheck(Ref*) {
     Manager::playSE("se_btn_positive", true);
-    Record confirm = popup(3, "確認演奏", "現在の状態を保存して\n演奏の確認をしますか？");
-    confirm["negativeSelector"] = "";
-    confirm["negativeBtnTitle"] = "";
-    confirm["positiveBtnTitle"] = "";
-    confirm["positiveSelector"] = "onGotoCheckPlay";
-    if (ownerBase) ownerBase->showPopup(confirm);
+    if (ownerBase)
+        ownerBase->showPopup({{"type", 3},
+                              {"title", "確認演奏"},
+                              {"message", "現在の状態を保存して\n演奏の確認をしますか？"},
+                              {"negativeSelector", ""},
+                              {"negativeBtnTitle", ""},
+                              {"positiveBtnTitle", ""},
+                              {"positiveSelector", "onGotoCheckPlay"}});
 }
 
 void NodeGameMenuSettings::gotoCheckPlay() {

@@ -100,5 +100,7 @@ private:
     void showDesign();
     void showSe();
     void showTiming(bool moveKnob);
+    // "se_btn_light", then for tag 0 (on) or 1 (off) the switch set; false for other tags.
+    bool chooseOnOff(engine::Ref* sender, bool& off);
     void gotoCheckPlay();
 };

@@ -10,17 +10,6 @@
 
 using namespace engine;
 
-namespace {
-
-constexpr float kPreset = 0.8f;
-
-int tagOf(Ref* sender) {
-    auto* node = dynamic_cast<Node*>(sender);
-    return node ? node->getTag() : -1;
-}
-
-}  // namespace
-
 NodeGameMenuSystemSettings* NodeGameMenuSystemSettings::createWithParent(Base* owner) {
     NodeGameMenuSystemSettings* page = create();
     if (page) page->ownerBase = owner;
@@ -83,21 +72,7 @@ void NodeGameMenuSystemSettings::showNotify() {
 }
 
 void NodeGameMenuSystemSettings::onMenu(Ref* sender) {
-    switch (tagOf(sender)) {
-        case 0:
-            AppData::setString("SAVED_KEY_CURRENT_BGM", "");
-            Manager::playBGM("bgm_top", userVolumeBgm, false, true);
-            break;
-        case 1: Manager::playSE("se_btn_positive", userVolumeSe, true); break;
-        case 2: Manager::playVOICE("title/title_girl1_1", userVolumeVoice, false); break;
-        case 3:
-            Manager::playSE("se_btn_negative", true);
-            userVolumeBgm = userVolumeSe = userVolumeVoice = kPreset;
-            for (NodeCommonSlider* slider : sliders)
-                if (slider) slider->setValue(kPreset);
-            break;
-        default: break;
-    }
+    soundButton(tagOf(sender), {&userVolumeBgm, &userVolumeSe, &userVolumeVoice}, sliders);
 }
 
 void NodeGameMenuSystemSettings::onNotify(Ref* sender) {

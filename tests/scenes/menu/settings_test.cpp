@@ -286,8 +286,8 @@ TEST_F(SettingsPageTest, ResetsChangeTheSlidersAtOnceAndOnlyOkStoresThem) {
     press(button(page->sections[1], "image/another/btn_modosu.png"));
     const float expected[] = {0.4f, 0.5f, 0.6f, 0.7f};
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(page->speedSliders[i]->value, expected[i]);
-    EXPECT_FALSE(stored("userLiveNodeSpeedExpert") && AppData::getFloat("userLiveNodeSpeedExpert") != 0.7f);
-    EXPECT_FLOAT_EQ(AppData::getFloat("userLiveNodeSpeedEasy"), 0.5f);
+    EXPECT_FLOAT_EQ(AppData::getFloat("userLiveNodeSpeedEasy"), 0.5f);  // the first-run values stay stored
+    EXPECT_FLOAT_EQ(du()->userLiveNodeSpeedHard, 0.7f);
     EXPECT_EQ(played(), (std::vector<Played>{{"se_btn_negative", 0.6f}}));
 
     // The volume reset, then Cancel: storage keeps its volumes.
