@@ -445,7 +445,8 @@ TEST_F(SettingsPageTest, WithoutTheIconFrameTheLowerSectionsSit385Higher) {
 // ===================================================================================== leaving
 
 // Each way out of each page: the slide-out, then "bgm_top" from its start at the stored menu
-// music volume, and only then the page's back event to the owner.
+// music volume, and only then the page's back event to the owner. Back is refused while the
+// page slides in; Cancel is not.
 TEST_F(SettingsPageTest, LeavingRestartsTheMenuMusicBeforeTheBackEvent) {
     struct Case {
         bool system;
@@ -464,10 +465,13 @@ TEST_F(SettingsPageTest, LeavingRestartsTheMenuMusicBeforeTheBackEvent) {
                                           : NodeGameMenuSettings::createWithParent(owner);
         owner->addChild(page, 1);
         const bool back = c.picture == std::string("image/system/btn_back.png");
+        const bool cancel = c.picture == std::string("image/another/btn_cancel.png");
         if (back) press(button(page, c.picture));  // refused during the slide-in
-        stepSeconds(0.3);
-        EXPECT_TRUE(owner->events.empty());
-        if (c.system) {
+        if (!cancel) {  // Cancel acts during the slide-in too
+            stepSeconds(0.3);
+            EXPECT_TRUE(owner->events.empty());
+        }
+        if (c.system && !cancel) {
             auto* system = static_cast<NodeGameMenuSystemSettings*>(page);
             drag(page, system->sliders[0], -150);  // 0.3 to 0.05 in the working copy
             drag(page, system->sliders[0], 300);   // to 0.55
