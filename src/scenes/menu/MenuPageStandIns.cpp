@@ -5,11 +5,6 @@ NodeGameMenuItemList* NodeGameMenuItemList::createWithParent(Base* owner) {
                                       [](Base* scene) { scene->eventFromView("backToTopFromItemList", nullptr); });
 }
 
-NodeGameMenuAlbum* NodeGameMenuAlbum::createWithParent(Base* owner) {
-    return make<NodeGameMenuAlbum>(owner, "NodeGameMenuAlbum",
-                                   [](Base* scene) { scene->eventFromView("backToTopFromAlbum", nullptr); });
-}
-
 NodeGameMenuSettings* NodeGameMenuSettings::createWithParent(Base* owner) {
     return make<NodeGameMenuSettings>(owner, "NodeGameMenuSettings",
                                       [](Base* scene) { scene->eventFromView("backToTopFromSettings", nullptr); });
