@@ -9,6 +9,8 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -139,7 +141,12 @@ void NodeGameMenuAlbum::setSortData() {
 void NodeGameMenuAlbum::setUpUi() {
     const float w = visibleSize.width, h = visibleSize.height;
     auto* root = LayerColor::create(Color4B(0, 0, 0, 0), w, h);
-    Base::addTouchBlocker(root);
+    // Touches the page's own nodes leave go no further down (in the order of the scene graph, so
+    // the buttons and icons above it still get theirs first).
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, root);
     addChild(root, 0);
     rootLayer = root;
 

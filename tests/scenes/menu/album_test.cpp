@@ -19,8 +19,10 @@
 #include "platform/Sprite.h"
 #include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/menu/NodeGameMenuAlbum.h"
+#include "scenes/menu/NodeGameMenuTop.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "support/ServedPlayerFixture.h"
+#include "support/TinyPng.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonScrollButton.h"
 #include "widgets/NodeCommonSlider.h"
@@ -91,6 +93,10 @@ protected:
              {"btn_sort_up1", "btn_left", "btn_right", "btn_kettei", "btn_close", "btn_reset", "btn_sort1_1", "btn_sort1_3",
               "btn_sort1_4", "btn_sort1_up", "btn_sort1_down", "frame_membername", "icon_noget"})
             writeButton(std::string("image/another/") + picture + ".png", 114, 60);
+        // The got cards' icons (downloaded pictures), so that a tap finds them.
+        for (int id = 2001; id <= 2005; ++id)
+            ASSERT_TRUE(testsupport::writeTinyPng(
+                content->writableDir() + "resource/image/chara/icon/icon_chara" + std::to_string(id) + "_1.png", 114, 114));
         for (int i = 1; i <= 7; ++i) {
             writeButton("image/another/btn_sort2_on" + std::to_string(i) + ".png", 70, 50);
             writeButton("image/another/btn_sort2_off" + std::to_string(i) + ".png", 70, 50);
@@ -194,9 +200,10 @@ TEST_F(AlbumTest, EntriesLeaveOutIgnoredCardsJoinTheAlbumRowsAndCountOnce) {
             continue;
         }
         EXPECT_EQ(button->masterCharaId, 2001 + c.index);
-        ASSERT_NE(button->badgeStrip, nullptr);
+        engine::Node* badges = button->getChildByTag(NodeCommonCharaButton::kTagBadgeStrip);
+        ASSERT_NE(badges, nullptr);
         for (int b = 0; b < 3; ++b) {
-            engine::Node* badge = button->badgeStrip->getChildByTag(NodeCommonCharaButton::kTagBadge1 + b);
+            engine::Node* badge = badges->getChildByTag(NodeCommonCharaButton::kTagBadge1 + b);
             EXPECT_EQ(badge != nullptr && badge->isVisible(), c.badges[b]) << b;
         }
     }
@@ -316,7 +323,7 @@ TEST_F(AlbumTest, ARefilterMovesTheSameIconsAndParksTheHiddenOnes) {
         if (typeOf(2001 + i) == 2) EXPECT_EQ(icons[size_t(i)]->getPosition(), engine::Vec2(0, -100000));
         else EXPECT_GT(icons[size_t(i)]->getPosition().y, 0);
     }
-    EXPECT_EQ(album->cellCentre(0), album->iconAt(28)->getPosition()) << "2029 first when descending";
+    EXPECT_EQ(album->cellCentre(0), album->iconAt(27)->getPosition()) << "2028 first: descending, 2029 is cool";
 }
 
 TEST_F(AlbumTest, TheSliderAndTheScrollViewFollowEachOther) {
@@ -454,6 +461,13 @@ TEST_F(AlbumTest, WhileThePopupIsOpenTheGridDoesNotReact) {
     EXPECT_FALSE(album->ownerBase->isPopupOpen);
     EXPECT_EQ(album->ownerBase->popupDescription, before);
     EXPECT_NE(album->getChildByTag(NodeGameMenuAlbum::kSortPopupTag), nullptr);
+
+    ASSERT_TRUE(tapShown("image/another/btn_close.png"));
+    step(2);
+    tap(card.x, card.y);  // the same tap once the pop-up is gone
+    step(2);
+    EXPECT_TRUE(album->ownerBase->isPopupOpen);
+    EXPECT_EQ(intOf(album->ownerBase->popupDescription, "masterCharaId"), 2001);
 }
 
 // ---------------------------------------------------------------------------- idol and taps

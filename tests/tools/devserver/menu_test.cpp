@@ -1,6 +1,6 @@
 // The other menu on the development server: tools/devserver/menu.script reaches it from the home's
-// column menu, takes the follow reward and goes home again; album.script sorts the album there; the server checks the hand-over and
-// backup bodies.
+// column menu, takes the follow reward and goes home again; album.script sorts the album there;
+// the server checks the hand-over and backup bodies.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
