@@ -12,8 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "BenchPlayer.h"
@@ -52,16 +50,7 @@ Base* owner() {
             benchpng::writePngHeader(dir + "/resource/image/chara/icon/icon_chara" + std::to_string(10000 + n) + "_1.png",
                                      196, 196);
         }
-        // The label font is only looked up, never read.
-        std::filesystem::create_directories(dir + "/assets/font");
-        std::ofstream(dir + "/assets/font/A-OTF-ShinMGoPro-Medium.otf") << "font";
-        for (int type = 1; type <= 3; ++type)
-            for (int rare = 1; rare <= 4; ++rare)
-                for (const char* part : {"bg", "front"}) {
-                    std::snprintf(row, sizeof row, "%s/assets/image/chara/icon_frame/icon%d_rare%d_%s.png", dir.c_str(),
-                                  type, rare, part);
-                    benchpng::writePngHeader(row, 196, 196);
-                }
+        benchpng::writeCardIconFramesAndFont(dir);
         benchpng::writePngHeader(dir + "/assets/image/another/icon_noget.png", 196, 196);
         table("master_chara.json", cards);
         table("master_first_members.json", members);
@@ -109,6 +98,7 @@ void resetApplied() {
 }
 
 void BM_AlbumOpening(benchmark::State& state) {
+    owner();  // the player is made before the statements of an opening are recorded
     resetApplied();
     std::vector<entryfloor::Statement> statements;
     {
