@@ -289,6 +289,8 @@ TEST_F(AlbumTest, TheGridScrollsOnlyPastTwentyFourCardsAndPagesWithoutWrapping) 
         EXPECT_EQ(album->iconAt(23)->getPosition(), engine::Vec2(68 + 136 * 5, 439 - 124 * 3));
 
         album->onLeft(nullptr);  // at the start: stays at 0 %
+        ASSERT_FALSE(playedEffects().empty());
+        EXPECT_EQ(playedEffects().back(), "se_swipe");
         stepSeconds(0.2);
         EXPECT_FLOAT_EQ(album->scrollView->getScrolledPercentHorizontal(), 0.0f);
         album->onRight(nullptr);
@@ -379,10 +381,34 @@ TEST_F(AlbumTest, ThePopupFramesTheAppliedChoiceFirstAndThePendingOneLater) {
     EXPECT_EQ(du()->albumSortType, 1);
     EXPECT_EQ(du()->albumSortOrder, 0);
     EXPECT_TRUE(du()->albumFilterRare1Off);
-    EXPECT_EQ(album->sortButtonPicture, "image/another/btn_sort_up3.png");
-    EXPECT_EQ(pictureOf(album->sortButton->getNormalImage()), "image/another/btn_sort_up3.png");
-    EXPECT_EQ(pictureOf(album->sortButton->getSelectedImage()), "image/another/btn_sort_up3.png");
     for (int id : shownIds(album)) EXPECT_NE(rareOf(id), 1) << id;
+}
+
+TEST_F(AlbumTest, DecideShowsTheAppliedKeyAndOrderOnTheSortButton) {
+    NodeGameMenuAlbum* album = openAlbum();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->sortButtonPicture, "image/another/btn_sort_up1.png");
+    struct Case {
+        const char* key;
+        const char* order;
+        int type, sortOrder;
+        const char* picture;
+    } cases[] = {{"btn_sort1_3", "btn_sort1_up", 1, 0, "image/another/btn_sort_up3.png"},
+                 {"btn_sort1_4", "btn_sort1_down", 2, 1, "image/another/btn_sort_down4.png"},
+                 {"btn_sort1_1", "btn_sort1_down", 0, 1, "image/another/btn_sort_down1.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        openSort(album);
+        ASSERT_TRUE(tapShown(std::string("image/another/") + c.key + ".png"));
+        ASSERT_TRUE(tapShown(std::string("image/another/") + c.order + ".png"));
+        ASSERT_TRUE(tapShown("image/another/btn_kettei.png"));
+        step(2);
+        EXPECT_EQ(album->getChildByTag(NodeGameMenuAlbum::kSortPopupTag), nullptr);
+        EXPECT_EQ(du()->albumSortType, c.type);
+        EXPECT_EQ(du()->albumSortOrder, c.sortOrder);
+        EXPECT_EQ(pictureOf(album->sortButton->getNormalImage()), c.picture);
+        EXPECT_EQ(pictureOf(album->sortButton->getSelectedImage()), c.picture);
+    }
 }
 
 TEST_F(AlbumTest, AToggleTappedTwiceShowsItsFirstPictureAndOnlyItsNormalPictureChanges) {
@@ -425,7 +451,6 @@ TEST_F(AlbumTest, ResetClearsTheIdolAtOnceButTheGridWaitsForDecideOrTheNextOpeni
     ASSERT_TRUE(tapShown("image/another/btn_sort1_4.png"));  // type 2 pending
     ASSERT_TRUE(tapLabelled("--並び替え--"));
     EXPECT_EQ(album->sortPopup.idolLabel->getString(), "アイドル3");
-    playedEffects();
     ASSERT_TRUE(tapShown("image/another/btn_reset.png"));
     EXPECT_EQ(playedEffects().back(), "se_btn_negative");
     EXPECT_EQ(du()->albumFilterCharaId, 0) << "written at once";
@@ -519,15 +544,13 @@ TEST_F(AlbumTest, AGotCardOpensItsDetailANotGotPictureDoesNothing) {
     step(2);
     EXPECT_FALSE(scene->isPopupOpen);
 
-    playedEffects();
     const engine::Vec2 got = screenCentre(album->iconAt(1));
     tap(got.x, got.y);
     step(2);
     ASSERT_TRUE(scene->isPopupOpen);
     EXPECT_EQ(intOf(scene->popupDescription, "type"), 26);
     EXPECT_EQ(intOf(scene->popupDescription, "masterCharaId"), 2002);
-    const std::vector<std::string> effects = playedEffects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "se_btn_positive"), effects.end());
+    EXPECT_EQ(playedEffects().back(), "se_btn_positive");
 }
 
 TEST_F(AlbumTest, ReopeningTheAlbumKeepsTheAppliedSortAndFilterAndBackIsGuardedBySlides) {
