@@ -341,6 +341,14 @@ TEST_F(AlbumTest, TheSliderAndTheScrollViewFollowEachOther) {
     step(1);
     EXPECT_FLOAT_EQ(album->scrollView->getInnerContainerPosition().x, -1111.0f);
     EXPECT_FLOAT_EQ(album->scrollOffset, 1111.0f);
+
+    // A re-filter to a grid that no longer scrolls leaves it at its start, the slider at 0.
+    album->pendingFilterCharaId = 1;  // 12 cards
+    album->onSortConditionChange();
+    step(2);
+    EXPECT_FLOAT_EQ(album->scrollView->getInnerContainerPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(album->scrollOffset, 0.0f);
+    EXPECT_FLOAT_EQ(album->slider->value, 0.0f);
 }
 
 // ---------------------------------------------------------------------------- pop-up
