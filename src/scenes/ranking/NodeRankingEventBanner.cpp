@@ -292,7 +292,7 @@ void NodeRankingEventBanner::eventFromView(const std::string& event, Ref*) {
     }
     if (event == "onBonusInfoBtn" && ownerBase && initialIndex >= 0 && initialIndex < int(eventsCopy.size())) {
         const int id = intOf(eventsCopy[size_t(initialIndex)], "ID");
-        if (id != 1) ownerBase->showBonusPopup(id == 2 ? 1 : id == 3 ? 2 : 3);
+        if (const int kind = rankingparts::bonusKind(id)) ownerBase->showBonusPopup(kind);
     }
 }
 
