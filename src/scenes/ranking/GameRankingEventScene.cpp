@@ -75,19 +75,12 @@ void GameRankingEventScene::setUpUi() {
 
 template <class T>
 void GameRankingEventScene::attach(T*& slot, T* panel, int zOrder) {
-    // Held before it enters: its entry may already send the events that address it.
-    slot = panel;
-    if (!panel) return;
-    panel->setAnchorPoint(Vec2::ZERO);
-    panel->setPosition(Vec2::ZERO);
-    addChild(panel, zOrder);
+    rankingparts::attachPanel(this, slot, panel, zOrder);
 }
 
 template <class T>
 void GameRankingEventScene::removePanel(T*& panel) {
-    if (!panel) return;
-    panel->removeFromParentAndCleanup(true);
-    panel = nullptr;
+    rankingparts::removePanel(panel);
 }
 
 void GameRankingEventScene::buildEventList() {

@@ -54,19 +54,7 @@ void GameRankingScene::setUpUi() {
 
 template <class T>
 void GameRankingScene::attach(T*& slot, T* panel) {
-    // Held before it enters: its entry may already send the events that address it.
-    slot = panel;
-    if (!panel) return;
-    panel->setAnchorPoint(Vec2::ZERO);
-    panel->setPosition(Vec2::ZERO);
-    addChild(panel, 1);
-}
-
-template <class T>
-void GameRankingScene::removePanel(T*& panel) {
-    if (!panel) return;
-    panel->removeFromParentAndCleanup(true);
-    panel = nullptr;
+    rankingparts::attachPanel(this, slot, panel, 1);
 }
 
 void GameRankingScene::showRankingSearchPopup() {
@@ -89,7 +77,7 @@ void GameRankingScene::onRankingShowList() {
     showCommonHeader2();
     showHomeBtn();
     setHomeBtnVisible(true);
-    removePanel(bannerPanel);
+    rankingparts::removePanel(bannerPanel);
     attach(bannerPanel, NodeRankingBanner::createWithParent(this, nullptr, 0));
 }
 
@@ -100,8 +88,8 @@ void GameRankingScene::eventFromView(const std::string& event, Ref*) {
     DataUser* user = DataUser::getInstance();
     auto openPanel = [this](auto*& slot, auto* panel) {
         if (bannerPanel) bannerPanel->setVisible(false);
-        removePanel(charaPanel);
-        removePanel(groupPanel);
+        rankingparts::removePanel(charaPanel);
+        rankingparts::removePanel(groupPanel);
         attach(slot, panel);
     };
 
@@ -168,13 +156,13 @@ void GameRankingScene::requestGroupRanking() {
 }
 
 void GameRankingScene::backToBanner() {
-    removePanel(charaPanel);
-    removePanel(groupPanel);
+    rankingparts::removePanel(charaPanel);
+    rankingparts::removePanel(groupPanel);
     if (!bannerPanel) return;
     if (DataUser::getInstance()->rankingSceneMode != bannerPanel->modeAtBuild) {
         // A new display mode: the panel is built again around the same ranking.
         const int centred = bannerPanel->centredIndex;
-        removePanel(bannerPanel);
+        rankingparts::removePanel(bannerPanel);
         attach(bannerPanel, NodeRankingBanner::createWithParent(this, nullptr, centred));
         if (!bannerPanel) return;
     }

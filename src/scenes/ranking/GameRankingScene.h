@@ -62,6 +62,4 @@ private:
     void onFriendRequestDone();
     template <class T>
     void attach(T*& slot, T* panel);
-    template <class T>
-    void removePanel(T*& panel);
 };

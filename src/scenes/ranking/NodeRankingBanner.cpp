@@ -421,15 +421,7 @@ void NodeRankingBanner::onFavoriteList(Ref*) {
     rankingparts::openFavourites(this, isGroupList);
 }
 
-void NodeRankingBanner::setInfoVisible(bool visible) {
-    if (visible && !dimLayer) {
-        dimLayer = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-        addChild(dimLayer, 0);
-    } else if (!visible && dimLayer) {
-        dimLayer->removeFromParent();
-        dimLayer = nullptr;
-    }
-}
+void NodeRankingBanner::setInfoVisible(bool visible) { rankingparts::setDimmed(this, dimLayer, visible); }
 
 void NodeRankingBanner::eventFromView(const std::string& event, Ref*) {
     RefPtr<NodeRankingBanner> keep(this);

@@ -262,15 +262,7 @@ void NodeRankingEventBanner::onChara(Ref* sender) {
     hideNodes("gotoRankingChara");
 }
 
-void NodeRankingEventBanner::setInfoVisible(bool visible) {
-    if (visible && !dimLayer) {
-        dimLayer = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-        addChild(dimLayer, 0);
-    } else if (!visible && dimLayer) {
-        dimLayer->removeFromParent();
-        dimLayer = nullptr;
-    }
-}
+void NodeRankingEventBanner::setInfoVisible(bool visible) { rankingparts::setDimmed(this, dimLayer, visible); }
 
 void NodeRankingEventBanner::eventFromView(const std::string& event, Ref*) {
     RefPtr<NodeRankingEventBanner> keep(this);

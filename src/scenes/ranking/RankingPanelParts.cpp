@@ -115,6 +115,16 @@ Label* idolNameLabel(const std::string& name) {
     return label;
 }
 
+void setDimmed(BaseNode* panel, LayerColor*& dimLayer, bool visible) {
+    if (visible && !dimLayer) {
+        dimLayer = LayerColor::create(Color4B(30, 30, 30, 170), panel->visibleSize.width, panel->visibleSize.height);
+        panel->addChild(dimLayer, 0);
+    } else if (!visible && dimLayer) {
+        dimLayer->removeFromParent();
+        dimLayer = nullptr;
+    }
+}
+
 int stepFavourite(const RecordList& favourites, const char* key, int shown) {
     DataUser* user = DataUser::getInstance();
     const int count = int(favourites.size());

@@ -6,6 +6,7 @@
 
 #include "data/Record.h"
 #include "platform/Geometry.h"
+#include "platform/Node.h"
 
 class Base;
 class BaseNode;
@@ -13,6 +14,7 @@ class BaseNode;
 namespace engine {
 class Label;
 class Layer;
+class LayerColor;
 class Menu;
 class MenuItemImage;
 class Ref;
@@ -49,6 +51,28 @@ int listMode(BaseNode* panel, engine::Ref* sender);
 engine::Label* idolNameLabel(const std::string& name);
 // A one-by-one touch listener on the panel that takes every touch, swallows none and does nothing.
 void addPassiveTouchListener(BaseNode* panel);
+
+// The dimming of an event-period panel: a (30, 30, 30) layer of alpha 170 and the visible size at
+// z 0, added once when shown and removed when hidden.
+void setDimmed(BaseNode* panel, engine::LayerColor*& dimLayer, bool visible);
+
+// A scene's panel: held before it enters (its entry may already send the events that address it),
+// anchored and placed at the origin, added to the scene at the z order. Null is only held.
+template <class T>
+void attachPanel(engine::Node* scene, T*& slot, T* panel, int zOrder) {
+    slot = panel;
+    if (!panel) return;
+    panel->setAnchorPoint(engine::Vec2::ZERO);
+    panel->setPosition(engine::Vec2::ZERO);
+    scene->addChild(panel, zOrder);
+}
+// Removes the panel with clean-up, when there is one, and forgets it.
+template <class T>
+void removePanel(T*& panel) {
+    if (!panel) return;
+    panel->removeFromParentAndCleanup(true);
+    panel = nullptr;
+}
 
 // One step through the player's favourites (rows in the order given, the id under key) from the
 // id shown, with DataUser::rankingListIndex as the step: none (an empty list) keeps the id; an id

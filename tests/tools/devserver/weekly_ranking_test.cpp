@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +13,6 @@
 #include "app/AppDelegate.h"
 #include "app/SceneRegistry.h"
 #include "framework/Base.h"
-#include "platform/ScriptConsole.h"
 
 namespace {
 
@@ -29,14 +27,10 @@ class WeeklyRankingScriptTest : public devservertest::DevServerTest {};
 TEST_F(WeeklyRankingScriptTest, TheScriptVisitsTheRankingsAndComesHome) {
     AppDelegate delegate;
     delegate.run();
-    std::ostringstream out;
-    engine::ScriptConsole::Options options;
-    options.frameClock = true;
-    engine::ScriptConsole console(out, options);
-    std::istringstream script(devservertest::readFile(scriptPath("boot.script")) +
-                              devservertest::readFile(scriptPath("weekly.script")));
-    console.run(script);
-    EXPECT_FALSE(console.failed()) << out.str();
+    std::string output;
+    ASSERT_TRUE(devservertest::runCommands(devservertest::readFile(scriptPath("boot.script")), output)) << output;
+    output.clear();
+    EXPECT_TRUE(devservertest::runCommands(devservertest::readFile(scriptPath("weekly.script")), output)) << output;
     Base* layer = SceneRegistry::runningMainLayer();
     EXPECT_EQ(layer ? layer->getName() : "", "Top");
     const auto lines = server->logLines();
@@ -44,7 +38,7 @@ TEST_F(WeeklyRankingScriptTest, TheScriptVisitsTheRankingsAndComesHome) {
     EXPECT_EQ(count("GET /web/ranking_show.php"), 1);
     EXPECT_EQ(count("POST /api/v1/cheers/rankingidol/"), 1);
     EXPECT_EQ(count("POST /api/v1/cheers/rankingtotal/"), 1);
-    EXPECT_EQ(out.str().find("error"), std::string::npos) << out.str();
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
 }
 
 TEST_F(WeeklyRankingScriptTest, TheAnswersOfEventZero) {
