@@ -241,4 +241,58 @@ TEST_F(PanelsTest, TheGroupLinkOpensTheIdolsGroup) {
     EXPECT_EQ(body["pgids"], json::array());
 }
 
+// The list-mode tabs by the source: the favourites' tab shows "on" and takes no taps while the
+// panel steps through them; the picker's tab shows "on" for a single idol or group.
+TEST_F(PanelsTest, TheListModeTabsBySource) {
+    enterScene();
+    auto tab = [](NodeRankingWeeklyPanel* panel, int tag) {
+        auto* strip = panel->contentLayer->getChildByName("frame_tab");
+        for (engine::Node* child : strip->getChildren()) {
+            auto* menu = dynamic_cast<engine::Menu*>(child);
+            auto* item = menu ? dynamic_cast<engine::MenuItemImage*>(menu->getChildByTag(tag)) : nullptr;
+            if (!item) continue;
+            auto* picture = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+            return std::string(picture ? picture->getResourceName() : "?") + (menu->isEnabled() ? "" : " disabled");
+        }
+        return std::string("<none>");
+    };
+    for (const char* picture : {"image/ranking/btn_menu1_on.png", "image/ranking/btn_menu1_off.png",
+                                "image/ranking/btn_tab2_on.png", "image/ranking/btn_tab2_off.png",
+                                "image/ranking/btn_tab3_on.png", "image/ranking/btn_tab3_off.png"})
+        writePicture(picture, 100, 50);
+    markIdols({2});
+    markGroups({1});
+    NodeRankingWeeklyPanel* panel = openIdol(-1, 2);
+    EXPECT_EQ(tab(panel, 1), "image/ranking/btn_menu1_on.png disabled");
+    EXPECT_EQ(tab(panel, 2), "image/ranking/btn_tab2_off.png");
+    EXPECT_EQ(tab(panel, 3), "image/ranking/btn_tab3_off.png");
+    panel = openIdol(4, 1);
+    EXPECT_EQ(tab(panel, 1), "image/ranking/btn_menu1_off.png");
+    EXPECT_EQ(tab(panel, 3), "image/ranking/btn_tab3_on.png");
+    panel = openGroup(-1, 2);
+    EXPECT_EQ(tab(panel, 1), "image/ranking/btn_menu1_off.png");
+    EXPECT_EQ(tab(panel, 2), "image/ranking/btn_tab2_on.png disabled");
+    EXPECT_EQ(tab(panel, 3), "image/ranking/btn_tab3_off.png");
+}
+
+TEST_F(PanelsTest, TheGroupsMonthlyTabRebuildsOnlyFromTheWeeklyTab) {
+    answerGroup({{"mgrank", 2}}, json::array({userRow(1, "901")}));
+    enterScene();
+    NodeRankingGroup* panel = openGroup(1);
+    EXPECT_EQ(panel->list.listTab, 2);
+    EXPECT_FALSE(panel->monthlyTabMenu->isEnabled());
+    du()->rankingTab = 1;
+    scene->eventFromView("gotoRankingGroupDo", nullptr);  // opened on the weekly tab
+    settle();
+    panel = scene->groupPanel;
+    EXPECT_EQ(panel->list.listTab, 1);
+    EXPECT_TRUE(panel->monthlyTabMenu->isEnabled());
+    engine::Node* before = panel->list.userListContainer;
+    panel->onMonthlyTab(panel->monthlyTabItem);
+    EXPECT_EQ(panel->list.listTab, 2);
+    EXPECT_FALSE(panel->monthlyTabMenu->isEnabled());
+    EXPECT_NE(panel->list.userListContainer, before);
+    EXPECT_EQ(du()->rankingTab, 1);  // the scene's tab is not changed
+}
+
 }  // namespace

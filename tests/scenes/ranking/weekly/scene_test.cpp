@@ -3,6 +3,7 @@
 // friend-request notice and the idol picker in mode 1.
 #include <gtest/gtest.h>
 
+#include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
@@ -233,6 +234,18 @@ TEST_F(WeeklySceneFlowTest, ThePickersCloseButtonFreesTheScreen) {
     tap(1136 - 100, 640 - 44);
     step(2);
     EXPECT_EQ(runningName(), "Top");
+}
+
+TEST_F(WeeklySceneFlowTest, TheHomesSearchFlagOpensThePickerOnce) {
+    AppData::setBool("flgRankingShowSearch", true);
+    enterScene();
+    EXPECT_FALSE(AppData::getBool("flgRankingShowSearch"));
+    engine::Node* overlay = scene->getChildByTag(GameRankingScene::kPickerLayerTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getLocalZOrder(), OverlayTag::kOverlayZOrder);
+    scene->closeRankingSearchPopup();
+    send("gotoRankingBanner");
+    EXPECT_EQ(scene->getChildByTag(GameRankingScene::kPickerLayerTag), nullptr);
 }
 
 }  // namespace
