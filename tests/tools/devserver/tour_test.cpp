@@ -46,6 +46,7 @@ protected:
         int requestsBefore = 0;             // at the stop (0: not stopped)
         bool alerted = false;
         // What the tour's actions leave.
+        int freeDiamondsBefore = 0;
         int freeDiamonds = 0;
         int followPresents = 0;    // the follow reward's rows, received
         int waitingFollow = 0;     // the follow reward's rows still waiting
@@ -104,6 +105,7 @@ protected:
             devserver::MainRoad road(options);
             EXPECT_TRUE(road.ok()) << road.error();
             roadRef = &road;
+            outcome.freeDiamondsBefore = userdb::UserDb::readInt("SELECT USER_FREE_CANDY FROM userInfo");
             auto refused = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
             road.server().loopback().onEveryReply(
                 [refused](const testsupport::ReceivedRequest& request, const testsupport::ScriptedReply& reply) {
@@ -112,9 +114,15 @@ protected:
                         why = std::to_string(reply.status);
                     } else {
                         const json body = json::parse(reply.body, nullptr, false);
-                        if (body.is_object() && body.contains("status") && body["status"].is_string() &&
-                            body["status"] != "OK")
-                            why = body["status"].get<std::string>();
+                        // A refusal: "NG..." or a numbered error; an "INFO_..." status (the coop
+                        // event before the entry) tells a state, as "OK" does.
+                        const std::string status =
+                            body.is_object() && body.contains("status") && body["status"].is_string()
+                                ? body["status"].get<std::string>()
+                                : "";
+                        if (status.rfind("NG", 0) == 0 ||
+                            (!status.empty() && status.find_first_not_of("0123456789") == std::string::npos))
+                            why = status;
                     }
                     if (why.empty()) return;
                     std::lock_guard<std::mutex> lock(refused->first);
@@ -123,7 +131,11 @@ protected:
             std::istringstream lines(script);
             outcome.passed = road.run(lines);
             outcome.output = road.output();
-            outcome.reached = road.reached();
+            // The login bonus comes on the first home visit of a day only.
+            for (const std::string& line : road.reached())
+                if (line != "scene LoginScene" && line != "scene LoginEventScene" &&
+                    (outcome.reached.empty() || outcome.reached.back() != line))
+                    outcome.reached.push_back(line);
             outcome.log = road.server().logLines();
             httplib::Client client("127.0.0.1", road.server().port());
             auto points = client.Post("/api/v1/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})", "application/json");
@@ -171,8 +183,6 @@ protected:
 const std::vector<std::string> kReached = {
     "scene SplashScene",
     "scene TitleScene",
-    "scene Top",
-    "scene LoginScene",
     "scene Top",
     "scene GameMenuTopScene",
     "panel GameMenuTopScene/NodeGameMenuAlbum",
@@ -231,6 +241,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
     // The follow reward went into the box and was received from it: its diamonds counted once.
+    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20);
     EXPECT_EQ(plain.followPresents, 1);
     EXPECT_EQ(plain.waitingFollow, 0);
     // One exchange: its reward in the box, its points taken on the server.
@@ -251,11 +262,11 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         const int first = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), "POST /api/v1/present/support/") -
                                            plain.log.begin()) + 2;
         const int stopAt = std::uniform_int_distribution<int>(first, static_cast<int>(plain.log.size()))(draw);
+        SCOPED_TRACE("stopped at request " + std::to_string(stopAt) + ": " + plain.log[size_t(stopAt - 1)]);
         restart();
         const Outcome stopped = tour(stopAt);
-        ASSERT_TRUE(stopped.passed) << "stopped at request " << stopAt << " (" << plain.log[size_t(stopAt - 1)] << ")\n"
-                                    << stopped.output;
-        EXPECT_TRUE(stopped.alerted) << "stopped at request " << stopAt << " (" << plain.log[size_t(stopAt - 1)] << ")";
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
         EXPECT_EQ(stopped.reached, plain.reached);
         EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
