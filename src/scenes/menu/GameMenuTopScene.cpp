@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/menu/MenuPageStandIns.h"
+#include "scenes/menu/NodeGameMenuItemList.h"
 #include "scenes/menu/MigrationSendingChain.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuTop.h"
