@@ -11,6 +11,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "platform/sdk/AdPlugin.h"
 #include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
@@ -253,6 +254,26 @@ TEST_F(ItemBoxTest, EachSystemLeadsToItsScene) {
         EXPECT_EQ(menutest::shownScreens(), std::vector<std::string>{c.screen});
         EXPECT_EQ(playedEffects(), *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{});
     }
+}
+
+TEST_F(ItemBoxTest, FourthAdSpotOnEnteringByThePlayerSwitchAndOnLeavingByTheFirst) {
+    auto visibleSpot = [] {
+        int visible = -1;
+        const auto spots = engine::AdPlugin::spots();
+        for (size_t i = 0; i < spots.size(); ++i)
+            if (spots[i].visible) visible = int(i);
+        return visible;
+    };
+    du()->serverAdSpot1 = 1;
+    du()->serverAdSpot2 = 0;
+    NodeGameMenuItemList* box = openBox();
+    EXPECT_EQ(visibleSpot(), -1);
+    box->onBack(nullptr);
+    EXPECT_EQ(visibleSpot(), 3);
+    du()->serverAdSpot2 = 1;
+    Manager::showIconBanner(0);
+    openBox();
+    EXPECT_EQ(visibleSpot(), 3);
 }
 
 // ------------------------------------------------------------------------------------ in the menu
