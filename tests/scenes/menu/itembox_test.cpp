@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "MenuFixture.h"
 #include "app/Manager.h"
@@ -293,21 +294,22 @@ TEST_F(ItemBoxTest, UsedItemRefreshesOnlyItsOwnCountAndBackFreesTheMenu) {
     stepSeconds(0.25);
 
     giveSubItem(kLessonItem, 9);  // a change the page does not read: its row keeps what it showed
-    use(box, kStaminaItem);
-    ASSERT_TRUE(tapPicture("image/system/btn_yes.png", scene));
-    EXPECT_EQ(popupText(scene, "positiveSelector"), "onStaminaRecoveredByItem");
-    pressPopup(scene, "positiveSelector");
-    EXPECT_EQ(count(box, kStaminaItem), "2");
-    EXPECT_EQ(count(box, kLessonItem), "5");
-    EXPECT_EQ(count(box, kMemberCapItem), "2");
-
-    use(box, kMemberCapItem);
-    ASSERT_TRUE(tapPicture("image/system/btn_yes.png", scene));
-    EXPECT_EQ(popupText(scene, "positiveSelector"), "onMemberUpedByItem");
-    pressPopup(scene, "positiveSelector");
-    EXPECT_EQ(count(box, kMemberCapItem), "1");
-    EXPECT_EQ(count(box, kStaminaItem), "2");
-    EXPECT_EQ(count(box, kLessonItem), "5");
+    struct Use {
+        int item;
+        const char* event;
+        std::map<int, std::string> counts;
+    } uses[] = {
+        {kStaminaItem, "onStaminaRecoveredByItem", {{kStaminaItem, "2"}, {kMemberCapItem, "2"}, {kLessonItem, "5"}}},
+        {kMemberCapItem, "onMemberUpedByItem", {{kStaminaItem, "2"}, {kMemberCapItem, "1"}, {kLessonItem, "5"}}},
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.event);
+        use(box, u.item);
+        ASSERT_TRUE(tapPicture("image/system/btn_yes.png", scene));
+        EXPECT_EQ(popupText(scene, "positiveSelector"), u.event);
+        pressPopup(scene, "positiveSelector");
+        for (const auto& [item, shown] : u.counts) EXPECT_EQ(count(box, item), shown) << item;
+    }
 
     engine::RefPtr<NodeGameMenuItemList> held(box);
     auto* backMenu = dynamic_cast<engine::Menu*>(box->leftNodes.at(1));
