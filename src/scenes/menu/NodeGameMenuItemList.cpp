@@ -284,7 +284,7 @@ void NodeGameMenuItemList::onUse(Ref* sender) {
         case kEvolutionView: Manager::gotoScene(63); break;
         case kStaminaRecovery: {
             const int count = intOf(held, "ITEM_NUM");
-            if (count == 0) {
+            if (count <= 0) {
                 Manager::playSE("se_btn_negative", true);
                 break;
             }
