@@ -137,6 +137,31 @@ TEST_F(HandOverTest, RightHalfShowsTheFirstOfLockUnfinishedTutorialAndSwitchOff)
     }
 }
 
+TEST_F(HandOverTest, SlidingPagesTakeNoTapOnTheirGuardedButtons) {
+    GameMenuTopScene* scene = enterMenu();
+    tapMenu(scene, 7);
+    NodeGameMenuMigration* page = scene->migrationPanel;
+    ASSERT_NE(page, nullptr);
+    for (const char* picture :
+         {"image/system/btn_back.png", "image/another/btn_security.png", "image/migration/btn_hakkou.png"}) {
+        ASSERT_NE(itemDrawnWith(picture, page), nullptr) << picture;
+        itemDrawnWith(picture, page)->activate();
+    }
+    EXPECT_TRUE(playedEffects().empty());
+    EXPECT_EQ(popupType(scene), -1);
+    EXPECT_FALSE(page->isPopupOpen);
+    stepSeconds(0.25);
+    EXPECT_EQ(scene->migrationPanel, page);
+
+    scene->eventFromView("nextFromMigration", nullptr);
+    ASSERT_NE(scene->migrationConfirmPanel, nullptr);
+    itemDrawnWith("image/migration/btn_ok2_new.png", scene->migrationConfirmPanel)->activate();
+    EXPECT_EQ(popupType(scene), -1);
+    stepSeconds(0.25);
+    press(scene->migrationConfirmPanel, "image/migration/btn_ok2_new.png");
+    EXPECT_EQ(popupText(scene, "positiveSelector"), "onCofirmYes");
+}
+
 // ------------------------------------------------------------------------------------ the upload
 
 TEST_F(HandOverTest, UploadSendsTheDumpAndTheCodePagesShowTheIssuedCodeWhichNoLogHolds) {

@@ -137,6 +137,12 @@ TEST_F(ItemBoxTest, TwoColumnsOfLines139ApartInAContentOfAtLeast470) {
         const float height = rows == 7 ? 556.0f : 470.0f;
         EXPECT_EQ(box->listContainer->getContentSize(), engine::Size(1035, height));
         EXPECT_EQ(box->scrollView->getContentSize(), engine::Size(1035, 470));
+        // The window's place, and the shields above and below it.
+        EXPECT_EQ(box->scrollView->getPosition(), engine::Vec2(50.5f, 40));
+        std::vector<engine::Vec2> shields;
+        for (engine::Node* child : box->baseLayer->getChildren())
+            if (child->getName() == "shield") shields.push_back(child->getPosition());
+        EXPECT_EQ(shields, (std::vector<engine::Vec2>{{568, 910}, {568, -360}}));
         EXPECT_EQ(box->scrollView->getInnerContainerSize().height, height);
         for (int i = 0; i < rows; ++i)
             EXPECT_EQ(cell(box, i)->getPosition(), engine::Vec2(265 + 486 * (i % 2), height - 69.5f - 139 * (i / 2))) << i;
