@@ -291,6 +291,16 @@ TEST_F(HandOverTest, DataGuaranteeQuestionHoldsBothButtonsUntilItsNoAndItsYesSto
     EXPECT_NE(scene->getChildByTag(OverlayTag::kUserPinCode), nullptr);
 }
 
+TEST_F(HandOverTest, AfterTheDataGuaranteesNoTheIssueButtonWorks) {
+    GameMenuTopScene* scene = openHandOver();
+    press(scene->migrationPanel, "image/another/btn_security.png");
+    pressPopup(scene, "negativeSelector");
+    press(scene->migrationPanel, "image/migration/btn_hakkou.png");
+    EXPECT_EQ(scene->migrationPanel, nullptr);
+    EXPECT_NE(scene->migrationConfirmPanel, nullptr);
+    EXPECT_FALSE(AppData::getBool("isServerDataSavingStarted"));
+}
+
 TEST_F(HandOverTest, RefusedBackupLeavesThePageWithItsButtonsHeld) {
     server.replyJson(kBackup, R"({"status":"NG_SEND"})");
     GameMenuTopScene* scene = openHandOver();
