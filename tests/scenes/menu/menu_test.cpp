@@ -60,7 +60,7 @@ protected:
 TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
     struct Case {
         int sceneId;
-        const char* opened;  // the stand-in created, "" for none
+        const char* opened;  // the page opened, "" for none
         bool headerHidden;
     } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "", true}};
     for (const Case& c : cases) {
@@ -74,6 +74,7 @@ TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
         std::vector<std::string> pages;
         for (const std::string& name : StandInPanel::created())
             if (name.rfind("NodeGameMenu", 0) == 0) pages.push_back(name);
+        if (scene->settingsPanel) pages.push_back("NodeGameMenuSettings");
         EXPECT_EQ(pages, expected);
         EXPECT_EQ(scene->menuBusy, c.headerHidden);
         EXPECT_EQ(scene->itemListPanel != nullptr, c.sceneId == 237);
@@ -136,15 +137,15 @@ TEST_F(MenuTest, TheIdolPickerLayerOpensOnceAndItsCloseTellsTheAlbum) {
 
 TEST_F(MenuTest, PageEventsReachOnlyTheOpenPage) {
     GameMenuTopScene* scene = enterMenu();
-    scene->eventFromView("onGotoCheckPlay", nullptr);  // no page open: nothing happens
+    scene->eventFromView("cancelGetResMusic", nullptr);  // no page open: nothing happens
+    EXPECT_FALSE(scene->isPopupOpen);
     tapMenu(scene, 3);
     ASSERT_NE(scene->settingsPanel, nullptr);
-    for (const char* event : {"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic", "cancelGetResMusic",
-                              "onRequestResourceComplete", "onStaminaRecoveredByItem"})
-        scene->eventFromView(event, nullptr);
-    EXPECT_EQ(scene->settingsPanel->receivedEvents,
-              (std::vector<std::string>{"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic",
-                                        "cancelGetResMusic", "onRequestResourceComplete"}));
+    scene->eventFromView("onStaminaRecoveredByItem", nullptr);
+    EXPECT_FALSE(scene->isPopupOpen);
+    scene->eventFromView("cancelGetResMusic", nullptr);  // the live settings' refusal notice
+    EXPECT_EQ(popupText(scene, "message"), "ライブをプレイする場合は\n楽曲をダウンロードする必要があります");
+    scene->closePopup();
     tapMenu(scene, 5);  // the page is still open: no profile
     EXPECT_FALSE(scene->isProfileOpen);
 }
