@@ -1,11 +1,12 @@
 // The other menu on the development server: tools/devserver/menu.script reaches it from the home's
-// column menu, opens the item box, takes the follow reward and goes home again;
-// tools/devserver/handover.script issues a code from it and returns to the title; the server
+// column menu, opens the item box, takes the follow reward and goes home again; album.script sorts
+// the album there; handover.script issues a code from it and returns to the title; the server
 // checks the hand-over and backup bodies.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
 #include "app/AppData.h"
+#include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 
 namespace {
@@ -22,6 +23,13 @@ TEST_F(MenuServerTest, TheHandOverScriptIssuesACodeAndGoesBackToTheTitle) {
     EXPECT_EQ(runScript("handover.script", {"Top", "GameMenuTopScene", "TitleScene"}),
               (std::vector<std::string>{"TitleScene", "Top", "GameMenuTopScene", "TitleScene"}));
     EXPECT_EQ(AppData::getInt("continueCodeOrgDevice"), 1);
+}
+
+TEST_F(MenuServerTest, TheAlbumScriptSortsTheAlbumByAttributeAndGoesHome) {
+    DataUser::getInstance()->albumSortType = 0;
+    EXPECT_EQ(runScript("album.script", {"Top", "GameMenuTopScene"}),
+              (std::vector<std::string>{"Top", "GameMenuTopScene", "Top"}));
+    EXPECT_EQ(DataUser::getInstance()->albumSortType, 1) << "the pop-up's attribute key was decided";
 }
 
 TEST_F(MenuServerTest, UploadsAreCheckedAndTheCodesDiffer) {
