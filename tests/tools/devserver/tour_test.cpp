@@ -185,6 +185,8 @@ const std::vector<std::string> kReached = {
     "scene TitleScene",
     "scene Top",
     "scene GameMenuTopScene",
+    "panel GameMenuTopScene/NodeGameMenuItemList",
+    "panel GameMenuTopScene/NodeGameMenuMigration",
     "panel GameMenuTopScene/NodeGameMenuAlbum",
     "scene Top",
     "scene GamePresentListScene",
