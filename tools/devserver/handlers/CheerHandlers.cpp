@@ -3,10 +3,10 @@
 // placed 12th over the event, and on each idol the player cheered), the total ranking of an event
 // (the featured idols' totals and the top players), the ranking of one idol's cheerers, the cheer
 // send after a live, the player's cheer history and the open windows of the weekly and monthly
-// rankings (the friend request sent from a ranking row is with the friend actions). The figures are made from the request (the idols it names, the
-// player's own points) and from the cheers sent in this run, which the server keeps: a cheer sent
-// raises that idol's totals in every ranking and the player's points in the history. Bodies are
-// checked as the game server does.
+// rankings (the friend request sent from a ranking row is with the friend actions). The figures are
+// made from the request (the idols it names, the player's own points) and from the cheers sent in
+// this run, which the server keeps: a cheer sent raises that idol's totals in every ranking and the
+// player's points in the history. Bodies are checked as the game server does.
 #include <algorithm>
 #include <ctime>
 #include <map>

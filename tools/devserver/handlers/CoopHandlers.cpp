@@ -1,9 +1,10 @@
 // The coop event (event 1 of the development content): the room status, the entry, the stamina
-// gifts and the score reports of the battle lives. The player is not entered until the entry request; then room 1's battle, where the player is in
-// team 1 against team 2, starts at once (the entry answers "match" 1) and runs for the rest of
-// the server's run. The room's other members are five development players. Each body is checked
-// as the game server does (every field present in the client's form); a body that fails gets the
-// invalid-input status, a request for another event "NG_NO_EVENT".
+// gifts and the score reports of the battle lives. The player is not entered until the entry
+// request; then room 1's battle, where the player is in team 1 against team 2, starts at once (the
+// entry answers "match" 1) and runs for the rest of the server's run. The room's other members are
+// five development players. Each body is checked as the game server does (every field present in
+// the client's form); a body that fails gets the invalid-input status, a request for another event
+// "NG_NO_EVENT".
 #include <ctime>
 #include <memory>
 #include <mutex>

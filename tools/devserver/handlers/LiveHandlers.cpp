@@ -1,8 +1,9 @@
 // The reports of a live's end and its result: the score reports (the older form too), the
 // song-record migration, the clear counts, the player's status and profile reports (the cheer
 // ranking summary is with the cheer rankings), and the song rankings of the live select's
-// leaderboards. The development server keeps nothing of them; it checks each body as the game server does (every field present and in the
-// client's form) and answers a body it cannot take with the endpoint's invalid-input status.
+// leaderboards. The development server keeps nothing of them; it checks each body as the game
+// server does (every field present and in the client's form) and answers a body it cannot take with
+// the endpoint's invalid-input status.
 #include <algorithm>
 #include <string>
 #include <vector>
