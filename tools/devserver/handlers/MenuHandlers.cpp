@@ -3,9 +3,9 @@
 // issued with the data uploaded under it: the receiving side's code check answers whether the
 // code is known, its hand-over request gives that data back (the code is then used up) and the
 // finish report is taken for a used code; the issuing device learns that its data has moved once
-// a code of the run has been used. An upload whose body is not {"data": the dump, "os": "2"}
-// gets the invalid-input status, and so does a code request whose "cc", "finish" or "os" is
-// missing or malformed; the PIN request carries no body.
+// a code of the run has been used. An upload whose body is not {"data": the database dump (an
+// object holding the object "db"), "os": "2"} gets the invalid-input status, and so does a code
+// request whose "cc", "finish" or "os" is missing or malformed; the PIN request carries no body.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,11 +23,11 @@ namespace {
 
 using nlohmann::json;
 
-// The dump as the client writes it (an object) or as a non-empty text.
+// The database dump as the client writes it: an object holding the object "db".
 bool isUpload(const json& body) {
     if (!body.is_object() || !body.contains("data") || !body.contains("os") || body["os"] != "2") return false;
-    const json& data = body["data"];
-    return data.is_object() || (data.is_string() && !data.get_ref<const std::string&>().empty());
+    const json& dump = body["data"];
+    return dump.is_object() && dump.contains("db") && dump["db"].is_object();
 }
 
 // {"cc": a code, "finish": "0" or "1", "os": "2"}.
@@ -69,10 +69,8 @@ void addMenuHandlers(DevServer& server) {
         if (it == handOver->uploads.end() || it->second.used) return statusReply("OK", "\"err\":1,\"finish\":0");
         if (body["finish"] == "0") return statusReply("OK", "\"err\":0,\"finish\":0");
         it->second.used = true;
-        const json& uploaded = it->second.data;
-        const json dump = uploaded.is_string() ? json::parse(uploaded.get<std::string>(), nullptr, false) : uploaded;
-        const json tables = dump.contains("db") && dump["db"].is_object() ? dump["db"] : json::object();
-        return statusReply("OK", "\"err\":0,\"finish\":1,\"os\":2,\"db\":" + json(tables.dump()).dump());
+        const std::string tables = it->second.data["db"].dump();
+        return statusReply("OK", "\"err\":0,\"finish\":1,\"os\":2,\"db\":" + json(tables).dump());
     });
     server.loopback().onRequest("/api/v1/user/migrarionfinish/", [handOver](const testsupport::ReceivedRequest& request) {
         const json body = checks::parsed(request);
