@@ -50,6 +50,7 @@ protected:
         int freeDiamonds = 0;
         int followPresents = 0;    // the follow reward's rows, received
         int waitingFollow = 0;     // the follow reward's rows still waiting
+        int panelPresents = 0;     // the panel missions' login task's reward in the box
         int exchangePresents = 0;  // the exchange's reward in the box
         int exchangePoints = -1;   // as the server holds them
         std::string integrity;
@@ -152,6 +153,8 @@ protected:
             userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND STATUS = 9");
         outcome.waitingFollow =
             userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND STATUS != 9");
+        outcome.panelPresents =
+            userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'PANEL_MISSION_1'");
         outcome.exchangePresents =
             userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'EXCHANGE_EVENT_PERSONAL'");
         outcome.integrity = userdb::UserDb::readRow("PRAGMA integrity_check")["integrity_check"].asString();
@@ -250,6 +253,8 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20);
     EXPECT_EQ(plain.followPresents, 1);
     EXPECT_EQ(plain.waitingFollow, 0);
+    // The panel missions' ready task granted once.
+    EXPECT_EQ(plain.panelPresents, 1);
     // One exchange: its reward in the box, its points taken on the server.
     EXPECT_EQ(plain.exchangePresents, 1);
     EXPECT_EQ(plain.exchangePoints, 19900);
@@ -278,6 +283,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
         EXPECT_EQ(stopped.followPresents, 1);
         EXPECT_EQ(stopped.waitingFollow, 0);
+        EXPECT_EQ(stopped.panelPresents, 1);
         EXPECT_EQ(stopped.exchangePresents, 1);
         EXPECT_EQ(stopped.exchangePoints, 19900);
         EXPECT_EQ(count(stopped.log, "POST /api/v1/friend/request/"), 1);
