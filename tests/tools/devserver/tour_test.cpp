@@ -53,6 +53,8 @@ protected:
         int panelPresents = 0;     // the panel missions' login task's reward in the box
         int exchangePresents = 0;  // the exchange's reward in the box
         int exchangePoints = -1;   // as the server holds them
+        int sentRequests = -1;     // the friend requests the server holds from the player
+        std::string requestingStatus;  // the asked player's search: "1" for a waiting request
         std::string integrity;
     };
 
@@ -142,6 +144,20 @@ protected:
             auto points = client.Post("/api/v1/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})", "application/json");
             if (points && points->status == 200)
                 outcome.exchangePoints = json::parse(points->body, nullptr, false).value("eventpoint", -1);
+            // The friend request as the server holds it: among the player's sent requests, and
+            // the asked player's search tells a request waiting from the player.
+            auto requesting = client.Post("/api/v1/friend/requesting/", "", "application/json");
+            const json sent = requesting && requesting->status == 200 ? json::parse(requesting->body, nullptr, false) : json();
+            if (sent.is_object() && sent.contains("friend") && sent["friend"].is_array()) {
+                outcome.sentRequests = static_cast<int>(sent["friend"].size());
+                if (!sent["friend"].empty() && sent["friend"][0].contains("userid")) {
+                    const json body = {{"searchuserid", sent["friend"][0]["userid"]}};
+                    auto search = client.Post("/api/v1/friend/search/", body.dump(), "application/json");
+                    const json seen = search && search->status == 200 ? json::parse(search->body, nullptr, false) : json();
+                    if (seen.is_object() && seen.contains("userinfo") && seen["userinfo"].is_array() && !seen["userinfo"].empty())
+                        outcome.requestingStatus = seen["userinfo"][0].value("requestingstatus", "");
+                }
+            }
             road.server().loopback().onEveryReply(nullptr);
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
@@ -260,6 +276,8 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.exchangePoints, 19900);
     // The friend request from the total ranking, the coop entry, the song leaderboards.
     EXPECT_EQ(count(plain.log, "POST /api/v1/friend/request/"), 1);
+    EXPECT_EQ(plain.sentRequests, 1);
+    EXPECT_EQ(plain.requestingStatus, "1");
     EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
@@ -286,7 +304,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.panelPresents, 1);
         EXPECT_EQ(stopped.exchangePresents, 1);
         EXPECT_EQ(stopped.exchangePoints, 19900);
-        EXPECT_EQ(count(stopped.log, "POST /api/v1/friend/request/"), 1);
+        EXPECT_EQ(stopped.sentRequests, 1);
         EXPECT_EQ(stopped.integrity, "ok");
     }
 }
