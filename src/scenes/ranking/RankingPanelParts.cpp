@@ -195,6 +195,36 @@ void confirmFriendRequest(Base* scene, BaseNode* first, BaseNode* second) {
                       {"positiveBtnTitle", "OK"}});
 }
 
+std::string viewModeStep(const std::string& event) {
+    DataUser* user = DataUser::getInstance();
+    const bool chara = event == "gotoRankingChara" || event == "gotoRankingCharaChange";
+    const bool group = event == "gotoRankingGroup" || event == "gotoRankingGroupChange";
+    if (!chara && !group) return "";
+    if (event == "gotoRankingChara" || event == "gotoRankingGroup") {
+        user->rankingViewMode = 0;
+        user->rankingTab = 2;
+    } else {
+        user->rankingViewMode = user->rankingViewMode == 0 ? 1 : 0;
+    }
+    return chara ? "gotoRankingCharaDo" : "gotoRankingGroupDo";
+}
+
+int idolToShow() {
+    DataUser* user = DataUser::getInstance();
+    if (user->rankingCharaViewMode == 1) return user->rankingGirlId;
+    if (user->rankingCharaViewMode != 2) return 0;
+    user->rankingGirlId = stepFavourite(user->userGirlInfo_get_is_favorite(), "GIRL_ID", user->rankingGirlId);
+    return user->rankingGirlId;
+}
+
+int groupToShow() {
+    DataUser* user = DataUser::getInstance();
+    if (user->rankingGroupViewMode == 1) return user->rankingGroupId;
+    if (user->rankingGroupViewMode != 2) return 0;
+    user->rankingGroupId = stepFavourite(user->userGroupInfo_get_is_favorite(), "GROUP_ID", user->rankingGroupId);
+    return user->rankingGroupId;
+}
+
 std::string periodText(const Record& event, const char* between) {
     char text[96];
     std::snprintf(text, sizeof text, "%i/%i/%i%s%i/%i/%i", records::intOf(event, "START_YEAR"), records::intOf(event, "START_MONTH"),

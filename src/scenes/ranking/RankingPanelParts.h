@@ -83,6 +83,16 @@ void removePanel(T*& panel) {
 // (position = count); an id not among them, or another step, stays. DataUser::rankingPage follows.
 // Answers the id to show.
 int stepFavourite(const RecordList& favourites, const char* key, int shown);
+// The ranking views' mode events: "gotoRankingChara" and "gotoRankingGroup" set
+// DataUser::rankingViewMode 0 and rankingTab 2, "gotoRankingCharaChange" and
+// "gotoRankingGroupChange" turn rankingViewMode over (0 and 1). Answers the event that then asks
+// for the ranking ("gotoRankingCharaDo", "gotoRankingGroupDo"), "" for any other event.
+std::string viewModeStep(const std::string& event);
+// The idol whose ranking to ask for: DataUser::rankingGirlId in rankingCharaViewMode 1, one step
+// through the favourite idols in mode 2 (kept as rankingGirlId), else 0.
+int idolToShow();
+// The same for groups: rankingGroupId by rankingGroupViewMode, the favourite groups.
+int groupToShow();
 // Idols hidden from the album never stay favourites: their rows are written back with "FAVORITE"
 // 0, all in one batch.
 void dropHiddenFavourites();
