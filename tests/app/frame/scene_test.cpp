@@ -91,7 +91,7 @@ TEST_F(SceneSwitchTest, EveryIdOpensItsSceneWithMusicBannerAndReport) {
         {230, "GameMenuTopScene", 0, "bgm_top", 3, "MENU_TOP"},
         {234, "GameMenuTopScene", 4, "bgm_top", -3, "MENU_SETTINGS"},
         {236, "GameMenuTopScene", 6, "bgm_top", -3, "MENU_PROFILE"},
-        {237, "GameMenuTopScene", 11, "bgm_top", -3, "MENU_ITEMBOX"},
+        {237, "GameMenuTopScene", 11, "bgm_top", -1, "MENU_ITEMBOX"},  // the item box asks for its spot (off here)
         {240, "GameMissionTopScene", 0, "bgm_top", -3, "MISSION_TOP"},
         {250, "GamePanelMissionTopScene", 0, "bgm_top", -3, "PANEL_MISSION_TOP"},
         {999, "ResourceManageScene", 0, "", -3, "RESOURCE_MANAGE"},

@@ -176,6 +176,7 @@ TEST_F(BannerTest, TheShowModeChangeRebuildsAroundTheSameEntry) {
     banner()->onUp(nullptr);  // entry 1, the monthly idols
     stepSeconds(0.3);
     NodeRankingBanner* before = banner();
+    engine::RefPtr<NodeRankingBanner> heldBefore(before);  // never taken for the new one at its freed address
     EXPECT_EQ(before->centredId(), 2);
     before->eventFromView("onChangeShowMode", nullptr);
     settle();

@@ -288,6 +288,7 @@ TEST_F(PanelsTest, TheGroupsMonthlyTabRebuildsOnlyFromTheWeeklyTab) {
     EXPECT_EQ(panel->list.listTab, 1);
     EXPECT_TRUE(panel->monthlyTabMenu->isEnabled());
     engine::Node* before = panel->list.userListContainer;
+    engine::RefPtr<engine::Node> heldBefore(before);  // never taken for the new one at its freed address
     panel->onMonthlyTab(panel->monthlyTabItem);
     EXPECT_EQ(panel->list.listTab, 2);
     EXPECT_FALSE(panel->monthlyTabMenu->isEnabled());
