@@ -167,8 +167,8 @@ public:
     // "/user/reg/": the pair in the reply becomes USER_ID; event "onGetServerUserIdComplete".
     void getServerUserId();
     void onGetServerUserIdComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // "/user/regcheck/" for the candidate name; event "onCheckUserRegComplete", "12112" the
-    // invalid-input pop-up.
+    // "/user/regcheck/" for the candidate name; event "onCheckUserRegComplete" (scene, then the
+    // open profile panel), "12112" the invalid-input pop-up.
     void checkUserRegWithName(const std::string& name);
     void checkUserReg();
     void onCheckUserRegComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);

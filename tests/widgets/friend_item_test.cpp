@@ -37,7 +37,7 @@ protected:
     Record openedProfile() {
         auto* panel = dynamic_cast<NodeGameProfile*>(
             testsupport::findByTagPath(layer, {OverlayTag::kProfile, OverlayTag::kProfilePanel}));
-        return panel ? panel->profileRecord : Record{};
+        return panel ? panel->targetRecord : Record{};
     }
 };
 

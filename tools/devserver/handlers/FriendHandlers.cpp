@@ -1,10 +1,13 @@
-// Friend summary, guests, friend lists, the id search and the friend actions. The player of a
+// Friend summary, guests, friend lists, the id search, the friend actions, and the profiles and
+// reports of the profile pop-up. The player of a
 // development server has no friends in the summary; three players who are not friends are offered
 // as guests, each with a card of the development content as leader. The friend list holds the first
 // two of them, the received requests the third and the sent requests none. A search finds any id of
 // one to ten digits as that player (the guests by their own ids, statuses from the lists); the
 // actions take any such id. Bodies are checked as the game server does: a "searchuserid" that is
-// missing or not a text of one to ten digits is refused with "NG_PARAM".
+// missing or not a text of one to ten digits is refused with "NG_PARAM", and so is a profile
+// asked for such a "userid" or a report of such a "violator" or without a quoted "reasonid". A
+// profile is any player's: the guests' request statuses as their search gives them.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -60,18 +63,20 @@ std::string friends(size_t from, size_t to) {
     return "\"friend\":" + list.dump();
 }
 
-// The "searchuserid" of a search or action body, empty when it is not a text of 1 to 10 digits.
-std::string searchedId(const testsupport::ReceivedRequest& request) {
+// The id under the key of the body ("searchuserid" of a search or action), empty when it is not a
+// text of 1 to 10 digits.
+std::string searchedId(const testsupport::ReceivedRequest& request, const char* key = "searchuserid") {
     const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-    if (!body.is_object() || !body.contains("searchuserid") || !body["searchuserid"].is_string()) return "";
-    const std::string id = body["searchuserid"].get<std::string>();
+    if (!body.is_object() || !body.contains(key) || !body[key].is_string()) return "";
+    const std::string id = body[key].get<std::string>();
     if (id.empty() || id.size() > 10) return "";
     for (char c : id)
         if (c < '0' || c > '9') return "";
     return id;
 }
 
-std::string searchReply(const std::string& id) {
+// The player of the id with the request statuses between the player and them.
+nlohmann::json searchedUser(const std::string& id) {
     Guest found{"", "プレイヤー", 1, 1003, 1};
     const char* requesting = "0";
     const char* requested = "0";
@@ -86,7 +91,38 @@ std::string searchReply(const std::string& id) {
     user["userid"] = id;
     user["requestingstatus"] = requesting;
     user["requestedstatus"] = requested;
-    return "\"userinfo\":" + nlohmann::json::array({user}).dump();
+    return user;
+}
+
+std::string searchReply(const std::string& id) {
+    return "\"userinfo\":" + nlohmann::json::array({searchedUser(id)}).dump();
+}
+
+// The profile members of the id's player: a comment, its plate, counts that fall with difficulty.
+std::string profileReply(const std::string& id) {
+    const nlohmann::json user = searchedUser(id);
+    nlohmann::json profile = {{"comment", "よろしくお願いします！"},
+                              {"editstatus", "0"},
+                              {"requestingstatus", user["requestingstatus"]},
+                              {"requestedstatus", user["requestedstatus"]}};
+    for (const char* key : {"plateid", "p_eventid", "p_girlid", "p_ranknum", "p_plateid"}) profile[key] = user[key];
+    int count = 50;
+    for (const char* d : {"easy", "normal", "hard", "expert", "mother"}) {
+        profile[std::string("clearcount") + d] = std::to_string(count);
+        profile[std::string("fullcombo") + d] = std::to_string(count / 2);
+        profile[std::string("playcount") + d] = std::to_string(count + 10);
+        count /= 2;
+    }
+    const std::string members = profile.dump();
+    return members.substr(1, members.size() - 2);
+}
+
+bool validReport(const testsupport::ReceivedRequest& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (searchedId(request, "violator").empty() || !body.contains("reasonid") || !body["reasonid"].is_string())
+        return false;
+    const std::string reason = body["reasonid"].get<std::string>();
+    return !reason.empty() && reason.size() <= 10 && reason.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -112,6 +148,13 @@ void addFriendHandlers(DevServer& server) {
     server.loopback().onRequest("/api/v1/friend/search/", [](const testsupport::ReceivedRequest& request) {
         const std::string id = searchedId(request);
         return id.empty() ? statusReply(kInvalidInput) : statusReply("OK", searchReply(id));
+    });
+    server.loopback().onRequest("/api/v1/user/profget/", [](const testsupport::ReceivedRequest& request) {
+        const std::string id = searchedId(request, "userid");
+        return id.empty() ? statusReply(kInvalidInput) : statusReply("OK", profileReply(id));
+    });
+    server.loopback().onRequest("/api/v1/user/violataion/", [](const testsupport::ReceivedRequest& request) {
+        return statusReply(validReport(request) ? "OK" : kInvalidInput);
     });
     for (const char* action : {"cancel", "accept", "refuse", "remove"}) {
         server.loopback().onRequest(std::string("/api/v1/friend/") + action + "/",
