@@ -14,6 +14,7 @@
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "support/PlayerFrameFixture.h"
+#include "widgets/StandInPanel.h"
 
 namespace {
 
