@@ -168,12 +168,8 @@ void DataServer::checkUserReg() {
 void DataServer::onCheckUserRegComplete(HttpClient*, HttpResponse* response) {
     // The running scene has it first; an open profile pop-up, whose name and comment edits wait
     // for this check, has it after (it acts only on a check it started).
-    Sender retry = &DataServer::checkUserReg;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
-    if (reply.status == "OK") return sendProfileEvent("onCheckUserRegComplete");
-    if (reply.status == "12112") return showInvalidInputPopup();
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kNone, &DataServer::checkUserReg, "onCheckUserRegComplete", "12112",
+                      true);
 }
 
 // ===================================================================================== token

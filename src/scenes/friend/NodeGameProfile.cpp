@@ -61,8 +61,14 @@ Label* badgeLabel(engine::Node* parent, Label* label, const std::string& text, c
     return label;
 }
 
-EditBox* textBox(const Size& size, int fontSize, int maxLength, const std::string& text, int tag) {
+// An edit box of the frame whose own text is hidden (its label shows it) until it is edited.
+EditBox* addTextBox(engine::Node* parent, engine::ui::EditBoxDelegate* delegate, const Size& size, int fontSize,
+                    int maxLength, const std::string& text, int tag, const Vec2& at, const char* name) {
     EditBox* box = EditBox::create(size, "image/btn_dmy.png");
+    box->setPosition(at);
+    box->setDelegate(delegate);
+    box->setName(name);
+    parent->addChild(box);
     box->setFont("font/A-OTF-ShinMGoPro-Medium.otf", fontSize);
     box->setPlaceholderFont("A-OTF-ShinMGoPro-Medium.otf", fontSize == 22 ? 20 : fontSize);
     box->setFontColor(engine::Color4B(255, 255, 255, 0));
@@ -178,11 +184,8 @@ void NodeGameProfile::setUpUiLater() {
                                      TextHAlignment::CENTER, Size(240, 30), Vec2(160, 454), 0);
     nameLabel->setAdditionalKerning(-1);
     nameLabel->setName("nameLabel");
-    nameBox = textBox(Size(320, 50), 22, 10, textOf(targetRecord, "username"), 0);
-    nameBox->setPosition(328, 474);
-    nameBox->setDelegate(this);
-    nameBox->setName("nameBox");
-    frame->addChild(nameBox);
+    nameBox = addTextBox(frame, this, Size(320, 50), 22, 10, textOf(targetRecord, "username"), 0, Vec2(328, 474),
+                         "nameBox");
 
     const Vec2 nameButtonAt(436, 473);
     if (isOwnProfile) {
@@ -208,11 +211,7 @@ void NodeGameProfile::setUpUiLater() {
     commentLabel->setLineHeight(22);
     commentLabel->setLineBreakWithoutSpace(true);
     commentLabel->setName("commentLabel");
-    commentBox = textBox(Size(400, 50), 18, 50, shownComment, 1);
-    commentBox->setPosition(240, 338);
-    commentBox->setDelegate(this);
-    commentBox->setName("commentBox");
-    frame->addChild(commentBox);
+    commentBox = addTextBox(frame, this, Size(400, 50), 18, 50, shownComment, 1, Vec2(240, 338), "commentBox");
 
     const Vec2 commentButtonAt(436, 220);
     if (isOwnProfile) {
@@ -357,6 +356,7 @@ void NodeGameProfile::eventFromView(const std::string& event, engine::Ref*) {
 // ===================================================================================== editing
 
 void NodeGameProfile::onEditName(engine::Ref* sender) {
+    if (isAnimating) return;
     auto* button = dynamic_cast<engine::Node*>(sender);
     EditBox* box = button && button->getTag() == 0 ? nameBox : commentBox;
     if (box) box->openKeyboard();
@@ -392,6 +392,7 @@ void NodeGameProfile::editBoxReturn(EditBox* editBox) {
 // ===================================================================================== other buttons
 
 void NodeGameProfile::onFriendRequest(engine::Ref*) {
+    if (isAnimating) return;
     if (!friendRequestButton || !friendRequestButton->isVisible()) return;
     Manager::playSE("se_btn_positive", true);
     // Hidden at once, whatever the answer.
@@ -401,6 +402,7 @@ void NodeGameProfile::onFriendRequest(engine::Ref*) {
 }
 
 void NodeGameProfile::onCopy(engine::Ref*) {
+    if (isAnimating) return;
     Manager::playSE("se_btn_positive", true);
     NativeLauncher::nativeLaunch("onClipBoard", userId.c_str(), "", "", 0, 0, 0);
     if (ownerBase)
@@ -408,6 +410,7 @@ void NodeGameProfile::onCopy(engine::Ref*) {
 }
 
 void NodeGameProfile::onReport(engine::Ref*) {
+    if (isAnimating) return;
     if (!reportButton || !reportButton->isVisible()) return;
     Manager::playSE("se_btn_positive", true);
     showViolationPopup(textOf(targetRecord, "username"));
@@ -491,7 +494,7 @@ float NodeGameProfile::pageFraction(float scrollable, float offset, bool right) 
 float NodeGameProfile::scrollableWidth() const { return gridWidth(plateList.size()) - kPageWidth; }
 
 void NodeGameProfile::onPlate(engine::Ref*) {
-    if (pickerDimLayer) return;
+    if (isAnimating || pickerDimLayer) return;
     Manager::playSE("se_btn_positive", true);
     const float w = visibleSize.width;
     const float h = visibleSize.height;
@@ -647,14 +650,20 @@ void NodeGameProfile::onPlateSave(engine::Ref*) {
     if (!pickerLayer) return;
     Manager::playSE("se_btn_positive", true);
     if (chosenPlate && !samePlate(*chosenPlate, profileData)) {
-        const Record& chosen = *chosenPlate;
+        const Record chosen = *chosenPlate;
+        const Record before = profileData;
         profileData["p_eventid"] = intOf(chosen, "EVENT_ID");
         profileData["p_girlid"] = intOf(chosen, "GIRL_ID");
         profileData["p_plateid"] = intOf(chosen, "PLATE_ID");
         profileData["p_ranknum"] = intOf(chosen, "RANK_NUM");
-        DataUser::getInstance()->userEventPlateItem_setActive(intOf(chosen, "ID"));
-        DataServer::getInstance()->postUserInfo();
-        drawProfilePlate();
+        if (DataUser::getInstance()->userEventPlateItem_setActive(intOf(chosen, "ID"))) {
+            DataServer::getInstance()->postUserInfo();
+            drawProfilePlate();
+        } else {
+            // The device kept the plate it had: so do the profile and the server.
+            profileData = before;
+            if (ownerBase) ownerBase->showSaveFailedPopup();
+        }
     }
     closePicker();
 }

@@ -23,6 +23,7 @@
 #include "scenes/friend/GameFriendTopScene.h"
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/menu/GameMenuTopScene.h"
+#include "support/FaultSweep.h"
 #include "support/Harness.h"
 #include "support/TinyPng.h"
 #include "widgets/NodeCommonSlider.h"
@@ -558,6 +559,24 @@ TEST_F(ProfileTest, SavingAnotherPlateMakesItTheOneInUseEverywhere) {
     openPicker(popup);
     EXPECT_TRUE(frameShown(3, NodeGameProfile::kInUseFrameTag));
     EXPECT_FALSE(frameShown(2, NodeGameProfile::kInUseFrameTag));
+}
+
+TEST_F(ProfileTest, APlateThatCannotBeStoredIsNeitherSentNorShown) {
+    addPlates(6, 2);
+    answerProfile({{"p_eventid", "0"}, {"p_girlid", "4"}, {"p_plateid", "2"}, {"p_ranknum", "3"}});
+    GameFriendTopScene* friends = openScreen();
+    NodeGameProfile* popup = openOwn(friends);
+    ASSERT_NE(popup, nullptr);
+    openPicker(popup);
+    tapNode(popup->plateButtons[3]);
+    testsupport::withSaveFault(testsupport::SaveFault::LockedFile,
+                               [&] { tapNode(named(picker(popup), "onPlateSave")); });
+    settle();
+    EXPECT_EQ(popupShown().rfind("保存エラー", 0), 0u) << popupShown();
+    EXPECT_EQ(du()->userPlateItem_getActive().at("PLATE_ID").asInt(), 2);
+    EXPECT_EQ(count(kUpdate2), 0u);
+    EXPECT_NE(buttonPicture(popup->plateItem).find("plate_group2.png"), std::string::npos);
+    EXPECT_EQ(popup->profileData.at("p_plateid").asInt(), 2);
 }
 
 }  // namespace
