@@ -1,10 +1,11 @@
 // The other menu on the development server: tools/devserver/menu.script reaches it from the home's
-// column menu, opens and closes the own profile, takes the follow reward and goes home again; the
-// server checks the hand-over and backup bodies.
+// column menu, opens and closes the own profile, takes the follow reward and goes home again;
+// album.script sorts the album there; the server checks the hand-over and backup bodies.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
 #include "app/AppData.h"
+#include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 
 namespace {
@@ -17,6 +18,13 @@ TEST_F(MenuServerTest, TheScriptReachesTheMenuFromTheHomeAndTakesTheFollowReward
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND EVENT_ID = '1'"), 1);
     // The profile's first opening sent the own profile, which the server took.
     EXPECT_TRUE(AppData::getBool("IS_PROFILE_SEND"));
+}
+
+TEST_F(MenuServerTest, TheAlbumScriptSortsTheAlbumByAttributeAndGoesHome) {
+    DataUser::getInstance()->albumSortType = 0;
+    EXPECT_EQ(runScript("album.script", {"Top", "GameMenuTopScene"}),
+              (std::vector<std::string>{"Top", "GameMenuTopScene", "Top"}));
+    EXPECT_EQ(DataUser::getInstance()->albumSortType, 1) << "the pop-up's attribute key was decided";
 }
 
 TEST_F(MenuServerTest, UploadsAreCheckedAndTheCodesDiffer) {
