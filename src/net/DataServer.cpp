@@ -251,10 +251,10 @@ void DataServer::onStaleToken(int kind, Sender) {
 void DataServer::finishCompletion(const Reply& reply, Sender retry) { showErrorAlert(retry, reply.status); }
 
 void DataServer::completeWithEvent(HttpResponse* response, int kind, Sender retry, const char* event,
-                                   const char* invalidInputCode) {
+                                   const char* invalidInputCode, bool toProfile) {
     Reply reply;
     if (!beginCompletion(response, kind, retry, reply)) return;
-    if (reply.status == "OK") return sendEvent(event);
+    if (reply.status == "OK") return toProfile ? sendProfileEvent(event) : sendEvent(event);
     if (invalidInputCode && reply.status == invalidInputCode) return showInvalidInputPopup();
     finishCompletion(reply, retry);
 }

@@ -167,8 +167,8 @@ public:
     // "/user/reg/": the pair in the reply becomes USER_ID; event "onGetServerUserIdComplete".
     void getServerUserId();
     void onGetServerUserIdComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // "/user/regcheck/" for the candidate name; event "onCheckUserRegComplete", "12112" the
-    // invalid-input pop-up.
+    // "/user/regcheck/" for the candidate name; event "onCheckUserRegComplete" (scene, then the
+    // open profile panel), "12112" the invalid-input pop-up.
     void checkUserRegWithName(const std::string& name);
     void checkUserReg();
     void onCheckUserRegComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
@@ -885,10 +885,11 @@ private:
     bool checkTransport(engine::network::HttpResponse* response, Sender retry, std::string& body);
     // A status the handler does not list: alert 32 with it.
     void finishCompletion(const Reply& reply, Sender retry);
-    // The whole completion of a request whose reply carries nothing else: the event on "OK", the
-    // invalid-input pop-up on the endpoint's own rejection code (none when null), alert 32 otherwise.
+    // The whole completion of a request whose reply carries nothing else: the event on "OK" (with
+    // toProfile, to the scene and then the open profile panel), the invalid-input pop-up on the
+    // endpoint's own rejection code (none when null), alert 32 otherwise.
     void completeWithEvent(engine::network::HttpResponse* response, int kind, Sender retry, const char* event,
-                           const char* invalidInputCode = nullptr);
+                           const char* invalidInputCode = nullptr, bool toProfile = false);
     // The "NG_TOKEN" branch: one renewal per request in a row, then alert 32 "NG_TOKEN".
     void onStaleToken(int kind, Sender retry);
     // True (once) when this completion answers the request that the last token renewal sent again.

@@ -258,12 +258,8 @@ void DataServer::onMigrateUserMusicComplete(HttpClient*, HttpResponse* response)
 }
 
 void DataServer::onPostUserProfileComplete(HttpClient*, HttpResponse* response) {
-    Sender retry = &DataServer::postUserProfile;
-    Reply reply;
-    if (!beginCompletion(response, RequestKind::kPostUserProfile, retry, reply)) return;
-    if (reply.status == "OK") return sendProfileEvent("onPostUserProfileComplete");
-    if (reply.status == "12502") return showInvalidInputPopup();
-    finishCompletion(reply, retry);
+    completeWithEvent(response, RequestKind::kPostUserProfile, &DataServer::postUserProfile,
+                      "onPostUserProfileComplete", "12502", true);
 }
 
 void DataServer::onPostScoreEventDataComplete(HttpClient*, HttpResponse* response) {

@@ -166,7 +166,10 @@ void DataServer::checkUserReg() {
 }
 
 void DataServer::onCheckUserRegComplete(HttpClient*, HttpResponse* response) {
-    completeWithEvent(response, RequestKind::kNone, &DataServer::checkUserReg, "onCheckUserRegComplete", "12112");
+    // The running scene has it first; an open profile pop-up, whose name and comment edits wait
+    // for this check, has it after (it acts only on a check it started).
+    completeWithEvent(response, RequestKind::kNone, &DataServer::checkUserReg, "onCheckUserRegComplete", "12112",
+                      true);
 }
 
 // ===================================================================================== token

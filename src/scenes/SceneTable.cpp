@@ -90,7 +90,7 @@ const SceneRegistry::PanelTable& SceneRegistry::panelTable() {
         // The news of the card exchange (its "onShowExchangeInfo").
         {"NodeGameExchangeInfo",
          [](Base* owner, const Record&) -> engine::Node* { return NodeGameExchangeInfo::createWithParent(owner); }},
-        // Another player's profile page (Base::showProfilePopup).
+        // The profile pop-up of the player or of another player (Base::showProfilePopup).
         {"NodeGameProfile",
          [](Base* owner, const Record& data) -> engine::Node* { return NodeGameProfile::createWithParent(owner, data); }},
         // The steps and overlays of the live select after its song select.

@@ -1,6 +1,5 @@
 // StandInPanel: the shared shape of a panel that the frame hosts before the panel itself is built
-// (the news, help, terms, present-code and review panels, the cheer pages and
-// the profile page). A stand-in keeps what it was opened with, records its creation and every
+// (the news, help, terms, present-code and review panels and the cheer pages). A stand-in keeps what it was opened with, records its creation and every
 // event given to it, and, told to close, calls its owner's close operation as the real panel
 // does when the player leaves it.
 #pragma once

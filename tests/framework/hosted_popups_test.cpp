@@ -3,6 +3,8 @@
 // controls overlay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AppData.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
@@ -12,6 +14,7 @@
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "support/PlayerFrameFixture.h"
+#include "widgets/StandInPanel.h"
 
 namespace {
 
@@ -108,10 +111,10 @@ TEST_F(HostedPopupsTest, OwnProfileRecordAndTheProfileFlag) {
 
     layer->showProfilePopup();
     ASSERT_TRUE(layer->isProfileOpen);
-    auto* panel = dynamic_cast<NodeGameProfile*>(panelOf(OverlayTag::kProfile, OverlayTag::kProfilePanel));
+    auto* panel = dynamic_cast<NodeGameProfile*>(hostedPanel(OverlayTag::kProfile, OverlayTag::kProfilePanel));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getLocalZOrder(), OverlayTag::kOverlayZOrder);
-    const Record& p = panel->profileRecord;
+    const Record& p = panel->targetRecord;
     EXPECT_EQ(p.at("userid").asString(), "0012");  // text, leading zeros kept
     EXPECT_EQ(p.at("userrank").asInt(), 25);
     EXPECT_EQ(p.at("username").asString(), "みく");
@@ -122,10 +125,11 @@ TEST_F(HostedPopupsTest, OwnProfileRecordAndTheProfileFlag) {
 
     // Once open, not again until it is closed.
     layer->showProfilePopup({{"userid", "other"}});
-    EXPECT_EQ(StandInPanel::created(), std::vector<std::string>{"NodeGameProfile"});
-    panel->eventFromView("onGetProfileComplete", nullptr);
-    EXPECT_EQ(panel->receivedEvents, std::vector<std::string>{"onGetProfileComplete"});
-    panel->close();
+    EXPECT_EQ(hostedPanel(OverlayTag::kProfile, OverlayTag::kProfilePanel), panel);
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kProfile)->getChildrenCount(), 1);
+    // The pop-up's back closes it through its owner, which then hears of it.
+    panel->eventFromView("onBack", nullptr);
+    EXPECT_EQ(std::count(layer->events.begin(), layer->events.end(), "closeProfilePopup"), 1);
     EXPECT_FALSE(layer->isProfileOpen);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kProfile), nullptr);
 
@@ -135,21 +139,21 @@ TEST_F(HostedPopupsTest, OwnProfileRecordAndTheProfileFlag) {
     addTeam(2, 0, 11);
     du()->userPlateItem_insert({{"EVENT_ID", 7}, {"GIRL_ID", 2}, {"PLATE_ID", 4}, {"RANK_NUM", 10}, {"ACTIVE", 1}});
     layer->showProfilePopup();
-    panel = dynamic_cast<NodeGameProfile*>(panelOf(OverlayTag::kProfile, OverlayTag::kProfilePanel));
+    panel = dynamic_cast<NodeGameProfile*>(hostedPanel(OverlayTag::kProfile, OverlayTag::kProfilePanel));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->profileRecord.at("lcharaid").asInt(), 1003);
-    EXPECT_EQ(panel->profileRecord.at("lcharastatus").asInt(), 1);
-    EXPECT_EQ(panel->profileRecord.at("p_eventid").asInt(), 7);
-    EXPECT_EQ(panel->profileRecord.at("p_ranknum").asInt(), 10);
+    EXPECT_EQ(panel->targetRecord.at("lcharaid").asInt(), 1003);
+    EXPECT_EQ(panel->targetRecord.at("lcharastatus").asInt(), 1);
+    EXPECT_EQ(panel->targetRecord.at("p_eventid").asInt(), 7);
+    EXPECT_EQ(panel->targetRecord.at("p_ranknum").asInt(), 10);
     layer->closeProfilePopup();
 
     // Without any team the leader's values are 0.
     UserDb::write("DELETE FROM userParty");
     layer->showProfilePopup();
-    panel = dynamic_cast<NodeGameProfile*>(panelOf(OverlayTag::kProfile, OverlayTag::kProfilePanel));
+    panel = dynamic_cast<NodeGameProfile*>(hostedPanel(OverlayTag::kProfile, OverlayTag::kProfilePanel));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->profileRecord.at("lcharaid").asInt(), 0);
-    EXPECT_EQ(panel->profileRecord.at("lcharastatus").asInt(), 0);
+    EXPECT_EQ(panel->targetRecord.at("lcharaid").asInt(), 0);
+    EXPECT_EQ(panel->targetRecord.at("lcharastatus").asInt(), 0);
 }
 
 TEST_F(HostedPopupsTest, CheerHistoryReplacesItselfAndLeavesTheHomeButtonHidden) {

@@ -1,6 +1,6 @@
 // Player profiles and the violation report: the own profile's counters and the profile it fills
 // before the reply, the profile reply read as texts, the delivery of the three events to the
-// scene and then the open profile panel, and the report's notice.
+// scene and then the open profile panel (the word check's too), and the report's notice.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +10,8 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
-#include "scenes/friend/NodeGameProfile.h"
+#include "framework/BaseNode.h"
+#include "platform/Scene.h"
 #include "support/Harness.h"
 
 namespace {
@@ -25,10 +26,18 @@ protected:
         userdb::UserDb::write("DELETE FROM userMusic");
         setUserInfo({{"COMMENT", "よろしくお願いします"}, {"PLATE_ID", "0"}});
     }
-    NodeGameProfile* openProfile() {
-        layer->showProfilePopup({{"userid", "U7"}, {"userrank", 3}, {"username", "Rin"}});
-        return dynamic_cast<NodeGameProfile*>(
-            testsupport::findByTagPath(layer, {OverlayTag::kProfile, OverlayTag::kProfilePanel}));
+    // A panel standing where the profile pop-up stands (child 99999969 of the layer 99999970),
+    // recording what reaches it.
+    struct RecordingPanel : BaseNode {
+        std::vector<std::string> receivedEvents;
+        void eventFromView(const std::string& event, engine::Ref*) override { receivedEvents.push_back(event); }
+    };
+    RecordingPanel* openProfile() {
+        engine::Node* overlay = engine::Node::create();
+        layer->addChild(overlay, OverlayTag::kOverlayZOrder, OverlayTag::kProfile);
+        auto* panel = engine::createWithInit<RecordingPanel>();
+        overlay->addChild(panel, OverlayTag::kOverlayZOrder, OverlayTag::kProfilePanel);
+        return panel;
     }
     std::vector<std::string> popupTexts() const { return textsUnder(layer->getChildByTag(OverlayTag::kPopup)); }
 };
@@ -117,6 +126,7 @@ TEST_F(ProfileTest, EventsReachTheSceneFirstThenTheOpenProfilePanel) {
         {"/user/profget/", "onGetUserProfileComplete", [this] { ds()->getServerUserProfile("U7"); }},
         {"/user/profupdate/", "onPostUserProfileComplete", [this] { ds()->postUserProfile(); }},
         {"/user/violataion/", "onPostViolationReportComplete", [this] { ds()->postViolationReport("U9", 3); }},
+        {"/user/regcheck/", "onCheckUserRegComplete", [this] { ds()->checkUserRegWithName("りん"); }},
     };
     for (const Case& c : cases) {
         // Closed: the scene alone.
@@ -124,8 +134,7 @@ TEST_F(ProfileTest, EventsReachTheSceneFirstThenTheOpenProfilePanel) {
         EXPECT_EQ(count(layer->events, c.event), 1) << c.event;
         layer->closePopup();
 
-        NodeGameProfile* panel = openProfile();
-        ASSERT_NE(panel, nullptr);
+        RecordingPanel* panel = openProfile();
         size_t panelSawBeforeScene = 99;
         bool noticeBeforePanel = true;
         layer->onEvent = [&](const std::string& event) {
@@ -140,7 +149,7 @@ TEST_F(ProfileTest, EventsReachTheSceneFirstThenTheOpenProfilePanel) {
         EXPECT_FALSE(noticeBeforePanel) << c.event;
         EXPECT_EQ(panel->receivedEvents, std::vector<std::string>{c.event}) << c.event;
         layer->closePopup();
-        layer->closeProfilePopup();
+        layer->removeChildByTag(OverlayTag::kProfile);
     }
 }
 
@@ -151,7 +160,7 @@ TEST_F(ProfileTest, ViolationReportOpensItsNoticeUnlessAnotherPopUpIsUp) {
     EXPECT_TRUE(contains(popupTexts(), "通報しました"));
     layer->closePopup();
 
-    NodeGameProfile* panel = openProfile();
+    RecordingPanel* panel = openProfile();
     layer->showPopup({{"type", 0}, {"title", "別の知らせ"}, {"message", "m"}, {"positiveSelector", ""}});
     sentBody("/user/violataion/", [this] { ds()->postViolationReport("U9", 3); });
     EXPECT_EQ(count(layer->events, "onPostViolationReportComplete"), 2);

@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/audio/AudioEngine.h"
 #include "scenes/friend/NodeGameProfile.h"
+#include "support/Harness.h"
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonItemButton.h"
 
@@ -37,7 +38,7 @@ protected:
     Record openedProfile() {
         auto* panel = dynamic_cast<NodeGameProfile*>(
             testsupport::findByTagPath(layer, {OverlayTag::kProfile, OverlayTag::kProfilePanel}));
-        return panel ? panel->profileRecord : Record{};
+        return panel ? panel->targetRecord : Record{};
     }
 };
 
@@ -97,6 +98,9 @@ TEST_F(FriendItemTest, DirectProfileOpensOnceWithTheSameRecordForBothForms) {
         EXPECT_EQ(owner->count("onFriendTap"), 0);
 
         layer->closeProfilePopup();
+        // The pop-up asked for the profile, and no server answers here: its alert goes too.
+        testsupport::runUntil([&] { return layer->getChildByTag(OverlayTag::kAlert) != nullptr; });
+        layer->closeAlertPopup();
         engine::AudioEngine::log().clear();
         b->removeFromParent();
     }

@@ -623,7 +623,7 @@ public:
     void userPlateItem_insert(Record row);
     void userEventPlateItem_delete(int eventId, int girlId, int plateId);
     void userEventPlateItem_setDisactive();
-    void userEventPlateItem_setActive(int id);
+    bool userEventPlateItem_setActive(int id);             // one batch; answers whether it was stored
     void userEventPlateItem_deleteAll();
     void userPlateItem_deleteAll();                         // the older table userPlateItem
 

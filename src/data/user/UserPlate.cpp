@@ -40,10 +40,12 @@ void DataUser::userEventPlateItem_delete(int eventId, int girlId, int plateId) {
 
 void DataUser::userEventPlateItem_setDisactive() { UserDb::write("UPDATE userEventPlateItem SET ACTIVE = ?", {"0"}); }
 
-// An id that no plate has leaves no plate in use.
-void DataUser::userEventPlateItem_setActive(int id) {
+// An id that no plate has leaves no plate in use. Both writes stand or fall together.
+bool DataUser::userEventPlateItem_setActive(int id) {
+    userdb::Batch batch;
     userEventPlateItem_setDisactive();
     UserDb::write("UPDATE userEventPlateItem SET ACTIVE = ? WHERE ID = ?", {"1", id});
+    return batch.commit();
 }
 
 void DataUser::userEventPlateItem_deleteAll() { UserDb::write("DELETE FROM userEventPlateItem"); }

@@ -1,7 +1,9 @@
 // The friends screen on the development server: from the resting home the column's friend button
 // opens it; the friend list shows the content's two friends, the received requests its third
 // player, and the id search finds a player. The friend endpoints check their bodies: a
-// "searchuserid" that is missing, not a text or not one to ten digits gets "NG_PARAM".
+// "searchuserid" that is missing, not a text or not one to ten digits gets "NG_PARAM"; so do the
+// profile's "userid" and the report's "violator", and the word check refuses a body it cannot take
+// with "12112".
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -56,6 +58,34 @@ TEST_F(DevFriendsTest, TheFriendEndpointsCheckTheSearchedId) {
     }
     for (const char* path : {"/friend/list/", "/friend/requested/", "/friend/requesting/"})
         EXPECT_EQ(statusOf(path, ""), "OK") << path;
+}
+
+TEST_F(DevFriendsTest, TheProfileEndpointsCheckTheirFields) {
+    struct Case {
+        const char* path;
+        const char* body;
+        const char* status;
+    } cases[] = {
+        {"/user/profget/", R"({"userid":"200000003"})", "OK"},
+        {"/user/profget/", R"({"userid":"12a"})", devserver::kInvalidInput},
+        {"/user/profget/", "{}", devserver::kInvalidInput},
+        {"/user/violataion/", R"({"violator":"200000001","reasonid":"100"})", "OK"},
+        {"/user/violataion/", R"({"violator":"200000001","reasonid":100})", devserver::kInvalidInput},
+        {"/user/violataion/", R"({"violator":"","reasonid":"100"})", devserver::kInvalidInput},
+        {"/user/regcheck/", R"({"key":"k","username":"りん","userrank":"1"})", "OK"},
+        {"/user/regcheck/", R"({"key":"k","username":"","userrank":"1"})", "12112"},
+        {"/user/regcheck/", R"({"username":"りん","userrank":"1"})", "12112"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(statusOf(c.path, c.body), c.status) << c.path << " " << c.body;
+
+    // A profile carries every member the pop-up reads, the guests' request statuses included.
+    httplib::Client client("127.0.0.1", server->port());
+    auto reply = client.Post("/api/v1/user/profget/", R"({"userid":"200000003"})", "application/json");
+    ASSERT_TRUE(reply);
+    const json profile = json::parse(reply->body);
+    for (const std::string& key : DataServer::profileKeys()) EXPECT_TRUE(profile[key].is_string()) << key;
+    EXPECT_EQ(profile["requestedstatus"], "1");
+    EXPECT_EQ(profile["requestingstatus"], "0");
 }
 
 TEST_F(DevFriendsTest, TheHomesFriendButtonOpensTheScreenAndItsPanels) {

@@ -1,7 +1,7 @@
 // The other menu on the development server: tools/devserver/menu.script reaches it from the home's
-// column menu, opens the item box, takes the follow reward and goes home again; album.script sorts
-// the album there; handover.script issues a code from it and returns to the title; the server
-// checks the hand-over and backup bodies.
+// column menu, opens the item box, opens and closes the own profile, takes the follow reward and
+// goes home again; album.script sorts the album there; handover.script issues a code from it and
+// returns to the title; the server checks the hand-over and backup bodies.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
@@ -17,6 +17,8 @@ TEST_F(MenuServerTest, TheScriptReachesTheMenuFromTheHomeAndTakesTheFollowReward
     EXPECT_EQ(runScript("menu.script", {"Top", "GameMenuTopScene"}),
               (std::vector<std::string>{"Top", "GameMenuTopScene", "Top"}));
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND EVENT_ID = '1'"), 1);
+    // The profile's first opening sent the own profile, which the server took.
+    EXPECT_TRUE(AppData::getBool("IS_PROFILE_SEND"));
 }
 
 TEST_F(MenuServerTest, TheHandOverScriptIssuesACodeAndGoesBackToTheTitle) {

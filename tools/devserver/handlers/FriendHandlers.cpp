@@ -7,7 +7,9 @@
 // on). A search finds any id of one to ten digits as that player (the guests by their own ids),
 // with the statuses the lists give; the actions take any such id. Bodies are checked as the game
 // server does: a "searchuserid" that is missing or not a text of one to ten digits is refused with
-// "NG_PARAM".
+// "NG_PARAM". So is a profile ("/user/profget/") asked for such a "userid", and a report
+// ("/user/violataion/") of such a "violator" or without a quoted "reasonid". A profile is any
+// player's, with the request statuses the lists give.
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -123,10 +125,29 @@ std::string listMembers(const char* key, const std::vector<std::string>& ids) {
     return "\"" + std::string(key) + "\":" + list.dump();
 }
 
-// The "searchuserid" of a search or action body, empty when it is not a text of 1 to 10 digits.
-std::string searchedId(const json& body) {
-    if (!body.is_object() || !body.contains("searchuserid") || !checks::quotedNumber(body["searchuserid"])) return "";
-    return body["searchuserid"].get<std::string>();
+// The id under the key of a body ("searchuserid" of a search or action), empty when it is not a
+// text of 1 to 10 digits.
+std::string searchedId(const json& body, const char* key = "searchuserid") {
+    if (!body.is_object() || !body.contains(key) || !checks::quotedNumber(body[key])) return "";
+    return body[key].get<std::string>();
+}
+
+// The profile members of a player found: a comment, its plate, counts that fall with difficulty.
+std::string profileMembers(const json& user) {
+    json profile = {{"comment", "よろしくお願いします！"},
+                    {"editstatus", "0"},
+                    {"requestingstatus", user["requestingstatus"]},
+                    {"requestedstatus", user["requestedstatus"]}};
+    for (const char* key : {"plateid", "p_eventid", "p_girlid", "p_ranknum", "p_plateid"}) profile[key] = user[key];
+    int count = 50;
+    for (const char* d : {"easy", "normal", "hard", "expert", "mother"}) {
+        profile[std::string("clearcount") + d] = std::to_string(count);
+        profile[std::string("fullcombo") + d] = std::to_string(count / 2);
+        profile[std::string("playcount") + d] = std::to_string(count + 10);
+        count /= 2;
+    }
+    const std::string members = profile.dump();
+    return members.substr(1, members.size() - 2);
 }
 
 }  // namespace
@@ -183,6 +204,17 @@ void addFriendHandlers(DevServer& server) {
             users.push_back(user);
         }
         return statusReply("OK", "\"userinfo\":" + users.dump());
+    });
+    server.loopback().onRequest("/api/v1/user/profget/", [relations](const testsupport::ReceivedRequest& request) {
+        const std::string id = searchedId(checks::parsed(request), "userid");
+        if (id.empty()) return statusReply(kInvalidInput);
+        std::lock_guard<std::mutex> lock(relations->mutex);
+        return statusReply("OK", profileMembers(relations->found(id)));
+    });
+    server.loopback().onRequest("/api/v1/user/violataion/", [](const testsupport::ReceivedRequest& request) {
+        const json body = checks::parsed(request);
+        const bool valid = !searchedId(body, "violator").empty() && checks::quotedNumbers(body, {"reasonid"});
+        return statusReply(valid ? "OK" : kInvalidInput);
     });
     for (const char* action : {"request", "cancel", "accept", "refuse", "remove"}) {
         server.loopback().onRequest(std::string("/api/v1/friend/") + action + "/",

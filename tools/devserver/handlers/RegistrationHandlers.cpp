@@ -1,10 +1,12 @@
 // Registration and the token handshake: a new user id and fresh tokens, each as a data pair made
 // with the development key. The development server takes every token it is given (the empty one
-// of a device that has not registered yet included).
+// of a device that has not registered yet included). The word check takes any non-empty name sent
+// with the consumer key and a quoted rank, and refuses another body with "12112".
 #include <atomic>
 #include <string>
 
 #include "DevServer.h"
+#include "handlers/Checks.h"
 
 namespace devserver {
 
@@ -21,8 +23,12 @@ void addRegistrationHandlers(DevServer& server) {
     server.loopback().onRequest("/api/v1/user/reg/", [dev, users](const testsupport::ReceivedRequest&) {
         return statusReply("OK", pairMembers(*dev, "key", "uid", std::to_string(++*users)));
     });
-    server.loopback().onRequest("/api/v1/user/regcheck/", [](const testsupport::ReceivedRequest&) {
-        return statusReply("OK");
+    server.loopback().onRequest("/api/v1/user/regcheck/", [](const testsupport::ReceivedRequest& request) {
+        const nlohmann::json body = checks::parsed(request);
+        const bool valid = checks::quotedNumbers(body, {"userrank"}) && body.contains("key") &&
+                           body["key"].is_string() && body.contains("username") && body["username"].is_string() &&
+                           !body["username"].get_ref<const std::string&>().empty();
+        return statusReply(valid ? "OK" : "12112");
     });
     server.loopback().onRequest("/api/v1/token/get/", [dev, tokens](const testsupport::ReceivedRequest&) {
         int n = ++*tokens;

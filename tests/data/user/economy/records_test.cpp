@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "support/FaultSweep.h"
 
 using nlohmann::json;
 
@@ -233,11 +234,25 @@ TEST_F(RecordsTest, OnlyTheLastChosenPlateIsActive) {
     EXPECT_EQ(active, 1);
     EXPECT_EQ(du()->userPlateItem_getActive()["ID"].asInt(), b);
 
-    du()->userEventPlateItem_setActive(999);
+    EXPECT_TRUE(du()->userEventPlateItem_setActive(999));
     EXPECT_TRUE(du()->userPlateItem_getActive().empty());
     du()->userEventPlateItem_delete(0, 0, 5);
     du()->userPlateItem_deleteAll();  // the older table only
     EXPECT_EQ(rowCount("userEventPlateItem"), 2);
+}
+
+TEST_F(RecordsTest, ChoosingAPlateKeepsTheOldOneInUseWhenAnyWriteFails) {
+    du()->addPlateItem(0, 0, 5, 1, true);
+    du()->addPlateItem(3, 4, 6, 2);
+    const int chosen = du()->userPlateItem_get(3, 4, 6)["ID"].asInt();
+    bool answered = true;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [] {}, [&] { answered = du()->userEventPlateItem_setActive(chosen); });
+    EXPECT_EQ(sweep.statements, 2);
+    EXPECT_EQ(sweep.endedBefore, 2);
+    // The last faulted run answered that nothing was stored, and the old plate is in use.
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(du()->userPlateItem_getActive()["PLATE_ID"].asString(), "5");
 }
 
 TEST_F(RecordsTest, PurchasesAndGachaLogAnswerTheirQuestions) {
