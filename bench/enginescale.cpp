@@ -5,13 +5,15 @@
 //     callback (as a button schedules itself), one frame, then each target unscheduled one by one:
 //     "schedule_10k_over_1k";
 //   - nodes with actions: as many nodes built into one holder, each running an action, then the
-//     holder removed and the nodes destroyed with their actions: "actions_10k_over_1k";
+//     holder removed and the nodes destroyed with their actions: "actions_10k_over_1k"; the same
+//     with a touch listener each (as a button has): "listeners_10k_over_1k";
 //   - children under a listener: 200 pushes into a database node that holds 1,000 or 10,000
 //     children and has a child listener: "push_10k_over_1k".
 // Times per item are printed beside each ratio (see Ratio.h for the rounds).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,68 +64,51 @@ void BM_ScheduledTargets(benchmark::State& state) {
     state.SetLabel("schedule, one frame, unschedule one by one");
 }
 
-// ------------------------------------------------------------------------- nodes with actions
+// ------------------------------------------------------------------------- nodes removed with what they hold
 
-void buildAndRemove(Scene* scene, int count) {
+// Builds `count` nodes into one holder in the running scene, each given `equip`, then removes the
+// holder and drains the pool, so that the nodes are destroyed with what they hold.
+void buildAndRemove(Scene* scene, int count, const std::function<void(Node*)>& equip) {
     Node* holder = Node::create();
     scene->addChild(holder);
     for (int i = 0; i < count; ++i) {
         Node* n = Node::create();
         holder->addChild(n);
-        n->runAction(RepeatForever::create(DelayTime::create(1.0f)));
+        equip(n);
     }
     holder->removeFromParent();
     AutoreleasePool::getInstance()->clear();
+}
+
+void scalingOfRemovedNodes(benchmark::State& state, const char* name, const std::function<void(Node*)>& equip) {
+    Director* director = Director::getInstance();
+    director->reset();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(kFrame);
+    ratio::Rounds fewRounds, manyRounds;
+    for (auto _ : state) {
+        fewRounds.time([&] { buildAndRemove(scene, kFew, equip); });
+        manyRounds.time([&] { buildAndRemove(scene, kMany, equip); });
+    }
+    reportScaling(state, name, fewRounds, manyRounds, kFew, kMany);
+    state.counters["actions_left"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    director->reset();
 }
 
 void BM_NodesWithActions(benchmark::State& state) {
-    Director* director = Director::getInstance();
-    director->reset();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(kFrame);
-    ratio::Rounds fewRounds, manyRounds;
-    for (auto _ : state) {
-        fewRounds.time([&] { buildAndRemove(scene, kFew); });
-        manyRounds.time([&] { buildAndRemove(scene, kMany); });
-    }
-    reportScaling(state, "actions_10k_over_1k", fewRounds, manyRounds, kFew, kMany);
-    state.counters["actions_left"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    scalingOfRemovedNodes(state, "actions_10k_over_1k",
+                          [](Node* n) { n->runAction(RepeatForever::create(DelayTime::create(1.0f))); });
     state.SetLabel("nodes built with an action each, then removed");
-    director->reset();
-}
-
-// ------------------------------------------------------------------------- nodes with touch listeners
-
-void buildAndRemoveButtons(Scene* scene, int count) {
-    Node* holder = Node::create();
-    scene->addChild(holder);
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    for (int i = 0; i < count; ++i) {
-        Node* n = Node::create();
-        holder->addChild(n);
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [](Touch*, Event*) { return false; };
-        dispatcher->addEventListenerWithSceneGraphPriority(listener, n);
-    }
-    holder->removeFromParent();
-    AutoreleasePool::getInstance()->clear();
 }
 
 void BM_NodesWithTouchListeners(benchmark::State& state) {
-    Director* director = Director::getInstance();
-    director->reset();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(kFrame);
-    ratio::Rounds fewRounds, manyRounds;
-    for (auto _ : state) {
-        fewRounds.time([&] { buildAndRemoveButtons(scene, kFew); });
-        manyRounds.time([&] { buildAndRemoveButtons(scene, kMany); });
-    }
-    reportScaling(state, "listeners_10k_over_1k", fewRounds, manyRounds, kFew, kMany);
+    scalingOfRemovedNodes(state, "listeners_10k_over_1k", [](Node* n) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](Touch*, Event*) { return false; };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, n);
+    });
     state.SetLabel("nodes built with a touch listener each, then removed");
-    director->reset();
 }
 
 // ------------------------------------------------------------------------- children under a listener
