@@ -1,6 +1,7 @@
 #include "platform/ActionManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Action.h"
 #include "platform/Node.h"
@@ -27,6 +28,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
         elements_.push_back(std::move(owned));
+        e->self = std::prev(elements_.end());
         index_[target] = e;
     }
     for (auto& s : e->actions)
@@ -45,7 +47,7 @@ void ActionManager::removeAction(Action* action) {
     for (auto& s : e->actions) {
         if (s.action == action) {
             s.action = nullptr;
-            dirty_ = true;
+            markDirty(e);
             action->release();
             break;
         }
@@ -63,9 +65,9 @@ void ActionManager::removeAllActions() {
             }
         }
         e->dead = true;
+        markDirty(e.get());
     }
     index_.clear();
-    dirty_ = true;
     if (!stepping_) purge();
 }
 
@@ -75,7 +77,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = it->second;
     index_.erase(it);
     e->dead = true;
-    dirty_ = true;
+    markDirty(e);
     // Release after unlinking: a release may destroy nodes that call back in here.
     std::vector<Action*> drop;
     for (auto& s : e->actions) {
@@ -93,7 +95,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (s.action && s.action->getTag() == tag) {
             Action* a = s.action;
             s.action = nullptr;
-            dirty_ = true;
+            markDirty(it->second);
             a->release();
             break;
         }
@@ -109,7 +111,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         if (s.action && s.action->getTag() == tag) {
             drop.push_back(s.action);
             s.action = nullptr;
-            dirty_ = true;
+            markDirty(it->second);
         }
     }
     for (Action* a : drop) a->release();
@@ -182,29 +184,34 @@ void ActionManager::update(float dt) {
                 a->stop();
                 if (e->actions[i].action == a) {
                     e->actions[i].action = nullptr;
-                    dirty_ = true;
+                    markDirty(e);
                     a->release();
                 }
             }
         }
     }
     stepping_ = false;
-    if (dirty_) purge();
+    purge();
+}
+
+void ActionManager::markDirty(Element* e) {
+    if (e->queued) return;
+    e->queued = true;
+    dirty_.push_back(e);
 }
 
 void ActionManager::purge() {
     if (stepping_) return;
-    dirty_ = false;
-    for (auto it = elements_.begin(); it != elements_.end();) {
-        Element* e = it->get();
+    std::vector<Element*> dirty;
+    dirty.swap(dirty_);
+    for (Element* e : dirty) {
+        e->queued = false;
         e->actions.erase(std::remove_if(e->actions.begin(), e->actions.end(),
                                         [](const Slot& s) { return s.action == nullptr; }),
                          e->actions.end());
         if (e->dead || e->actions.empty()) {
             if (!e->dead) index_.erase(e->target);
-            it = elements_.erase(it);
-        } else {
-            ++it;
+            elements_.erase(e->self);
         }
     }
 }

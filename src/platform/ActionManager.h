@@ -45,20 +45,28 @@ private:
         Action* action = nullptr;  // retained; null once removed
         unsigned long long bornTick = 0;
     };
+    struct Element;
+    using ElementList = std::list<std::unique_ptr<Element>>;
     struct Element {
         Node* target = nullptr;
         bool paused = false;
         bool dead = false;
+        bool queued = false;  // in dirty_
         std::vector<Slot> actions;
+        ElementList::iterator self;
     };
 
+    // Removed actions leave an empty slot and their target is queued; purge sweeps only the
+    // queued targets (at once outside a step, after the step otherwise), so a removal costs the
+    // same whatever the number of targets.
+    void markDirty(Element* e);
     void purge();
 
-    std::list<std::unique_ptr<Element>> elements_;
+    ElementList elements_;  // in the order of each target's first action
     std::unordered_map<const Node*, Element*> index_;
     bool stepping_ = false;
     unsigned long long tick_ = 0;
-    bool dirty_ = false;
+    std::vector<Element*> dirty_;
 };
 
 }  // namespace engine

@@ -286,11 +286,12 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
+    // A child that sorts after the last one keeps the list in order: no sort needed.
+    if (!children_.empty() && children_.back()->localZOrder_ > localZOrder) reorderDirty_ = true;
     children_.push_back(child);
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = gNextArrival++;
-    reorderDirty_ = true;
     if (cascadeOpacityEnabled_) child->updateDisplayedOpacity(displayedOpacity_);
     if (cascadeColorEnabled_) child->updateDisplayedColor(displayedColor_);
     if (running_) {

@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/MainThread.h"
 
@@ -31,7 +32,9 @@ struct Scheduler::TargetTimers {
     Ref* ref = nullptr;
     bool paused = false;
     bool dead = false;
+    bool queued = false;  // in dirtyTimers_
     std::vector<std::unique_ptr<Timer>> timers;
+    TimerList::iterator self;
 };
 
 struct Scheduler::UpdateEntry {
@@ -43,6 +46,7 @@ struct Scheduler::UpdateEntry {
     bool dead = false;
     Callback fn;
     unsigned long long bornTick = 0;
+    UpdateList::iterator self;
 };
 
 Scheduler::Scheduler() = default;
@@ -61,6 +65,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
         tt->target = target;
         tt->paused = paused;
         timers_.push_back(std::move(owned));
+        tt->self = std::prev(timers_.end());
         timerIndex_[target] = tt;
     }
     tt->dead = false;
@@ -90,10 +95,10 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     for (auto& t : it->second->timers) {
         if (!t->dead && t->key == key) {
             t->dead = true;
-            dirty_ = true;
+            markTimersDirty(it->second);
         }
     }
-    if (!ticking_) purgeDead();
+    purgeDead();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -125,20 +130,19 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     e->fn = callback;
     e->bornTick = ticking_ ? tick_ : 0;
     UpdateEntry* raw = e.get();
-    auto pos = std::find_if(updates_.begin(), updates_.end(),
-                            [&](const std::unique_ptr<UpdateEntry>& u) { return u->priority > priority; });
-    updates_.insert(pos, std::move(e));
+    UpdateList& same = updates_[priority];
+    same.push_back(std::move(e));
+    raw->self = std::prev(same.end());
     updateIndex_[target] = raw;
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
     auto it = updateIndex_.find(target);
     if (it == updateIndex_.end()) return;
-    it->second->dead = true;
-    it->second->target = nullptr;
+    UpdateEntry* e = it->second;
     updateIndex_.erase(it);
-    dirty_ = true;
-    if (!ticking_) purgeDead();
+    markUpdateDead(e);
+    purgeDead();
 }
 
 bool Scheduler::isScheduledUpdate(const void* target) const {
@@ -156,24 +160,22 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     tt->dead = true;
     tt->target = nullptr;
     timerIndex_.erase(it);
-    dirty_ = true;
-    if (!ticking_) purgeDead();
+    markTimersDirty(tt);
+    purgeDead();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& u : updates_) {
-        u->dead = true;
-        u->target = nullptr;
-    }
+    for (auto& [priority, list] : updates_)
+        for (auto& u : list) markUpdateDead(u.get());
     for (auto& tt : timers_) {
         tt->dead = true;
         tt->target = nullptr;
         for (auto& t : tt->timers) t->dead = true;
+        markTimersDirty(tt.get());
     }
     updateIndex_.clear();
     timerIndex_.clear();
-    dirty_ = true;
-    if (!ticking_) purgeDead();
+    purgeDead();
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -219,10 +221,12 @@ void Scheduler::update(float frameDt) {
     ++tick_;
 
     // Per-frame updates in priority order. Entries inserted meanwhile wait for the next frame.
-    for (auto it = updates_.begin(); it != updates_.end(); ++it) {
-        UpdateEntry* e = it->get();
-        if (e->dead || e->paused || e->bornTick == tick_) continue;
-        callGuarded(e->ref, e->fn, dt);
+    for (auto& [priority, list] : updates_) {
+        for (auto& entry : list) {
+            UpdateEntry* e = entry.get();
+            if (e->dead || e->paused || e->bornTick == tick_) continue;
+            callGuarded(e->ref, e->fn, dt);
+        }
     }
 
     // Timed callbacks.
@@ -239,8 +243,10 @@ void Scheduler::update(float frameDt) {
                 t->useDelay = false;
                 t->elapsed -= t->delay;
                 ++t->executed;
-                if (!t->forever && t->executed > t->repeat) t->dead = true;
-                dirty_ = dirty_ || t->dead;
+                if (!t->forever && t->executed > t->repeat) {
+                    t->dead = true;
+                    markTimersDirty(tt);
+                }
                 callGuarded(tt->ref, t->fn, t->delay);
                 ++calls;
                 if (t->dead || tt->dead || tt->paused) continue;
@@ -252,7 +258,7 @@ void Scheduler::update(float frameDt) {
                 ++t->executed;
                 if (!t->forever && t->executed > t->repeat) {
                     t->dead = true;
-                    dirty_ = true;
+                    markTimersDirty(tt);
                 }
                 callGuarded(tt->ref, t->fn, passed);
                 continue;
@@ -262,7 +268,7 @@ void Scheduler::update(float frameDt) {
                 ++t->executed;
                 if (!t->forever && t->executed > t->repeat) {
                     t->dead = true;
-                    dirty_ = true;
+                    markTimersDirty(tt);
                 }
                 callGuarded(tt->ref, t->fn, t->interval);
                 ++calls;
@@ -272,28 +278,59 @@ void Scheduler::update(float frameDt) {
     }
 
     ticking_ = false;
-    if (dirty_) purgeDead();
+    purgeDead();
+}
+
+void Scheduler::markUpdateDead(UpdateEntry* e) {
+    if (e->dead) return;  // already waiting for the sweep
+    e->dead = true;
+    e->target = nullptr;
+    deadUpdates_.push_back(e);
+}
+
+void Scheduler::markTimersDirty(TargetTimers* tt) {
+    if (tt->queued) return;
+    tt->queued = true;
+    dirtyTimers_.push_back(tt);
 }
 
 void Scheduler::purgeDead() {
-    if (ticking_) return;
-    dirty_ = false;
-    for (auto it = updates_.begin(); it != updates_.end();) {
-        if ((*it)->dead) it = updates_.erase(it);
-        else ++it;
-    }
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        TargetTimers* tt = it->get();
-        tt->timers.erase(std::remove_if(tt->timers.begin(), tt->timers.end(),
-                                        [](const std::unique_ptr<Timer>& t) { return t->dead; }),
-                         tt->timers.end());
-        if (tt->dead || tt->timers.empty()) {
-            if (!tt->dead && tt->target) timerIndex_.erase(tt->target);
-            it = timers_.erase(it);
-        } else {
-            ++it;
+    if (ticking_ || purging_) return;
+    purging_ = true;
+    // Dropping a callback may destroy what it held, and that may unschedule more: such removals
+    // are queued meanwhile and swept by the next round.
+    while (!deadUpdates_.empty() || !dirtyTimers_.empty()) {
+        std::vector<std::unique_ptr<UpdateEntry>> doomedUpdates;
+        std::vector<std::unique_ptr<Timer>> doomedTimers;
+        std::vector<std::unique_ptr<TargetTimers>> doomedTargets;
+        std::vector<UpdateEntry*> dead;
+        dead.swap(deadUpdates_);
+        for (UpdateEntry* e : dead) {
+            auto bucket = updates_.find(e->priority);
+            doomedUpdates.push_back(std::move(*e->self));
+            bucket->second.erase(e->self);
+            if (bucket->second.empty()) updates_.erase(bucket);
+        }
+        std::vector<TargetTimers*> dirty;
+        dirty.swap(dirtyTimers_);
+        for (TargetTimers* tt : dirty) {
+            tt->queued = false;
+            auto& list = tt->timers;
+            size_t kept = 0;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i]->dead) doomedTimers.push_back(std::move(list[i]));
+                else list[kept++] = std::move(list[i]);
+            }
+            list.resize(kept);
+            if (tt->dead || list.empty()) {
+                if (!tt->dead && tt->target) timerIndex_.erase(tt->target);
+                TimerList::iterator self = tt->self;
+                doomedTargets.push_back(std::move(*self));
+                timers_.erase(self);
+            }
         }
     }
+    purging_ = false;
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) { MainThread::post(std::move(fn)); }

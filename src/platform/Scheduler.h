@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -73,20 +74,30 @@ private:
     struct TargetTimers;
     struct UpdateEntry;
 
+    using UpdateList = std::list<std::unique_ptr<UpdateEntry>>;
+    using TimerList = std::list<std::unique_ptr<TargetTimers>>;
+
+    // Entries are marked dead where they are removed and swept later: at once outside a tick,
+    // after the tick otherwise. Only the marked ones are visited, so a removal costs the same
+    // whatever the number of entries.
+    void markUpdateDead(UpdateEntry* e);
+    void markTimersDirty(TargetTimers* tt);
     void purgeDead();
     void callGuarded(Ref* ref, const Callback& fn, float dt);
 
     float timeScale_ = 1.0f;
     bool ticking_ = false;
+    bool purging_ = false;
     unsigned long long tick_ = 0;  // id of the running tick
     unsigned long long nextOrder_ = 1;
 
-    std::list<std::unique_ptr<UpdateEntry>> updates_;  // sorted by (priority, order)
+    // Per-frame updates by priority, each list in the order of scheduling.
+    std::map<int, UpdateList> updates_;
     std::unordered_map<const void*, UpdateEntry*> updateIndex_;
-    std::list<std::unique_ptr<TargetTimers>> timers_;
+    TimerList timers_;  // targets in the order they were first scheduled
     std::unordered_map<const void*, TargetTimers*> timerIndex_;
-    std::unordered_map<const void*, bool> pausedTargets_;
-    bool dirty_ = false;
+    std::vector<UpdateEntry*> deadUpdates_;
+    std::vector<TargetTimers*> dirtyTimers_;
 };
 
 }  // namespace engine

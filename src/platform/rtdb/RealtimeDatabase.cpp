@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -468,27 +470,97 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
                 if (related(w.first, p)) return true;
             return false;
         };
-        std::vector<std::pair<uint64_t, DbValue>> childBefore, valueBefore;
+        std::vector<ChildBefore> childBefore;
+        std::vector<std::pair<uint64_t, DbValue>> valueBefore;
         for (const auto& e : childListeners)
-            if (e.ready && touches(e.path)) childBefore.emplace_back(e.id, valueAt(tree, e.path));
+            if (e.ready && touches(e.path)) childBefore.push_back(childrenBefore(e, writes));
         for (const auto& e : valueListeners)
             if (e.ready && touches(e.path)) valueBefore.emplace_back(e.id, valueAt(tree, e.path));
 
         for (const auto& w : writes) setAt(tree, w.first, normalize(w.second));
         persist();
 
-        for (const auto& [id, before] : childBefore) {
-            auto* e = findChild(id);
+        for (const auto& before : childBefore) {
+            auto* e = findChild(before.id);
             if (!e) continue;
             Segments path = e->path;
-            DbValue after = valueAt(tree, path);
-            reportChildDiff(id, path, before, after);
+            if (before.narrow) reportWrittenChildren(before.id, path, before.children);
+            else reportChildDiff(before.id, path, before.whole, valueAt(tree, path));
         }
         for (const auto& [id, before] : valueBefore) {
             auto* e = findValue(id);
             if (!e) continue;
             DbValue after = valueAt(tree, e->path);
             if (after != before) e->listener->onValueChanged(DbSnapshot(join(e->path), after));
+        }
+    }
+
+    // What a child listener needs of the tree before a write: where every write lies below one
+    // of its children, those children only (the rest of the node cannot change); else the node.
+    struct ChildBefore {
+        uint64_t id = 0;
+        bool narrow = false;
+        DbValue whole;
+        std::vector<std::pair<std::string, DbValue>> children;  // in key order
+    };
+
+    ChildBefore childrenBefore(const ChildEntry& e, const std::vector<std::pair<Segments, DbValue>>& writes) {
+        ChildBefore before;
+        before.id = e.id;
+        std::set<std::string> keys;
+        for (const auto& w : writes) {
+            if (!related(w.first, e.path)) continue;
+            if (w.first.size() <= e.path.size()) {
+                before.whole = valueAt(tree, e.path);
+                return before;
+            }
+            keys.insert(w.first[e.path.size()]);
+        }
+        before.narrow = true;
+        Segments childPath = e.path;
+        childPath.emplace_back();
+        for (const auto& k : keys) {
+            childPath.back() = k;
+            before.children.emplace_back(k, valueAt(tree, childPath));
+        }
+        return before;
+    }
+
+    // The events of a write below the given children, as reportChildDiff gives them for the
+    // whole node: removals first, then additions and changes, each in key order, with the key
+    // before each child in the node as it is now.
+    void reportWrittenChildren(uint64_t id, const Segments& path,
+                               const std::vector<std::pair<std::string, DbValue>>& before) {
+        const DbValue* node = &tree;
+        for (const auto& s : path) {
+            auto it = node->is_object() ? node->find(s) : node->end();
+            if (!node->is_object() || it == node->end()) {
+                node = nullptr;
+                break;
+            }
+            node = &*it;
+        }
+        if (node && !node->is_object()) node = nullptr;
+        std::string base = join(path);
+        auto childPath = [&](const std::string& k) { return base.empty() ? k : base + "/" + k; };
+        for (const auto& [key, old] : before) {
+            if (old.is_null() || (node && node->contains(key))) continue;
+            auto* e = findChild(id);
+            if (!e) return;
+            e->listener->onChildRemoved(DbSnapshot(childPath(key), old));
+        }
+        if (!node) return;
+        for (const auto& [key, old] : before) {
+            auto it = node->find(key);
+            if (it == node->end() || (!old.is_null() && old == *it)) continue;
+            std::string prev;
+            if (it != node->begin()) prev = std::prev(it).key();
+            auto* e = findChild(id);
+            if (!e) return;
+            if (old.is_null())
+                e->listener->onChildAdded(DbSnapshot(childPath(key), *it), prev);
+            else
+                e->listener->onChildChanged(DbSnapshot(childPath(key), *it), prev);
         }
     }
 

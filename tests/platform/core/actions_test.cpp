@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -181,6 +183,67 @@ TEST_F(ActionTest, RemoveSelfInsideItsOwnSequenceKeepsTheNodeUntilTheStepEnds) {
     EXPECT_EQ(seenByCall, probe);
     EXPECT_EQ(scene->getChildrenCount(), 1);  // only `node` is left
     step(5);
+}
+
+// An action that runs a function on every step and never ends.
+class StepProbe : public Action {
+public:
+    static StepProbe* create(std::function<void()> onStep) {
+        auto* a = new StepProbe();
+        a->onStep_ = std::move(onStep);
+        a->autorelease();
+        return a;
+    }
+    Action* clone() const override { return create(onStep_); }
+    bool isDone() const override { return false; }
+    void step(float) override { onStep_(); }
+
+private:
+    std::function<void()> onStep_;
+};
+
+// Targets removed while the manager steps: a node removed by an earlier node's action is not
+// stepped again; a node removing itself finishes that step alive and its later actions do not
+// run; actions added meanwhile first run in the next frame, the new targets after the others.
+TEST_F(ActionTest, TargetsRemovedAndAddedWhileActionsRunKeepTheOrder) {
+    std::string log;
+    int frame = 1;
+    auto cDestroyed = coretest::flag(), dDestroyed = coretest::flag();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = coretest::ProbeNode::create(cDestroyed);
+    Node* d = coretest::ProbeNode::create(dDestroyed);
+    for (Node* n : {a, b, c, d}) scene->addChild(n);
+    Node* e = nullptr;
+    a->runAction(StepProbe::create([&] {
+        log += 'a';
+        if (frame != 1) return;
+        c->removeFromParent();
+        b->runAction(StepProbe::create([&] { log += 'B'; }));
+        e = Node::create();
+        scene->addChild(e);
+        e->runAction(StepProbe::create([&] { log += 'e'; }));
+    }));
+    b->runAction(StepProbe::create([&] { log += 'b'; }));
+    c->runAction(StepProbe::create([&] { log += 'c'; }));
+    d->runAction(StepProbe::create([&] {
+        log += 'd';
+        if (frame != 1) return;
+        d->removeFromParent();
+        EXPECT_FALSE(*dDestroyed);
+        log += d->getParent() == nullptr ? "D" : "?";
+    }));
+    d->runAction(StepProbe::create([&] { log += 'x'; }));
+    step(1);
+    EXPECT_EQ(log, "abdD");
+    EXPECT_TRUE(*cDestroyed);
+    EXPECT_TRUE(*dDestroyed);
+    log.clear();
+    frame = 2;
+    step(1);
+    EXPECT_EQ(log, "abBe");
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 4);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 2);
 }
 
 }  // namespace

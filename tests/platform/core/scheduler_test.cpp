@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -123,6 +125,125 @@ TEST_F(SchedulerTest, ScheduledDuringATickStartsNextFrame) {
     }, 0.0f, "outer");
     for (frame = 1; frame <= 3; ++frame) step(1);
     EXPECT_EQ(log, (std::vector<int>{11, 22}));
+}
+
+// Entries removed and made again between frames: updates keep (priority, scheduling) order, and
+// timed targets keep the order they were first scheduled in while any of their timers is left.
+TEST_F(SchedulerTest, CallOrderHoldsAcrossRemovalsAndReschedulingBetweenFrames) {
+    Scheduler* s = Director::getInstance()->getScheduler();
+    char t[8];
+    std::string log;
+    auto update = [&](int i, int priority) {
+        s->scheduleUpdate(&t[i], priority, false, [&log, i](float) { log += char('a' + i); });
+    };
+    auto timer = [&](int i, const char* key) {
+        s->schedule([&log, i](float) { log += char('A' + i); }, &t[i], 0.0f, false, key);
+    };
+    update(0, 0), update(1, -1), update(2, 0), update(3, 2), update(4, -1), update(5, 0);
+    for (int i = 0; i < 4; ++i) timer(i, "k");
+    timer(1, "k2");
+    step(1);
+    EXPECT_EQ(log, "beacfd" "ABBCD");
+
+    s->unscheduleUpdate(&t[2]);
+    update(6, 0);
+    update(2, 0);   // a new entry: after the others of its priority
+    update(6, -5);  // already scheduled: nothing changes
+    s->unschedule("k", &t[0]);
+    timer(0, "k");  // its target had nothing left: it comes last now
+    s->unschedule("k", &t[1]);  // "k2" is left: the target keeps its place
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, "beafgcd" "BCDA");
+    EXPECT_EQ(s->getUpdateCount(), 7u);
+    EXPECT_EQ(s->getTimerCount(), 4u);
+
+    s->unscheduleAll();
+    log.clear();
+    step(1);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(s->getUpdateCount(), 0u);
+    EXPECT_EQ(s->getTimerCount(), 0u);
+}
+
+// Changes made by a callback: a removed entry is not called again, even later in the same frame;
+// a new one first runs in the next frame; a timer unscheduled and scheduled again inside a tick
+// keeps its target's place.
+TEST_F(SchedulerTest, EntriesChangedInsideACallbackTakeEffectInOrder) {
+    Scheduler* s = Director::getInstance()->getScheduler();
+    char a, b, c, d, x, y, z;
+    std::string log;
+    int frame = 0;
+    auto logs = [&log](char letter) { return [&log, letter](float) { log += letter; }; };
+    s->scheduleUpdate(&a, 0, false, [&](float) {
+        log += 'a';
+        if (frame != 1) return;
+        s->unscheduleUpdate(&b);
+        s->scheduleUpdate(&d, 0, false, logs('d'));
+        s->unscheduleAllForTarget(&a);
+        s->scheduleUpdate(&b, 0, false, logs('b'));
+    });
+    s->scheduleUpdate(&b, 0, false, logs('b'));
+    s->scheduleUpdate(&c, 0, false, logs('c'));
+    s->schedule(
+        [&](float) {
+            log += 'X';
+            if (frame != 1) return;
+            s->unschedule("k", &x);
+            s->schedule(logs('X'), &x, 0.0f, false, "k");
+        },
+        &x, 0.0f, false, "k");
+    s->schedule(
+        [&](float) {
+            log += 'Y';
+            s->unscheduleAllForTarget(&z);
+        },
+        &y, 0.0f, false, "k");
+    s->schedule(logs('Z'), &z, 0.0f, false, "k");
+    frame = 1;
+    step(1);
+    EXPECT_EQ(log, "ac" "XY");
+    log.clear();
+    frame = 2;
+    step(1);
+    EXPECT_EQ(log, "cdb" "XY");
+    EXPECT_EQ(s->getUpdateCount(), 3u);
+    EXPECT_EQ(s->getTimerCount(), 2u);
+    s->unscheduleAll();
+}
+
+// Dropping a removed callback may destroy what it held, and that may unschedule other entries:
+// those go too, between frames and inside one.
+TEST_F(SchedulerTest, ACallbackWhoseCaptureUnschedulesOthersWhenDropped) {
+    Scheduler* s = Director::getInstance()->getScheduler();
+    struct UnscheduleOnDrop {
+        Scheduler* s;
+        void* other;
+        ~UnscheduleOnDrop() { s->unscheduleAllForTarget(other); }
+    };
+    for (bool insideATick : {false, true}) {
+        SCOPED_TRACE(insideATick ? "inside a tick" : "between frames");
+        char p, q, r;
+        std::string log;
+        auto held = std::make_shared<UnscheduleOnDrop>(UnscheduleOnDrop{s, &q});
+        s->scheduleUpdate(&p, 0, false, [held, &log](float) { log += 'p'; });
+        held.reset();
+        s->scheduleUpdate(&q, 0, false, [&log](float) { log += 'q'; });
+        s->schedule([&log](float) { log += 'Q'; }, &q, 0.0f, false, "k");
+        s->scheduleUpdate(&r, 0, false, [&](float) {
+            log += 'r';
+            if (insideATick) s->unscheduleUpdate(&p);
+        });
+        step(1);
+        EXPECT_EQ(log, "pqrQ");
+        if (!insideATick) s->unscheduleUpdate(&p);
+        log.clear();
+        step(1);
+        EXPECT_EQ(log, "r");
+        EXPECT_EQ(s->getUpdateCount(), 1u);
+        EXPECT_EQ(s->getTimerCount(), 0u);
+        s->unscheduleAll();
+    }
 }
 
 TEST_F(SchedulerTest, ThousandClosuresFromAWorkerRunInOrderAtTheNextFrame) {

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "SdkTestDirs.h"
 #include "platform/MainThread.h"
@@ -108,6 +111,76 @@ TEST_F(RealtimeDatabaseTest, ListenerGetsExistingChildrenOldestFirstThenNewOnes)
     EXPECT_EQ(a.status(), DbFuture::Status::Complete);
     EXPECT_EQ(b.error(), DbError::None);
     board.removeAllChildListeners();
+}
+
+// Records every child event on the database thread as one line.
+class ChildEventLog : public DbChildListener {
+public:
+    void onChildAdded(const DbSnapshot& s, const std::string& prev) override { add("added " + s.key() + " after '" + prev + "' " + s.value().dump()); }
+    void onChildChanged(const DbSnapshot& s, const std::string& prev) override { add("changed " + s.key() + " after '" + prev + "' " + s.value().dump()); }
+    void onChildRemoved(const DbSnapshot& s) override { add("removed " + s.key() + " " + s.value().dump()); }
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    void add(std::string line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(std::move(line));
+    }
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Writes below, at and beside a listened node, each followed by the events it raises: removals
+// first, then additions and changes, in key order, each with the key before it in the node.
+TEST_F(RealtimeDatabaseTest, ChildEventsOfWritesBelowAtAndBesideTheNode) {
+    db()->remoteSet("board", DbValue{{"a", {{"m", 1}}}, {"c", {{"m", 3}}}});
+    DbReference board = db()->getReference("board");
+    ChildEventLog events;
+    board.addChildListener(&events);
+    db()->waitIdle();
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"added a after '' {\"m\":1}", "added c after 'a' {\"m\":3}"}));
+
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"a new child between two", [&] { board.child("b").setValue(DbValue{{"m", 2}}); }, {"added b after 'a' {\"m\":2}"}},
+        {"a field of the first child", [&] { board.child("a/m").setValue(DbValue(5)); }, {"changed a after '' {\"m\":5}"}},
+        {"the same value again", [&] { board.child("b/m").setValue(DbValue(2)); }, {}},
+        {"the last field of a child", [&] { board.child("c/m").removeValue(); }, {"removed c {\"m\":3}"}},
+        {"removing what is not there", [&] { board.child("zz/m").removeValue(); }, {}},
+        {"several children in one update",
+         [&] { board.updateChildren(DbValue{{"d/m", 4}, {"a", nullptr}, {"b/n", "x"}}); },
+         {"removed a {\"m\":5}", "changed b after '' {\"m\":2,\"n\":\"x\"}", "added d after 'b' {\"m\":4}"}},
+        {"a deep path under a new child", [&] { db()->remoteSet("board/e/f/g", 1); }, {"added e after 'd' {\"f\":{\"g\":1}}"}},
+        {"a pushed child, in the order of its key", [&] { db()->remotePush("board", DbValue("p")); }, {"added * after '' \"p\""}},
+        {"beside the node", [&] { db()->remoteSet("boards/x", 1); db()->remoteSet("other", 1); }, {}},
+        {"the node itself",
+         [&] { board.setValue(DbValue{{"b", {{"m", 2}, {"n", "x"}}}, {"z", 1}}); },
+         {"removed * \"p\"", "removed d {\"m\":4}", "removed e {\"f\":{\"g\":1}}", "added z after 'b' 1"}},
+        {"through a reference above the node", [&] { db()->getReference().updateChildren(DbValue{{"board/b", nullptr}}); }, {"removed b {\"m\":2,\"n\":\"x\"}"}},
+        {"every child gone", [&] { board.child("z").removeValue(); }, {"removed z 1"}},
+        {"a child of a node that was gone", [&] { board.child("a").setValue(DbValue("back")); }, {"added a after '' \"back\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        db()->waitIdle();
+        std::vector<std::string> got = events.take();
+        // Pushed keys are generated: "*" stands for the one pushed.
+        for (auto& line : got) {
+            const size_t at = line.find(' ') + 1;
+            const size_t end = line.find(' ', at);
+            if (end - at == 20) line.replace(at, 20, "*");
+        }
+        EXPECT_EQ(got, c.events);
+    }
+    board.removeChildListener(&events);
 }
 
 TEST_F(RealtimeDatabaseTest, PersistedValuesSurviveARestart) {
