@@ -57,6 +57,26 @@ bool runUntil(const std::function<bool()>& pred, double timeoutSeconds) {
     }
 }
 
+bool runUntilOnFrames(const std::function<bool()>& pred, double timeoutSeconds) {
+    using clock = std::chrono::steady_clock;
+    const auto wallStart = clock::now();
+    const double wallCap = std::max(timeoutSeconds, 1.0) + 30.0;
+    double frameTime = 0.0;
+    while (true) {
+        if (pred()) return true;
+        if (std::chrono::duration<double>(clock::now() - wallStart).count() > wallCap) return false;
+        if (engine::MainThread::workInFlight() > 0 && engine::MainThread::pendingCount() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0 &&
+            frameTime >= timeoutSeconds)
+            return false;
+        step(1);
+        frameTime += kFrame;
+    }
+}
+
 void touchBegin(float x, float y, int id) {
     engine::Director::getInstance()->getEventDispatcher()->injectTouchBegan(id, engine::Vec2(x, y));
 }

@@ -48,19 +48,12 @@ bool NodeGameScoreEventRankingList::init() {
     return true;
 }
 
-void NodeGameScoreEventRankingList::onEnter() {
-    BaseNode::onEnter();
-    scheduleUpdate();
-}
-
 void NodeGameScoreEventRankingList::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
     if (ownerBase) ownerBase->closeLoading();
 }
-
-void NodeGameScoreEventRankingList::update(float) {}
 
 void NodeGameScoreEventRankingList::initValues() {
     isHighScorePending = true;

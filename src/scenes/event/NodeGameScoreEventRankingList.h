@@ -40,8 +40,6 @@ public:
     static NodeGameScoreEventRankingList* createWithParent(Base* owner);
 
     ~NodeGameScoreEventRankingList() override;
-    void onEnter() override;
-    void update(float dt) override;
     bool init() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 

@@ -58,19 +58,12 @@ bool NodeGameTeamScoreEventRankingList::init() {
     return true;
 }
 
-void NodeGameTeamScoreEventRankingList::onEnter() {
-    BaseNode::onEnter();
-    scheduleUpdate();
-}
-
 void NodeGameTeamScoreEventRankingList::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
     if (ownerBase) ownerBase->closeLoading();
 }
-
-void NodeGameTeamScoreEventRankingList::update(float) {}
 
 void NodeGameTeamScoreEventRankingList::initValues() {
     needsPointRanking = true;

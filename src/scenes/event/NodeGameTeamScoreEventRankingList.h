@@ -34,8 +34,6 @@ public:
     static NodeGameTeamScoreEventRankingList* createWithParent(Base* owner);
 
     ~NodeGameTeamScoreEventRankingList() override;
-    void onEnter() override;
-    void update(float dt) override;
     bool init() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 

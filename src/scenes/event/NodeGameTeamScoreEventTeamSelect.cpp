@@ -42,18 +42,11 @@ bool NodeGameTeamScoreEventTeamSelect::init() {
     return true;
 }
 
-void NodeGameTeamScoreEventTeamSelect::onEnter() {
-    BaseNode::onEnter();
-    scheduleUpdate();
-}
-
 void NodeGameTeamScoreEventTeamSelect::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
 }
-
-void NodeGameTeamScoreEventTeamSelect::update(float) {}
 
 void NodeGameTeamScoreEventTeamSelect::initValues() {
     DataUser* user = DataUser::getInstance();

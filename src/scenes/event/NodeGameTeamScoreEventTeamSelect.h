@@ -23,8 +23,6 @@ public:
     static NodeGameTeamScoreEventTeamSelect* createWithParent(Base* owner, const Record& params);
 
     ~NodeGameTeamScoreEventTeamSelect() override;
-    void onEnter() override;
-    void update(float dt) override;
     bool init() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,18 @@ std::string withLines(std::string script, const std::string& after, const std::s
     return script.insert(end + 1, lines);
 }
 
+// The moment a road starts: the wall clock's time moved to noon (Japan) of the day the test
+// program started, so that the roads of one run never cross midnight there (a new day brings the
+// login bonus and a day's counts afresh) whenever the run is made.
+time_t roadStart() {
+    static const time_t wallStart = std::time(nullptr);
+    static const time_t noon = [] {
+        const time_t japan = wallStart + 9 * 3600;
+        return japan - japan % 86400 + 3 * 3600;  // 12:00 in Japan is 03:00 UTC
+    }();
+    return noon + (std::time(nullptr) - wallStart);
+}
+
 class RoadTest : public testsupport::FrameTest {
 protected:
     struct Outcome {
@@ -53,7 +66,8 @@ protected:
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
     // live runs, until the network-error alert comes, and the script then taps its retry.
     Outcome road(bool keepProfile = false, bool stopDuringTheLive = false) {
-        engine::Clock::unpin();
+        // The road's frame clock starts there; the development server in this process tells it.
+        engine::Clock::pin(roadStart());
         DataServer::getInstance()->resetForTesting();
         Outcome outcome;
         std::string script = devserver::mainRoadScript();
