@@ -9,8 +9,11 @@
 #include <ctime>
 #include <string>
 
+#include "framework/Base.h"
 #include "platform/Clock.h"
+#include "platform/Director.h"
 #include "platform/FileUtils.h"
+#include "platform/Scene.h"
 
 namespace benchplayer {
 
@@ -31,6 +34,17 @@ inline std::string freshPlayer(const std::string& name, time_t now, bool assets 
     engine::Clock::setZone("JST-9");
     engine::Clock::pin(now);
     return dir;
+}
+
+// A plain Base as the main layer of the director's running scene, one frame run: the owner of
+// the panels a benchmark builds.
+inline Base* runningBase() {
+    engine::Scene* scene = engine::Scene::create();
+    Base* base = Base::create();
+    scene->addChild(base);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    return base;
 }
 
 }  // namespace benchplayer

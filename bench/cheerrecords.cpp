@@ -78,10 +78,7 @@ void preparePlayer() {
     table("master_totaluser_reward.json", bands);
     table("master_idoluser_reward.json", bands);
     table("master_girl.json", girls);
-    table("master_group.json", "{\"ID\":1,\"NAME\":\"G\",\"INITIAL_ID\":1,\"PHONETIC\":\"g\"}");
-    table("master_user_rank.json", BenchTables::userRankRows());
-    table("master_first_members.json", "{\"CHARA_ID\":1}");
-    table("master_chara.json", "{\"ID\":1,\"TYPE\":1,\"RARE\":1,\"NO\":1}");
+    table.groupRankAndFirstCard();
 
     DataUser* user = DataUser::getInstance();
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
@@ -106,12 +103,7 @@ void preparePlayer() {
 Base* owner() {
     static Base* made = [] {
         preparePlayer();
-        engine::Scene* scene = engine::Scene::create();
-        Base* base = Base::create();
-        scene->addChild(base);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(kFrame);
-        return base;
+        return benchplayer::runningBase();
     }();
     return made;
 }
