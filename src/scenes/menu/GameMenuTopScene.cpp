@@ -11,6 +11,8 @@
 #include "scenes/menu/MenuPageStandIns.h"
 #include "scenes/menu/MigrationSendingChain.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
+#include "scenes/menu/NodeGameMenuSettings.h"
+#include "scenes/menu/NodeGameMenuSystemSettings.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 

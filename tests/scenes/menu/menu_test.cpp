@@ -90,7 +90,7 @@ protected:
 TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
     struct Case {
         int sceneId;
-        const char* opened;  // the stand-in created, "" for none
+        const char* opened;  // the page opened, "" for none
         bool headerHidden;
     } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "NodeGameMenuItemList", true}};
     for (const Case& c : cases) {
@@ -104,6 +104,7 @@ TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
         std::vector<std::string> pages;
         for (const std::string& name : StandInPanel::created())
             if (name.rfind("NodeGameMenu", 0) == 0) pages.push_back(name);
+        if (scene->settingsPanel) pages.push_back("NodeGameMenuSettings");
         EXPECT_EQ(pages, expected);
         EXPECT_EQ(scene->menuBusy, c.headerHidden);
     }
@@ -155,15 +156,15 @@ TEST_F(MenuTest, TheIdolPickerLayerOpensOnceAndItsCloseTellsTheAlbum) {
 
 TEST_F(MenuTest, PageEventsReachOnlyTheOpenPage) {
     GameMenuTopScene* scene = enterMenu();
-    scene->eventFromView("onGotoCheckPlay", nullptr);  // no page open: nothing happens
+    scene->eventFromView("cancelGetResMusic", nullptr);  // no page open: nothing happens
+    EXPECT_FALSE(scene->isPopupOpen);
     tapMenu(scene, 3);
     ASSERT_NE(scene->settingsPanel, nullptr);
-    for (const char* event : {"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic", "cancelGetResMusic",
-                              "onRequestResourceComplete", "onStaminaRecoveredByItem"})
-        scene->eventFromView(event, nullptr);
-    EXPECT_EQ(scene->settingsPanel->receivedEvents,
-              (std::vector<std::string>{"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic",
-                                        "cancelGetResMusic", "onRequestResourceComplete"}));
+    scene->eventFromView("onStaminaRecoveredByItem", nullptr);
+    EXPECT_FALSE(scene->isPopupOpen);
+    scene->eventFromView("cancelGetResMusic", nullptr);  // the live settings' refusal notice
+    EXPECT_EQ(popupText(scene, "message"), "ライブをプレイする場合は\n楽曲をダウンロードする必要があります");
+    scene->closePopup();
     tapMenu(scene, 5);  // the page is still open: no profile
     EXPECT_FALSE(scene->isProfileOpen);
 }
