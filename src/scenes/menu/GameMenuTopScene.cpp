@@ -10,6 +10,7 @@
 #include "platform/Sprite.h"
 #include "scenes/menu/MenuPageStandIns.h"
 #include "scenes/menu/MigrationSendingChain.h"
+#include "scenes/menu/NodeGameMenuAlbum.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuSettings.h"
 #include "scenes/menu/NodeGameMenuSystemSettings.h"

@@ -4,8 +4,3 @@ NodeGameMenuItemList* NodeGameMenuItemList::createWithParent(Base* owner) {
     return make<NodeGameMenuItemList>(owner, "NodeGameMenuItemList",
                                       [](Base* scene) { scene->eventFromView("backToTopFromItemList", nullptr); });
 }
-
-NodeGameMenuAlbum* NodeGameMenuAlbum::createWithParent(Base* owner) {
-    return make<NodeGameMenuAlbum>(owner, "NodeGameMenuAlbum",
-                                   [](Base* scene) { scene->eventFromView("backToTopFromAlbum", nullptr); });
-}

@@ -16,6 +16,7 @@
 #include "platform/Menu.h"
 #include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/menu/MenuPageStandIns.h"
+#include "scenes/menu/NodeGameMenuAlbum.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "support/ServedPlayerFixture.h"
@@ -149,9 +150,10 @@ TEST_F(MenuTest, TheIdolPickerLayerOpensOnceAndItsCloseTellsTheAlbum) {
     EXPECT_EQ(layer->getLocalZOrder(), 999999999);
     scene->showGirlSearchPopup();
     EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), layer);
+    du()->albumFilterPickedGirlId = 5;  // as a pick leaves it
     scene->eventFromView("closeGirlSearchPopup", nullptr);
     EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), nullptr);
-    EXPECT_EQ(scene->albumPanel->receivedEvents, (std::vector<std::string>{"onSetSearchGirl"}));
+    EXPECT_EQ(scene->albumPanel->pendingFilterCharaId, 5) << "the album got \"onSetSearchGirl\"";
 }
 
 TEST_F(MenuTest, PageEventsReachOnlyTheOpenPage) {
