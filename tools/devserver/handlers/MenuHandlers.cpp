@@ -1,7 +1,7 @@
 // The other menu's requests: the hand-over upload (a continue code for the run), the data
 // guarantee's backup, the player's PIN and the weekly share's text and picture. An upload whose
-// body is not {"data": a dump text, "os": "2"} gets the invalid-input status; the PIN request
-// carries no body.
+// body is not {"data": the database dump (an object holding the object "db"), "os": "2"} gets the
+// invalid-input status; the PIN request carries no body.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -17,8 +17,9 @@ namespace {
 
 bool isUpload(const std::string& text) {
     const nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
-    return body.is_object() && body.contains("data") && body["data"].is_string() &&
-           !body["data"].get_ref<const std::string&>().empty() && body.contains("os") && body["os"] == "2";
+    if (!body.is_object() || !body.contains("data") || !body.contains("os") || body["os"] != "2") return false;
+    const nlohmann::json& dump = body["data"];
+    return dump.is_object() && dump.contains("db") && dump["db"].is_object();
 }
 
 }  // namespace
