@@ -69,12 +69,7 @@ Base* owner() {
                                         {"STATUS_EVO_LOVE_MAX", i % 9 == 0 ? 1 : 0}});
             if (!batch.commit()) std::abort();
         }
-        engine::Scene* scene = engine::Scene::create();
-        Base* made = Base::create();
-        scene->addChild(made);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        return made;
+        return benchplayer::runningBase();
     }();
     return base;
 }

@@ -99,12 +99,7 @@ Base* owner() {
         }
         user->selectedPartyId = 1;
 
-        engine::Scene* scene = engine::Scene::create();
-        Base* made = Base::create();
-        scene->addChild(made);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        return made;
+        return benchplayer::runningBase();
     }();
     return base;
 }

@@ -292,6 +292,17 @@ bool ScriptConsole::execute(const std::string& line) {
         tapNodes({path}, seconds, "tapnode " + path);
         return !quit_;
     }
+    if (cmd == "panel") {
+        std::string path;
+        double seconds = 10;
+        std::string limit;
+        if (!(in >> path) || (in >> limit && !parseSeconds(limit, seconds))) {
+            out_ << "error: panel needs PATH [SECONDS]\n";
+            return true;
+        }
+        waitForPanel(path, seconds);
+        return !quit_;
+    }
     if (cmd == "tapuntil") {
         std::string limit, path;
         double seconds = 0;
@@ -337,6 +348,23 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
     if (quit_) return;
     std::ostringstream message;
     message << "waitscene " << name << ": not reached in " << seconds << " s";
+    fail(message.str());
+}
+
+void ScriptConsole::waitForPanel(const std::string& path, double seconds) {
+    const int frames = framesFor(seconds);
+    for (int i = 0; !quit_; ++i) {
+        if (findNodeByPath(shownScene(), path)) {
+            out_ << "panel " << path << " frame " << Director::getInstance()->getTotalFrames() << "\n";
+            out_.flush();
+            return;
+        }
+        if (i >= frames) break;
+        workFrame();
+    }
+    if (quit_) return;
+    std::ostringstream message;
+    message << "panel " << path << ": not shown in " << seconds << " s";
     fail(message.str());
 }
 

@@ -27,6 +27,10 @@
 //                 of the other PATHs' nodes that is shown and at rest on the way (the first of them
 //                 in the list, at most every half second): the pop-ups that may or may not come
 //                 before a button; fails as waitscene when the last node is not tapped in SECONDS
+//   panel PATH [SECONDS]
+//                 runs frames until the node at PATH is shown in the running scene (at most
+//                 SECONDS, 10 by default, then it fails as waitscene) and prints
+//                 "panel PATH frame N": a script's record of the panels it reached
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -116,6 +120,7 @@ private:
     void fail(const std::string& message);
     void waitForScene(const std::string& name, double seconds);
     void waitIdle(double seconds);
+    void waitForPanel(const std::string& path, double seconds);
     void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);
     // Taps the first of the paths whose node is shown and at rest, at most every half second, until

@@ -108,6 +108,7 @@ void usage() {
                  "                                     tapuntil SECONDS PATH [PATH ...] |\n"
                  "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
                  "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
+                 "                                     panel PATH [SECONDS] | openscene NAME |\n"
                  "                                     markstatus | summary | dump | quit\n");
 }
 

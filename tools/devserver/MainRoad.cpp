@@ -88,6 +88,14 @@ std::vector<std::string> MainRoad::scenes() const {
     return names;
 }
 
+std::vector<std::string> MainRoad::reached() const {
+    std::vector<std::string> names;
+    std::istringstream lines(out_.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("scene ", 0) == 0 || line.rfind("panel ", 0) == 0) names.push_back(line.substr(0, line.find(" frame")));
+    return names;
+}
+
 std::string MainRoad::summaryLine() const {
     std::istringstream lines(out_.str());
     for (std::string line; std::getline(lines, line);)
@@ -95,9 +103,17 @@ std::string MainRoad::summaryLine() const {
     return "";
 }
 
-std::string mainRoadScript() {
-    std::ifstream in(SEVENLANE_DEVSERVER_DIR "/road.script");
+namespace {
+
+std::string scriptText(const char* name) {
+    std::ifstream in(std::string(SEVENLANE_DEVSERVER_DIR "/") + name);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace
+
+std::string mainRoadScript() { return scriptText("road.script"); }
+
+std::string tourScript() { return scriptText("tour.script"); }
 
 }  // namespace devserver

@@ -1,5 +1,6 @@
 // The main road in this process: the development server on a free port, the game pointed at it
-// and started as the runner starts it, and a road script (tools/devserver/road.script) run
+// and started as the runner starts it, and a road script (tools/devserver/road.script, or the
+// tour's tools/devserver/tour.script) run
 // through the script console in fast frames on the frame clock. The road's test and benchmark
 // drive it; scripts/run runs the same script through the runner and the server's own program.
 //
@@ -61,6 +62,9 @@ public:
     std::string output() const { return out_.str(); }
     // The screens in the order they came (the names of the "scene" lines).
     std::vector<std::string> scenes() const;
+    // The screens and panels in the order they came: "scene NAME" for each "scene" line and
+    // "panel PATH" for each "panel" line (without their frames).
+    std::vector<std::string> reached() const;
     // The summary's "live ..." line; empty when the script printed none.
     std::string summaryLine() const;
 
@@ -74,5 +78,7 @@ private:
 
 // The road script's text from tools/devserver (the source tree's copy); empty when unreadable.
 std::string mainRoadScript();
+// The tour's script (tools/devserver/tour.script: every screen from the home and back), as above.
+std::string tourScript();
 
 }  // namespace devserver

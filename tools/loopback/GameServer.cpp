@@ -62,6 +62,7 @@ struct GameServer::Impl {
     std::map<std::string, Route> routes;
     std::vector<ReceivedRequest> log;
     std::function<void(const ReceivedRequest&)> observer;
+    std::function<void(const ReceivedRequest&, const ScriptedReply&)> replyObserver;
     bool stopping = false;
     bool unreachable = false;
 
@@ -122,6 +123,12 @@ struct GameServer::Impl {
         changed.notify_all();
         if (watch) watch(got);
         if (handler) reply = handler(got);
+        std::function<void(const ReceivedRequest&, const ScriptedReply&)> told;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            told = replyObserver;
+        }
+        if (told && !streamed.streamed) told(got, reply);
 
         if (streamed.streamed) {
             serveStream(streamed, res);
@@ -253,6 +260,11 @@ void GameServer::setUnreachable(bool unreachable) {
 void GameServer::onEveryRequest(std::function<void(const ReceivedRequest&)> observer) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->observer = std::move(observer);
+}
+
+void GameServer::onEveryReply(std::function<void(const ReceivedRequest&, const ScriptedReply&)> observer) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->replyObserver = std::move(observer);
 }
 
 void GameServer::remove(const std::string& path) {

@@ -103,6 +103,9 @@ public:
     // Called on the server's thread with every request as it arrives, before it is answered.
     void onEveryRequest(std::function<void(const ReceivedRequest&)> observer);
 
+    // Called on the server's thread with every request and the reply it is given (a streamed
+    // file's excepted), before the reply is sent.
+    void onEveryReply(std::function<void(const ReceivedRequest&, const ScriptedReply&)> observer);
     std::vector<ReceivedRequest> requests() const;
     std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
     size_t requestCount() const;

@@ -103,7 +103,7 @@ void GameScoreEventTopScene::eventFromView(const std::string& event, engine::Ref
     if (event == "onRequestResourceComplete") {
         checkServerData();
     } else if (handleCommonEvent(event)) {
-        // the life cycle and the friend-request notice
+        // the life cycle, the friend-request notice and the result animation
     } else if (event == "onRewardList") {
         rewardList = openPagePanel(NodeGameScoreEventRewardList::createWithParent(this));
     } else if (event == "backToTopFromRewardList") {
@@ -112,9 +112,7 @@ void GameScoreEventTopScene::eventFromView(const std::string& event, engine::Ref
         const Record summary = DataServer::getInstance()->getScoreEventSummaryData();
         DataUser* user = DataUser::getInstance();
         Record history = user->userScoreEventHistory_get(user->liveEventDetailId);
-        history["TEMP_TOTAL_EVENT_POINT"] = intOf(summary, "totaleventpoint");
-        history["TEMP_HIGH_SCORE"] = intOf(summary, "highscore");
-        history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
+        keepSummary(history, summary);
         user->userScoreEventHistory_update(history);
         setUpUi();
     } else if (event == "onRankingList") {
@@ -133,9 +131,5 @@ void GameScoreEventTopScene::eventFromView(const std::string& event, engine::Ref
         backToHome(rankingList);
     } else if (pageBy(event)) {
         // the cursor moved and its page was asked for
-    } else if (event == "toShowResult") {
-        showResult();
-    } else if (event == "onEndResultAnimation") {
-        setResultShowing(false);
     }
 }

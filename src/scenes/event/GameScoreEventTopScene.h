@@ -51,7 +51,5 @@ protected:
     Record highScoreRankingMeta() override;
     void requestPointPage() override;
     void requestHighScorePage() override;
-
-private:
-    void showResult();
+    void showResult() override;
 };

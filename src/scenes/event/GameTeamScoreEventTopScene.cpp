@@ -96,9 +96,7 @@ void GameTeamScoreEventTopScene::saveSummary() {
     DataUser* user = DataUser::getInstance();
     const Record summary = DataServer::getInstance()->getTeamScoreEventSummaryData();
     Record history = user->userTeamScoreEventHistory_get(user->liveEventDetailId);
-    history["TEMP_TOTAL_EVENT_POINT"] = intOf(summary, "totaleventpoint");
-    history["TEMP_HIGH_SCORE"] = intOf(summary, "highscore");
-    history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
+    keepSummary(history, summary);
     user->userTeamScoreEventHistory_update(history);
 }
 
@@ -163,7 +161,7 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
     if (event == "onRequestResourceComplete") {
         checkServerData();
     } else if (handleCommonEvent(event)) {
-        // the life cycle and the friend-request notice
+        // the life cycle, the friend-request notice and the result animation
     } else if (event == "onRewardList") {
         rewardList = openPagePanel(NodeGameTeamScoreEventRewardList::createWithParent(this));
     } else if (event == "backToTopFromRewardList") {
@@ -197,10 +195,6 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
         backToHome(rankingList);
     } else if (pageBy(event)) {
         // the cursor moved and its page was asked for
-    } else if (event == "toShowResult") {
-        showResult();
-    } else if (event == "onEndResultAnimation") {
-        setResultShowing(false);
     } else if (event == "onTeamDecided") {
         onTeamDecided();
     } else if (event == "onPostTeamScoreEventDataComplete") {

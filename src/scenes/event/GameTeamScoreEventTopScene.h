@@ -62,5 +62,5 @@ private:
     // The team cursor one step on (+1) or back (-1), wrapping; the member page from its start.
     void stepTeam(int step);
     void onTeamDecided();
-    void showResult();
+    void showResult() override;
 };

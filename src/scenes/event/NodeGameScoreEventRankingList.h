@@ -14,7 +14,7 @@
 #include <string>
 
 #include "data/Record.h"
-#include "framework/BaseNode.h"
+#include "scenes/event/PointEventRankingList.h"
 
 class Base;
 
@@ -23,7 +23,7 @@ class Layer;
 class MenuItemImage;
 }  // namespace engine
 
-class NodeGameScoreEventRankingList : public BaseNode {
+class NodeGameScoreEventRankingList : public PointEventRankingList {
 public:
     static constexpr int kPointArrowTag = 10;
     static constexpr int kHighScoreArrowTag = 20;
@@ -41,20 +41,11 @@ public:
 
     ~NodeGameScoreEventRankingList() override;
     bool init() override;
-    void eventFromView(const std::string& event, engine::Ref* sender) override;
 
-    void initValues();
-    void setUpUi();
-    void setUpEventPointRankingList();
-    void setUpHighScoreRankingList();
-
-    void onBack(engine::Ref* sender);
-    void onTabBtn(engine::Ref* sender);
-    void onLeft(engine::Ref* sender);
-    void onRight(engine::Ref* sender);
-    void onLeft2(engine::Ref* sender);
-    void onRight2(engine::Ref* sender);
-    void onMenu(engine::Ref* sender);
+    void initValues() override;
+    void setUpUi() override;
+    void setUpEventPointRankingList() override;
+    void setUpHighScoreRankingList() override;
 
     // ---- members ----
     Record scoreEventRow;
@@ -63,9 +54,11 @@ public:
     engine::Layer* pages[2] = {nullptr, nullptr};
 
 protected:
-    void onFirstEnter() override;
+    Tabs tabs() override { return {tabButtons, pages}; }
+    std::string tabPicture(int tab, bool on) const override;
+    // Any first tap asks for the high-score page.
+    void onTabChosen(int tab) override;
 
 private:
     void buildPage(bool highScore);
-    void sendToOwner(const std::string& event);
 };

@@ -64,17 +64,26 @@ std::string NodeGameScoreEventResultAnimation::topPicture() const {
 void NodeGameScoreEventResultAnimation::fillRankingLayer() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    Sprite* rankingText = widgetpictures::pictureOrEmpty("image/event/text_ranking.png");
-    rankingText->setCascadeOpacityEnabled(true);
-    rankingText->setPosition(w / 2, h / 2 + 120);
-    rankingLayer->addChild(rankingText, 1);
-    Label* rank = Manager::getBMLbl("font_ranking");
-    rank->setWidth(w);
+    addRankingTitle("image/event/text_ranking.png", Vec2(w / 2, h / 2 + 120));
+    addRankFigure("font_ranking", pointRanking, 1, Vec2(0, h / 2 - 80), "rank");
+}
+
+void NodeGameScoreEventResultAnimation::addRankingTitle(const char* picture, const Vec2& at) {
+    Sprite* title = widgetpictures::pictureOrEmpty(picture);
+    title->setCascadeOpacityEnabled(true);
+    title->setPosition(at);
+    rankingLayer->addChild(title, 1);
+}
+
+void NodeGameScoreEventResultAnimation::addRankFigure(const char* font, int place, float kerning, const Vec2& at,
+                                                      const char* name) {
+    Label* rank = Manager::getBMLbl(font);
+    rank->setWidth(visibleSize.width);
     rank->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    rank->setAdditionalKerning(1);
-    rank->setString(Manager::getCommaFormat(pointRanking) + "r");
-    rank->setName("rank");
-    rank->setPosition(0, h / 2 - 80);
+    rank->setAdditionalKerning(kerning);
+    rank->setString(Manager::getCommaFormat(place) + "r");
+    rank->setName(name);
+    rank->setPosition(at);
     rankingLayer->addChild(rank, 2);
 }
 

@@ -12,6 +12,7 @@
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
+#include "platform/Geometry.h"
 
 class Base;
 
@@ -63,4 +64,9 @@ protected:
     virtual Record eventMasterRow(int id);
     virtual std::string topPicture() const;
     virtual void fillRankingLayer();
+    // The ranking layer's parts: a title picture (z 1, its opacity cascading) centred at the point,
+    // and a place "%sr" (with separators) in the bitmap font, centred across the visible width and
+    // placed at the point (z 2).
+    void addRankingTitle(const char* picture, const engine::Vec2& at);
+    void addRankFigure(const char* font, int place, float kerning, const engine::Vec2& at, const char* name);
 };

@@ -27,17 +27,6 @@ namespace {
 constexpr float kListWidth = 1040;
 constexpr float kViewY = 86;
 
-std::string tabPicture(int tab, bool on) {
-    return resultparts::formatInt(on ? "image/event/team_score/btn_team_ranking_top_%d_on.png"
-                                     : "image/event/team_score/btn_team_ranking_top_%d_off.png",
-                                  tab + 1);
-}
-
-int tagOf(Ref* sender) {
-    auto* node = dynamic_cast<Node*>(sender);
-    return node ? node->getTag() : -1;
-}
-
 std::string teamName(const RecordList& teams, int teamId) {
     for (const Record& team : teams)
         if (intOf(team, "TEAM_ID") == teamId) return textOf(team, "TEAM_NAME");
@@ -56,13 +45,6 @@ bool NodeGameTeamScoreEventRankingList::init() {
     if (!BaseNode::init()) return false;
     setName("NodeGameTeamScoreEventRankingList");
     return true;
-}
-
-void NodeGameTeamScoreEventRankingList::onFirstEnter() {
-    getSize();
-    initValues();
-    setUpUi();
-    if (ownerBase) ownerBase->closeLoading();
 }
 
 void NodeGameTeamScoreEventRankingList::initValues() {
@@ -85,29 +67,15 @@ int NodeGameTeamScoreEventRankingList::shownTeamId() const {
     return intOf(teamRows[static_cast<size_t>(index)], "TEAM_ID");
 }
 
+std::string NodeGameTeamScoreEventRankingList::tabPicture(int tab, bool on) const {
+    return resultparts::formatInt(on ? "image/event/team_score/btn_team_ranking_top_%d_on.png"
+                                     : "image/event/team_score/btn_team_ranking_top_%d_off.png",
+                                  tab + 1);
+}
+
 void NodeGameTeamScoreEventRankingList::setUpUi() {
-    const float h = visibleSize.height;
-    LayerColor* layer = eventparts::addListPanelFrame(this, textOf(teamScoreEventRow, "BG"), "image/event/header_ranking.png",
-                                                      [this](Ref* s) { onBack(s); });
-    Sprite* tabFrame = widgetpictures::pictureOrEmpty("image/event/team_score/frame_team_ranking_top.png");
-    tabFrame->setPosition(697, h - 49);
-    layer->addChild(tabFrame, 3);
-    rightNodes.push_back(tabFrame);
-    const float tabX[3] = {70, 200, 330};
-    for (int tab = 0; tab < 3; ++tab) {
-        Menu* menu = resultparts::buttonMenu(tabPicture(tab, tab == 0), [this](Ref* s) { onTabBtn(s); }, tab);
-        menu->setName(resultparts::formatInt("tab%d", tab));
-        menu->setPosition(tabX[tab], tabFrame->getContentSize().height / 2);
-        tabFrame->addChild(menu, 3);
-        tabButtons[tab] = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(menu, tab));
-    }
-    for (int tab = 0; tab < 3; ++tab) {
-        listLayers[tab] = Layer::create();
-        listLayers[tab]->setName(resultparts::formatInt("list%d", tab));
-        listLayers[tab]->setVisible(tab == 0);
-        layer->addChild(listLayers[tab], 1);
-        rightNodes.push_back(listLayers[tab]);
-    }
+    addTabbedFrame(textOf(teamScoreEventRow, "BG"), "image/event/team_score/frame_team_ranking_top.png",
+                   {{70, "tab0", "list0"}, {200, "tab1", "list1"}, {330, "tab2", "list2"}});
     setUpTeamRankingList();
     setOutPosition();
     showNodes("onEndShowNodes");
@@ -178,7 +146,7 @@ void NodeGameTeamScoreEventRankingList::setUpEventPointRankingList() {
     const DataServer* server = DataServer::getInstance();
     const int shown = shownTeamId();
     const int own = ownTeam();
-    eventranking::PageSpec spec;
+    eventranking::PageSpec spec = pagingSpec();
     spec.meta = server->getTeamScoreEventPointRankingMetaData();
     spec.rows = server->getTeamScoreEventPointRankings();
     spec.listFrame = "image/event/team_score/frame_team_ranking_back.png";
@@ -188,11 +156,6 @@ void NodeGameTeamScoreEventRankingList::setUpEventPointRankingList() {
     spec.topTag = kMemberTopTag;
     spec.ownPageAllowed = shown == own || shown == 0;
     spec.teamIconEvent = shown == 0 ? DataUser::getInstance()->liveEventDetailId : 0;
-    spec.onLeft = [this](Ref* s) { onLeft(s); };
-    spec.onRight = [this](Ref* s) { onRight(s); };
-    spec.onLeft2 = [this](Ref* s) { onLeft2(s); };
-    spec.onRight2 = [this](Ref* s) { onRight2(s); };
-    spec.onMenu = [this](Ref* s) { onMenu(s); };
     eventranking::buildPage(this, page, spec);
     // The shown team and the switch, when the cursor stands on a team.
     auto* screen = dynamic_cast<GameTeamScoreEventTopScene*>(ownerBase);
@@ -222,7 +185,7 @@ void NodeGameTeamScoreEventRankingList::setUpHighScoreRankingList() {
     Layer* page = listLayers[2];
     if (!page) return;
     const DataServer* server = DataServer::getInstance();
-    eventranking::PageSpec spec;
+    eventranking::PageSpec spec = pagingSpec();
     spec.meta = server->getTeamScoreEventHighScoreRankingMetaData();
     spec.rows = server->getTeamScoreEventHighScoreRankings();
     spec.ownRankKey = "highscoreranking";
@@ -232,56 +195,23 @@ void NodeGameTeamScoreEventRankingList::setUpHighScoreRankingList() {
     spec.arrowTag = kHighScoreTag;
     spec.ownPageTag = kHighScoreMyPageTag;
     spec.topTag = kHighScoreTopTag;
-    spec.onLeft = [this](Ref* s) { onLeft(s); };
-    spec.onRight = [this](Ref* s) { onRight(s); };
-    spec.onLeft2 = [this](Ref* s) { onLeft2(s); };
-    spec.onRight2 = [this](Ref* s) { onRight2(s); };
-    spec.onMenu = [this](Ref* s) { onMenu(s); };
     eventranking::buildPage(this, page, spec);
 }
 
-void NodeGameTeamScoreEventRankingList::sendToOwner(const char* event) {
-    if (ownerBase) ownerBase->eventFromView(event, nullptr);
-}
-
-void NodeGameTeamScoreEventRankingList::eventFromView(const std::string& event, Ref*) {
-    if (event == "onBack") sendToOwner("backToTopFromRankingList");
+void NodeGameTeamScoreEventRankingList::eventFromView(const std::string& event, Ref* sender) {
     if (event == "onTeamRankingUpdate") setUpTeamRankingList();
-    if (event == "onPointRankingUpdate") setUpEventPointRankingList();
-    if (event == "onHighScoreRankingUpdate") setUpHighScoreRankingList();
+    PointEventRankingList::eventFromView(event, sender);
 }
 
-void NodeGameTeamScoreEventRankingList::onBack(Ref* sender) { eventparts::slideOutOnBack(this, sender); }
-
-void NodeGameTeamScoreEventRankingList::onTabBtn(Ref* sender) {
-    Manager::playSE("se_btn_negative", true);
-    const int chosen = tagOf(sender);
-    for (int tab = 0; tab < 3; ++tab) {
-        const bool shown = tab == chosen;
-        if (listLayers[tab]) {
-            listLayers[tab]->setVisible(shown);
-            listLayers[tab]->setPositionX(shown ? 0 : visibleSize.width);
-        }
-        widgetpictures::setButtonPicture(tabButtons[tab], tabPicture(tab, shown));
-    }
-    if (chosen == 1 && needsPointRanking) {
+void NodeGameTeamScoreEventRankingList::onTabChosen(int tab) {
+    if (tab == 1 && needsPointRanking) {
         needsPointRanking = false;
         sendToOwner("onEventPointRankingList");
-    } else if (chosen == 2 && needsHighScoreRanking) {
+    } else if (tab == 2 && needsHighScoreRanking) {
         needsHighScoreRanking = false;
         sendToOwner("onHighScoreRankingList");
     }
 }
-
-void NodeGameTeamScoreEventRankingList::onLeft(Ref* sender) { eventranking::pressPaging(this, sender, "Left"); }
-
-void NodeGameTeamScoreEventRankingList::onRight(Ref* sender) { eventranking::pressPaging(this, sender, "Right"); }
-
-void NodeGameTeamScoreEventRankingList::onLeft2(Ref* sender) { eventranking::pressPaging(this, sender, "Left2"); }
-
-void NodeGameTeamScoreEventRankingList::onRight2(Ref* sender) { eventranking::pressPaging(this, sender, "Right2"); }
-
-void NodeGameTeamScoreEventRankingList::onMenu(Ref* sender) { eventranking::pressPaging(this, sender, "Menu"); }
 
 void NodeGameTeamScoreEventRankingList::onLeft3(Ref* sender) {
     Manager::playSE("se_btn_positive", true);

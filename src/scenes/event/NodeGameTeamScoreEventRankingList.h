@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/Record.h"
-#include "framework/BaseNode.h"
+#include "scenes/event/PointEventRankingList.h"
 
 class Base;
 
@@ -19,7 +19,7 @@ class Layer;
 class MenuItemImage;
 }  // namespace engine
 
-class NodeGameTeamScoreEventRankingList : public BaseNode {
+class NodeGameTeamScoreEventRankingList : public PointEventRankingList {
 public:
     static constexpr int kMemberTag = 10;
     static constexpr int kHighScoreTag = 20;
@@ -35,20 +35,14 @@ public:
 
     ~NodeGameTeamScoreEventRankingList() override;
     bool init() override;
+    // The shared events and "onTeamRankingUpdate", which rebuilds the standings.
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
-    void initValues();
-    void setUpUi();
+    void initValues() override;
+    void setUpUi() override;
     void setUpTeamRankingList();
-    void setUpEventPointRankingList();
-    void setUpHighScoreRankingList();
-    void onBack(engine::Ref* sender);
-    void onTabBtn(engine::Ref* sender);
-    void onLeft(engine::Ref* sender);
-    void onRight(engine::Ref* sender);
-    void onLeft2(engine::Ref* sender);
-    void onRight2(engine::Ref* sender);
-    void onMenu(engine::Ref* sender);
+    void setUpEventPointRankingList() override;
+    void setUpHighScoreRankingList() override;
     void onLeft3(engine::Ref* sender);
     void onRight3(engine::Ref* sender);
 
@@ -61,11 +55,13 @@ public:
     engine::Layer* listLayers[3] = {nullptr, nullptr, nullptr};
 
 protected:
-    void onFirstEnter() override;
+    Tabs tabs() override { return {tabButtons, listLayers}; }
+    std::string tabPicture(int tab, bool on) const override;
+    // The first visit of the member tab asks for its page, that of the high-score tab for its own.
+    void onTabChosen(int tab) override;
 
 private:
     int ownTeam() const;
     // The team at the screen's cursor (0 when there is none).
     int shownTeamId() const;
-    void sendToOwner(const char* event);
 };

@@ -2,6 +2,7 @@
 
 #include "app/Manager.h"
 #include "app/SongCue.h"
+#include "data/user/UserRows.h"
 #include "framework/BaseNode.h"
 #include "net/DataServer.h"
 #include "platform/EventDispatcher.h"
@@ -42,10 +43,20 @@ bool PointEventScene::handleCommonEvent(const std::string& event) {
                    {"message", "フレンド申請が完了しました"},
                    {"positiveSelector", ""},
                    {"positiveBtnTitle", "OK"}});
+    } else if (event == "toShowResult") {
+        showResult();
+    } else if (event == "onEndResultAnimation") {
+        setResultShowing(false);
     } else {
         return false;
     }
     return true;
+}
+
+void PointEventScene::keepSummary(Record& history, const Record& summary) {
+    history["TEMP_TOTAL_EVENT_POINT"] = records::intOf(summary, "totaleventpoint");
+    history["TEMP_HIGH_SCORE"] = records::intOf(summary, "highscore");
+    history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
 }
 
 void PointEventScene::placePagePanel(BaseNode* panel) {

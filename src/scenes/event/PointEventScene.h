@@ -30,9 +30,15 @@ protected:
     // The song of the event ("BGM" of its row): a missing cue sheet is requested and the music
     // wait flag set. A row without a song has nothing to fetch.
     void checkSong(const std::string& song);
-    // The events every point-event screen answers alike (the life cycle, the song download's end
-    // and the friend-request notice): true when it was one of them.
+    // The events every point-event screen answers alike (the life cycle, the song download's end,
+    // the friend-request notice, and the result animation's start ("toShowResult", showResult) and
+    // end ("onEndResultAnimation")): true when it was one of them.
     bool handleCommonEvent(const std::string& event);
+    // The final result animation in front of everything, the header hidden meanwhile.
+    virtual void showResult() = 0;
+    // The summary's standing kept in the event's history row: "TEMP_TOTAL_EVENT_POINT" and
+    // "TEMP_HIGH_SCORE" from "totaleventpoint" and "highscore", and the access time.
+    static void keepSummary(Record& history, const Record& summary);
     // The panels in front while no page panel is open (those that exist).
     virtual std::vector<BaseNode*> frontPanels() = 0;
     // Puts the panel in place of the front panels at (0, 0), z 1, and hides the header.

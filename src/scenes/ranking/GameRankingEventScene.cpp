@@ -175,31 +175,14 @@ void GameRankingEventScene::eventFromView(const std::string& event, Ref*) {
     if (event == "onCloseBonusInfo") closeBonusPopup();
     if (event == "showRankingSearch") showRankingSearchPopup(NodeRankingSearch::kTabSolo);
     if (event == "showRankingSearchToFavorite") showRankingSearchPopup(NodeRankingSearch::kTabMyList);
-    if (event == "gotoRankingChara") {
-        closeRankingVotePopup();
-        user->rankingViewMode = 0;
-        user->rankingTab = 2;
-        eventFromView("gotoRankingCharaDo", nullptr);
-    }
-    if (event == "gotoRankingCharaChange") {
-        user->rankingViewMode = user->rankingViewMode == 0 ? 1 : 0;
-        eventFromView("gotoRankingCharaDo", nullptr);
-    }
+    if (event == "gotoRankingChara") closeRankingVotePopup();
+    if (const std::string next = rankingparts::viewModeStep(event); !next.empty()) eventFromView(next, nullptr);
     if (event == "gotoRankingCharaDo") requestCharaRanking();
     if (event == "onGetCheersEventRankingCharaComplete") {
         removePanel(charaPanel);
         removePanel(totalPanel);
         removePanel(rewardListPanel);
         attach(charaPanel, NodeRankingEventChara::createWithParent(this, nullptr), 1);
-    }
-    if (event == "gotoRankingGroup") {
-        user->rankingViewMode = 0;
-        user->rankingTab = 2;
-        eventFromView("gotoRankingGroupDo", nullptr);
-    }
-    if (event == "gotoRankingGroupChange") {
-        user->rankingViewMode = user->rankingViewMode == 0 ? 1 : 0;
-        eventFromView("gotoRankingGroupDo", nullptr);
     }
     if (event == "gotoRankingGroupDo") {
         hideHeader();
@@ -230,13 +213,7 @@ void GameRankingEventScene::eventFromView(const std::string& event, Ref*) {
 
 void GameRankingEventScene::requestCharaRanking() {
     DataUser* user = DataUser::getInstance();
-    int girl = 0;
-    if (user->rankingCharaViewMode == 1) {
-        girl = user->rankingGirlId;
-    } else if (user->rankingCharaViewMode == 2) {
-        girl = rankingparts::stepFavourite(user->userGirlInfo_get_is_favorite(), "GIRL_ID", user->rankingGirlId);
-        user->rankingGirlId = girl;
-    }
+    const int girl = rankingparts::idolToShow();
     if (girl >= 1) {
         DataServer::getInstance()->getCheersEventRankingChara(
             {{"EVENT_ID", user->rankingEventRewardGirlId}, {"GIRL_ID", girl}});

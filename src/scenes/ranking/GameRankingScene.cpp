@@ -85,7 +85,6 @@ void GameRankingScene::onRankingShowList() {
 
 void GameRankingScene::eventFromView(const std::string& event, Ref*) {
     RefPtr<GameRankingScene> keep(this);
-    DataUser* user = DataUser::getInstance();
     auto openPanel = [this](auto*& slot, auto* panel) {
         if (bannerPanel) bannerPanel->setVisible(false);
         rankingparts::removePanel(charaPanel);
@@ -99,27 +98,10 @@ void GameRankingScene::eventFromView(const std::string& event, Ref*) {
     if (event == "showRankingSearch") showRankingSearchPopup();
     // The picker's close button in mode 1: the overlay goes, or it would hold the screen.
     if (event == "closeGirlSearchPopup") closeRankingSearchPopup();
-    if (event == "gotoRankingChara") {
-        user->rankingViewMode = 0;
-        user->rankingTab = 2;
-        eventFromView("gotoRankingCharaDo", nullptr);
-    }
-    if (event == "gotoRankingCharaChange") {
-        user->rankingViewMode = user->rankingViewMode == 0 ? 1 : 0;
-        eventFromView("gotoRankingCharaDo", nullptr);
-    }
+    if (const std::string next = rankingparts::viewModeStep(event); !next.empty()) eventFromView(next, nullptr);
     if (event == "gotoRankingCharaDo") requestCharaRanking();
     if (event == "onGetCheersEventRankingCharaComplete")
         openPanel(charaPanel, NodeRankingChara::createWithParent(this, nullptr));
-    if (event == "gotoRankingGroup") {
-        user->rankingViewMode = 0;
-        user->rankingTab = 2;
-        eventFromView("gotoRankingGroupDo", nullptr);
-    }
-    if (event == "gotoRankingGroupChange") {
-        user->rankingViewMode = user->rankingViewMode == 0 ? 1 : 0;
-        eventFromView("gotoRankingGroupDo", nullptr);
-    }
     if (event == "gotoRankingGroupDo") requestGroupRanking();
     if (event == "onGetCheersEventRankingGroupComplete")
         openPanel(groupPanel, NodeRankingGroup::createWithParent(this, nullptr));
@@ -129,13 +111,7 @@ void GameRankingScene::eventFromView(const std::string& event, Ref*) {
 
 void GameRankingScene::requestCharaRanking() {
     DataUser* user = DataUser::getInstance();
-    int girl = 0;
-    if (user->rankingCharaViewMode == 1) {
-        girl = user->rankingGirlId;
-    } else if (user->rankingCharaViewMode == 2) {
-        girl = rankingparts::stepFavourite(user->userGirlInfo_get_is_favorite(), "GIRL_ID", user->rankingGirlId);
-        user->rankingGirlId = girl;
-    }
+    const int girl = rankingparts::idolToShow();
     if (girl < 1) return eventFromView("onGetCheersEventRankingCharaComplete", nullptr);
     DataServer::getInstance()->getCheersEventRankingChara(
         {{"EVENT_ID", 0}, {"GIRL_ID", girl}, {"TIME", 0}, {"AS", user->rankingViewMode}});
@@ -143,13 +119,7 @@ void GameRankingScene::requestCharaRanking() {
 
 void GameRankingScene::requestGroupRanking() {
     DataUser* user = DataUser::getInstance();
-    int group = 0;
-    if (user->rankingGroupViewMode == 1) {
-        group = user->rankingGroupId;
-    } else if (user->rankingGroupViewMode == 2) {
-        group = rankingparts::stepFavourite(user->userGroupInfo_get_is_favorite(), "GROUP_ID", user->rankingGroupId);
-        user->rankingGroupId = group;
-    }
+    const int group = rankingparts::groupToShow();
     if (group < 1) return eventFromView("onGetCheersEventRankingGroupComplete", nullptr);
     DataServer::getInstance()->getCheersEventRankingGroup(
         {{"EVENT_ID", 0}, {"GROUP_ID", group}, {"TIME", 0}, {"AS", user->rankingViewMode}});

@@ -1,7 +1,6 @@
 #include "scenes/ranking/NodeRankingEventHistoryList.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 #include "app/AppData.h"
@@ -11,7 +10,6 @@
 #include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
-#include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -65,10 +63,7 @@ void addBandIcons(Node* parent, const RecordList& band, float size, float lastX,
 }  // namespace
 
 NodeRankingEventHistoryList* NodeRankingEventHistoryList::createWithParent(Base* owner) {
-    auto* panel = createWithInit<NodeRankingEventHistoryList>();
-    if (!panel) return nullptr;
-    panel->ownerBase = owner;
-    return panel;
+    return createFor<NodeRankingEventHistoryList>(owner);
 }
 
 bool NodeRankingEventHistoryList::init() {
@@ -77,9 +72,7 @@ bool NodeRankingEventHistoryList::init() {
     return true;
 }
 
-void NodeRankingEventHistoryList::onEnter() {
-    BaseNode::onEnter();
-    if (!eventIds.empty() || contentLayer) return;  // set up once; later entries only re-show
+void NodeRankingEventHistoryList::onFirstEnter() {
     getSize();
     initValues();
     requestSummary();
@@ -93,10 +86,7 @@ void NodeRankingEventHistoryList::initValues() {
     cheerDataLoaded = false;
     for (const Record& row : master->getRankingEventInfoByDate()) {
         const int id = intOf(row, "ID");
-        char period[96];
-        std::snprintf(period, sizeof period, "%i/%i/%i～%i/%i/%i", intOf(row, "START_YEAR"), intOf(row, "START_MONTH"),
-                      intOf(row, "START_DAY"), intOf(row, "END_YEAR"), intOf(row, "END_MONTH"), intOf(row, "END_DAY"));
-        periodTexts[key(id)] = period;
+        periodTexts[key(id)] = rankingparts::periodText(row, "～");
         eventIcons[key(id)] = textOf(row, "ICON");
         eventTitles[key(id)] = textOf(row, "TEXT");
         eventTotalPoints[key(id)] = 0;
@@ -212,11 +202,8 @@ void NodeRankingEventHistoryList::onBack(Ref*) {
 void NodeRankingEventHistoryList::loadCheerPoints() {
     DataUser* user = DataUser::getInstance();
     const RecordList summary = user->userCheerPoint_getSummary(eventIds);
-    for (const Record& row : summary) {
-        const int eventId = intOf(row, "EVENT_ID");
-        eventTotalPoints[key(eventId)] = intOf(row, "TOTAL_POINT");
-        for (Record& cheer : user->userCheerPoint_get(eventId)) cheerRows.push_back(std::move(cheer));
-    }
+    for (Record& cheer : rankingparts::cheerRowsOf(summary, summary.size(), eventTotalPoints))
+        cheerRows.push_back(std::move(cheer));
     if (summary.empty()) return;
     cheerDataLoaded = true;
     showDetail();
@@ -225,17 +212,7 @@ void NodeRankingEventHistoryList::loadCheerPoints() {
 // ============================================================================ the record list
 
 float NodeRankingEventHistoryList::contentHeight(const RecordList& rows) {
-    float h = 0.0f;
-    bool first = true;
-    int previous = 0;
-    for (const Record& row : rows) {
-        const int eventId = intOf(row, "EVENT_ID");
-        if (first || eventId != previous) h += kBlockExtra;
-        first = false;
-        previous = eventId;
-        h += kLinePitch;
-    }
-    return std::max(h + kLinePitch, 513.0f);
+    return std::max(rankingparts::groupedHeight(rows, kBlockExtra, kLinePitch) + kLinePitch, 513.0f);
 }
 
 void NodeRankingEventHistoryList::showDetail() {
@@ -399,17 +376,9 @@ void NodeRankingEventHistoryList::drawIdolCell(int index, const Record& row, flo
     detailLayout->addChild(frame, 2);
     const Vec2 centre(frame->getContentSize().width / 2.0f, frame->getContentSize().height / 2.0f);
 
-    char file[96];
-    std::snprintf(file, sizeof file, "image/chara/icon/info_pic/img_long_idol%d.png", girlId);
-    const std::string picturePath = Manager::getPathServerImage(file);
-    if (FileUtils::getInstance()->isFileExist(picturePath)) {
-        if (Sprite* face = Sprite::create(picturePath)) {
-            face->setTextureRect(Rect(0, 70, 148, 148));
-            face->setScale(56.0f / 148.0f);
-            face->setPosition(centre + Vec2(-119, 1));
-            face->setName("face");
-            frame->addChild(face, 3);
-        }
+    if (Sprite* face = rankingparts::longIdolFace(girlId)) {
+        face->setPosition(centre + Vec2(-119, 1));
+        frame->addChild(face, 3);
     }
     Label* rankLabel = boxLabel(Manager::getCommonLbl(14), "ffffff", 200, 40, TextHAlignment::CENTER, TextVAlignment::CENTER);
     rankLabel->setString(rankText(rank));

@@ -39,7 +39,6 @@ public:
     static NodeRankingEventHistoryList* createWithParent(Base* owner);
 
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void initValues();
@@ -85,6 +84,10 @@ public:
     engine::Size detailSize{924.0f, 513.0f};
     engine::ui::ScrollView* detailList = nullptr;
     engine::Node* detailLayout = nullptr;
+
+protected:
+    // Built once: the values, then the summary request, whose reply builds the screen.
+    void onFirstEnter() override;
 
 private:
     void onBack(engine::Ref* sender);

@@ -1,13 +1,11 @@
 #include "scenes/ranking/NodeRankingVote.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
-#include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -36,10 +34,7 @@ Label* outlinedLabel(int size, float width, float height, TextHAlignment h) {
 }  // namespace
 
 NodeRankingVote* NodeRankingVote::createWithParent(Base* owner) {
-    auto* popup = createWithInit<NodeRankingVote>();
-    if (!popup) return nullptr;
-    popup->ownerBase = owner;
-    return popup;
+    return createFor<NodeRankingVote>(owner);
 }
 
 bool NodeRankingVote::init() {
@@ -48,9 +43,7 @@ bool NodeRankingVote::init() {
     return true;
 }
 
-void NodeRankingVote::onEnter() {
-    BaseNode::onEnter();
-    if (frame) return;  // built once
+void NodeRankingVote::onFirstEnter() {
     getSize();
     initValues();
     setUpUi();
@@ -65,10 +58,7 @@ void NodeRankingVote::initValues() {
     listSize = Size(990.0f, 410.0f);
     for (const Record& row : DataMaster::getInstance()->getRankingEventInfo()) {
         const std::string id = key(intOf(row, "ID"));
-        char period[96];
-        std::snprintf(period, sizeof period, "%i/%i/%i～%i/%i/%i", intOf(row, "START_YEAR"), intOf(row, "START_MONTH"),
-                      intOf(row, "START_DAY"), intOf(row, "END_YEAR"), intOf(row, "END_MONTH"), intOf(row, "END_DAY"));
-        periodTexts[id] = period;
+        periodTexts[id] = rankingparts::periodText(row, "～");
         eventIcons[id] = textOf(row, "ICON");
         eventTotalPoints[id] = 0;
     }
@@ -125,11 +115,7 @@ void NodeRankingVote::list() {
     }
     // Every read-more press lists three more events.
     const size_t listed = std::min(summary.size(), size_t(kEventsPerPage) * size_t(pageCount + 1));
-    for (size_t i = 0; i < listed; ++i) {
-        const int eventId = intOf(summary[i], "EVENT_ID");
-        eventTotalPoints[key(eventId)] = intOf(summary[i], "TOTAL_POINT");
-        for (Record& row : user->userCheerPoint_get(eventId)) cheerRows.push_back(std::move(row));
-    }
+    cheerRows = rankingparts::cheerRowsOf(summary, listed, eventTotalPoints);
     hasMore = summary.size() > listed;
     const float before = historyLayer ? historyLayer->getContentSize().height : 0.0f;
     setUpList();
@@ -170,16 +156,7 @@ void NodeRankingVote::setUpList() {
 }
 
 float NodeRankingVote::contentHeight(const RecordList& rows, bool more) {
-    float h = 0.0f;
-    bool first = true;
-    int previous = 0;
-    for (const Record& row : rows) {
-        const int eventId = intOf(row, "EVENT_ID");
-        if (first || eventId != previous) h += kLine / 2.0f;
-        first = false;
-        previous = eventId;
-        h += kLine;
-    }
+    float h = rankingparts::groupedHeight(rows, kLine / 2.0f, kLine);
     if (more) h += 110.0f;
     return std::max(h + kLine, 410.0f);
 }
@@ -247,17 +224,9 @@ void NodeRankingVote::modifyList() {
         button->setName("idol_" + std::to_string(k));
         historyLayer->addChild(button, 2);
         const int girlId = intOf(row, "GIRL_ID");
-        char file[96];
-        std::snprintf(file, sizeof file, "image/chara/icon/info_pic/img_long_idol%d.png", girlId);
-        const std::string path = Manager::getPathServerImage(file);
-        if (FileUtils::getInstance()->isFileExist(path)) {
-            if (Sprite* face = Sprite::create(path)) {
-                face->setTextureRect(Rect(0, 70, 148, 148));
-                face->setScale(56.0f / 148.0f);
-                face->setPosition(-70, 0);
-                face->setName("face");
-                button->addChild(face, 3);
-            }
+        if (Sprite* face = rankingparts::longIdolFace(girlId)) {
+            face->setPosition(-70, 0);
+            button->addChild(face, 3);
         }
         Label* name = rankingparts::idolNameLabel(textOf(master->getGirlInfo(girlId), "NAME"));
         const bool small = name->getDimensions().width > 0.0f;

@@ -30,7 +30,6 @@ public:
     static NodeRankingVote* createWithParent(Base* owner);
 
     bool init() override;
-    void onEnter() override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
     void initValues();
@@ -60,6 +59,10 @@ public:
     engine::Sprite* frame = nullptr;
     engine::ui::ScrollView* historyList = nullptr;
     engine::LayerColor* historyLayer = nullptr;
+
+protected:
+    // Built once: the values, the frame, then the first listing.
+    void onFirstEnter() override;
 
 private:
     void list();

@@ -1,5 +1,6 @@
 #include "scenes/ranking/RankingPanelParts.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "data/master/DataMaster.h"
@@ -192,6 +193,82 @@ void confirmFriendRequest(Base* scene, BaseNode* first, BaseNode* second) {
                       {"message", "フレンド申請が完了しました"},
                       {"positiveSelector", ""},
                       {"positiveBtnTitle", "OK"}});
+}
+
+std::string viewModeStep(const std::string& event) {
+    DataUser* user = DataUser::getInstance();
+    const bool chara = event == "gotoRankingChara" || event == "gotoRankingCharaChange";
+    const bool group = event == "gotoRankingGroup" || event == "gotoRankingGroupChange";
+    if (!chara && !group) return "";
+    if (event == "gotoRankingChara" || event == "gotoRankingGroup") {
+        user->rankingViewMode = 0;
+        user->rankingTab = 2;
+    } else {
+        user->rankingViewMode = user->rankingViewMode == 0 ? 1 : 0;
+    }
+    return chara ? "gotoRankingCharaDo" : "gotoRankingGroupDo";
+}
+
+int idolToShow() {
+    DataUser* user = DataUser::getInstance();
+    if (user->rankingCharaViewMode == 1) return user->rankingGirlId;
+    if (user->rankingCharaViewMode != 2) return 0;
+    user->rankingGirlId = stepFavourite(user->userGirlInfo_get_is_favorite(), "GIRL_ID", user->rankingGirlId);
+    return user->rankingGirlId;
+}
+
+int groupToShow() {
+    DataUser* user = DataUser::getInstance();
+    if (user->rankingGroupViewMode == 1) return user->rankingGroupId;
+    if (user->rankingGroupViewMode != 2) return 0;
+    user->rankingGroupId = stepFavourite(user->userGroupInfo_get_is_favorite(), "GROUP_ID", user->rankingGroupId);
+    return user->rankingGroupId;
+}
+
+std::string periodText(const Record& event, const char* between) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%i/%i/%i%s%i/%i/%i", records::intOf(event, "START_YEAR"), records::intOf(event, "START_MONTH"),
+                  records::intOf(event, "START_DAY"), between, records::intOf(event, "END_YEAR"), records::intOf(event, "END_MONTH"),
+                  records::intOf(event, "END_DAY"));
+    return text;
+}
+
+RecordList cheerRowsOf(const RecordList& summary, std::size_t count, std::map<std::string, int>& totals) {
+    DataUser* user = DataUser::getInstance();
+    RecordList rows;
+    for (std::size_t i = 0; i < count && i < summary.size(); ++i) {
+        const int eventId = records::intOf(summary[i], "EVENT_ID");
+        totals[std::to_string(eventId)] = records::intOf(summary[i], "TOTAL_POINT");
+        for (Record& row : user->userCheerPoint_get(eventId)) rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+float groupedHeight(const RecordList& rows, float perEvent, float perRow) {
+    float h = 0.0f;
+    bool first = true;
+    int previous = 0;
+    for (const Record& row : rows) {
+        const int eventId = records::intOf(row, "EVENT_ID");
+        if (first || eventId != previous) h += perEvent;
+        first = false;
+        previous = eventId;
+        h += perRow;
+    }
+    return h;
+}
+
+engine::Sprite* longIdolFace(int girlId) {
+    char file[96];
+    std::snprintf(file, sizeof file, "image/chara/icon/info_pic/img_long_idol%d.png", girlId);
+    const std::string path = Manager::getPathServerImage(file);
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return nullptr;
+    engine::Sprite* face = engine::Sprite::create(path);
+    if (!face) return nullptr;
+    face->setTextureRect(engine::Rect(0, 70, 148, 148));
+    face->setScale(56.0f / 148.0f);
+    face->setName("face");
+    return face;
 }
 
 int bonusKind(int rankingId) {

@@ -1,7 +1,9 @@
 // Small parts shared by the cheer ranking panels.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "data/Record.h"
@@ -81,6 +83,16 @@ void removePanel(T*& panel) {
 // (position = count); an id not among them, or another step, stays. DataUser::rankingPage follows.
 // Answers the id to show.
 int stepFavourite(const RecordList& favourites, const char* key, int shown);
+// The ranking views' mode events: "gotoRankingChara" and "gotoRankingGroup" set
+// DataUser::rankingViewMode 0 and rankingTab 2, "gotoRankingCharaChange" and
+// "gotoRankingGroupChange" turn rankingViewMode over (0 and 1). Answers the event that then asks
+// for the ranking ("gotoRankingCharaDo", "gotoRankingGroupDo"), "" for any other event.
+std::string viewModeStep(const std::string& event);
+// The idol whose ranking to ask for: DataUser::rankingGirlId in rankingCharaViewMode 1, one step
+// through the favourite idols in mode 2 (kept as rankingGirlId), else 0.
+int idolToShow();
+// The same for groups: rankingGroupId by rankingGroupViewMode, the favourite groups.
+int groupToShow();
 // Idols hidden from the album never stay favourites: their rows are written back with "FAVORITE"
 // 0, all in one batch.
 void dropHiddenFavourites();
@@ -94,6 +106,18 @@ engine::Sprite* iconSprite(bool group, int id, float width);
 // exists and is visible, else (when the first does not exist) to the second when it is visible;
 // then the scene's notice "フレンド申請が完了しました", whose OK sends nothing.
 void confirmFriendRequest(Base* scene, BaseNode* first, BaseNode* second);
+// The period of a ranking event's row: "%i/%i/%i<between>%i/%i/%i" of its start and end year,
+// month and day.
+std::string periodText(const Record& event, const char* between);
+// The player's cheer rows of the first `count` events of a cheer point summary (in its order),
+// event after event; each listed event's "TOTAL_POINT" is kept in totals under its id as text.
+RecordList cheerRowsOf(const RecordList& summary, std::size_t count, std::map<std::string, int>& totals);
+// The height of cheer rows grouped by "EVENT_ID": perEvent for each run of one event, perRow for
+// each row.
+float groupedHeight(const RecordList& rows, float perEvent, float perRow);
+// An idol's downloaded long picture ("image/chara/icon/info_pic/img_long_idol%d.png") cut to the
+// 148-point square from y 70 and scaled to 56 points, named "face"; null when the file is not there.
+engine::Sprite* longIdolFace(int girlId);
 // The bonus information page of a ranking's "ID": 2 the monthly idol page (kind 1), 3 the monthly
 // group page (kind 2), 1 none (0), any other kind 3.
 int bonusKind(int rankingId);

@@ -52,11 +52,7 @@ ActionInterval* faceCycle(bool waitFirst) {
 std::map<std::string, std::string> RankingUserList::periodTexts() {
     std::map<std::string, std::string> texts;
     for (const Record& event : DataMaster::getInstance()->getRankingEventInfo()) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%i/%i/%i\n ～%i/%i/%i", intOf(event, "START_YEAR"),
-                      intOf(event, "START_MONTH"), intOf(event, "START_DAY"), intOf(event, "END_YEAR"),
-                      intOf(event, "END_MONTH"), intOf(event, "END_DAY"));
-        texts[formatInt("%i", intOf(event, "ID"))] = text;
+        texts[formatInt("%i", intOf(event, "ID"))] = rankingparts::periodText(event, "\n ～");
     }
     return texts;
 }

@@ -115,6 +115,27 @@ TEST_F(TapNodeTest, ConsoleTapsTheNodeAndFailsWhenItIsNeverShown) {
         << out.str();
 }
 
+// "panel" waits for a node to show and records it with the frame, taps nothing, and ends the
+// script as tapnode does when the node never shows.
+TEST_F(TapNodeTest, PanelRecordsANodeOnceItShowsAndFailsWhenItNeverDoes) {
+    std::ostringstream out;
+    ScriptConsole console(out);
+    Node* late = button(7, "late", Vec2(300, 300));
+    late->setVisible(false);
+    scene->getChildren()[0]->addChild(late);
+    late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+    EXPECT_TRUE(console.execute("panel Main/late 1"));
+    const std::string frame = std::to_string(Director::getInstance()->getTotalFrames());
+    EXPECT_EQ(out.str(), "panel Main/late frame " + frame + "\n");
+    EXPECT_EQ(tapped, "");
+    out.str("");
+    EXPECT_TRUE(console.execute("panel"));
+    EXPECT_EQ(out.str(), "error: panel needs PATH [SECONDS]\n");
+    EXPECT_FALSE(console.execute("panel Main/nothing 0.5"));
+    EXPECT_TRUE(console.failed());
+    EXPECT_NE(out.str().find("error: panel Main/nothing: not shown in 0.5 s"), std::string::npos) << out.str();
+}
+
 TEST_F(TapNodeTest, ASlidingNodeIsTappedWhereItStops) {
     std::ostringstream out;
     ScriptConsole console(out);

@@ -1,0 +1,150 @@
+// The tour in this process (devserver::MainRoad over the generated content and the development
+// server, tools/devserver/tour.script in fast frames on the frame clock) on a fresh profile in a
+// temporary folder: from the resting home every screen the home leads to, and back.
+//
+// BM_Tour prints, for each screen (the running main layer's name; a screen visited more than once
+// counts its slowest visit), two ratios against the resting home's mean frame in the same run:
+//   entry_over_home_NAME   the screen's first frame (where it is built)
+//   worst_over_home_NAME   its worst frame over the visit
+// and for the whole tour:
+//   tour_wall_per_frame_over_home   the tour's wall time per frame (the waits for the server's
+//                                   replies included) against a resting home frame
+//   peak_rss_mb                     the process's peak resident memory at the tour's end
+// The resting home's frames are the home's frames while no request or other background work is
+// under way, its entry frames left out. The three slowest screen entries are printed by name
+// (slowest_entry_1 to 3 in the label). Frame times are the main loop's wall time of each frame.
+//
+// One tour per run of the program (Iterations(1)): the engine and the game's singletons are the
+// process's own.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchPlayer.h"
+#include "MainRoad.h"
+#include "app/SceneRegistry.h"
+#include "framework/Base.h"
+#include "platform/Clock.h"
+#include "platform/MainThread.h"
+
+namespace {
+
+const std::string kBinary = SEVENLANE_BINARY_DIR;
+
+std::string developmentKey() {
+    std::ifstream key(kBinary + "/devkeys/private.pem");
+    return std::string(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
+}
+
+struct Screen {
+    double entry = 0;  // the slowest first frame over its visits
+    double worst = 0;  // the worst frame over its visits
+    int visits = 0;
+};
+
+struct TourFigures {
+    std::map<std::string, Screen> screens;
+    double restingTotal = 0;
+    long restingFrames = 0;
+    long frames = 0;
+    double wallSeconds = 0;
+    double restingMean() const { return restingFrames ? restingTotal / double(restingFrames) : 0.0; }
+};
+
+double over(double subject, double baseline) { return baseline > 0.0 ? subject / baseline : 0.0; }
+
+bool runTour(benchmark::State& state, TourFigures& figures) {
+    const std::string home = benchplayer::freshFolder("tour");
+    engine::Clock::setZone("JST-9");
+    bool running = false;
+    std::string current;
+    devserver::MainRoad::Options options;
+    options.home = home;
+    options.assets = kBinary + "/devcontent/";
+    options.privateKeyPem = developmentKey();
+    options.afterFrame = [&](double seconds) {
+        if (!running) return;
+        ++figures.frames;
+        Base* layer = SceneRegistry::runningMainLayer();
+        const std::string name = layer ? layer->getName() : "";
+        if (name.empty()) return;
+        Screen& screen = figures.screens[name];
+        if (name != current) {
+            // The frame that made the screen run is its entry.
+            current = name;
+            ++screen.visits;
+            screen.entry = std::max(screen.entry, seconds);
+        } else if (name == "Top" && engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0) {
+            figures.restingTotal += seconds;
+            ++figures.restingFrames;
+        }
+        screen.worst = std::max(screen.worst, seconds);
+    };
+    bool passed = false;
+    {
+        devserver::MainRoad road(options);
+        if (!road.ok()) {
+            state.SkipWithError(("the tour could not start: " + road.error()).c_str());
+            return false;
+        }
+        std::istringstream script(devserver::tourScript());
+        running = true;
+        const auto start = std::chrono::steady_clock::now();
+        passed = road.run(script);
+        figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        running = false;
+        if (!passed) state.SkipWithError(("the tour failed:\n" + road.output()).c_str());
+        else if (figures.restingFrames == 0) state.SkipWithError("the tour had no resting home frames");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return passed && figures.restingFrames > 0;
+}
+
+void BM_Tour(benchmark::State& state) {
+    TourFigures figures;
+    bool passed = false;
+    for (auto _ : state) {
+        figures = TourFigures();
+        passed = runTour(state, figures);
+        state.SetIterationTime(figures.wallSeconds);
+    }
+    if (!passed) return;
+    const double home = figures.restingMean();
+    std::vector<std::pair<double, std::string>> entries;
+    for (const auto& [name, screen] : figures.screens) {
+        state.counters["entry_over_home_" + name] = over(screen.entry, home);
+        state.counters["worst_over_home_" + name] = over(screen.worst, home);
+        entries.emplace_back(screen.entry, name);
+    }
+    std::sort(entries.rbegin(), entries.rend());
+    const double wallPerFrame = figures.frames ? figures.wallSeconds / double(figures.frames) : 0.0;
+    state.counters["tour_wall_per_frame_over_home"] = over(wallPerFrame, home);
+    state.counters["frames"] = double(figures.frames);
+    state.counters["resting_home_mean_us"] = home * 1e6;
+    state.counters["tour_wall_ms"] = figures.wallSeconds * 1e3;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    std::ostringstream label;
+    label << "every screen from the home and back; slowest entries:";
+    for (size_t i = 0; i < entries.size() && i < 3; ++i) {
+        label << " " << entries[i].second << " (" << over(entries[i].first, home) << "x)";
+        std::printf("slowest_entry_%zu %s %.1f us (%.1fx the resting home's frame)\n", i + 1, entries[i].second.c_str(),
+                    entries[i].first * 1e6, over(entries[i].first, home));
+    }
+    state.SetLabel(label.str());
+}
+BENCHMARK(BM_Tour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The tour in one process, as scripts/run --tour plays it: tools/devserver/tour.script over the
+// generated content and the development server, in fast frames on the frame clock, from the resting
+// home through every screen the home leads to and back. What its actions leave behind is read from
+// the player database and the server; every request must have been answered (no 404, no refusal).
+// Then the tour again with the server stopped at a request drawn by a seed: the network-error
+// alert comes, its retry (once the server is back) lets the tour go on, and the database ends as
+// after the uninterrupted tour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "DevServerFixture.h"
+#include "MainRoad.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
+#include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "framework/Base.h"
+#include "net/DataServer.h"
+#include "platform/Clock.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
+#include "platform/MainThread.h"
+#include "platform/NodePath.h"
+#include "support/FrameFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+class TourTest : public testsupport::FrameTest {
+protected:
+    struct Outcome {
+        bool passed = false;
+        std::string output;
+        std::vector<std::string> reached;
+        std::vector<std::string> log;       // the server's
+        std::vector<std::string> unanswered;  // requests answered with no 200 or with a refusal
+        int requestsBefore = 0;             // at the stop (0: not stopped)
+        bool alerted = false;
+        // What the tour's actions leave.
+        int freeDiamondsBefore = 0;
+        int freeDiamonds = 0;
+        int followPresents = 0;    // the follow reward's rows, received
+        int waitingFollow = 0;     // the follow reward's rows still waiting
+        int panelPresents = 0;     // the panel missions' login task's reward in the box
+        int exchangePresents = 0;  // the exchange's reward in the box
+        int exchangePoints = -1;   // as the server holds them
+        int sentRequests = -1;     // the friend requests the server holds from the player
+        std::string requestingStatus;  // the asked player's search: "1" for a waiting request
+        std::string integrity;
+    };
+
+    // One tour on a fresh profile at writableDir(); stopAt > 0 stops the server from that request
+    // on until the network-error alert shows, then starts it again and taps the alert's retry.
+    Outcome tour(int stopAt = 0) {
+        engine::Clock::unpin();
+        DataServer::getInstance()->resetForTesting();
+        Outcome outcome;
+        const std::string script = devserver::tourScript();
+        EXPECT_FALSE(script.empty());
+        {
+            devserver::MainRoad::Options options;
+            options.home = writableDir();
+            options.assets = devservertest::kContent;
+            options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
+            // The stop: the server drops every connection from request stopAt on; once the alert
+            // has shown for half a second the server comes back and the retry is tapped.
+            enum class Stop { before, stopped, tapping, done } stop = Stop::before;
+            int shownFrames = 0;
+            engine::Vec2 retryAt;
+            devserver::MainRoad* roadRef = nullptr;
+            options.afterFrame = [&](double) {
+                if (!roadRef || stop == Stop::done || stopAt <= 0) return;
+                devserver::DevServer& server = roadRef->server();
+                auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+                if (stop == Stop::before) {
+                    if (static_cast<int>(server.logLines().size()) + 1 >= stopAt) {
+                        outcome.requestsBefore = static_cast<int>(server.logLines().size());
+                        server.setStopped(true);
+                        stop = Stop::stopped;
+                    }
+                    return;
+                }
+                if (stop == Stop::tapping) {
+                    dispatcher->injectTouchEnded(0, retryAt);
+                    stop = Stop::done;
+                    return;
+                }
+                Base* layer = SceneRegistry::runningMainLayer();
+                engine::Node* retry =
+                    layer ? engine::findNodeByPath(layer, std::to_string(OverlayTag::kAlert) + "/retry") : nullptr;
+                if (!retry) return;
+                if (++shownFrames < 30) return;
+                outcome.alerted = true;
+                server.setStopped(false);
+                retryAt = engine::worldCentre(retry);
+                dispatcher->injectTouchBegan(0, retryAt);
+                stop = Stop::tapping;
+            };
+            devserver::MainRoad road(options);
+            EXPECT_TRUE(road.ok()) << road.error();
+            roadRef = &road;
+            outcome.freeDiamondsBefore = userdb::UserDb::readInt("SELECT USER_FREE_CANDY FROM userInfo");
+            auto refused = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
+            road.server().loopback().onEveryReply(
+                [refused](const testsupport::ReceivedRequest& request, const testsupport::ScriptedReply& reply) {
+                    std::string why;
+                    if (reply.status != 200) {
+                        why = std::to_string(reply.status);
+                    } else {
+                        const json body = json::parse(reply.body, nullptr, false);
+                        // A refusal: "NG..." or a numbered error; an "INFO_..." status (the coop
+                        // event before the entry) tells a state, as "OK" does.
+                        const std::string status =
+                            body.is_object() && body.contains("status") && body["status"].is_string()
+                                ? body["status"].get<std::string>()
+                                : "";
+                        if (status.rfind("NG", 0) == 0 ||
+                            (!status.empty() && status.find_first_not_of("0123456789") == std::string::npos))
+                            why = status;
+                    }
+                    if (why.empty()) return;
+                    std::lock_guard<std::mutex> lock(refused->first);
+                    refused->second.push_back(request.method + " " + request.path + " " + why);
+                });
+            std::istringstream lines(script);
+            outcome.passed = road.run(lines);
+            outcome.output = road.output();
+            // The login bonus comes on the first home visit of a day only.
+            for (const std::string& line : road.reached())
+                if (line != "scene LoginScene" && line != "scene LoginEventScene" &&
+                    (outcome.reached.empty() || outcome.reached.back() != line))
+                    outcome.reached.push_back(line);
+            outcome.log = road.server().logLines();
+            httplib::Client client("127.0.0.1", road.server().port());
+            auto points = client.Post("/api/v1/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})", "application/json");
+            if (points && points->status == 200)
+                outcome.exchangePoints = json::parse(points->body, nullptr, false).value("eventpoint", -1);
+            // The friend request as the server holds it: among the player's sent requests, and
+            // the asked player's search tells a request waiting from the player.
+            auto requesting = client.Post("/api/v1/friend/requesting/", "", "application/json");
+            const json sent = requesting && requesting->status == 200 ? json::parse(requesting->body, nullptr, false) : json();
+            if (sent.is_object() && sent.contains("friend") && sent["friend"].is_array()) {
+                outcome.sentRequests = static_cast<int>(sent["friend"].size());
+                if (!sent["friend"].empty() && sent["friend"][0].contains("userid")) {
+                    const json body = {{"searchuserid", sent["friend"][0]["userid"]}};
+                    auto search = client.Post("/api/v1/friend/search/", body.dump(), "application/json");
+                    const json seen = search && search->status == 200 ? json::parse(search->body, nullptr, false) : json();
+                    if (seen.is_object() && seen.contains("userinfo") && seen["userinfo"].is_array() && !seen["userinfo"].empty())
+                        outcome.requestingStatus = seen["userinfo"][0].value("requestingstatus", "");
+                }
+            }
+            road.server().loopback().onEveryReply(nullptr);
+            std::lock_guard<std::mutex> lock(refused->first);
+            outcome.unanswered = refused->second;
+            roadRef = nullptr;
+        }
+        DataUser* user = DataUser::getInstance();
+        outcome.freeDiamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY");
+        outcome.followPresents =
+            userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND STATUS = 9");
+        outcome.waitingFollow =
+            userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND STATUS != 9");
+        outcome.panelPresents =
+            userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'PANEL_MISSION_1'");
+        outcome.exchangePresents =
+            userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'EXCHANGE_EVENT_PERSONAL'");
+        outcome.integrity = userdb::UserDb::readRow("PRAGMA integrity_check")["integrity_check"].asString();
+        return outcome;
+    }
+
+    // Another process, as far as the game can tell: the engine and the game's singletons reset and
+    // the profile gone.
+    void restart() {
+        runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+        testsupport::resetEngine();
+        Manager::resetSceneAndSoundStateForTesting();
+        DataServer::getInstance()->resetForTesting();
+        std::filesystem::remove_all(writableDir());
+        std::filesystem::create_directories(writableDir());
+    }
+
+    void TearDown() override {
+        DataServer::getInstance()->resetForTesting();
+        FrameTest::TearDown();
+    }
+
+    static long count(const std::vector<std::string>& log, const std::string& line) {
+        return std::count(log.begin(), log.end(), line);
+    }
+};
+
+// Every screen and panel the tour reaches, in order.
+const std::vector<std::string> kReached = {
+    "scene SplashScene",
+    "scene TitleScene",
+    "scene Top",
+    "scene GameMenuTopScene",
+    "panel GameMenuTopScene/NodeGameMenuItemList",
+    "panel GameMenuTopScene/NodeGameMenuMigration",
+    "panel GameMenuTopScene/NodeGameMenuAlbum",
+    "scene Top",
+    "scene GamePresentListScene",
+    "scene Top",
+    "scene GamePanelMissionTopScene",
+    "scene Top",
+    "scene GameMissionTopScene",
+    "scene Top",
+    "panel NodeCommonPurchase/onSelect",
+    "scene GameShopTopScene",
+    "panel NodeGameShopCampaign",
+    "scene Top",
+    "scene GameExchangeEventTopScene",
+    "scene Top",
+    "scene GameScoreEventTopScene",
+    "panel NodeGameScoreEventRankingList",
+    "panel NodeGameScoreEventRewardList",
+    "scene Top",
+    "scene GameTeamScoreEventTopScene",
+    "panel NodeGameTeamScoreEventTeamSelect",
+    "panel NodeGameTeamScoreEventRankingList",
+    "panel NodeGameTeamScoreEventRewardList",
+    "scene Top",
+    "scene GameCoopEventTopScene",
+    "panel NodeGameCoopEventMessage",
+    "scene Top",
+    "scene GameRankingEventScene",
+    "panel NodeRankingEventChara",
+    "panel NodeRankingEventTotal",
+    "scene Top",
+    "scene GameRankingEventScene",
+    "panel 99999960",
+    "panel NodeRankingEventRewardList",
+    "panel NodeRankingEventHistoryList",
+    "scene Top",
+    "scene GameRankingScene",
+    "panel NodeRankingChara",
+    "panel NodeRankingInfo",
+    "panel NodeRankingGroup",
+    "scene Top",
+    "scene GameFriendTopScene",
+    "panel NodeGameFriendList",
+    "panel NodeGameRequestedFriendList",
+    "scene Top",
+    "scene GameGachaTopScene",
+    "scene Top",
+    "scene GameExchangeScene",
+    "scene Top",
+    "scene GameLessonTopScene",
+    "panel NodeGameLessonPartyTop",
+    "scene Top",
+    "scene GameLiveSelectScene",
+    "panel NodeGameNormalRankingList",
+    "scene Top",
+};
+
+TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswered) {
+    const Outcome plain = tour();
+    ASSERT_TRUE(plain.passed) << plain.output;
+    EXPECT_EQ(plain.reached, kReached) << plain.output;
+    EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
+
+    // The follow reward went into the box and was received from it: its diamonds counted once.
+    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20);
+    EXPECT_EQ(plain.followPresents, 1);
+    EXPECT_EQ(plain.waitingFollow, 0);
+    // The panel missions' ready task granted once.
+    EXPECT_EQ(plain.panelPresents, 1);
+    // One exchange: its reward in the box, its points taken on the server.
+    EXPECT_EQ(plain.exchangePresents, 1);
+    EXPECT_EQ(plain.exchangePoints, 19900);
+    // The friend request from the total ranking, the coop entry, the song leaderboards.
+    EXPECT_EQ(count(plain.log, "POST /api/v1/friend/request/"), 1);
+    EXPECT_EQ(plain.sentRequests, 1);
+    EXPECT_EQ(plain.requestingStatus, "1");
+    EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
+    EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
+    EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
+    EXPECT_EQ(plain.integrity, "ok");
+
+    // The server stopped at a request drawn by each seed: the alert, the retry, the same tour.
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 draw(seed);
+        // A request after the start-up (the home's first requests have a road test of their own).
+        const int first = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), "POST /api/v1/present/support/") -
+                                           plain.log.begin()) + 2;
+        const int stopAt = std::uniform_int_distribution<int>(first, static_cast<int>(plain.log.size()))(draw);
+        SCOPED_TRACE("stopped at request " + std::to_string(stopAt) + ": " + plain.log[size_t(stopAt - 1)]);
+        restart();
+        const Outcome stopped = tour(stopAt);
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
+        EXPECT_EQ(stopped.followPresents, 1);
+        EXPECT_EQ(stopped.waitingFollow, 0);
+        EXPECT_EQ(stopped.panelPresents, 1);
+        EXPECT_EQ(stopped.exchangePresents, 1);
+        EXPECT_EQ(stopped.exchangePoints, 19900);
+        EXPECT_EQ(stopped.sentRequests, 1);
+        EXPECT_EQ(stopped.integrity, "ok");
+    }
+}
+
+}  // namespace
