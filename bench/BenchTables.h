@@ -27,6 +27,15 @@ public:
         return ranks;
     }
 
+    // The least tables of a player whose screens read idols: one group, thirty ranks, one first
+    // member card.
+    void groupRankAndFirstCard() const {
+        (*this)("master_group.json", "{\"ID\":1,\"NAME\":\"G\",\"INITIAL_ID\":1,\"PHONETIC\":\"g\"}");
+        (*this)("master_user_rank.json", userRankRows());
+        (*this)("master_first_members.json", "{\"CHARA_ID\":1}");
+        (*this)("master_chara.json", "{\"ID\":1,\"TYPE\":1,\"RARE\":1,\"NO\":1}");
+    }
+
 private:
     std::string dir_;
     content::KeyPair keys_;

@@ -68,10 +68,7 @@ void preparePlayer() {
     table("master_pickup_type.json", pickups);
     table("master_stage_type.json", "{\"ID\":1,\"STAGE\":1,\"POINT\":100},{\"ID\":1,\"STAGE\":2,\"POINT\":200}");
     table("master_girl.json", girls);
-    table("master_group.json", "{\"ID\":1,\"NAME\":\"G\",\"INITIAL_ID\":1,\"PHONETIC\":\"g\"}");
-    table("master_user_rank.json", BenchTables::userRankRows());
-    table("master_first_members.json", "{\"CHARA_ID\":1}");
-    table("master_chara.json", "{\"ID\":1,\"TYPE\":1,\"RARE\":1,\"NO\":1}");
+    table.groupRankAndFirstCard();
     DataUser* user = DataUser::getInstance();
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
     user->isTutorialEnd = true;
@@ -80,12 +77,7 @@ void preparePlayer() {
 Base* owner() {
     static Base* made = [] {
         preparePlayer();
-        engine::Scene* scene = engine::Scene::create();
-        Base* base = Base::create();
-        scene->addChild(base);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        return base;
+        return benchplayer::runningBase();
     }();
     return made;
 }

@@ -21,6 +21,10 @@ LiveSummary LiveSummary::read(const Record& statusBefore) {
     s.rank = intOf(result, "rank");
     s.coinsGained = intOf(result, "gainCoin");
     s.expGained = intOf(result, "gainExp");
+    s.teamId = intOf(result, "teamId");
+    s.teamName = records::textOf(result, "teamName");
+    s.guestId = records::textOf(result, "guestId");
+    s.guestName = records::textOf(result, "guestName");
     const Record now = user->userInfo_get();
     s.coinChange = intOf(now, "USER_COIN") - intOf(statusBefore, "USER_COIN");
     s.expChange = intOf(now, "USER_RANK_EXP") - intOf(statusBefore, "USER_RANK_EXP");
@@ -35,6 +39,8 @@ std::string LiveSummary::line() const {
     for (int i = 0; i < 5; ++i) out += std::string(" ") + names[i] + "=" + std::to_string(counts[i]);
     out += " rank=" + std::to_string(rank) + " coins=+" + std::to_string(coinsGained) + " exp=+" +
            std::to_string(expGained);
+    out += " team=" + std::to_string(teamId) + " \"" + teamName + "\"";
+    out += guestId.empty() ? std::string(" guest=none") : " guest=" + guestId + " \"" + guestName + "\"";
     return out;
 }
 

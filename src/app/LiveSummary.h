@@ -24,12 +24,19 @@ struct LiveSummary {
     // may be smaller than the gain where a rank was reached).
     int coinChange = 0;
     int expChange = 0;
+    // The team and the guest the live was played with (its "ID" and "PARTY_NAME", the guest's
+    // "USER_ID" and "USER_NAME"; no guest: empty).
+    int teamId = 0;
+    std::string teamName;
+    std::string guestId;
+    std::string guestName;
 
     // Reads the last live's result record and the song played, with the status row as it was
     // before the road and as it is now.
     static LiveSummary read(const Record& statusBefore);
     // "live music=1 difficulty=2 score=… combo=… perfect=… great=… good=… bad=… miss=… rank=…
-    // coins=+… exp=+…"; a result with no counts at all reads "live: no result".
+    // coins=+… exp=+… team=1 "チーム1" guest=200000001 "ゲストA"" (a live without a guest:
+    // "guest=none"); a result with no counts at all reads "live: no result".
     std::string line() const;
     int notes() const { return counts[0] + counts[1] + counts[2] + counts[3] + counts[4]; }
     // What the player database holds against the summary: the song record's "HIGH_SCORE" at least

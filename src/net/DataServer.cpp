@@ -9,8 +9,10 @@
 #include "app/BuildConfig.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Action.h"
+#include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/network/Downloader.h"
 #include "platform/network/HttpClient.h"
@@ -274,6 +276,12 @@ void DataServer::closeLoading(bool silent) {
 void DataServer::showNetworkAlert(Sender retry) {
     if (Base* base = runningBase())
         base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkError);
+}
+
+void DataServer::showReplyNotStored(const char* what, const std::string& event) {
+    DataUser::getInstance()->setUserStatus();
+    engine::log("%s: the player data was not stored", what);
+    if (Base* base = runningBase()) base->showSaveFailedPopup(event);
 }
 
 void DataServer::showErrorAlert(Sender retry, const std::string& text) {

@@ -922,8 +922,9 @@ private:
     // ---------------------------------------------------------------- coop replies
     // The whole completion of a coop request that keeps one map: emptied (with `alsoEmptied`)
     // once the body has parsed; on a status of the success set `fill` writes what the reply
-    // leaves and the success event is sent; on one of the refusals `refusedFill` (when given)
-    // runs and the failure event is sent, the map otherwise left empty.
+    // leaves and the success event is sent (a `fill` that answers false has shown the
+    // save-failure notice in its place, whose button sends it); on one of the refusals
+    // `refusedFill` (when given) runs and the failure event is sent, the map otherwise left empty.
     struct CoopReplies {
         std::vector<std::string> success;
         std::vector<std::string> refused;
@@ -931,7 +932,7 @@ private:
         const char* failureEvent;
     };
     void completeCoop(engine::network::HttpResponse* response, int kind, Sender retry, const CoopReplies& replies,
-                      Record& kept, RecordList* alsoEmptied, const std::function<void(const Reply&)>& fill,
+                      Record& kept, RecordList* alsoEmptied, const std::function<bool(const Reply&)>& fill,
                       const std::function<void(const Reply&)>& refusedFill = nullptr);
 
     // ---------------------------------------------------------------- screen
@@ -939,6 +940,11 @@ private:
     void showLoading(int mode);
     void closeLoading(bool silent = false);
     void showNetworkAlert(Sender retry);                           // code 31
+    // A reply whose writes to the player database were not stored (its batch undone): the status
+    // members go back to what the database holds, one log line names `what`, and the save-failure
+    // notice shows, its button sending `event`, the reply's completion. What the server accepted
+    // stays in memory for the screen; what was not filed (point rewards) a later reply files.
+    void showReplyNotStored(const char* what, const std::string& event);
     void showErrorAlert(Sender retry, const std::string& text);    // code 32 with the text
     void showInvalidInputPopup();
     // An endpoint pop-up: the notice with one OK button that closes it and sends the selector's

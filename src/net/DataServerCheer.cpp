@@ -277,6 +277,7 @@ void DataServer::onGetCheersEventSendComplete(HttpClient*, HttpResponse* respons
     const int eventId = reply.json["eventid"].int_value();
     const int girlId = reply.json["charaid"].int_value();
     const int totalScore = reply.json["totalscore"].int_value();
+    bool stored = false;
     {
         // The cheer-point row, the threshold rows and the presents: one connection, one transaction.
         userdb::Batch batch;
@@ -304,9 +305,12 @@ void DataServer::onGetCheersEventSendComplete(HttpClient*, HttpResponse* respons
             pointrewards::file(DataUser::PointRewardTable::RankingEvent, {{"EVENT_ID", eventId}}, grant, tag,
                                int(engine::Clock::now()));
         }
+        stored = batch.commit();
     }
     cheersEventSendUserResult = servertext::readReplyRows(reply.json["userpoints"], kSendRankKeys);
     cheersEventSendTotalResult = servertext::readReplyRows(reply.json["totalpoints"], kSendRankKeys);
+    // The server has the points: the screen goes on from the notice's button when they were not stored here.
+    if (!stored) return showReplyNotStored("cheer send", "onGetCheersEventSendComplete");
     sendEvent("onGetCheersEventSendComplete");
 }
 

@@ -70,7 +70,7 @@ const std::vector<ReplyKey> kGiverKeys = {{"username", true}, {"stamina"}};
 }  // namespace
 
 void DataServer::completeCoop(HttpResponse* response, int kind, Sender retry, const CoopReplies& replies,
-                              Record& kept, RecordList* alsoEmptied, const std::function<void(const Reply&)>& fill,
+                              Record& kept, RecordList* alsoEmptied, const std::function<bool(const Reply&)>& fill,
                               const std::function<void(const Reply&)>& refusedFill) {
     Reply reply;
     auto empty = [&] {
@@ -79,8 +79,8 @@ void DataServer::completeCoop(HttpResponse* response, int kind, Sender retry, co
     };
     if (!beginEmptying(response, kind, retry, reply, empty)) return;
     if (among(replies.success, reply.status)) {
-        fill(reply);
-        return sendEvent(replies.successEvent);
+        if (fill(reply)) sendEvent(replies.successEvent);
+        return;
     }
     if (among(replies.refused, reply.status)) {
         if (refusedFill) refusedFill(reply);
@@ -180,6 +180,7 @@ void DataServer::onPostCoopEventEntryComplete(HttpClient*, HttpResponse* respons
         [&](const Reply& reply) {
             d["ENTRY"] = 1;
             servertext::readReplyKeys(reply.json, kEntryKeys, d);
+            return true;
         },
         [&](const Reply& reply) {
             // Not entered: every key 0.
@@ -219,7 +220,9 @@ void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response
                      servertext::readReplyKeys(reply.json, kScoreKeys, d);
                      servertext::readReplyKeys(reply.json, kTotalKeys, d);
                      // The room's battle row and the personal point rewards.
-                     coopsend::recordBattle(d);
+                     if (coopsend::recordBattle(d)) return true;
+                     showReplyNotStored("coop score report", replies.successEvent);
+                     return false;
                  });
 }
 
@@ -248,6 +251,7 @@ void DataServer::onPostCoopEventGiveStaminaComplete(HttpClient*, HttpResponse* r
                  [&](const Reply& reply) {
                      d["ENTRY"] = reply.status == "INFO_NOT_ENTRY" ? 0 : 1;
                      servertext::readReplyKeys(reply.json, kGiftKeys, d);
+                     return true;
                  });
 }
 
@@ -276,5 +280,6 @@ void DataServer::onPostCoopEventGetStaminaComplete(HttpClient*, HttpResponse* re
                      d["ENTRY"] = reply.status == "INFO_NOT_ENTRY" ? 0 : 1;
                      servertext::readReplyKeys(reply.json, kCollectionKeys, d);
                      coopEventGiveStaminaUserList = servertext::readReplyRows(reply.json["user"], kGiverKeys);
+                     return true;
                  });
 }

@@ -15,7 +15,7 @@ using masterquery::intOf;
 
 namespace coopsend {
 
-void recordBattle(const Record& scoreMap) {
+bool recordBattle(const Record& scoreMap) {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     const int eventId = user->liveEventDetailId;
@@ -38,7 +38,7 @@ void recordBattle(const Record& scoreMap) {
         battle["SYSTEM_FIRST_TIME"] = now;
         user->userCoopEventBattleHistory_insert(battle);
     }
-    if (intOf(scoreMap, "started") != 1 || intOf(scoreMap, "finished") != 0) return;
+    if (intOf(scoreMap, "started") != 1 || intOf(scoreMap, "finished") != 0) return batch.commit();
 
     for (int n = 1; n <= 3; ++n)
         battle["CATEGORY_" + std::to_string(n) + "_GET"] =
@@ -47,7 +47,7 @@ void recordBattle(const Record& scoreMap) {
 
     // An event missing from the master data grants nothing (its totals are recorded above).
     const Record event = master->getCoopEventData(eventId);
-    if (event.empty()) return;
+    if (event.empty()) return batch.commit();
     const RecordList rewards = master->getCoopEventPersonalReward(intOf(event, "PERSONAL_REWARD_ID"));
     char tag[64];
     std::snprintf(tag, sizeof tag, "C_PT_%i_%i", eventId, room);
@@ -62,6 +62,7 @@ void recordBattle(const Record& scoreMap) {
     }
     pointrewards::file(DataUser::PointRewardTable::CoopEvent, {{"EVENT_ID", eventId}, {"COOPROOM_ID", room}}, grant,
                        tag, now);
+    return batch.commit();
 }
 
 }  // namespace coopsend

@@ -3,7 +3,8 @@
 // inserted when it is missing (STATUS 2, START_TIME the battle's start), and while the battle
 // runs its category totals are recorded and the personal point rewards the counting category
 // has reached are granted once per event and room (point-reward rows and present-box rows, all
-// or none: net/PointRewards.h). One reply's writes run in one player-database batch.
+// or none: net/PointRewards.h). One reply's writes run in one player-database batch: true when
+// they were stored, false when nothing of them was.
 #pragma once
 
 #include "data/Record.h"
@@ -12,6 +13,6 @@ namespace coopsend {
 
 // scoreMap: the kept reply map ("cooproom_id", "started", "startdate", "finished",
 // "category_score_%dt"). The event is DataUser::liveEventDetailId.
-void recordBattle(const Record& scoreMap);
+bool recordBattle(const Record& scoreMap);
 
 }  // namespace coopsend

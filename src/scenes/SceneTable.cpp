@@ -41,15 +41,6 @@
 #include "scenes/top/Top.h"
 #include "scenes/tutorial/TutorialScene.h"
 
-namespace {
-
-SceneRegistry::Factory standIn(const char* name) {
-    std::string sceneName = name;
-    return [sceneName]() { return SceneRegistry::createStandIn(sceneName); };
-}
-
-}  // namespace
-
 const SceneRegistry::Table& SceneRegistry::sceneTable() {
     static const Table scenes = {
         {"SplashScene", &SplashScene::createScene},

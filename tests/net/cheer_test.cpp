@@ -381,7 +381,10 @@ TEST_F(CheerTest, RewardsReachedByTheEventTotalBecomePresentsOnce) {
 TEST_F(CheerTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewards) {
     ASSERT_TRUE(refusePresentInserts(true));
     cheer(sendReply(300));
-    EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 1);
+    // The player is told: the save-failure notice, whose button goes on to the completion.
+    EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 0);
+    EXPECT_EQ(textAt(layer->popupDescription, "title"), "保存エラー");
+    EXPECT_EQ(textAt(layer->popupDescription, "positiveSelector"), "onGetCheersEventSendComplete");
     // The reply's rows go together: nothing of it is stored, its own point row neither.
     EXPECT_TRUE(du()->userCheerPoint_get(3, 12).empty());
     EXPECT_TRUE(thresholds().empty());
@@ -390,7 +393,7 @@ TEST_F(CheerTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewa
 
     ASSERT_TRUE(refusePresentInserts(false));
     cheer(sendReply(300));
-    EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 2);
+    EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 1);
     EXPECT_EQ(textAt(du()->userCheerPoint_get(3, 12), "POINT"), "300");
     EXPECT_EQ(du()->userPresent_get("R_PT_3", "100").size(), 1u);
     EXPECT_EQ(presents("300").size(), 2u);

@@ -306,7 +306,10 @@ TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewar
     writeCoopEvent();
     ASSERT_TRUE(refusePresentInserts(true));
     report(scoreReply(1, 0, 250.9));
-    EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 1);
+    // The player is told: the save-failure notice, whose button goes on to the completion.
+    EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 0);
+    EXPECT_EQ(textAt(layer->popupDescription, "title"), "保存エラー");
+    EXPECT_EQ(textAt(layer->popupDescription, "positiveSelector"), "onPostCoopEventSendComplete");
     // The reply's rows go together: nothing of it is stored, its battle history neither.
     EXPECT_TRUE(du()->userCoopEventBattleHistory_get(4, 77).empty());
     EXPECT_TRUE(thresholds().empty());
@@ -315,7 +318,7 @@ TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewar
 
     ASSERT_TRUE(refusePresentInserts(false));
     report(scoreReply(1, 0, 250.9));
-    EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 2);
+    EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 1);
     EXPECT_DOUBLE_EQ(du()->userCoopEventBattleHistory_get(4, 77).at("CATEGORY_2_GET").asDouble(), 250.9);
     EXPECT_EQ(thresholds(), (std::vector<int>{100, 200}));
     EXPECT_EQ(presents(100).size(), 1u);

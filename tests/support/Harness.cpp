@@ -41,20 +41,39 @@ void stepSeconds(double seconds) {
     step(frames);
 }
 
-bool runUntil(const std::function<bool()>& pred, double timeoutSeconds) {
+namespace {
+
+// framesWhileWaiting: a frame (with a short sleep) also while only work in flight is awaited;
+// otherwise a sleep without a frame.
+bool runUntilWith(const std::function<bool()>& pred, double timeoutSeconds, bool framesWhileWaiting) {
     using clock = std::chrono::steady_clock;
     const auto wallStart = clock::now();
     const double wallCap = std::max(timeoutSeconds, 1.0) + 30.0;
     double frameTime = 0.0;
     while (true) {
         if (pred()) return true;
-        bool busy = engine::MainThread::workInFlight() > 0 || engine::MainThread::pendingCount() > 0;
-        if (!busy && frameTime >= timeoutSeconds) return false;
+        const bool inFlight = engine::MainThread::workInFlight() > 0;
+        const bool posted = engine::MainThread::pendingCount() > 0;
+        if (!inFlight && !posted && frameTime >= timeoutSeconds) return false;
         if (std::chrono::duration<double>(clock::now() - wallStart).count() > wallCap) return false;
+        if (inFlight && !posted && !framesWhileWaiting) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         step(1);
         frameTime += kFrame;
         if (engine::MainThread::workInFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+}  // namespace
+
+bool runUntil(const std::function<bool()>& pred, double timeoutSeconds) {
+    return runUntilWith(pred, timeoutSeconds, true);
+}
+
+bool runUntilOnFrames(const std::function<bool()>& pred, double timeoutSeconds) {
+    return runUntilWith(pred, timeoutSeconds, false);
 }
 
 void touchBegin(float x, float y, int id) {

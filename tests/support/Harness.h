@@ -36,6 +36,11 @@ void stepSeconds(double seconds);
 // short sleep between frames) while background work is in flight or closures wait for the main
 // thread, up to a wall-clock cap. Answers whether pred() held.
 bool runUntil(const std::function<bool()>& pred, double timeoutSeconds = 5.0);
+// As runUntil, but the frames it runs do not depend on how long other threads take: while work
+// is in flight and nothing waits for the main thread it sleeps without running a frame (so a
+// pinned clock stays where it is), and it runs a frame only when a closure waits or nothing is in
+// flight. For a check of what the clock shows once the replies are in.
+bool runUntilOnFrames(const std::function<bool()>& pred, double timeoutSeconds = 5.0);
 
 // Touches by design point (origin bottom left). tap = began then ended at the same point, with no
 // frame between.

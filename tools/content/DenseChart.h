@@ -1,8 +1,9 @@
 // The dense chart: a 120-s song at 150 BPM (75 bars, 3,600 ticks) with 1,500 taps and multi-tap
 // lanes, 300 three-cell holds and 100 written swipe-chain starts, and the seven lane rows it is
 // played on. The same chart at another number of taps keeps its density: the song, the holds and
-// the chain starts grow with the taps. The development content's long song is made of it and the
-// live benchmarks play it (bench/DenseChartRecords.h gives it as records).
+// the chain starts grow with the taps. The development content's songs are made of it (song 1 the
+// chart itself, songs 2 and 3 shorter ones of other draws) and the live benchmarks play it
+// (bench/DenseChartRecords.h gives it as records).
 #pragma once
 
 #include <array>
@@ -16,8 +17,10 @@ namespace densechart {
 constexpr int kTaps = 1500;
 constexpr int kTicks = 75 * 48;
 
-// tick -> the seven lane cells
-inline std::map<int, std::array<std::string, 7>> cells(int taps = kTaps) {
+constexpr unsigned kSeed = 150;
+
+// tick -> the seven lane cells; the seed draws the taps' lanes.
+inline std::map<int, std::array<std::string, 7>> cells(int taps = kTaps, unsigned seed = kSeed) {
     const int ticks = (kTicks * taps / kTaps + 47) / 48 * 48;
     const int holds = 300 * taps / kTaps;
     const int chains = 100 * taps / kTaps;
@@ -33,7 +36,7 @@ inline std::map<int, std::array<std::string, 7>> cells(int taps = kTaps) {
         put(36 * k + 5, 4, "15");
     }
     // Taps and multi-tap lanes on the ticks divisible by 6, in the lanes 1 to 5.
-    std::mt19937 gen(150);
+    std::mt19937 gen(seed);
     for (int tick = 0, placed = 0; placed < taps; tick = (tick + 6) % ticks) {
         const int lane = 1 + int(gen() % 5);
         if (!cells[tick][size_t(lane)].empty()) continue;
@@ -45,10 +48,10 @@ inline std::map<int, std::array<std::string, 7>> cells(int taps = kTaps) {
 }
 
 // The chart as the table's JSON text (with the skipped first element).
-inline std::string json(int taps = kTaps) {
+inline std::string json(int taps = kTaps, unsigned seed = kSeed) {
     std::string out = "[{\"V\":1}";
     char head[64];
-    for (const auto& [tick, row] : cells(taps)) {
+    for (const auto& [tick, row] : cells(taps, seed)) {
         std::snprintf(head, sizeof head, ",{\"BAR\":%d,\"BEAT\":%d", tick / 48, tick % 48);
         out += head;
         for (int lane = 0; lane < 7; ++lane)
@@ -57,6 +60,23 @@ inline std::string json(int taps = kTaps) {
     }
     return out + "]";
 }
+
+// The development content's songs 1 to 3, each with a chart of its own: song 1 the dense chart
+// (two minutes), song 2 at 900 taps (72 s) and song 3 at 600 taps (48 s), their lanes drawn
+// apart. Every difficulty of a song plays its chart.
+constexpr int kContentSongs = 3;
+struct SongChart {
+    int taps;
+    unsigned seed;
+};
+inline SongChart contentSong(int song) {
+    switch (song) {
+        case 2: return {900, 2};
+        case 3: return {600, 3};
+        default: return {kTaps, kSeed};
+    }
+}
+inline std::string songJson(int song) { return json(contentSong(song).taps, contentSong(song).seed); }
 
 // The lane rows of the button table: where each lane's notes start and are judged.
 struct Lane {

@@ -6,6 +6,8 @@
 //   sevenlane_content onefile PRIVATE.pem IN.json OUT.plist [--lower]  (one-file chart form)
 //   sevenlane_content dense   PRIVATE.pem CHART.json BUTTONS.json
 //       the dense chart (DenseChart.h) as a chart table and its lanes as the button table
+//   sevenlane_content song    PRIVATE.pem N CHART.json
+//       the chart of the development content's song N (1 to 3, DenseChart.h) as a chart table
 //   sevenlane_content pictures LIST ROOT
 //       a plain PNG under ROOT for every "PATH WIDTH HEIGHT" line of LIST ('#' lines skipped);
 //       PATH is relative and stays below ROOT
@@ -28,6 +30,7 @@ int usage() {
                  "       sevenlane_content table PRIVATE.pem IN.json OUT.json [--lower]\n"
                  "       sevenlane_content onefile PRIVATE.pem IN.json OUT.plist [--lower]\n"
                  "       sevenlane_content dense PRIVATE.pem CHART.json BUTTONS.json\n"
+                 "       sevenlane_content song PRIVATE.pem N CHART.json\n"
                  "       sevenlane_content pictures LIST ROOT\n");
     return 2;
 }
@@ -83,7 +86,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if ((command != "table" && command != "onefile" && command != "dense") || argc < 5) return usage();
+    if ((command != "table" && command != "onefile" && command != "dense" && command != "song") || argc < 5)
+        return usage();
     content::ContentWriter writer(privatePem);
     if (!writer.valid()) {
         std::fprintf(stderr, "%s holds no usable private key\n", argv[2]);
@@ -92,6 +96,15 @@ int main(int argc, char** argv) {
     if (command == "dense") {
         if (!writer.writeTable(argv[3], densechart::json()) || !writer.writeTable(argv[4], densechart::lanesJson())) {
             std::fprintf(stderr, "cannot write %s or %s\n", argv[3], argv[4]);
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "song") {
+        const std::string song = argv[3];
+        if (song.size() != 1 || song[0] < '1' || song[0] > char('0' + densechart::kContentSongs)) return usage();
+        if (!writer.writeTable(argv[4], densechart::songJson(song[0] - '0'))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[4]);
             return 1;
         }
         return 0;

@@ -1,6 +1,5 @@
 #include "DevProfile.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include "DevServer.h"
@@ -8,6 +7,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "scenes/splash/SplashScene.h"
@@ -51,7 +51,7 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
 
     DataUser* user = DataUser::getInstance();
     user->deleteSqliteFile();
-    if (!user->sqliteCreateNewPlayerTables(static_cast<int>(std::time(nullptr)))) {
+    if (!user->sqliteCreateNewPlayerTables(static_cast<int>(engine::Clock::now()))) {
         error = "the new player's schema steps failed";
         return false;
     }

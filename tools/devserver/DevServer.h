@@ -3,7 +3,9 @@
 // never linked into the game. Its answers live in its own handlers, one file per area of the
 // server client (handlers/*.cpp); each adds its paths in an add...Handlers function called by
 // the constructor. Every request is logged as one line (method and path, never a header or a
-// body, so no token); paths without a handler answer 404.
+// body, so no token); paths without a handler answer 404. Its clock is the game's
+// (engine::Clock): the wall clock in a server of its own, the game's frame clock when it runs in
+// the game's process, so that both tell the same time.
 #pragma once
 
 #include <functional>

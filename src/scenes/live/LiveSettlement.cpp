@@ -91,6 +91,11 @@ int LiveSettlement::settle(const LiveSettlementInput& in, LiveReportFlags& flags
     result["score"] = in.score;
     result["rank"] = in.bestScoreRank;
     result["highScore"] = songMissions.previousHighScore;
+    // What the live was played with: the team and guest chosen may change before it is told.
+    result["teamId"] = records::intOf(in.partyRecord, "ID");
+    result["teamName"] = records::textOf(in.partyRecord, "PARTY_NAME");
+    result["guestId"] = records::textOf(user->selectedGuestData, "USER_ID");
+    result["guestName"] = records::textOf(user->selectedGuestData, "USER_NAME");
     rewards.writeGainKeys(result);
     // 12. drops
     rewards.itemDrops(user->selectedMusicId, row, difficulty, in.bestScoreRank, rewards.specialKind,

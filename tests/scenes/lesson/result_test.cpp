@@ -10,6 +10,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "platform/Label.h"
+#include "platform/MainThread.h"
 #include "platform/Sprite.h"
 #include "platform/audio/AudioEngine.h"
 #include "scenes/lesson/GameLessonTopScene.h"
@@ -67,7 +68,12 @@ protected:
         du()->lessonBaseBefore = was;
         du()->lessonResult = is;
         if (!owner) {
-            if (!scene) scene = openScene(60);
+            if (!scene) {
+                scene = openScene(60);
+                // The scene's own requests end before the result opens: a reply that came during
+                // the result's frames would build the scene's screen over it.
+                runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+            }
             owner = scene;
         }
         P* panel = P::createWithParent(owner);

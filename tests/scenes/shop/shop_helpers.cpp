@@ -77,7 +77,9 @@ NodeCommonPurchase* ShopTest::openShop() {
     if (!dim || dim->getChildren().empty()) return nullptr;
     auto* shop = dynamic_cast<NodeCommonPurchase*>(dim->getChildren().front());
     if (!shop) return nullptr;
-    runUntil([shop] { return shop->pageLayer != nullptr; });
+    // The page is built on the replies: the frames (and the pinned clock the countdowns read)
+    // do not wait for them.
+    testsupport::runUntilOnFrames([shop] { return shop->pageLayer != nullptr; });
     step(10);
     return shop;
 }

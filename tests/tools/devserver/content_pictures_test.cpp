@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "DevProfile.h"
@@ -52,12 +53,14 @@ TEST_F(ContentPicturesTest, TheContentAndAPreparedProfileHoldEveryListedPicture)
     ASSERT_TRUE(devserver::prepareProfile(writableDir() + "home", kBinary + "/devcontent/", error)) << error;
     std::istringstream lines(readAll(kList));
     int pictures = 0;
+    std::set<std::string> listed;
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string path;
         int width = 0, height = 0;
         ASSERT_TRUE(fields >> path >> width >> height) << line;
+        EXPECT_TRUE(listed.insert(path).second) << path << " is listed twice";
         std::vector<std::string> copies = {kBinary + "/devcontent/" + path};
         if (path.rfind("resource/", 0) == 0) copies.push_back(writableDir() + "home/" + path);  // downloaded
         for (const std::string& copy : copies) {

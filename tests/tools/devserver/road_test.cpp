@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "MainRoad.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
@@ -32,6 +34,18 @@ std::string withLines(std::string script, const std::string& after, const std::s
     if (at == std::string::npos) return "";
     const size_t end = script.find('\n', at + 1);
     return script.insert(end + 1, lines);
+}
+
+// The moment a road starts: the wall clock's time moved to noon (Japan) of the day the test
+// program started, so that the roads of one run never cross midnight there (a new day brings the
+// login bonus and a day's counts afresh) whenever the run is made.
+time_t roadStart() {
+    static const time_t wallStart = std::time(nullptr);
+    static const time_t noon = [] {
+        const time_t japan = wallStart + 9 * 3600;
+        return japan - japan % 86400 + 3 * 3600;  // 12:00 in Japan is 03:00 UTC
+    }();
+    return noon + (std::time(nullptr) - wallStart);
 }
 
 class RoadTest : public testsupport::FrameTest {
@@ -52,7 +66,8 @@ protected:
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
     // live runs, until the network-error alert comes, and the script then taps its retry.
     Outcome road(bool keepProfile = false, bool stopDuringTheLive = false) {
-        engine::Clock::unpin();
+        // The road's frame clock starts there; the development server in this process tells it.
+        engine::Clock::pin(roadStart());
         DataServer::getInstance()->resetForTesting();
         Outcome outcome;
         std::string script = devserver::mainRoadScript();
@@ -150,9 +165,19 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     // the road when the song record or the coins disagree with it).
     std::istringstream fields(plain.summary);
     std::map<std::string, int> value;
-    for (std::string field; fields >> field;)
-        if (size_t eq = field.find('='); eq != std::string::npos) value[field.substr(0, eq)] = std::stoi(field.substr(eq + 1));
+    std::map<std::string, std::string> text;
+    for (std::string field; fields >> field;) {
+        const size_t eq = field.find('=');
+        if (eq == std::string::npos) continue;
+        text[field.substr(0, eq)] = field.substr(eq + 1);
+        const std::string digits = field.substr(field[eq + 1] == '+' ? eq + 2 : eq + 1);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 10)
+            value[field.substr(0, eq)] = std::stoi(digits);
+    }
     EXPECT_EQ(value["music"], 1);
+    // The team and the guest the live was played with: the first team and the guest list's first row.
+    EXPECT_NE(plain.summary.find(" team=1 \"チーム1\" guest=200000001 \"ゲストA\""), std::string::npos)
+        << plain.summary;
     EXPECT_EQ(value["difficulty"], 2);
     EXPECT_GT(plain.counted, 1000);
     // Each counted note is judged once, a swipe chain's closing piece too (not counted); a hold
@@ -213,6 +238,35 @@ TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
         last = kept;
     }
     EXPECT_LT(last.diamonds, first.diamonds) << "the stamina was refilled on the way";
+}
+
+// The development content's three songs play charts of their own (each song its own counts on the
+// summary line): song 1 the dense chart the road plays, songs 2 and 3 shorter ones of other lanes;
+// every difficulty of a song plays the song's chart.
+using ContentSongsTest = devservertest::DevServerTest;
+
+TEST_F(ContentSongsTest, EachSongHasAChartOfItsOwnAtEveryDifficulty) {
+    DataMaster* master = DataMaster::getInstance();
+    std::vector<RecordList> charts;
+    for (int song = 1; song <= 3; ++song) {
+        SCOPED_TRACE(song);
+        const RecordList& chart = master->getLiveScoreData(song, 1);
+        ASSERT_GT(chart.size(), 100u);
+        for (int difficulty = 2; difficulty <= 5; ++difficulty)
+            EXPECT_EQ(master->getLiveScoreData(song, difficulty), chart) << difficulty;
+        charts.push_back(chart);
+    }
+    EXPECT_GT(charts[0].size(), charts[1].size());
+    EXPECT_GT(charts[1].size(), charts[2].size());
+    // The first rows of songs 2 and 3 differ beyond their length: other lanes.
+    auto lanes = [](const RecordList& chart) {
+        std::string out;
+        for (size_t i = 0; i < 60 && i < chart.size(); ++i)
+            for (int lane = 1; lane <= 7; ++lane) out += records::textOf(chart[i], "BUTTON" + std::to_string(lane)) + ",";
+        return out;
+    };
+    EXPECT_NE(lanes(charts[1]), lanes(charts[2]));
+    EXPECT_NE(lanes(charts[0]), lanes(charts[1]));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "DevServer.h"
 #include "handlers/Checks.h"
+#include "platform/Clock.h"
 
 namespace devserver {
 
@@ -176,7 +177,7 @@ void addCheerHandlers(DevServer& server) {
         const json body = parsed(request);
         if (!validUserCheer(body)) return invalid();
         const long long event = numberOf(body["eventid"]);
-        const std::time_t now = std::time(nullptr);
+        const std::time_t now = engine::Clock::now();
         std::tm local{};
         localtime_r(&now, &local);
         std::lock_guard<std::mutex> lock(cheers->mutex);

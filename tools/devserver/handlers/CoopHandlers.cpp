@@ -5,7 +5,6 @@
 // five development players. Each body is checked as the game server does (every field present in
 // the client's form); a body that fails gets the invalid-input status, a request for another event
 // "NG_NO_EVENT".
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "platform/Clock.h"
 
 namespace devserver {
 
@@ -118,7 +118,7 @@ void addCoopHandlers(DevServer& server) {
         std::lock_guard<std::mutex> lock(room->mutex);
         if (room->entered) return statusReply("NG_ALREADY_ENTRY");
         room->entered = true;
-        room->startdate = static_cast<long long>(std::time(nullptr));
+        room->startdate = static_cast<long long>(engine::Clock::now());
         return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"match", 1}});
     });
     // A gift to a teammate: always accepted while the player is in the room.

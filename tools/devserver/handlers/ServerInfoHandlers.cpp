@@ -2,10 +2,10 @@
 // below the top the client keeps, and the web version file. A development server: no review, plain HTTP, this program's
 // build, the server's own clock, the development resource version, no maintenance and no
 // question before a download.
-#include <ctime>
 #include <string>
 
 #include "DevServer.h"
+#include "platform/Clock.h"
 
 namespace devserver {
 
@@ -16,7 +16,7 @@ std::string serverInformation() {
         const char* name;
         long long value;
     };
-    const long long now = static_cast<long long>(std::time(nullptr));
+    const long long now = static_cast<long long>(engine::Clock::now());
     const Switch numbers[] = {
         {"now_review", 0},
         {"version_app_ver", kAppVersion},

@@ -3,12 +3,17 @@
 // leaderboard requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "scenes/liveselect/LiveSelectFixture.h"
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Director.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/shop/NodeGameShopCampaign.h"
 #include "widgets/NodeCommonMovieAnim.h"
 
@@ -339,6 +344,84 @@ TEST_F(SceneTest, LeaderboardPagesKeepOneOffsetPerBoard) {
 namespace {
 
 using namespace liveselecttest;
+
+// The real leaderboard panel on the live select scene: its arrows page through the scene's offsets.
+class HostedLeaderboardTest : public LiveSelectTest {
+protected:
+    void SetUp() override {
+        LiveSelectTest::SetUp();
+        writeSongs({1, 2, 3});
+        for (const char* picture : {"image/event/btn_left.png", "image/event/btn_right.png",
+                                    "image/event/frame_ranking_num.png"})
+            writePicture(picture, 80, 60);
+    }
+    static engine::Node* highScorePage(GameLiveSelectScene* scene) {
+        auto* board = dynamic_cast<NodeGameNormalRankingList*>(scene->songRankingPanel.get());
+        return board ? board->pages[size_t(NodeGameNormalRankingList::kHighScorePage)] : nullptr;
+    }
+    static engine::MenuItem* highScoreButton(GameLiveSelectScene* scene, const std::string& name) {
+        engine::Node* page = highScorePage(scene);
+        if (!page) return nullptr;
+        for (engine::Node* child : page->getChildren())
+            if (auto* item = dynamic_cast<engine::MenuItem*>(child->getChildByName(name))) return item;
+        return nullptr;
+    }
+};
+
+TEST_F(HostedLeaderboardTest, RightPagesOnlyWhileTheTotalCountHasAnotherPage) {
+    GameLiveSelectScene* scene = openScene();
+    ASSERT_NE(scene, nullptr);
+    DataUser::getInstance()->musicRankingRequest = {{"MUSIC_ID", 2}, {"DIFFICULTY", 3}};
+    std::atomic<int> totalCount{20};  // read on the server's thread
+    // The page asked for, from the offset the request names.
+    server.onRequest("/api/v1/normalranking/highscoreranking/", [&](const testsupport::ReceivedRequest& request) {
+        const int offset = json::parse(request.body, nullptr, false).value("offset", -1);
+        const json rows = json::array({{{"ranking", offset + 1}, {"userid", "x"}, {"highscore", 1000},
+                                        {"username", "p"}, {"userrank", 9}, {"lcharaid", 0}, {"lcharalv", 1}}});
+        const json reply = {{"status", "OK"}, {"totalcount", totalCount.load()}, {"offset", offset}, {"count", 20},
+                            {"highscoreranking", 3}, {"normalhighscoreranking", rows}};
+        return testsupport::ScriptedReply::json(reply.dump());
+    });
+    auto settle = [&] {
+        runUntil([] { return false; }, 0.2);
+        runUntil([&] { return scene->getChildByTag(OverlayTag::kLoading) == nullptr; });
+    };
+    auto lastOffset = [&] {
+        return json::parse(server.lastRequest("/api/v1/normalranking/highscoreranking/").body, nullptr, false)
+            .value("offset", -1);
+    };
+    auto pageNumber = [&] {
+        engine::Node* page = highScorePage(scene);
+        auto* label = page ? dynamic_cast<engine::Label*>(page->getChildByName("pageNumber")) : nullptr;
+        return label ? label->getString() : "<none>";
+    };
+
+    scene->eventFromView("onNormalRanking", nullptr);
+    ASSERT_TRUE(runUntil([&] { return scene->songRankingPanel.get() != nullptr; }));
+    settle();
+    stepSeconds(0.5);  // slid in
+    struct Case {
+        int totalCount;
+        int offset;
+        const char* page;
+    } cases[] = {{20, 20, "2"}, {19, 0, "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.totalCount);
+        totalCount = c.totalCount;
+        scene->eventFromView("onHighScoreRankingTop", nullptr);  // page 1 with this total
+        settle();
+        ASSERT_EQ(lastOffset(), 0);
+        const size_t before = server.requestCount("/api/v1/normalranking/highscoreranking/");
+        engine::MenuItem* right = highScoreButton(scene, "btn_right");
+        ASSERT_NE(right, nullptr);
+        right->activate();
+        settle();
+        ASSERT_EQ(server.requestCount("/api/v1/normalranking/highscoreranking/"), before + 1);
+        EXPECT_EQ(lastOffset(), c.offset);
+        EXPECT_EQ(scene->highScoreRankingOffset, c.offset);
+        EXPECT_EQ(pageNumber(), c.page);
+    }
+}
 
 class LiveStartTest : public SceneTest {
 protected:
