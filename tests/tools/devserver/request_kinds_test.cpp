@@ -32,11 +32,9 @@ struct Kind {
     std::function<void(DataServer&)> prepare;
     // The status that refuses a broken body.
     const char* refusal = devserver::kInvalidInput;
+    // The title of the notice its completion shows (the report's thanks), or none.
+    const char* notice = nullptr;
 };
-
-// Kinds whose endpoints another change brings to the development server; they are left out until
-// it has landed.
-const std::set<int> kPending = {RequestKind::kGetServerUserProfile, RequestKind::kPostViolationReport};
 
 std::vector<Kind> kinds() {
     auto none = [](DataServer&) {};
@@ -107,7 +105,8 @@ std::vector<Kind> kinds() {
          [](DataServer& ds) {
              ds.violatorUserId = "200000001";
              ds.violationReasonId = 1;
-         }},
+         },
+         devserver::kInvalidInput, "通報完了"},
         {RequestKind::kGetNormalClearCountRankingData,
          [songPage](DataServer& ds) { ds.getNormalClearCountRankingDataParams = songPage; }},
         {RequestKind::kGetNormalHighScoreRankingData,
@@ -201,8 +200,13 @@ protected:
         })) << "no completion";
         runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
         EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr) << "an alert";
-        EXPECT_EQ(layer->getChildByTag(OverlayTag::kPopup), nullptr) << "a notice";
-        EXPECT_GT(layer->events.size(), events) << "no completion event";
+        if (k.notice) {
+            // Its completion goes to the open profile; the player sees the notice.
+            EXPECT_NE(layer->getChildByTag(OverlayTag::kPopup), nullptr) << "no notice";
+        } else {
+            EXPECT_EQ(layer->getChildByTag(OverlayTag::kPopup), nullptr) << "a notice";
+            EXPECT_GT(layer->events.size(), events) << "no completion event";
+        }
         // A failed kind leaves no overlay for the next one.
         layer->removeChildByTag(OverlayTag::kAlert);
         layer->removeChildByTag(OverlayTag::kPopup);
@@ -232,7 +236,6 @@ TEST_F(RequestKindsTest, EveryKindIsAnsweredAndItsBrokenBodiesRefused) {
     std::map<int, Sent> sent;
     for (int kind = RequestKind::kFirst; kind <= RequestKind::kLast; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        if (kPending.count(kind)) continue;
         auto it = table.find(kind);
         if (it == table.end()) {
             ADD_FAILURE() << "no row for the kind";
