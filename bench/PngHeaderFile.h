@@ -28,4 +28,17 @@ inline void writePngHeader(const std::string& path, int width, int height) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The card icons' packaged frames under "DIR/assets/" (both parts of every attribute and rarity,
+// 196 square) and the label font, which is only looked up, never read.
+inline void writeCardIconFramesAndFont(const std::string& dir) {
+    std::filesystem::create_directories(dir + "/assets/font");
+    std::ofstream(dir + "/assets/font/A-OTF-ShinMGoPro-Medium.otf") << "font";
+    for (int type = 1; type <= 3; ++type)
+        for (int rare = 1; rare <= 4; ++rare)
+            for (const char* part : {"bg", "front"})
+                writePngHeader(dir + "/assets/image/chara/icon_frame/icon" + std::to_string(type) + "_rare" +
+                                   std::to_string(rare) + "_" + part + ".png",
+                               196, 196);
+}
+
 }  // namespace benchpng

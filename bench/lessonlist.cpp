@@ -11,8 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -60,16 +58,7 @@ void preparePlayer() {
         std::snprintf(row, sizeof row, "%s{\"RANK\":%d,\"EXP\":10,\"STAMINA\":30}", r > 1 ? "," : "", r);
         ranks += row;
     }
-    // The label font is only looked up, never read.
-    std::filesystem::create_directories(dir + "/assets/font");
-    std::ofstream(dir + "/assets/font/A-OTF-ShinMGoPro-Medium.otf") << "font";
-    for (int type = 1; type <= 3; ++type)
-        for (int rare = 1; rare <= 4; ++rare)
-            for (const char* part : {"bg", "front"}) {
-                std::snprintf(row, sizeof row, "%s/assets/image/chara/icon_frame/icon%d_rare%d_%s.png", dir.c_str(),
-                              type, rare, part);
-                benchpng::writePngHeader(row, 196, 196);
-            }
+    benchpng::writeCardIconFramesAndFont(dir);
     table("master_chara.json", cards);
     table("master_first_members.json", members);
     table("master_user_rank.json", ranks);

@@ -21,6 +21,8 @@ set(SEVENLANE_IAP_SECRET "c2V2ZW5sYW5lLWRldi1pYXAtc2VjcmV0" CACHE STRING
 set(SEVENLANE_SUPPORT_MAIL "support@example.invalid" CACHE STRING "Support mail address")
 set(SEVENLANE_FOLLOW_URL "https://social.example.invalid/sevenlane" CACHE STRING
     "The game's account page on the social network (the menu's follow reward opens it)")
+set(SEVENLANE_NEWS_HOST "http://127.0.0.1:8080" CACHE STRING
+    "News server base URL, scheme and host (the monthly reward pages of the weekly and monthly rankings)")
 set(SEVENLANE_STORE_REVIEW_URL "https://store.example.invalid/app/sevenlane" CACHE STRING
     "The game's page in the platform's app store (the review request opens it)")
 set(SEVENLANE_RES_URL_TEST "http://127.0.0.1:8080/test/public/resource/android/" CACHE STRING

@@ -72,26 +72,35 @@ std::string pickupIds(int eventId) {
     return ids + "]";
 }
 
-const std::vector<ReplyKey> kSummaryEventKeys = {intFrom("eventid", "ei"), {"status"}};
+// The weekly and monthly rankings read a place, an idol, a group and their points from each summary
+// row as well (0 when the reply lacks them).
+const std::vector<ReplyKey> kSummaryEventKeys = {intFrom("eventid", "ei"), {"status"}, {"ranking"}, {"charaid"},
+                                                 {"groupid"}, {"totaleventpoint"}};
 const std::vector<ReplyKey> kSummaryIdolKeys = {intFrom("eventid", "ei"), intFrom("girlid", "gi"),
                                                 intFrom("totalpoint", "tp"), intFrom("stage", "st"),
-                                                intFrom("bonus", "bs")};
+                                                intFrom("bonus", "bs"), {"ranking"}, {"charaid"}, {"groupid"},
+                                                {"totaleventpoint"}};
 const std::vector<ReplyKey> kSummaryUserKeys = {intFrom("userpoint", "up"), intFrom("userrank", "rk"),
                                                 intFrom("eventid", "ei"),   intFrom("girlid", "gi"),
-                                                intFrom("totalpoint", "tp"), intFrom("stage", "st")};
+                                                intFrom("totalpoint", "tp"), intFrom("stage", "st"),
+                                                {"ranking"}, {"charaid"}, {"groupid"}, {"totaleventpoint"}};
 const std::vector<ReplyKey> kSummaryTotalKeys = {intFrom("userpoint", "up"), intFrom("userrank", "rk"),
-                                                 intFrom("eventid", "ei"), intFrom("status", "st")};
+                                                 intFrom("eventid", "ei"), intFrom("status", "st"), {"ranking"},
+                                                 {"charaid"}, {"groupid"}, {"totaleventpoint"}};
 // CheerUserRow.
 const std::vector<ReplyKey> kCheerUserKeys = {
     {"ranking"},  intFrom("totalpoint", "totalPoint"), {"userinfoid"}, {"userid", true}, {"username", true},
     {"userrank"}, {"plateid"}, {"p_eventid"}, {"p_girlid"}, {"p_ranknum"}, {"p_plateid"}, {"lcharaid"},
-    {"lcharalv"}, {"lcharastatus"}};
+    {"lcharalv"}, {"lcharastatus"}, {"totaleventpoint"}};
 const std::vector<ReplyKey> kIdolTotalKeys = {intFrom("eventid", "ei"),     intFrom("girlid", "gi"),
                                               intFrom("totalpoint", "tp"),  intFrom("virtualpoint", "vp"),
                                               intFrom("userpoint", "up"),   intFrom("stage", "st"),
-                                              intFrom("bonus", "bs")};
+                                              intFrom("bonus", "bs"),
+                                              // the weekly and monthly figures: rank, points, own points
+                                              {"wcrank"}, {"wcpoint"}, {"wupoint"}, {"mcrank"}, {"mcpoint"},
+                                              {"mupoint"}};
 const std::vector<ReplyKey> kGroupTotalKeys = {intFrom("eventid", "ei"), intFrom("bonus", "bs"),
-                                               intFrom("userpoint", "up")};
+                                               intFrom("userpoint", "up"), {"mgrank"}, {"mgpoint"}, {"mupoint"}};
 // The group's idol rows read the idol from "gid".
 const std::vector<ReplyKey> kGroupIdolKeys = {intFrom("girlid", "gid"), intFrom("userpoint", "up"),
                                               intFrom("totalpoint", "tp"), intFrom("stage", "st"),

@@ -26,6 +26,7 @@
 #include "scenes/mission/GamePanelMissionTopScene.h"
 #include "scenes/present/GamePresentListScene.h"
 #include "scenes/ranking/GameRankingEventScene.h"
+#include "scenes/ranking/GameRankingScene.h"
 #include "scenes/ranking/NodeGameNormalRankingList.h"
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
@@ -78,6 +79,8 @@ const SceneRegistry::Table& SceneRegistry::sceneTable() {
         {"GameCoopEventTopScene", &GameCoopEventTopScene::createScene},
         // No scene id opens the shop screen; tests and the runner's "openscene" do.
         {"GameShopTopScene", &GameShopTopScene::createScene},
+        // No scene id opens the weekly and monthly rankings either.
+        {"GameRankingScene", &GameRankingScene::createScene},
     };
     return scenes;
 }
@@ -112,7 +115,7 @@ const SceneRegistry::PanelTable& SceneRegistry::panelTable() {
         // pages.
         {"NodeCommonPurchase",
          [](Base* owner, const Record&) -> engine::Node* { return NodeCommonPurchase::createWithParent(owner); }},
-        // The cheer-event bonus explanation of the record's "kind" (Base::showBonusPopup).
+        // The monthly reward page of the record's "kind" (Base::showBonusPopup).
         {"NodeRankingInfo",
          [](Base* owner, const Record& data) -> engine::Node* {
              return NodeRankingInfo::createWithParent(owner, records::intOf(data, "kind"));

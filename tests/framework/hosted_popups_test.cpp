@@ -74,12 +74,14 @@ TEST_F(HostedPopupsTest, WebPopupsHostTheirPanelsWithoutAFlag) {
     // The news panels asked for the page versions: their answers end inside this test.
     runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
 
+    // The monthly reward page, made through the scene table.
     layer->showBonusPopup(4);
-    StandInPanel* bonus = panelOf(OverlayTag::kBonus, OverlayTag::kHostedPanel);
+    engine::Node* bonusLayer = layer->getChildByTag(OverlayTag::kBonus);
+    ASSERT_NE(bonusLayer, nullptr);
+    engine::Node* bonus = bonusLayer->getChildByTag(OverlayTag::kHostedPanel);
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->getName(), "NodeRankingInfo");
-    EXPECT_EQ(records::intOf(bonus->data, "kind"), 4);
-    bonus->close();
+    layer->closeBonusPopup();
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kBonus), nullptr);
 }
 

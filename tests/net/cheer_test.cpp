@@ -124,21 +124,31 @@ TEST_F(CheerTest, SummaryEventIsTheCallersAndTheRowsTakeTheLongNames) {
     const json reply = {
         {"status", "OK"},
         {"date", {{"y", 2024}}},
-        {"events", {{{"ei", 5}, {"status", 2}, {"st", 9}}}},
+        // The weekly and monthly rankings' place, idol, group and points are kept too (0 when missing).
+        {"events", {{{"ei", 5}, {"status", 2}, {"st", 9}, {"ranking", 3}, {"charaid", 7}, {"groupid", 2},
+                     {"totaleventpoint", 450}}}},
         {"list", {{{"ei", 5}, {"gi", 2}, {"tp", 9000}, {"st", 3}, {"bs", 20}}, {{"ei", 5}, {"gi", 4}, {"tp", 10}}}},
         {"totalpoints", {{{"up", 70}, {"rk", 8}, {"ei", 5}, {"st", 1}, {"status", 4}}}},
     };
     sent(path, &DataServer::getCheersEventSummary,
          {{"EVENT_ID", 5}, {"CALLBACK", "onGetCheersEventSummaryComplete4History"}}, reply.dump());
     EXPECT_EQ(layer->events, std::vector<std::string>{"onGetCheersEventSummaryComplete4History"});
-    EXPECT_EQ(ds()->getCheersEventSummaryMCBData(), (RecordList{{{"eventid", 5}, {"status", 2}}}));
+    const Record none = {{"ranking", 0}, {"charaid", 0}, {"groupid", 0}, {"totaleventpoint", 0}};
+    auto with = [](Record row, const Record& more) {
+        for (const auto& [key, value] : more) row[key] = value;
+        return row;
+    };
+    EXPECT_EQ(ds()->getCheersEventSummaryMCBData(),
+              (RecordList{{{"eventid", 5}, {"status", 2}, {"ranking", 3}, {"charaid", 7}, {"groupid", 2},
+                           {"totaleventpoint", 450}}}));
     const RecordList idols = ds()->getCheersEventSummaryWCData();
     ASSERT_EQ(idols.size(), 2u);
-    EXPECT_EQ(idols[0], (Record{{"eventid", 5}, {"girlid", 2}, {"totalpoint", 9000}, {"stage", 3}, {"bonus", 20}}));
-    EXPECT_EQ(idols[1], (Record{{"eventid", 5}, {"girlid", 4}, {"totalpoint", 10}, {"stage", 0}, {"bonus", 0}}));
+    EXPECT_EQ(idols[0],
+              with({{"eventid", 5}, {"girlid", 2}, {"totalpoint", 9000}, {"stage", 3}, {"bonus", 20}}, none));
+    EXPECT_EQ(idols[1], with({{"eventid", 5}, {"girlid", 4}, {"totalpoint", 10}, {"stage", 0}, {"bonus", 0}}, none));
     // The per-event totals take "status" from "st"; no "userpoints" leaves its rows empty.
     EXPECT_EQ(ds()->getCheersEventSummaryMGBData(),
-              (RecordList{{{"userpoint", 70}, {"userrank", 8}, {"eventid", 5}, {"status", 1}}}));
+              (RecordList{with({{"userpoint", 70}, {"userrank", 8}, {"eventid", 5}, {"status", 1}}, none)}));
     EXPECT_TRUE(ds()->getCheersEventSummaryMGData().empty());
     EXPECT_TRUE(ds()->getCheersEventSummaryDateData().empty());
     EXPECT_TRUE(ds()->getCheersEventSummaryDateBData().empty());
@@ -208,13 +218,14 @@ TEST_F(CheerTest, RankingBodiesCarryTheOwnPointsLeaderCardPickupsAndPlate) {
 TEST_F(CheerTest, RankingRowsAndTheDelayedOverlay) {
     const json player = {{"ranking", 2},      {"totalPoint", 900}, {"userinfoid", 31}, {"userid", "U9"},
                          {"username", "Aoi"}, {"userrank", 80},    {"plateid", 3},     {"p_eventid", 1},
-                         {"lcharaid", 55},    {"lcharalv", 60},    {"lcharastatus", 1}};
+                         {"lcharaid", 55},    {"lcharalv", 60},    {"lcharastatus", 1}, {"totaleventpoint", 700}};
     json misspelt = player;
     misspelt.erase("totalPoint");
     misspelt["totalpoint"] = 900;
     const json idolReply = {
         {"status", "OK"}, {"ei", 3}, {"gi", 12}, {"tp", 5000},           {"vp", 5100},
-        {"up", 250},      {"st", 2}, {"bs", 10}, {"listself", {player}}, {"listtop", {player, misspelt}}};
+        {"up", 250},      {"st", 2}, {"bs", 10}, {"listself", {player}}, {"listtop", {player, misspelt}},
+        {"wcrank", 4},    {"wcpoint", 800}, {"mcrank", 9}, {"mupoint", 30}};
     server.replyJson(apiPath("/cheers/rankingidol/"), idolReply.dump());
     ds()->getCheersEventRankingChara({{"EVENT_ID", 3}, {"GIRL_ID", 12}});
     ASSERT_NE(layer->getChildByTag(OverlayTag::kLoading), nullptr);
@@ -225,7 +236,7 @@ TEST_F(CheerTest, RankingRowsAndTheDelayedOverlay) {
     const Record row = {{"ranking", 2},      {"totalpoint", 900}, {"userinfoid", 31}, {"userid", "U9"},
                         {"username", "Aoi"}, {"userrank", 80},    {"plateid", 3},     {"p_eventid", 1},
                         {"p_girlid", 0},     {"p_ranknum", 0},    {"p_plateid", 0},   {"lcharaid", 55},
-                        {"lcharalv", 60},    {"lcharastatus", 1}};
+                        {"lcharalv", 60},    {"lcharastatus", 1}, {"totaleventpoint", 700}};
     EXPECT_EQ(ds()->getCheersEventRankingWeeklyUserListData(), RecordList{row});
     const RecordList top = ds()->getCheersEventRankingMonthlyUserListData();
     ASSERT_EQ(top.size(), 2u);
@@ -236,7 +247,13 @@ TEST_F(CheerTest, RankingRowsAndTheDelayedOverlay) {
                                                               {"virtualpoint", 5100},
                                                               {"userpoint", 250},
                                                               {"stage", 2},
-                                                              {"bonus", 10}}));
+                                                              {"bonus", 10},
+                                                              {"wcrank", 4},
+                                                              {"wcpoint", 800},
+                                                              {"wupoint", 0},
+                                                              {"mcrank", 9},
+                                                              {"mcpoint", 0},
+                                                              {"mupoint", 30}}));
 
     const json groupReply = {
         {"status", "OK"},
@@ -244,6 +261,8 @@ TEST_F(CheerTest, RankingRowsAndTheDelayedOverlay) {
         {"bs", 5},
         {"up", 300},
         {"tp", 1},
+        {"mgrank", 21},
+        {"mgpoint", 99},
         {"listself", {player}},
         {"listtop", json::array()},
         {"userpoints", {{{"gid", 12}, {"up", 250}, {"tp", 5000}, {"st", 2}, {"bs", 10}}, {{"gi", 13}, {"up", 50}}}}};
@@ -251,7 +270,8 @@ TEST_F(CheerTest, RankingRowsAndTheDelayedOverlay) {
          {{"EVENT_ID", 3}, {"CALLBACK", "onGetCheersEventRankingCharaCompleteToResult"}}, groupReply.dump());
     EXPECT_EQ(layer->events.back(), "onGetCheersEventRankingCharaCompleteToResult");
     EXPECT_EQ(count(layer->events, "onGetCheersEventRankingGroupComplete"), 0);
-    EXPECT_EQ(ds()->getCheersEventRankingGroupData(), (Record{{"eventid", 3}, {"bonus", 5}, {"userpoint", 300}}));
+    EXPECT_EQ(ds()->getCheersEventRankingGroupData(),
+              (Record{{"eventid", 3}, {"bonus", 5}, {"userpoint", 300}, {"mgrank", 21}, {"mgpoint", 99}, {"mupoint", 0}}));
     EXPECT_EQ(ds()->getCheersEventRankingGroupWeeklyUserListData(), RecordList{row});
     EXPECT_TRUE(ds()->getCheersEventRankingGroupTotalUserListData().empty());
     EXPECT_EQ(ds()->getCheersEventRankingGroupMonthlyUserListData(),
@@ -266,7 +286,7 @@ TEST_F(CheerTest, RankingRowsAndTheDelayedOverlay) {
     server.reply(apiPath("/cheers/rankingtotal/"), ScriptedReply::json("", 503));
     sendAndSettle("/cheers/rankingtotal/", [&] { ds()->getCheersEventRankingGroup(); });
     layer->closeAlertPopup();
-    EXPECT_EQ(ds()->getCheersEventRankingGroupData().size(), 3u);
+    EXPECT_EQ(ds()->getCheersEventRankingGroupData().size(), 6u);
     EXPECT_EQ(ds()->getCheersEventRankingGroupMonthlyUserListData().size(), 2u);
 }
 

@@ -33,6 +33,7 @@
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 #include "platform/Geometry.h"
+#include "widgets/SortFilterPopup.h"
 
 namespace engine {
 class Label;
@@ -190,13 +191,15 @@ public:
     engine::MenuItemImage* evolveTabLoveMax = nullptr;
     engine::ui::ScrollView* listView = nullptr;
     NodeCommonSlider* slider = nullptr;
-    engine::Node* filterPage = nullptr;
-    engine::Node* sortKeyFrame = nullptr;
-    engine::Node* sortOrderFrame = nullptr;
-    std::vector<engine::Node*> sortKeyMenus;  // ten, keys 0 to 9
-    engine::Node* sortUpMenu = nullptr;
-    engine::Node* sortDownMenu = nullptr;
-    engine::Label* filterNameLabel = nullptr;
+    // The sort and filter pop-up's nodes while it is open.
+    SortFilterPopup sortPopup;
+    engine::Node*& filterPage = sortPopup.filterPane;
+    engine::Node*& sortKeyFrame = sortPopup.keyFrame;
+    engine::Node*& sortOrderFrame = sortPopup.orderFrame;
+    std::vector<engine::Node*>& sortKeyMenus = sortPopup.keyMenus;  // ten, keys 0 to 9
+    engine::Node*& sortUpMenu = sortPopup.upMenu;
+    engine::Node*& sortDownMenu = sortPopup.downMenu;
+    engine::Label*& filterNameLabel = sortPopup.idolLabel;
     int evolveFilter = 0;
     std::unique_ptr<SelectionOrderObj> selectionOrder;
     bool saleFromRareOneAll = false;
@@ -215,11 +218,8 @@ public:
 private:
     // Sort and filter.
     void openSortPopup();
-    void buildSortPage(engine::Node* popup);
-    void buildFilterPage(engine::Node* popup);
     bool* pendingToggle(int toggle);
-    void setTogglePicture(int toggle);
-    void onToggle(int toggle);
+    // The reset's own step after the toggles: the idol filter, pending and applied, cleared.
     void onFilterReset();
     // Panel.
     void onCardTap(NodeCommonCharaButton* button);
@@ -249,7 +249,6 @@ private:
     // The scroll listener.
     void onListScrolled();
 
-    engine::Node* sortPage_ = nullptr;  // the sort page of the open pop-up
     std::vector<NodeCommonCharaButton*> buttonIndex_;  // by "_TARGET_INDEX"; owned by listContainer
     void onFirstEnter() override;
 };

@@ -20,6 +20,7 @@
 #include "platform/Sprite.h"
 #include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
+#include "widgets/SortFilterPopup.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonSlider.h"
 #include "widgets/NodeCommonTutorial.h"
@@ -536,13 +537,5 @@ void NodeGameLessonCharaList::eventFromView(const std::string& event, Ref* sende
 // ============================================================================ pop-ups
 
 Node* NodeGameLessonCharaList::addPanelPopup(int tag) {
-    LayerColor* dim = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-    addChild(dim, OverlayTag::kOverlayZOrder, tag);
-    Base::addTouchBlocker(dim);
-    Layer* inner = Layer::create();
-    inner->setContentSize(visibleSize);
-    dim->addChild(inner);
-    inner->setScale(0.0f);
-    inner->runAction(ScaleTo::create(0.1f, 1.0f));
-    return inner;
+    return SortFilterPopup::addGrowingLayer(this, visibleSize, tag);
 }

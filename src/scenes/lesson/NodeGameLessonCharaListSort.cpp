@@ -88,31 +88,6 @@ bool shownOnTab(int tab, const Record& card) {
     return true;
 }
 
-Menu* menuAt(MenuItem* item, const Vec2& position) {
-    Menu* menu = Menu::create(item, nullptr);
-    item->setPosition(Vec2::ZERO);
-    menu->setPosition(position);
-    return menu;
-}
-
-// A page switch of the pop-up: an invisible touch area over the page's title.
-MenuItemLabel* pageSwitch(const std::function<void()>& turn) {
-    Label* text = Manager::getCommonLbl2(50);
-    text->setString("--並び替え--");
-    text->setHorizontalAlignment(TextHAlignment::CENTER);
-    text->setTextColor(Manager::hexToColor("333333", 0));
-    text->setDimensions(200, 80);
-    return MenuItemLabel::create(text, [turn](Ref*) {
-        Manager::playSE("se_btn_positive", true);
-        turn();
-    });
-}
-
-void setPictures(MenuItemImage* item, const std::string& picture) {
-    if (!item) return;
-    item->setNormalImage(widgetpictures::pictureOrEmpty(picture));
-    item->setSelectedImage(widgetpictures::pictureOrEmpty(picture));
-}
 
 }  // namespace
 
@@ -192,7 +167,7 @@ void NodeGameLessonCharaList::setSortBtnImage() {
         for (int i = 0; i < 3; ++i) {
             evolveTabPictures[i] = std::string("image/lesson/btn_lecture_top_") + kSides[i] + (i == tab ? "_on" : "_off") +
                                    ".png";
-            setPictures(tabs[i], evolveTabPictures[i]);
+            widgetpictures::setButtonPicture(tabs[i], evolveTabPictures[i]);
         }
         return;
     }
@@ -201,15 +176,13 @@ void NodeGameLessonCharaList::setSortBtnImage() {
     sortButtonPicture = numbered(*choice.sortOrder == 0 ? "image/lesson/btn_sort_up%d.png"
                                                                : "image/lesson/btn_sort_down%d.png",
                                  p);
-    setPictures(sortButton, sortButtonPicture);
+    widgetpictures::setButtonPicture(sortButton, sortButtonPicture);
 }
 
 void NodeGameLessonCharaList::onShowGirlSearchPopup(Ref*) { eventFromView("onShowGirlSearchPopup", nullptr); }
 
 void NodeGameLessonCharaList::setFilterName() {
-    if (!filterNameLabel) return;
-    filterNameLabel->setString(pendingFilterCharaId == 0 ? "ー"
-                                                         : DataMaster::getInstance()->getGirlName(pendingFilterCharaId));
+    sortPopup.setIdolName(pendingFilterCharaId == 0 ? "ー" : DataMaster::getInstance()->getGirlName(pendingFilterCharaId));
 }
 
 // ============================================================================ the pop-up
@@ -223,142 +196,33 @@ bool* NodeGameLessonCharaList::pendingToggle(int toggle) {
 }
 
 void NodeGameLessonCharaList::openSortPopup() {
-    Node* popup = addPanelPopup(kSortPopupTag);
-    buildSortPage(popup);
-    buildFilterPage(popup);
-
-    auto* decide = MenuItemImage::create("image/another/btn_kettei.png", "image/another/btn_kettei.png", [this](Ref*) {
-        Manager::playSE("se_btn_positive", true);
-        onSortConditionChange();
-        removeChildByTag(kSortPopupTag);
-    });
-    popup->addChild(menuAt(decide, Vec2(visibleSize.width / 2 + 270, 150)), 3);
-}
-
-void NodeGameLessonCharaList::buildSortPage(Node* popup) {
-    Sprite* page = widgetpictures::pictureOrEmpty("image/another/popup_sort1.png");
-    page->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    popup->addChild(page);
-    sortPage_ = page;
-    const float w = page->getContentSize().width, h = page->getContentSize().height;
-
-    sortKeyFrame = widgetpictures::pictureOrEmpty("image/another/frame_active.png");
-    page->addChild(sortKeyFrame, 2);
     static const float kKeyX[10] = {-200, 0, 200, -200, 0, 200, -240, -80, 80, 240};
     static const float kKeyY[10] = {90, 90, 90, 10, 10, 10, -70, -70, -70, -70};
-    sortKeyMenus.clear();
-    for (int key = 0; key < 10; ++key) {
-        const std::string picture = numbered("image/lesson/btn_sort1_%d.png", key + 2);
-        auto* item = MenuItemImage::create(picture, picture, [this, key](Ref*) {
-            Manager::playSE("se_btn_positive", true);
-            pendingSortType = key;
-            sortKeyFrame->stopAllActions();
-            sortKeyFrame->runAction(MoveTo::create(0.1f, sortKeyMenus[static_cast<size_t>(key)]->getPosition()));
-        });
-        Menu* menu = menuAt(item, Vec2(w / 2 + kKeyX[key], h / 2 + kKeyY[key]));
-        page->addChild(menu, 3);
-        sortKeyMenus.push_back(menu);
-    }
-    Sprite* line = widgetpictures::pictureOrEmpty("image/lesson/line_popup.png");
-    line->setPosition(w / 2, h / 2 - 120);
-    page->addChild(line, 1);
-
-    sortOrderFrame = widgetpictures::pictureOrEmpty("image/another/frame_active.png");
-    page->addChild(sortOrderFrame, 2);
-    auto orderButton = [this](const char* picture, int direction) {
-        return MenuItemImage::create(picture, picture, [this, direction](Ref*) {
-            Manager::playSE("se_btn_positive", true);
-            pendingSortOrder = direction;
-            sortOrderFrame->stopAllActions();
-            sortOrderFrame->runAction(MoveTo::create(0.1f, (direction == 1 ? sortDownMenu : sortUpMenu)->getPosition()));
-        });
-    };
-    sortUpMenu = menuAt(orderButton("image/another/btn_sort1_up.png", 0), Vec2(w / 2 - 80, h / 2 - 160));
-    sortDownMenu = menuAt(orderButton("image/another/btn_sort1_down.png", 1), Vec2(w / 2 + 80, h / 2 - 160));
-    page->addChild(sortUpMenu, 3);
-    page->addChild(sortDownMenu, 3);
-
-    const int key = pendingSortType >= 1 && pendingSortType <= 9 ? pendingSortType : 0;
-    sortKeyFrame->setPosition(sortKeyMenus[static_cast<size_t>(key)]->getPosition());
-    sortOrderFrame->setPosition((pendingSortOrder == 1 ? sortDownMenu : sortUpMenu)->getPosition());
-
-    page->addChild(menuAt(pageSwitch([this] {
-                              filterPage->setVisible(true);
-                              sortPage_->setVisible(false);
-                          }),
-                          Vec2(w / 2 + 100, 365)),
-                   3);
-
-    auto* close = MenuItemImage::create("image/another/btn_close.png", "image/another/btn_close.png", [this](Ref*) {
-        Manager::playSE("se_btn_negative", true);
-        removeChildByTag(kSortPopupTag);
-    });
-    popup->addChild(menuAt(close, Vec2(page->getPositionX() + w / 2 - 10, page->getPositionY() + h / 2 - 10)), 3);
-}
-
-void NodeGameLessonCharaList::buildFilterPage(Node* popup) {
-    Sprite* page = widgetpictures::pictureOrEmpty("image/another/popup_sort2.png");
-    page->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    page->setVisible(false);
-    popup->addChild(page);
-    filterPage = page;
-    const float w = page->getContentSize().width, h = page->getContentSize().height;
-
-    auto* idol = MenuItemImage::create("image/another/frame_membername.png", "image/another/frame_membername.png",
-                                       [this](Ref* sender) { onShowGirlSearchPopup(sender); });
-    filterNameLabel = Manager::getCommonLbl4(20);
-    filterNameLabel->setTextColor(Manager::hexToColor("ffffff", 255));
-    filterNameLabel->setDimensions(400, 26);
-    filterNameLabel->setPosition(10, 4);
-    idol->addChild(filterNameLabel);
-    page->addChild(menuAt(idol, Vec2(w / 2, h / 2 + 100)), 3, kFilterMenuTagBase);
-    setFilterName();
-
     static const float kToggleX[10] = {-160, 0, 160, -240, -80, 80, 240, -160, 0, 160};
     static const float kToggleY[10] = {20, 20, 20, -40, -40, -40, -40, -100, -100, -100};
+    SortFilterPopup::Layout layout;
+    layout.frameDepth = 2;
+    layout.lineDepth = 1;
+    layout.tabSpotDepth = 3;
+    layout.tabSpotColour = "333333";
+    layout.togglePressedFollows = true;
+    for (int key = 0; key < 10; ++key)
+        layout.keys.push_back({numbered("image/lesson/btn_sort1_%d.png", key + 2), Vec2(kKeyX[key], kKeyY[key])});
     const AppliedChoice choice = appliedChoice();
     for (int toggle = 1; toggle <= 10; ++toggle) {
-        if (!choice.toggles[toggle - 1]) continue;  // a toggle the list does not offer
-        auto* item = MenuItemImage::create("", "", [this, toggle](Ref*) { onToggle(toggle); });
-        item->setTag(1);
-        page->addChild(menuAt(item, Vec2(w / 2 + kToggleX[toggle - 1], h / 2 + kToggleY[toggle - 1])), 3,
-                       kFilterMenuTagBase + toggle);
-        setTogglePicture(toggle);
+        // A toggle the list does not offer has no flag here.
+        layout.toggles.push_back({numbered("image/lesson/btn_sort2_off%d.png", toggle),
+                                  numbered("image/lesson/btn_sort2_on%d.png", toggle),
+                                  Vec2(kToggleX[toggle - 1], kToggleY[toggle - 1]),
+                                  choice.toggles[toggle - 1] ? pendingToggle(toggle) : nullptr});
     }
-
-    auto* reset = MenuItemImage::create("image/another/btn_reset.png", "image/another/btn_reset.png",
-                                        [this](Ref*) { onFilterReset(); });
-    page->addChild(menuAt(reset, Vec2(w / 2 + 110, h / 2 - 170)), 3);
-
-    page->addChild(menuAt(pageSwitch([this] {
-                              sortPage_->setVisible(true);
-                              filterPage->setVisible(false);
-                          }),
-                          Vec2(w / 2 - 100, 365)),
-                   3);
-}
-
-void NodeGameLessonCharaList::setTogglePicture(int toggle) {
-    Node* menu = filterPage ? filterPage->getChildByTag(kFilterMenuTagBase + toggle) : nullptr;
-    auto* item = menu ? dynamic_cast<MenuItemImage*>(menu->getChildByTag(1)) : nullptr;
-    setPictures(item, numbered(*pendingToggle(toggle) ? "image/lesson/btn_sort2_off%d.png"
-                                                      : "image/lesson/btn_sort2_on%d.png",
-                               toggle));
-}
-
-void NodeGameLessonCharaList::onToggle(int toggle) {
-    Manager::playSE("se_btn_positive", true);
-    bool* flag = pendingToggle(toggle);
-    *flag = !*flag;
-    setTogglePicture(toggle);
+    sortPopup.open(this, visibleSize, kSortPopupTag, layout, &pendingSortType, &pendingSortOrder,
+                   {[this] { onSortConditionChange(); }, [this] { onShowGirlSearchPopup(nullptr); },
+                    [this] { onFilterReset(); }});
+    setFilterName();
 }
 
 void NodeGameLessonCharaList::onFilterReset() {
-    Manager::playSE("se_btn_negative", true);
-    for (int toggle = 1; toggle <= 10; ++toggle) {
-        *pendingToggle(toggle) = false;
-        setTogglePicture(toggle);
-    }
     pendingFilterCharaId = 0;
     const AppliedChoice choice = appliedChoice();
     *choice.filterCharaId = 0;

@@ -10,7 +10,10 @@
 #include "platform/Sprite.h"
 #include "scenes/menu/MenuPageStandIns.h"
 #include "scenes/menu/MigrationSendingChain.h"
+#include "scenes/menu/NodeGameMenuAlbum.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
+#include "scenes/menu/NodeGameMenuSettings.h"
+#include "scenes/menu/NodeGameMenuSystemSettings.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 

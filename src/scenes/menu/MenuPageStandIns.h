@@ -1,7 +1,6 @@
-// The other menu's pages that are not built yet (the item box, the album, the live settings and
-// the system settings): stand-ins of their class names (see widgets/StandInPanel.h). Each records
-// the events the scene hands it, and closing it sends its page's back event to the scene, as the
-// page does once its nodes have slid out.
+// The other menu's page that is not built yet (the item box): a stand-in of its class name (see
+// widgets/StandInPanel.h). It records the events the scene hands it, and closing it sends its
+// page's back event to the scene, as the page does once its nodes have slid out.
 #pragma once
 
 #include "widgets/StandInPanel.h"
@@ -9,19 +8,4 @@
 class NodeGameMenuItemList : public StandInPanel {
 public:
     static NodeGameMenuItemList* createWithParent(Base* owner);
-};
-
-class NodeGameMenuAlbum : public StandInPanel {
-public:
-    static NodeGameMenuAlbum* createWithParent(Base* owner);
-};
-
-class NodeGameMenuSettings : public StandInPanel {
-public:
-    static NodeGameMenuSettings* createWithParent(Base* owner);
-};
-
-class NodeGameMenuSystemSettings : public StandInPanel {
-public:
-    static NodeGameMenuSystemSettings* createWithParent(Base* owner);
 };

@@ -7,7 +7,6 @@
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
-#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Scene.h"
@@ -19,6 +18,7 @@
 #include "scenes/ranking/NodeRankingEventRewardList.h"
 #include "scenes/ranking/NodeRankingEventTotal.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "scenes/ranking/RankingPanelParts.h"
 
 using namespace engine;
 using records::intOf;
@@ -52,20 +52,7 @@ void GameRankingEventScene::initValues() {
     user->rankingEventRewardGirlId2 = -1;
     user->rankingSceneMode = 0;
 
-    // Idols hidden from the album never stay favourites; the rows are written together.
-    const RecordList favourites = user->userGirlInfo_get_is_favorite();
-    if (!favourites.empty()) {
-        userdb::Batch batch;
-        for (const Record& girl : master->getGirlListOrdebyInitial()) {
-            if (intOf(girl, "IGNORE_ALBUM") != 1) continue;
-            for (Record row : favourites) {
-                if (intOf(row, "GIRL_ID") != intOf(girl, "ID")) continue;
-                row["FAVORITE"] = 0;
-                user->userGirlInfo_insert(row);
-            }
-        }
-        batch.commit();
-    }
+    rankingparts::dropHiddenFavourites();
 
     // The first visit after the title forgets every saved idol-list position.
     if (AppData::getInt("EVENT_SELECT_POS") == -1) {
@@ -88,19 +75,12 @@ void GameRankingEventScene::setUpUi() {
 
 template <class T>
 void GameRankingEventScene::attach(T*& slot, T* panel, int zOrder) {
-    // Held before it enters: its entry may already send the events that address it.
-    slot = panel;
-    if (!panel) return;
-    panel->setAnchorPoint(Vec2::ZERO);
-    panel->setPosition(Vec2::ZERO);
-    addChild(panel, zOrder);
+    rankingparts::attachPanel(this, slot, panel, zOrder);
 }
 
 template <class T>
 void GameRankingEventScene::removePanel(T*& panel) {
-    if (!panel) return;
-    panel->removeFromParentAndCleanup(true);
-    panel = nullptr;
+    rankingparts::removePanel(panel);
 }
 
 void GameRankingEventScene::buildEventList() {
@@ -254,29 +234,8 @@ void GameRankingEventScene::requestCharaRanking() {
     if (user->rankingCharaViewMode == 1) {
         girl = user->rankingGirlId;
     } else if (user->rankingCharaViewMode == 2) {
-        girl = user->rankingGirlId;
-        const RecordList favourites = user->userGirlInfo_get_is_favorite();
-        const int count = int(favourites.size());
-        if (count > 0 && girl < 1) {
-            girl = intOf(favourites[0], "GIRL_ID");
-            user->rankingGirlId = girl;
-            user->rankingPage = 1;
-        } else if (count > 0) {
-            for (int k = 0; k < count; ++k) {
-                if (intOf(favourites[size_t(k)], "GIRL_ID") != girl) continue;
-                if (user->rankingListIndex == 1) {
-                    const bool wrap = k == count - 1;
-                    girl = intOf(favourites[size_t(wrap ? 0 : k + 1)], "GIRL_ID");
-                    user->rankingPage = wrap ? 1 : user->rankingPage + 1;
-                } else if (user->rankingListIndex == -1) {
-                    const bool wrap = k == 0;
-                    girl = intOf(favourites[size_t(wrap ? count - 1 : k - 1)], "GIRL_ID");
-                    user->rankingPage = wrap ? count : user->rankingPage - 1;
-                }
-                user->rankingGirlId = girl;
-                break;
-            }
-        }
+        girl = rankingparts::stepFavourite(user->userGirlInfo_get_is_favorite(), "GIRL_ID", user->rankingGirlId);
+        user->rankingGirlId = girl;
     }
     if (girl >= 1) {
         DataServer::getInstance()->getCheersEventRankingChara(
@@ -308,15 +267,4 @@ void GameRankingEventScene::requestTotals() {
         eventFromView("onGetCheersEventRankingGroupComplete", nullptr);
 }
 
-void GameRankingEventScene::onFriendRequestDone() {
-    if (charaPanel) {
-        if (charaPanel->isVisible()) charaPanel->eventFromView("endRequest", nullptr);
-    } else if (totalPanel && totalPanel->isVisible()) {
-        totalPanel->eventFromView("endRequest", nullptr);
-    }
-    showPopup({{"type", 0},
-               {"title", "フレンド申請"},
-               {"message", "フレンド申請が完了しました"},
-               {"positiveSelector", ""},
-               {"positiveBtnTitle", "OK"}});
-}
+void GameRankingEventScene::onFriendRequestDone() { rankingparts::confirmFriendRequest(this, charaPanel, totalPanel); }

@@ -262,15 +262,7 @@ void NodeRankingEventBanner::onChara(Ref* sender) {
     hideNodes("gotoRankingChara");
 }
 
-void NodeRankingEventBanner::setInfoVisible(bool visible) {
-    if (visible && !dimLayer) {
-        dimLayer = LayerColor::create(Color4B(30, 30, 30, 170), visibleSize.width, visibleSize.height);
-        addChild(dimLayer, 0);
-    } else if (!visible && dimLayer) {
-        dimLayer->removeFromParent();
-        dimLayer = nullptr;
-    }
-}
+void NodeRankingEventBanner::setInfoVisible(bool visible) { rankingparts::setDimmed(this, dimLayer, visible); }
 
 void NodeRankingEventBanner::eventFromView(const std::string& event, Ref*) {
     RefPtr<NodeRankingEventBanner> keep(this);
@@ -292,7 +284,7 @@ void NodeRankingEventBanner::eventFromView(const std::string& event, Ref*) {
     }
     if (event == "onBonusInfoBtn" && ownerBase && initialIndex >= 0 && initialIndex < int(eventsCopy.size())) {
         const int id = intOf(eventsCopy[size_t(initialIndex)], "ID");
-        if (id != 1) ownerBase->showBonusPopup(id == 2 ? 1 : id == 3 ? 2 : 3);
+        if (const int kind = rankingparts::bonusKind(id)) ownerBase->showBonusPopup(kind);
     }
 }
 

@@ -88,9 +88,9 @@ void NodeRankingUserPanel::stepFavourites(int step, Ref* sender) {
     Manager::playSE("se_btn_positive", true);
     btnEffect(nodeOf(sender));
     DataUser* user = DataUser::getInstance();
-    user->rankingCharaViewMode = 2;
+    (showsGroup ? user->rankingGroupViewMode : user->rankingCharaViewMode) = 2;
     user->rankingListIndex = step;
-    hideNodes("gotoRankingChara");
+    hideNodes(showsGroup ? "gotoRankingGroup" : "gotoRankingChara");
 }
 
 void NodeRankingUserPanel::onLeft(Ref* sender) { stepFavourites(-1, sender); }
@@ -103,13 +103,17 @@ void NodeRankingUserPanel::onChangeFavorite(Ref* sender) {
     Manager::playSE("se_btn_positive", true);
     btnEffect(nodeOf(sender));
     DataUser* user = DataUser::getInstance();
-    Record row = user->userGirlInfo_get(user->rankingGirlId);
-    if (intOf(row, "GIRL_ID") == 0) {
-        row["GIRL_ID"] = user->rankingGirlId;
+    const char* key = showsGroup ? "GROUP_ID" : "GIRL_ID";
+    int& shown = showsGroup ? user->rankingGroupId : user->rankingGirlId;
+    Record row = showsGroup ? user->userGroupInfo_get(shown) : user->userGirlInfo_get(shown);
+    if (intOf(row, key) == 0) {
+        row[key] = shown;
         row["FAVORITE"] = 0;
     }
     const bool adding = intOf(row, "FAVORITE") == 0;
-    if (adding && int(user->userGirlInfo_get_is_favorite().size()) >= kFavoriteLimit) {
+    const size_t marked =
+        showsGroup ? user->userGroupInfo_get_is_favorite().size() : user->userGirlInfo_get_is_favorite().size();
+    if (adding && int(marked) >= kFavoriteLimit) {
         char message[512];
         std::snprintf(message, sizeof message,
                       "お気に入りの登録条件(%d)に達しているため、これ以上お気に入りに登録できません。\n"
@@ -120,14 +124,18 @@ void NodeRankingUserPanel::onChangeFavorite(Ref* sender) {
                                   {"positiveSelector", ""}});
         return;
     }
-    if (Node* menu = contentLayer ? contentLayer->getChildByTag(kFavoriteMenuTag) : nullptr)
+    Node* holder = favoriteParent ? favoriteParent : contentLayer;
+    if (Node* menu = holder ? holder->getChildByTag(kFavoriteMenuTag) : nullptr)
         setPictures(dynamic_cast<MenuItemImage*>(menu->getChildByTag(1)), adding ? kFavoriteOn : kFavoriteOff);
     row["FAVORITE"] = adding ? 1 : 0;
-    user->userGirlInfo_insert(row);
-    if (user->rankingCharaViewMode == 2) {
-        user->rankingGirlId = -1;
+    if (showsGroup)
+        user->userGroupInfo_insert(row);
+    else
+        user->userGirlInfo_insert(row);
+    if ((showsGroup ? user->rankingGroupViewMode : user->rankingCharaViewMode) == 2) {
+        shown = -1;
         user->rankingPage = 1;
-        hideNodes("gotoRankingChara");
+        hideNodes(showsGroup ? "gotoRankingGroup" : "gotoRankingChara");
     }
 }
 

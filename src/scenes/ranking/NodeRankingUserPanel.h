@@ -25,8 +25,9 @@ public:
 
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
-    void setListData();
-    void setUpList();
+    // The weekly and monthly panels build their own list.
+    virtual void setListData();
+    virtual void setUpList();
     // The list of the sender's tag, when it is not the one shown.
     void onShowChange(engine::Ref* sender);
     // listTab := mode, DataUser::rankingListIndex := 0, the tab pictures, the list rebuilt.
@@ -50,6 +51,11 @@ public:
     bool soundEnable = false;
 
 protected:
+    // The group panels step through and mark favourite groups (DataUser::rankingGroupViewMode,
+    // rankingGroupId, userGroupInfo, "gotoRankingGroup") where the others use the idols'.
+    bool showsGroup = false;
+    // Where the favourite menu (kFavoriteMenuTag) lies; contentLayer when null.
+    engine::Node* favoriteParent = nullptr;
     // The dimmed (transparent) layer that swallows every touch at priority -1, with contentLayer.
     void addBlockingLayers();
     // The two list switches (tags 1 and 2) in menus of their own, bound to onShowChange.

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "framework/BaseNode.h"
 #include "app/Manager.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
+#include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -110,6 +113,92 @@ Label* idolNameLabel(const std::string& name) {
     label = make(14);
     label->setDimensions(100, 50);
     return label;
+}
+
+void setDimmed(BaseNode* panel, LayerColor*& dimLayer, bool visible) {
+    if (visible && !dimLayer) {
+        dimLayer = LayerColor::create(Color4B(30, 30, 30, 170), panel->visibleSize.width, panel->visibleSize.height);
+        panel->addChild(dimLayer, 0);
+    } else if (!visible && dimLayer) {
+        dimLayer->removeFromParent();
+        dimLayer = nullptr;
+    }
+}
+
+int stepFavourite(const RecordList& favourites, const char* key, int shown) {
+    DataUser* user = DataUser::getInstance();
+    const int count = int(favourites.size());
+    if (count == 0) return shown;
+    if (shown < 1) {
+        user->rankingPage = 1;
+        return records::intOf(favourites[0], key);
+    }
+    for (int k = 0; k < count; ++k) {
+        if (records::intOf(favourites[size_t(k)], key) != shown) continue;
+        if (user->rankingListIndex == 1) {
+            const bool wrap = k == count - 1;
+            user->rankingPage = wrap ? 1 : user->rankingPage + 1;
+            return records::intOf(favourites[size_t(wrap ? 0 : k + 1)], key);
+        }
+        if (user->rankingListIndex == -1) {
+            const bool wrap = k == 0;
+            user->rankingPage = wrap ? count : user->rankingPage - 1;
+            return records::intOf(favourites[size_t(wrap ? count - 1 : k - 1)], key);
+        }
+        return shown;
+    }
+    return shown;
+}
+
+void dropHiddenFavourites() {
+    DataUser* user = DataUser::getInstance();
+    const RecordList favourites = user->userGirlInfo_get_is_favorite();
+    if (favourites.empty()) return;
+    userdb::Batch batch;
+    for (const Record& girl : DataMaster::getInstance()->getGirlListOrdebyInitial()) {
+        if (records::intOf(girl, "IGNORE_ALBUM") != 1) continue;
+        for (Record row : favourites) {
+            if (records::intOf(row, "GIRL_ID") != records::intOf(girl, "ID")) continue;
+            row["FAVORITE"] = 0;
+            user->userGirlInfo_insert(row);
+        }
+    }
+    batch.commit();
+}
+
+std::string iconPath(bool group, int id) {
+    const char* folder = group ? "image/chara/icon/info_pic/group/img_group" : "image/chara/icon/info_pic/idol/img_idol";
+    const std::string path = Manager::getPathServerImage(folder + std::to_string(id) + ".png");
+    if (FileUtils::getInstance()->isFileExist(path)) return path;
+    return std::string(folder) + "0.png";
+}
+
+Sprite* iconSprite(bool group, int id, float width) {
+    Sprite* icon = pictureOrEmpty(iconPath(group, id));
+    const float shown = icon->getContentSize().width;
+    if (shown > 0.0f) icon->setScale(width / shown);
+    icon->setName("icon");
+    return icon;
+}
+
+void confirmFriendRequest(Base* scene, BaseNode* first, BaseNode* second) {
+    if (first) {
+        if (first->isVisible()) first->eventFromView("endRequest", nullptr);
+    } else if (second && second->isVisible()) {
+        second->eventFromView("endRequest", nullptr);
+    }
+    scene->showPopup({{"type", 0},
+                      {"title", "フレンド申請"},
+                      {"message", "フレンド申請が完了しました"},
+                      {"positiveSelector", ""},
+                      {"positiveBtnTitle", "OK"}});
+}
+
+int bonusKind(int rankingId) {
+    if (rankingId == 1) return 0;
+    if (rankingId == 2) return 1;
+    if (rankingId == 3) return 2;
+    return 3;
 }
 
 }  // namespace rankingparts

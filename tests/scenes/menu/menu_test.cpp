@@ -16,6 +16,7 @@
 #include "platform/Menu.h"
 #include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/menu/MenuPageStandIns.h"
+#include "scenes/menu/NodeGameMenuAlbum.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "support/ServedPlayerFixture.h"
@@ -90,7 +91,7 @@ protected:
 TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
     struct Case {
         int sceneId;
-        const char* opened;  // the stand-in created, "" for none
+        const char* opened;  // the page opened, "" for none
         bool headerHidden;
     } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "NodeGameMenuItemList", true}};
     for (const Case& c : cases) {
@@ -104,6 +105,7 @@ TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
         std::vector<std::string> pages;
         for (const std::string& name : StandInPanel::created())
             if (name.rfind("NodeGameMenu", 0) == 0) pages.push_back(name);
+        if (scene->settingsPanel) pages.push_back("NodeGameMenuSettings");
         EXPECT_EQ(pages, expected);
         EXPECT_EQ(scene->menuBusy, c.headerHidden);
     }
@@ -148,22 +150,23 @@ TEST_F(MenuTest, TheIdolPickerLayerOpensOnceAndItsCloseTellsTheAlbum) {
     EXPECT_EQ(layer->getLocalZOrder(), 999999999);
     scene->showGirlSearchPopup();
     EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), layer);
+    du()->albumFilterPickedGirlId = 5;  // as a pick leaves it
     scene->eventFromView("closeGirlSearchPopup", nullptr);
     EXPECT_EQ(scene->getChildByTag(GameMenuTopScene::kGirlSearchTag), nullptr);
-    EXPECT_EQ(scene->albumPanel->receivedEvents, (std::vector<std::string>{"onSetSearchGirl"}));
+    EXPECT_EQ(scene->albumPanel->pendingFilterCharaId, 5) << "the album got \"onSetSearchGirl\"";
 }
 
 TEST_F(MenuTest, PageEventsReachOnlyTheOpenPage) {
     GameMenuTopScene* scene = enterMenu();
-    scene->eventFromView("onGotoCheckPlay", nullptr);  // no page open: nothing happens
+    scene->eventFromView("cancelGetResMusic", nullptr);  // no page open: nothing happens
+    EXPECT_FALSE(scene->isPopupOpen);
     tapMenu(scene, 3);
     ASSERT_NE(scene->settingsPanel, nullptr);
-    for (const char* event : {"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic", "cancelGetResMusic",
-                              "onRequestResourceComplete", "onStaminaRecoveredByItem"})
-        scene->eventFromView(event, nullptr);
-    EXPECT_EQ(scene->settingsPanel->receivedEvents,
-              (std::vector<std::string>{"onGotoCheckPlay", "onGetResMusicSizeComplete", "onGetResMusic",
-                                        "cancelGetResMusic", "onRequestResourceComplete"}));
+    scene->eventFromView("onStaminaRecoveredByItem", nullptr);
+    EXPECT_FALSE(scene->isPopupOpen);
+    scene->eventFromView("cancelGetResMusic", nullptr);  // the live settings' refusal notice
+    EXPECT_EQ(popupText(scene, "message"), "ライブをプレイする場合は\n楽曲をダウンロードする必要があります");
+    scene->closePopup();
     tapMenu(scene, 5);  // the page is still open: no profile
     EXPECT_FALSE(scene->isProfileOpen);
 }

@@ -1,9 +1,10 @@
 // The other menu on the development server: tools/devserver/menu.script reaches it from the home's
-// column menu, takes the follow reward and goes home again; the server checks the hand-over and
-// backup bodies.
+// column menu, takes the follow reward and goes home again; album.script sorts the album there;
+// the server checks the hand-over and backup bodies.
 #include <gtest/gtest.h>
 
 #include "DevServerFixture.h"
+#include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 
 namespace {
@@ -14,6 +15,13 @@ TEST_F(MenuServerTest, TheScriptReachesTheMenuFromTheHomeAndTakesTheFollowReward
     EXPECT_EQ(runScript("menu.script", {"Top", "GameMenuTopScene"}),
               (std::vector<std::string>{"Top", "GameMenuTopScene", "Top"}));
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'TWITTER' AND EVENT_ID = '1'"), 1);
+}
+
+TEST_F(MenuServerTest, TheAlbumScriptSortsTheAlbumByAttributeAndGoesHome) {
+    DataUser::getInstance()->albumSortType = 0;
+    EXPECT_EQ(runScript("album.script", {"Top", "GameMenuTopScene"}),
+              (std::vector<std::string>{"Top", "GameMenuTopScene", "Top"}));
+    EXPECT_EQ(DataUser::getInstance()->albumSortType, 1) << "the pop-up's attribute key was decided";
 }
 
 TEST_F(MenuServerTest, UploadsAreCheckedAndTheCodesDiffer) {

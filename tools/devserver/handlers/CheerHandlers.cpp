@@ -28,12 +28,12 @@ bool validTotal(const json& body) {
     if (!body.contains("pgids") || !body["pgids"].is_array()) return false;
     for (const json& id : body["pgids"])
         if (!id.is_number_integer()) return false;
-    return numberOf(body["eventid"]) >= 1;
+    return numberOf(body["eventid"]) >= 0;  // 0: the weekly and monthly rankings
 }
 
 bool validIdol(const json& body) {
     return quotedNumbers(body, {"eventid", "girlid", "point"}) && quotedNumbers(body, kPlayerFields) &&
-           numberOf(body["eventid"]) >= 1 && numberOf(body["girlid"]) >= 1;
+           numberOf(body["eventid"]) >= 0 && numberOf(body["girlid"]) >= 1;
 }
 
 // The top players of a ranking: three development players with falling points.
@@ -44,7 +44,7 @@ json topPlayers(long long best) {
                         {"userid", std::to_string(90000001 + i)}, {"username", "開発プレイヤー" + std::to_string(i + 1)},
                         {"userrank", 50 - i},      {"plateid", 0}, {"p_eventid", 0}, {"p_girlid", 0},
                         {"p_ranknum", 0},          {"p_plateid", 0}, {"lcharaid", 1001 + i}, {"lcharalv", 10},
-                        {"lcharastatus", 0}});
+                        {"lcharastatus", 0}, {"totaleventpoint", best - 100 * i}});
     }
     return rows;
 }
@@ -87,6 +87,16 @@ json summaryReply(const json& body) {
         mine.push_back({{"ei", event}, {"gi", girl}, {"tp", total}, {"up", own}, {"rk", own > 0 ? 5 : 0},
                         {"st", 1 + total / 300}});
     }
+    if (numberOf(body["eventid"]) == 0) {
+        // The weekly and monthly rankings: the week's top idols ("list"), last month's ("events")
+        // and this month's top groups ("userpoints").
+        for (int place = 1; place <= 3; ++place) {
+            idols.push_back({{"ranking", place}, {"charaid", place}, {"groupid", 1}, {"totaleventpoint", 4000 - 500 * place}});
+            events.push_back({{"ranking", place}, {"charaid", place + 3}, {"groupid", 1}, {"totaleventpoint", 9000 - 700 * place}});
+        }
+        for (int place = 1; place <= 2; ++place)
+            mine.push_back({{"ranking", place}, {"groupid", place}, {"totaleventpoint", 20000 - 3000 * place}});
+    }
     return {{"status", "OK"}, {"events", events}, {"totalpoints", totals}, {"list", idols}, {"userpoints", mine}};
 }
 
@@ -117,8 +127,15 @@ void addCheerHandlers(DevServer& server) {
             idols.push_back({{"gid", girl}, {"up", own}, {"tp", total}, {"st", 1 + total / 300}, {"bs", 0}});
         }
         json reply = {{"status", "OK"}, {"ei", eventId},           {"bs", 0},      {"up", own},
-                      {"listself", json::array()}, {"listtop", topPlayers(5000)}, {"userpoints", idols}};
+                      {"listself", json::array()}, {"listtop", topPlayers(5000)}, {"userpoints", idols},
+                      {"mgrank", 2}, {"mgpoint", 14000}, {"mupoint", own}};
         return testsupport::ScriptedReply::json(reply.dump());
+    });
+    // The windows of the weekly and monthly rankings on the web pages' host: rows 1 to 3, open.
+    server.loopback().onRequest("/web/ranking_show.php", [](const testsupport::ReceivedRequest&) {
+        json rows = json::array();
+        for (int id = 1; id <= 3; ++id) rows.push_back({{"id", id}, {"start", 1}, {"end", 1}});
+        return testsupport::ScriptedReply::json(json{{"openList", rows}}.dump());
     });
     server.loopback().onRequest("/api/v1/cheers/rankingidol/", [](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
@@ -126,7 +143,9 @@ void addCheerHandlers(DevServer& server) {
         const long long own = numberOf(body["point"]);
         json reply = {{"status", "OK"},  {"ei", numberOf(body["eventid"])}, {"gi", numberOf(body["girlid"])},
                       {"tp", 450 + own}, {"vp", 450 + own}, {"up", own}, {"st", 3}, {"bs", 0},
-                      {"listself", json::array()}, {"listtop", topPlayers(900)}};
+                      {"listself", json::array()}, {"listtop", topPlayers(900)},
+                      {"wcrank", 3}, {"wcpoint", 2500}, {"wupoint", own}, {"mcrank", 7}, {"mcpoint", 6100},
+                      {"mupoint", own}};
         return testsupport::ScriptedReply::json(reply.dump());
     });
 }
