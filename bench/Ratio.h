@@ -1,7 +1,8 @@
 // Figures kept as ratios against a baseline measured in the same run: the subject and its baseline
 // are timed in alternation, one round each per benchmark iteration, and a figure is the ratio of
 // their median round times. Rounds are timed in the thread's CPU time (page faults included), so
-// other work on a shared machine does not stretch one side more than the other.
+// other work on a shared machine does not stretch one side more than the other; work that crosses
+// threads (a worker's round trip) is timed on the monotonic clock instead (Rounds(CLOCK_MONOTONIC)).
 #pragma once
 
 #include <time.h>
@@ -14,6 +15,8 @@ namespace ratio {
 // Round times of one measured step.
 class Rounds {
 public:
+    explicit Rounds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) : clock_(clock) {}
+
     // Times one call of f.
     template <typename F>
     void time(F&& f) {
@@ -31,12 +34,13 @@ public:
     double medianUs() const { return median() * 1e6; }
 
 private:
-    static double now() {
+    double now() const {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(clock_, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     }
 
+    clockid_t clock_;
     std::vector<double> seconds_;
 };
 

@@ -208,10 +208,13 @@ public:
     // diamond shortage pop-up. A status write that fails spends nothing.
     void showMemberUpPopup();
     void closeMemberUpPopup();
-    // The member-cap button of a screen: "既にメンバー数の\n上限は最大です。" from a cap of 990 on, the
-    // diamond shortage question (type 5, "上限開放", yes sends "onJewel") below 20 diamonds, else
+    // The member-cap button of a screen: the limit step (checkMemberLimit), then the diamond
+    // shortage question (type 5, "上限開放", yes sends "onJewel") below 20 diamonds, else
     // showMemberUpPopup.
     void checkMemberUp();
+    // The limit step of every member-cap raise: from a cap of 990 on, the notice "上限開放" /
+    // "既にメンバー数の\n上限は最大です。" (type 0, no event) and true; below it nothing and false.
+    bool checkMemberLimit();
     // The data-driven question "ダイヤが足りません。\n購入しますか？" (type 5) under the title; its yes
     // sends "onJewel".
     void showNotEnoughDiamondsPopup(const std::string& title);

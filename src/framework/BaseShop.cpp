@@ -105,15 +105,20 @@ void Base::raiseMemberCap(const char* what, const std::function<void()>& spend, 
     showPopup({{"type", 0}, {"title", "上限開放"}, {"message", message}, {"positiveSelector", event}});
 }
 
-void Base::checkMemberUp() {
+bool Base::checkMemberLimit() {
     const int cap = intOf(DataUser::getInstance()->userInfo_get(), "USER_CARD_MAX");
-    if (cap > 989) {
-        showPopup({{"type", 0},
-                   {"title", "上限開放"},
-                   {"message", "既にメンバー数の\n上限は最大です。"},
-                   {"positiveSelector", ""},
-                   {"positiveBtnTitle", "OK"}});
-    } else if (allDiamonds() < kMemberUpPrice) {
+    if (cap < 990) return false;
+    showPopup({{"type", 0},
+               {"title", "上限開放"},
+               {"message", "既にメンバー数の\n上限は最大です。"},
+               {"positiveSelector", ""},
+               {"positiveBtnTitle", "OK"}});
+    return true;
+}
+
+void Base::checkMemberUp() {
+    if (checkMemberLimit()) return;
+    if (allDiamonds() < kMemberUpPrice) {
         showNotEnoughDiamondsPopup("上限開放");
     } else {
         showMemberUpPopup();

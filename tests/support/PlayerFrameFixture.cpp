@@ -105,13 +105,18 @@ void PlayerFrameTest::writeButton(const std::string& name, int width, int height
 
 bool PlayerFrameTest::tapPicture(const std::string& picture) { return tapPicture(picture, layer); }
 
-bool PlayerFrameTest::tapPicture(const std::string& picture, engine::Node* root) {
-    step(10);  // the pop-in has run
+engine::MenuItemSprite* PlayerFrameTest::itemDrawnWith(const std::string& picture, engine::Node* root) {
     engine::MenuItemSprite* found = nullptr;
     eachUnder<engine::MenuItemSprite>(root, [&](engine::MenuItemSprite* item) {
         auto* normal = dynamic_cast<engine::Sprite*>(item->getNormalImage());
         if (!found && item->isVisible() && normal && normal->getResourceName() == picture) found = item;
     });
+    return found;
+}
+
+bool PlayerFrameTest::tapPicture(const std::string& picture, engine::Node* root) {
+    step(10);  // the pop-in has run
+    engine::MenuItemSprite* found = itemDrawnWith(picture, root);
     if (!found) return false;
     const engine::Size size = found->getContentSize();
     const engine::Vec2 centre = found->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Label;
+class MenuItemSprite;
 class Node;
 }  // namespace engine
 
@@ -46,6 +47,8 @@ protected:
     void giveSubItem(int id, int count);
     // A picture of that size in the packaged assets and in the downloaded resources.
     void writeButton(const std::string& name, int width = 80, int height = 60);
+    // The first visible item under root whose normal picture is the file, or null.
+    static engine::MenuItemSprite* itemDrawnWith(const std::string& picture, engine::Node* root);
     // Runs the pop-in and taps the centre of the first item drawn from the picture (false when
     // there is none on the screen).
     bool tapPicture(const std::string& picture);

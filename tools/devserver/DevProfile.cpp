@@ -62,6 +62,10 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
         user->setUserStatus();
         user->userCandyLog_push("DEVELOPMENT", "", 0, kDevelopmentDiamonds);
         user->addItem(2, kDevelopmentDiamonds);
+        // Three days in a row at some time: the panel missions' login task is ready to receive.
+        Record info = user->userInfo_get();
+        info["LOGIN_CONTINUE_COUNT_MAX"] = 3;
+        user->userInfo_update(info);
         if (!batch.commit()) {
             error = "the development diamonds could not be stored";
             return false;

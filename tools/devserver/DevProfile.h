@@ -4,8 +4,9 @@
 // steps, the first-run settings by the splash's own steps, then what the end of the tutorial and
 // the database run leave (the step flags, the repair flags), a "resource/version.json" at the
 // development server's resource version, the downloaded cue sheet of every song of the content,
-// the data-saving prompt turned off, and 10000 free diamonds, so that a kept profile refills its
-// stamina on the road for hundreds of runs.
+// the data-saving prompt turned off, a best login streak of three days (the panel missions'
+// login task is ready) and 10000 free diamonds, so that a kept profile refills its stamina on the
+// road for hundreds of runs.
 #pragma once
 
 #include <string>

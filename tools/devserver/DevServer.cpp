@@ -19,6 +19,9 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addExchangeEventHandlers(*this);
     addCoopHandlers(*this);
     addMenuHandlers(*this);
+    addUserLogHandlers(*this);
+    addResourceSizeHandlers(*this);
+    addChartMakerHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

@@ -80,6 +80,9 @@ void addTeamScoreEventHandlers(DevServer& server);
 void addExchangeEventHandlers(DevServer& server);
 void addCoopHandlers(DevServer& server);
 void addMenuHandlers(DevServer& server);
+void addUserLogHandlers(DevServer& server);
+void addResourceSizeHandlers(DevServer& server);
+void addChartMakerHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

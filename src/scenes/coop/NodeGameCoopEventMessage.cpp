@@ -75,8 +75,10 @@ void NodeGameCoopEventMessage::onEnter() {
     setUp_ = true;
     initValues();
     setUpUi();
+    setUpList();
     if (entered()) {
         boardState = 2;
+        onModifyListFromMode(listMode);
         setUpData();
     } else {
         boardState = 1;
@@ -126,10 +128,11 @@ void NodeGameCoopEventMessage::initValues() {
             });
     }
     addressees = {{{"username", "全員"}, {"userid", "0"}}};
-    const std::string ownId = textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+    // The player's id is read once: every row compares it, and each read opens the database.
+    ownUserId = textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
     if (intOf(status, "started") != 0) {
         for (const Record& member : roomMembers) {
-            if (textOf(member, "userid") == ownId || intOf(member, "team_id") != intOf(status, "team_id")) continue;
+            if (textOf(member, "userid") == ownUserId || intOf(member, "team_id") != intOf(status, "team_id")) continue;
             addressees.push_back({{"username", textOf(member, "username")}, {"userid", textOf(member, "userid")}});
         }
     }
@@ -169,12 +172,6 @@ void NodeGameCoopEventMessage::setListData(const Record& message) {
     MainThread::post([self, message] {
         if (NodeGameCoopEventMessage* panel = self.get()) panel->setListDataDo(message);
     });
-}
-
-void NodeGameCoopEventMessage::setListDataDo(const Record& message) {
-    if (boardState != 2) return;
-    receivedMessages.push_back(message);
-    if (ownerBase) ownerBase->eventParamFromView("onSetMessageList", message);
 }
 
 void NodeGameCoopEventMessage::stopListening() {

@@ -8,10 +8,17 @@
 // event listener goes, and the store's listener is detached).
 //
 // The composer (NodeGameCoopEventMessageComposer.cpp) sends one prepared text (fixed messages of
-// TYPE 2) to the whole team or to one member of the own team. The board's lists and tabs are not
-// built in this form.
+// TYPE 2) to the whole team or to one member of the own team.
+//
+// The lists (NodeGameCoopEventMessageLists.cpp): four scrolling lists, one shown at a time: 0 the
+// notice, 1 the players' messages (kind 999), 2 the automatic ones (every other kind), 3 all. Two
+// tabs switch the players' and the automatic messages on and off; the choice is kept in
+// "COOP_EVENT_MESSAGE_SHOW" while the battle runs. Every received message becomes a row at the
+// bottom of each view it belongs to (older rows move up) with its balloon or text, the sender's
+// name, leader card and the message's age, renewed every minute.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "data/Record.h"
@@ -23,6 +30,9 @@ class Label;
 class MenuItemImage;
 class Node;
 class Sprite;
+namespace ui {
+class ScrollView;
+}  // namespace ui
 }  // namespace engine
 
 class NodeCommonACScrollList;
@@ -60,6 +70,22 @@ public:
     // The entry a choice position designates (count - 1 - position), or -1.
     static int entryOf(int position, size_t count);
 
+    // ---- the lists (NodeGameCoopEventMessageLists.cpp) ----
+    static constexpr float kRowWidth = 440.0f;
+    static constexpr float kRowHeight = 70.0f;
+    static constexpr float kListWidth = 470.0f;
+    static constexpr float kAgeRefresh = 60.0f;
+    void setUpList();
+    // The tab pictures of the mode, and the mode's list shown (0 the notice; outside 0 to 3 all).
+    void onModifyListFromMode(int mode);
+    // Tab 1 (tag 1) switches the players' messages, tab 2 the automatic ones; the last kind
+    // shown stays on.
+    void onModifyList(engine::Ref* sender);
+    // The list a mode shows.
+    static int listOfMode(int mode);
+    // " <age>前" of a message sent at `sent` ("%d時間%d分" from an hour on, else "%d分").
+    static std::string ageText(int sent);
+
     // ---- members ----
     RecordList receivedMessages;
     bool firstLoadDone = false;
@@ -67,6 +93,7 @@ public:
     RecordList roomMembers;
     Record membersById;
     std::string teamKey;
+    std::string ownUserId;
     bool sending = false;
     int boardState = 1;
     RecordList preparedTexts;
@@ -75,6 +102,12 @@ public:
     int chosenAddresseePosition = 0;
     int listMode = 3;
     int phase = -1;
+    std::array<engine::ui::ScrollView*, 4> lists{};
+    std::array<engine::Node*, 4> listContents{};
+    std::array<int, 4> rowCounts{};
+    float listHeight = 430.0f;
+    float contentHeight = 0.0f;
+    engine::MenuItemImage* tabButtons[2] = {nullptr, nullptr};
     engine::Node* container = nullptr;
     engine::Sprite* addresseeFrame = nullptr;
     engine::Sprite* messageFrame = nullptr;
@@ -91,6 +124,9 @@ private:
     void tintSendButton();
     void resetComposer();
     void stopListening();
+    void addTabs();
+    void addNotice();
+    void addRow(int view, const Record& message);
     engine::EventListenerCustom* receiveListener_ = nullptr;
     bool setUp_ = false;
 };

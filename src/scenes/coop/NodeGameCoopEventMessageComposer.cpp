@@ -57,6 +57,7 @@ void NodeGameCoopEventMessage::setUpUi() {
     container = Node::create();
     layer->addChild(container);
     rightNodes.push_back(container);
+    if (entered()) addTabs();
     if (entered() && phase != -1) {
         const std::string framePicture = picture("image/event/coop/btn_teamvs_message.png");
         auto addFrame = [this, &framePicture](float y, const std::string& name, void (NodeGameCoopEventMessage::*handler)(Ref*),
@@ -75,16 +76,16 @@ void NodeGameCoopEventMessage::setUpUi() {
             label = composerLabel(frame, text);
             return frame;
         };
-        addresseeFrame = addFrame(120, "btn_to", &NodeGameCoopEventMessage::onShowAcList4To, "全員", addresseeLabel);
+        addresseeFrame = addFrame(95, "btn_to", &NodeGameCoopEventMessage::onShowAcList4To, "全員", addresseeLabel);
         messageFrame =
-            addFrame(60, "btn_message", &NodeGameCoopEventMessage::onShowAcList4Message, "メッセージ内容", messageLabel);
+            addFrame(45, "btn_message", &NodeGameCoopEventMessage::onShowAcList4Message, "メッセージ内容", messageLabel);
         const std::string send = picture("image/event/coop/btn_messagesend.png");
         sendButton = MenuItemImage::create(send, send, [this](Ref* sender) { sendMessage(sender); });
         if (sendButton) {
             sendButton->setName("btn_messagesend");
             sendButton->setColor(kCannotSend);
             Menu* menu = Menu::create(sendButton, nullptr);
-            menu->setPosition(1070, 90);
+            menu->setPosition(1070, 70);
             container->addChild(menu, 2);
         }
     }

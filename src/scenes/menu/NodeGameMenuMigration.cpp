@@ -1,6 +1,7 @@
 #include "scenes/menu/NodeGameMenuMigration.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -64,6 +65,7 @@ void NodeGameMenuMigrationPage::addFrame(bool withBackButton) {
     if (withBackButton) {
         auto* back = MenuItemImage::create("image/system/btn_back.png", "image/system/btn_back.png",
                                            [this](Ref* sender) { onBack(sender); });
+        back->setName("btn_back");
         Menu* menu = Menu::createWithItem(back);
         menu->setPosition(50, h - 43);
         layer->addChild(menu, 3);
@@ -84,6 +86,7 @@ Sprite* NodeGameMenuMigrationPage::addPicture(const std::string& picture, const 
 void NodeGameMenuMigrationPage::addButton(const std::string& picture, const Vec2& position,
                                           std::function<void(Ref*)> onTap) {
     auto* item = MenuItemImage::create(picture, picture, std::move(onTap));
+    item->setName(std::filesystem::path(picture).stem().string());  // "btn_hakkou": scripts tap it by name
     Menu* menu = Menu::createWithItem(item);
     menu->setPosition(position);
     contentLayer->addChild(menu, 3);
@@ -121,6 +124,7 @@ void NodeGameMenuMigrationPage::addCodeContent(const std::string& picture) {
 
     auto* copy = MenuItemImage::create("image/migration/btn_copy.png", "image/migration/btn_copy.png",
                                        [this](Ref* sender) { onCopy(sender); });
+    copy->setName("btn_copy");
     Menu* copyMenu = Menu::createWithItem(copy);
     copyMenu->setPosition(size.width / 2, 53);
     frame->addChild(copyMenu);

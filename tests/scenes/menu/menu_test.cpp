@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MenuFixture.h"
 #include "app/AppData.h"
 #include "app/AppPlatform.h"
 #include "app/BuildConfig.h"
@@ -15,11 +16,10 @@
 #include "platform/Clock.h"
 #include "platform/Menu.h"
 #include "scenes/menu/GameMenuTopScene.h"
-#include "scenes/menu/MenuPageStandIns.h"
 #include "scenes/menu/NodeGameMenuAlbum.h"
+#include "scenes/menu/NodeGameMenuItemList.h"
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuTop.h"
-#include "support/ServedPlayerFixture.h"
 #include "support/TimeHelpers.h"
 #include "widgets/StandInPanel.h"
 
@@ -27,40 +27,13 @@ using testsupport::localAt;
 
 namespace {
 
+using menutest::launches;
+
 constexpr const char* kSend = "/api/v1/user/send/";
 constexpr const char* kBackup = "/api/v1/user/backup/";
 
-// The nativeLaunch calls of a command: their texts joined by "|".
-std::vector<std::string> launches(const std::string& command) {
-    std::vector<std::string> out;
-    for (const auto& call : engine::ActivityBridge::calls()) {
-        if (call.method != "nativeLaunch" || call.args.empty() || call.args[0].asString() != command) continue;
-        std::string joined;
-        for (size_t i = 1; i < call.args.size(); ++i) joined += (i > 1 ? "|" : "") + call.args[i].asString();
-        out.push_back(joined);
-    }
-    return out;
-}
-
-class MenuTest : public testsupport::ServedPlayerTest {
+class MenuTest : public menutest::MenuSceneTest {
 protected:
-    void SetUp() override {
-        ServedPlayerTest::SetUp();
-        engine::ActivityBridge::reset();
-        StandInPanel::created().clear();
-        writeButton("image/another/popup_1.png", 1000, 560);
-        for (int i = 1; i <= 11; ++i) writeButton("image/another/btn_menu" + std::to_string(i) + ".png");
-    }
-
-    GameMenuTopScene* enterMenu(int sceneId = 230) {
-        Manager::gotoScene(sceneId);
-        step(1);
-        EXPECT_TRUE(runUntil([] { return menu() != nullptr; }));
-        step(2);
-        return menu();
-    }
-    static GameMenuTopScene* menu() { return dynamic_cast<GameMenuTopScene*>(SceneRegistry::runningMainLayer()); }
-
     // The menu buttons of the home panel by tag, with their places in the frame.
     static std::map<int, engine::Vec2> gridButtons(NodeGameMenuTop* home) {
         std::map<int, engine::Vec2> out;
@@ -71,10 +44,6 @@ protected:
             if (item->getName().rfind("btn_menu", 0) == 0) out[item->getTag()] = menuNode->getPosition();
         }
         return out;
-    }
-    static void tapMenu(GameMenuTopScene* scene, int tag) {
-        scene->homePanel->setTag(tag);
-        scene->eventFromView("onMenu", scene->homePanel);
     }
     void addShare(time_t at) {
         ASSERT_TRUE(du()->userPresent_insert({{"EVENT", "TWITTER"}, {"EVENT_ID", "2"}, {"TITLE", "t"}, {"MESSAGE", "m"},
@@ -93,7 +62,7 @@ TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
         int sceneId;
         const char* opened;  // the page opened, "" for none
         bool headerHidden;
-    } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "NodeGameMenuItemList", true}};
+    } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sceneId);
         StandInPanel::created().clear();
@@ -108,6 +77,17 @@ TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
         if (scene->settingsPanel) pages.push_back("NodeGameMenuSettings");
         EXPECT_EQ(pages, expected);
         EXPECT_EQ(scene->menuBusy, c.headerHidden);
+        EXPECT_EQ(scene->itemListPanel != nullptr, c.sceneId == 237);
+    }
+}
+
+TEST_F(MenuTest, EachSceneIdSetsTheSubModeTheHomePanelReads) {
+    for (auto [sceneId, subMode] : {std::pair{230, 0}, {234, 4}, {236, 6}, {237, 11}}) {
+        du()->sceneSubMode = -1;
+        Manager::gotoScene(sceneId);
+        EXPECT_EQ(du()->sceneSubMode, subMode) << sceneId;
+        step(4);
+        EXPECT_EQ(du()->sceneSubMode, 0) << sceneId;
     }
 }
 
@@ -127,7 +107,7 @@ TEST_F(MenuTest, OnlyOnePageOpensAtATimeAndItsBackEventFreesTheMenu) {
     ASSERT_NE(scene->itemListPanel, nullptr);
     tapMenu(scene, 2);
     EXPECT_EQ(scene->albumPanel, nullptr);
-    scene->itemListPanel->close();  // "backToTopFromItemList"
+    scene->itemListPanel->eventFromView("backToTopFromItemList", nullptr);  // the end of its slide-out
     EXPECT_EQ(scene->itemListPanel, nullptr);
     EXPECT_FALSE(scene->menuBusy);
     tapMenu(scene, 2);

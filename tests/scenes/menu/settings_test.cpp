@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "MenuFixture.h"
 #include "app/AppData.h"
 #include "app/AppDelegate.h"
 #include "app/Manager.h"
@@ -78,11 +79,10 @@ constexpr const char* kLiveKeys[] = {
     "userLiveNodeSpeedMother", "userLiveIconDesign",      "isLiveSeDisable",         "userLiveTiming",
     "userVolumeGameBgm",       "userVolumeGameSe",        "userVolumeGameVoice"};
 
-class SettingsPageTest : public testsupport::ServedPlayerTest {
+class SettingsPageTest : public menutest::MenuSceneTest {
 protected:
     void SetUp() override {
-        ServedPlayerTest::SetUp();
-        engine::ActivityBridge::reset();
+        MenuSceneTest::SetUp();
         SceneRegistry::setStandIn("GameLiveScene");
         // A fresh install's first-run settings, with their mirrors.
         if (SplashScene* splash = SplashScene::create()) {
@@ -100,14 +100,6 @@ protected:
             writeButton(picture, 40, 40);
     }
 
-    GameMenuTopScene* enterMenu(int sceneId = 230) {
-        Manager::gotoScene(sceneId);
-        step(1);
-        EXPECT_TRUE(runUntil([] { return menu() != nullptr; }));
-        step(2);
-        return menu();
-    }
-    static GameMenuTopScene* menu() { return dynamic_cast<GameMenuTopScene*>(SceneRegistry::runningMainLayer()); }
     // The menu's entry by tag (3 live settings, 4 system settings), past the page's slide-in.
     GameMenuTopScene* open(int tag) {
         GameMenuTopScene* scene = enterMenu();

@@ -297,9 +297,20 @@ TEST_F(MigrationTest, DataGuaranteeNoGivesTheMenuItsButtonsBackAndTheCodeChainRu
     press(menu, "btn_security.png");
     EXPECT_EQ(popupType(title), 3);
     EXPECT_EQ(popupText(title, "title"), "データ保証");
+    // While the question is open the page's own buttons do nothing (pressed past its dimmed layer).
+    const size_t soundsBefore = effects().size();
+    press(menu, "btn_security.png");
+    press(menu, "btn_hakkou.png");
+    EXPECT_EQ(effects().size(), soundsBefore);
+    EXPECT_EQ(title->menuMigrationPanel, menu);
+    EXPECT_EQ(title->menuMigrationConfirmPanel, nullptr);
     pressPopup(title, "negativeSelector");  // "onDataSavingCancel"
     EXPECT_FALSE(menu->isPopupOpen);
     EXPECT_FALSE(AppData::getBool("isServerDataSavingStarted"));
+    press(menu, "btn_security.png");  // the question again
+    EXPECT_EQ(popupText(title, "negativeSelector"), "onDataSavingCancel");
+    pressPopup(title, "negativeSelector");
+    EXPECT_FALSE(menu->isPopupOpen);
 
     press(menu, "btn_hakkou.png");
     EXPECT_EQ(title->menuMigrationPanel, nullptr);
@@ -319,6 +330,32 @@ TEST_F(MigrationTest, DataGuaranteeNoGivesTheMenuItsButtonsBackAndTheCodeChainRu
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, title);
     EXPECT_EQ(AppData::getInt("continueCodeOrgDevice"), 1);
+}
+
+TEST_F(MigrationTest, RefusedUploadFromTheTitleRemovesEveryPageAndKeepsTheEarlierCode) {
+    finishTutorial();
+    markDatabaseDone();
+    DataUser::getInstance()->serverContinueCode = 1;
+    AppData::setString("continueCode", "OLD1");
+    server.replyJson(kSend, R"({"status":"NG_SEND","continueCode":"ZZ99"})");
+    TitleScene* title = enterTitle();
+    title->eventFromView("onGoToMigraion", nullptr);
+    stepSeconds(0.25);
+    ASSERT_NE(title->menuMigrationPanel, nullptr);
+    press(title->menuMigrationPanel, "btn_hakkou.png");
+    ASSERT_NE(title->menuMigrationConfirmPanel, nullptr);
+    stepSeconds(0.25);
+    press(title->menuMigrationConfirmPanel, "btn_ok2_new.png");
+    pressPopup(title, "positiveSelector");  // "onCofirmYes"
+    ASSERT_TRUE(waitRequests(kSend));
+    EXPECT_EQ(popupText(title, "message"), "データの送信に失敗しました。");
+    pressPopup(title, "positiveSelector");  // "onPostUserDataNgSend"
+    EXPECT_EQ(title->menuMigrationPanel, nullptr);
+    EXPECT_EQ(title->menuMigrationConfirmPanel, nullptr);
+    EXPECT_EQ(title->menuMigrationCompletePanel, nullptr);
+    EXPECT_EQ(title->menuMigrationFinishPanel, nullptr);
+    EXPECT_EQ(AppData::getString("continueCode"), "OLD1");
+    EXPECT_EQ(runningName(), "TitleScene");
 }
 
 }  // namespace

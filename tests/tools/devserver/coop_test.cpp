@@ -1,6 +1,6 @@
 // The coop event on the development server: the status and entry bodies the client writes are
 // taken and broken ones refused, and tools/devserver/coop.script reaches the coop screen from the
-// home, enters, is matched and comes home.
+// home, enters, is matched, switches the board's tabs and comes home.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -12,6 +12,7 @@
 
 #include "DevServerFixture.h"
 #include "MainRoad.h"
+#include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
@@ -107,6 +108,7 @@ TEST_F(CoopRoadTest, TheCoopScriptEntersFromTheHomeAndComesBack) {
     EXPECT_GE(std::count(log.begin(), log.end(), "POST /api/v1/coop/status/"), 3);
     const Record row = DataUser::getInstance()->userCoopEventBattleHistory_get(1, 1);
     EXPECT_EQ(records::intOf(row, "STATUS"), 2);
+    EXPECT_EQ(AppData::getInt("COOP_EVENT_MESSAGE_SHOW"), 2);  // the board's tabs: automatic messages only
     DataServer::getInstance()->resetForTesting();
 }
 

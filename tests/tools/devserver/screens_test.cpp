@@ -1,7 +1,7 @@
 // The screens the home opens on the development server, by script as a player would reach them:
 // the present box from the home's present button and back, the panel missions from the home's
 // first banner and home again by the home button, the missions from the second banner, their
-// normal tab and back.
+// normal tab and back; the rewards the content has ready there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "app/SceneRegistry.h"
 #include "framework/Base.h"
 #include "platform/ScriptConsole.h"
+#include "data/user/UserDb.h"
 #include "support/TinyPng.h"
 
 using namespace devservertest;
@@ -67,6 +68,23 @@ TEST_F(ScreensTest, ThePresentBoxAndBothMissionScreensOpenFromTheHome) {
     EXPECT_EQ(runningName(), "Top");
     auto lines = server->logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "POST /api/v1/present/support/"), lines.end());
+}
+
+// The content's ready rewards: the support presents are in the box once the home has run its
+// checks, and the panel missions grant their login task (three days in a row) on opening.
+TEST_F(ScreensTest, TheHomeFilesTheSupportPresentsAndThePanelGrantsItsReadyTask) {
+    AppDelegate delegate;
+    delegate.run();
+    std::string output;
+    EXPECT_TRUE(runFromHome("tapnode Top/5010/0 20\n"
+                            "waitscene GamePanelMissionTopScene\n"
+                            "waitidle 30\n"
+                            "wait 3\n",
+                            output))
+        << output;
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'SUPPORT' AND STATUS = 0"), 2);
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'PANEL_MISSION_1' AND EVENT_ID = '3'"),
+              1);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The cheer rankings of the development content's ranking events: the summary of the events and
 // idols a screen asks for (event 1 of the content has ended and its ranking is fixed: the player
 // placed 12th over the event, and on each idol the player cheered), the total ranking of an event
-// (the featured idols' totals and the top players), the ranking of one idol's cheerers and the
-// friend request sent from a ranking row. The figures are made from the request (the idols it
-// names, the player's own points), so every screen has rows to show; nothing is kept. Bodies are
-// checked as the game server does.
+// (the featured idols' totals and the top players), the ranking of one idol's cheerers, the cheer
+// send after a live, the player's cheer history and the open windows of the weekly and monthly
+// rankings (the friend request sent from a ranking row is with the friend actions). The figures are
+// made from the request (the idols it names, the player's own points) and from the cheers sent in
+// this run, which the server keeps: a cheer sent raises that idol's totals in every ranking and the
+// player's points in the history. Bodies are checked as the game server does.
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -51,15 +58,44 @@ json topPlayers(long long best) {
 
 testsupport::ScriptedReply invalid() { return statusReply(kInvalidInput); }
 
-// The content's ranking event whose ranking is fixed.
+// The content's ranking event whose ranking is fixed, and the one running now (the only one that
+// takes cheers).
 constexpr long long kEndedEvent = 1;
+constexpr long long kRunningEvent = 2;
+
+// The player's cheer points of the run by event and idol, as the sends left them.
+struct Cheers {
+    std::mutex mutex;
+    std::map<std::pair<long long, long long>, long long> points;
+    long long of(long long event, long long girl) const {
+        auto it = points.find({event, girl});
+        return it == points.end() ? 0 : it->second;
+    }
+};
+
+bool validSend(const json& body) {
+    return quotedNumbers(body, {"eventid", "groupid", "charaid", "score", "lcharaid", "lcharalv", "lcharastatus",
+                                "time", "totalpoint"}) &&
+           numberOf(body["charaid"]) >= 1;
+}
+
+bool validUserCheer(const json& body) {
+    if (!quotedNumbers(body, {"eventid", "st", "stl", "withAngel"})) return false;
+    const long long angel = numberOf(body["withAngel"]);
+    return (angel == 0 || angel == 1) && numberOf(body["stl"]) >= numberOf(body["st"]);
+}
+
+// The player's place among an idol's cheerers: 5th with the first points, one place up for every
+// 100 points sent in the run, never above 1st; no place without points.
+long long placeFor(long long points) { return points <= 0 ? 0 : std::max(1LL, 5 - points / 100); }
 
 bool validSummary(const json& body) {
     if (!quotedNumbers(body, {"eventid"})) return false;
     for (const char* list : {"eget", "pglist", "elist"})
         if (!body.contains(list) || !body[list].is_array()) return false;
-    for (const json& entry : body["elist"])
-        if (!entry.is_object() || !entry.contains("eid") || !entry["eid"].is_number_integer()) return false;
+    for (const char* list : {"eget", "elist"})
+        for (const json& entry : body[list])
+            if (!entry.is_object() || !entry.contains("eid") || !entry["eid"].is_number_integer()) return false;
     for (const json& entry : body["pglist"])
         if (!entry.is_object() || !entry.contains("eid") || !entry["eid"].is_number_integer() ||
             !entry.contains("gid") || !entry["gid"].is_number_integer())
@@ -70,7 +106,7 @@ bool validSummary(const json& body) {
 // One summary row per event and per idol asked: an event's total and the player's place in it
 // (fixed for the ended event), each idol's total with the player's place among her cheerers (a
 // place only where the player gave points).
-json summaryReply(const json& body) {
+json summaryReply(const json& body, const Cheers& cheers) {
     json events = json::array(), totals = json::array(), idols = json::array(), mine = json::array();
     for (const json& entry : body["elist"]) {
         const long long event = entry["eid"].get<long long>();
@@ -81,11 +117,12 @@ json summaryReply(const json& body) {
     long long place = 0;
     for (const json& entry : body["pglist"]) {
         const long long event = entry["eid"].get<long long>(), girl = entry["gid"].get<long long>();
-        const long long own = entry.value("up", 0LL);
+        const long long sent = cheers.of(event, girl);
+        const long long own = std::max(entry.value("up", 0LL), sent);
         const long long total = 150 * ++place + own;
         idols.push_back({{"ei", event}, {"gi", girl}, {"tp", total}, {"st", 1 + total / 300}, {"bs", 0}});
-        mine.push_back({{"ei", event}, {"gi", girl}, {"tp", total}, {"up", own}, {"rk", own > 0 ? 5 : 0},
-                        {"st", 1 + total / 300}});
+        mine.push_back({{"ei", event}, {"gi", girl}, {"tp", total}, {"up", own},
+                        {"rk", sent > 0 ? placeFor(sent) : own > 0 ? 5 : 0}, {"st", 1 + total / 300}});
     }
     if (numberOf(body["eventid"]) == 0) {
         // The weekly and monthly rankings: the week's top idols ("list"), last month's ("events")
@@ -103,17 +140,57 @@ json summaryReply(const json& body) {
 }  // namespace
 
 void addCheerHandlers(DevServer& server) {
-    server.loopback().onRequest("/api/v1/cheers/rankingsummary/", [](const testsupport::ReceivedRequest& request) {
+    auto cheers = std::make_shared<Cheers>();
+    server.loopback().onRequest("/api/v1/cheers/rankingsummary/", [cheers](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!validSummary(body)) return invalid();
-        return testsupport::ScriptedReply::json(summaryReply(body).dump());
+        std::lock_guard<std::mutex> lock(cheers->mutex);
+        return testsupport::ScriptedReply::json(summaryReply(body, *cheers).dump());
     });
-    // A friend request to another player: a user id of digits.
-    server.loopback().onRequest("/api/v1/friend/request/", [](const testsupport::ReceivedRequest& request) {
+    // A cheer: the idol's points of the player become the points before the live (as the client
+    // holds them, or as this run left them) plus the points given now.
+    server.loopback().onRequest("/api/v1/cheers/send/", [cheers](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
-        return quotedNumbers(body, {"searchuserid"}) ? statusReply("OK") : invalid();
+        if (!validSend(body)) return invalid();
+        const long long event = numberOf(body["eventid"]), girl = numberOf(body["charaid"]);
+        if (event != kRunningEvent) return statusReply("NG_NO_EVENT");
+        const long long score = numberOf(body["score"]);
+        std::lock_guard<std::mutex> lock(cheers->mutex);
+        long long& points = cheers->points[{event, girl}];
+        points = std::max(points, numberOf(body["totalpoint"])) + score;
+        long long overEvent = 0;
+        for (const auto& [key, value] : cheers->points)
+            if (key.first == event) overEvent += value;
+        json reply = {{"status", "OK"},
+                      {"score", score},
+                      {"totalscore", points},
+                      {"eventid", event},
+                      {"charaid", girl},
+                      {"userpoints", json::array({{{"up", points}, {"rk", placeFor(points)}}})},
+                      {"totalpoints", json::array({{{"up", overEvent}, {"rk", std::max(1LL, 12 - overEvent / 500)}}})}};
+        return testsupport::ScriptedReply::json(reply.dump());
     });
-    server.loopback().onRequest("/api/v1/cheers/rankingtotal/", [](const testsupport::ReceivedRequest& request) {
+    // The player's cheers by month (this month's, from the run's sends) and, when asked, the
+    // number of cheers each idol had; the history ends here ("next" 0).
+    server.loopback().onRequest("/api/v1/cheers/usercheer/", [cheers](const testsupport::ReceivedRequest& request) {
+        const json body = parsed(request);
+        if (!validUserCheer(body)) return invalid();
+        const long long event = numberOf(body["eventid"]);
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::lock_guard<std::mutex> lock(cheers->mutex);
+        json history = json::array(), angel = json::array();
+        for (const auto& [key, value] : cheers->points) {
+            if (event != 0 && key.first != event) continue;
+            history.push_back({{"y", local.tm_year + 1900}, {"m", local.tm_mon + 1}, {"c", key.second}, {"p", value},
+                               {"r", placeFor(value)}});
+            if (numberOf(body["withAngel"]) == 1) angel.push_back({{"charaid", key.second}, {"cnt", 1}});
+        }
+        json reply = {{"status", "OK"}, {"next", 0}, {"uc", history}, {"angel", angel}};
+        return testsupport::ScriptedReply::json(reply.dump());
+    });
+    server.loopback().onRequest("/api/v1/cheers/rankingtotal/", [cheers](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!validTotal(body)) return invalid();
         const long long eventId = numberOf(body["eventid"]);
@@ -121,9 +198,10 @@ void addCheerHandlers(DevServer& server) {
         // Each featured idol: 150 points a place in the list, the player's own points on top.
         json idols = json::array();
         long long place = 0;
+        std::lock_guard<std::mutex> lock(cheers->mutex);
         for (const json& id : body["pgids"]) {
             const long long girl = id.get<long long>();
-            const long long total = 150 * ++place + own;
+            const long long total = 150 * ++place + std::max(own, cheers->of(eventId, girl));
             idols.push_back({{"gid", girl}, {"up", own}, {"tp", total}, {"st", 1 + total / 300}, {"bs", 0}});
         }
         json reply = {{"status", "OK"}, {"ei", eventId},           {"bs", 0},      {"up", own},
@@ -137,10 +215,12 @@ void addCheerHandlers(DevServer& server) {
         for (int id = 1; id <= 3; ++id) rows.push_back({{"id", id}, {"start", 1}, {"end", 1}});
         return testsupport::ScriptedReply::json(json{{"openList", rows}}.dump());
     });
-    server.loopback().onRequest("/api/v1/cheers/rankingidol/", [](const testsupport::ReceivedRequest& request) {
+    server.loopback().onRequest("/api/v1/cheers/rankingidol/", [cheers](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!validIdol(body)) return invalid();
-        const long long own = numberOf(body["point"]);
+        std::lock_guard<std::mutex> lock(cheers->mutex);
+        const long long own =
+            std::max(numberOf(body["point"]), cheers->of(numberOf(body["eventid"]), numberOf(body["girlid"])));
         json reply = {{"status", "OK"},  {"ei", numberOf(body["eventid"])}, {"gi", numberOf(body["girlid"])},
                       {"tp", 450 + own}, {"vp", 450 + own}, {"up", own}, {"st", 3}, {"bs", 0},
                       {"listself", json::array()}, {"listtop", topPlayers(900)},

@@ -1,10 +1,10 @@
-// The coop event (event 1 of the development content): the room status, the entry and the
-// stamina gifts. The
-// player is not entered until the entry request; then room 1's battle, where the player is in
-// team 1 against team 2, starts at once (the entry answers "match" 1) and runs for the rest of
-// the server's run. The room's other members are five development players. Each body is checked
-// as the game server does (every field present in the client's form); a body that fails gets the
-// invalid-input status, a request for another event "NG_NO_EVENT".
+// The coop event (event 1 of the development content): the room status, the entry, the stamina
+// gifts and the score reports of the battle lives. The player is not entered until the entry
+// request; then room 1's battle, where the player is in team 1 against team 2, starts at once (the
+// entry answers "match" 1) and runs for the rest of the server's run. The room's other members are
+// five development players. Each body is checked as the game server does (every field present in
+// the client's form); a body that fails gets the invalid-input status, a request for another event
+// "NG_NO_EVENT".
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -31,6 +31,8 @@ struct Room {
     long long startdate = 0;
     // Stamina a teammate sent the player, waiting to be collected (the first collect takes it).
     int waitingStamina = 5;
+    // The player's scores in the three categories over the battle, from the score reports.
+    double totals[3] = {0, 0, 0};
 };
 
 bool quotedNumber(const json& body, const char* key) {
@@ -147,6 +149,29 @@ void addCoopHandlers(DevServer& server) {
         if (got > 0) givers.push_back({{"username", "チームメイトA"}, {"stamina", got}});
         return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"started", 1}, {"finished", 0},
                           {"get", got}, {"before", before}, {"after", before + got}, {"user", givers}});
+    });
+    // A battle live's scores: added to the player's totals of the battle while the player is in
+    // the room ("INFO_NOT_ENTRY" before the entry, and nothing kept).
+    server.loopback().onRequest("/api/v1/coop/send/", [room](const testsupport::ReceivedRequest& request) {
+        const json body = json::parse(request.body, nullptr, false);
+        for (const char* key : {"eventid", "stamina", "category_score_1", "category_score_2", "category_score_3",
+                                "lcharaid", "lcharalv", "lcharavocal", "lcharaperform", "lcharavisual", "lcharastatus"})
+            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
+        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        std::lock_guard<std::mutex> lock(room->mutex);
+        json reply = {{"status", room->entered ? "OK" : "INFO_NOT_ENTRY"},
+                      {"cid", room->entered ? kRoom : 0},
+                      {"tid", room->entered ? kTeam : 0},
+                      {"started", room->entered ? 1 : 0},
+                      {"startdate", room->startdate},
+                      {"finished", 0}};
+        for (int c = 0; c < 3; ++c) {
+            const double score = std::stod(body["category_score_" + std::to_string(c + 1)].get<std::string>());
+            if (room->entered) room->totals[c] += score;
+            reply["cs" + std::to_string(c + 1)] = score;
+            reply["cs" + std::to_string(c + 1) + "t"] = room->totals[c];
+        }
+        return jsonReply(reply);
     });
 }
 

@@ -1,19 +1,29 @@
-// Friend summary, guests, friend lists, the id search and the friend actions. The player of a
+// Friend summary, guests, friend lists, the id searches and the friend actions. The player of a
 // development server has no friends in the summary; three players who are not friends are offered
-// as guests, each with a card of the development content as leader. The friend list holds the first
-// two of them, the received requests the third and the sent requests none. A search finds any id of
-// one to ten digits as that player (the guests by their own ids, statuses from the lists); the
-// actions take any such id. Bodies are checked as the game server does: a "searchuserid" that is
-// missing or not a text of one to ten digits is refused with "NG_PARAM".
+// as guests, each with a card of the development content as leader. At the start of a run the
+// friend list holds the first two of them, the received requests the third and the sent requests
+// none; the actions change these lists for the rest of the run (a request sent shows among the
+// sent requests and in the other player's statuses, an accepted request makes a friend, and so
+// on). A search finds any id of one to ten digits as that player (the guests by their own ids),
+// with the statuses the lists give; the actions take any such id. Bodies are checked as the game
+// server does: a "searchuserid" that is missing or not a text of one to ten digits is refused with
+// "NG_PARAM".
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "handlers/Checks.h"
 
 namespace devserver {
 
 namespace {
+
+using nlohmann::json;
 
 struct Guest {
     const char* id;
@@ -24,8 +34,16 @@ const Guest kGuests[] = {{"200000001", "ゲストA", 12, 1003, 20},
                          {"200000002", "ゲストB", 8, 1005, 15},
                          {"200000003", "ゲストC", 5, 1002, 10}};
 
-nlohmann::json entry(const Guest& g) {
-    return {{"userid", g.id},
+// Any other id: a player of the development server with a card of the content.
+Guest playerOf(const std::string& id) {
+    for (const Guest& g : kGuests)
+        if (id == g.id) return g;
+    return {"", "プレイヤー", 1, 1003, 1};
+}
+
+json entry(const std::string& id) {
+    const Guest g = playerOf(id);
+    return {{"userid", id},
             {"username", g.name},
             {"userrank", std::to_string(g.rank)},
             {"plateid", "0"},
@@ -47,76 +65,133 @@ nlohmann::json entry(const Guest& g) {
             {"friendid", ""}};
 }
 
-std::string guests() {
-    nlohmann::json list = nlohmann::json::array();
-    for (const Guest& g : kGuests) list.push_back(entry(g));
-    return "\"guest\":" + list.dump();
-}
+// The player's relations for the run, by the other player's id.
+struct Relations {
+    std::mutex mutex;
+    std::vector<std::string> friends = {kGuests[0].id, kGuests[1].id};
+    std::vector<std::string> requested = {kGuests[2].id};  // asked the player
+    std::vector<std::string> requesting;                   // asked by the player
 
-// The guests from..to (exclusive) as a friend list reply.
-std::string friends(size_t from, size_t to) {
-    nlohmann::json list = nlohmann::json::array();
-    for (size_t i = from; i < to; ++i) list.push_back(entry(kGuests[i]));
-    return "\"friend\":" + list.dump();
+    static bool holds(const std::vector<std::string>& list, const std::string& id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    }
+    static void drop(std::vector<std::string>& list, const std::string& id) {
+        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    }
+    static void add(std::vector<std::string>& list, const std::string& id) {
+        if (!holds(list, id)) list.push_back(id);
+    }
+    // "requestingstatus" and "requestedstatus" of the player found: 2 both ways for a friend,
+    // 1 for a request waiting in that direction, else 0.
+    std::pair<const char*, const char*> statuses(const std::string& id) const {
+        if (holds(friends, id)) return {"2", "2"};
+        return {holds(requesting, id) ? "1" : "0", holds(requested, id) ? "1" : "0"};
+    }
+    json found(const std::string& id) const {
+        json user = entry(id);
+        const auto [requestingStatus, requestedStatus] = statuses(id);
+        user["requestingstatus"] = requestingStatus;
+        user["requestedstatus"] = requestedStatus;
+        return user;
+    }
+    void act(const std::string& action, const std::string& id) {
+        if (action == "request") {
+            if (holds(friends, id)) return;
+            if (holds(requested, id)) {  // both asked: friends
+                drop(requested, id);
+                add(friends, id);
+            } else {
+                add(requesting, id);
+            }
+        } else if (action == "cancel") {
+            drop(requesting, id);
+        } else if (action == "accept") {
+            if (!holds(requested, id)) return;
+            drop(requested, id);
+            add(friends, id);
+        } else if (action == "refuse") {
+            drop(requested, id);
+        } else if (action == "remove") {
+            drop(friends, id);
+        }
+    }
+};
+
+std::string listMembers(const char* key, const std::vector<std::string>& ids) {
+    json list = json::array();
+    for (const std::string& id : ids) list.push_back(entry(id));
+    return "\"" + std::string(key) + "\":" + list.dump();
 }
 
 // The "searchuserid" of a search or action body, empty when it is not a text of 1 to 10 digits.
-std::string searchedId(const testsupport::ReceivedRequest& request) {
-    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-    if (!body.is_object() || !body.contains("searchuserid") || !body["searchuserid"].is_string()) return "";
-    const std::string id = body["searchuserid"].get<std::string>();
-    if (id.empty() || id.size() > 10) return "";
-    for (char c : id)
-        if (c < '0' || c > '9') return "";
-    return id;
-}
-
-std::string searchReply(const std::string& id) {
-    Guest found{"", "プレイヤー", 1, 1003, 1};
-    const char* requesting = "0";
-    const char* requested = "0";
-    for (size_t i = 0; i < 3; ++i) {
-        if (id != kGuests[i].id) continue;
-        found = kGuests[i];
-        // The first two are friends, the third asked the player.
-        if (i < 2) requesting = requested = "2";
-        else requested = "1";
-    }
-    nlohmann::json user = entry(found);
-    user["userid"] = id;
-    user["requestingstatus"] = requesting;
-    user["requestedstatus"] = requested;
-    return "\"userinfo\":" + nlohmann::json::array({user}).dump();
+std::string searchedId(const json& body) {
+    if (!body.is_object() || !body.contains("searchuserid") || !checks::quotedNumber(body["searchuserid"])) return "";
+    return body["searchuserid"].get<std::string>();
 }
 
 }  // namespace
 
 void addFriendHandlers(DevServer& server) {
-    server.loopback().onRequest("/api/v1/friend/summary/", [](const testsupport::ReceivedRequest&) {
-        return statusReply("OK", "\"summary\":[]");
+    auto relations = std::make_shared<Relations>();
+    // The body lists the store purchases waiting on the phone ("yp", texts); the summary is empty.
+    server.loopback().onRequest("/api/v1/friend/summary/", [](const testsupport::ReceivedRequest& request) {
+        const json body = checks::parsed(request);
+        bool valid = body.is_object() && body.contains("yp") && body["yp"].is_array();
+        if (valid)
+            for (const json& purchase : body["yp"]) valid = valid && purchase.is_string();
+        return valid ? statusReply("OK", "\"summary\":[]") : statusReply(kInvalidInput);
     });
     // The request has no body.
     server.loopback().onRequest("/api/v1/friend/guest/", [](const testsupport::ReceivedRequest&) {
-        return statusReply("OK", guests());
+        return statusReply("OK", listMembers("guest", {kGuests[0].id, kGuests[1].id, kGuests[2].id}));
     });
     // The lists have no body.
-    server.loopback().onRequest("/api/v1/friend/list/", [](const testsupport::ReceivedRequest&) {
-        return statusReply("OK", friends(0, 2));
+    server.loopback().onRequest("/api/v1/friend/list/", [relations](const testsupport::ReceivedRequest&) {
+        std::lock_guard<std::mutex> lock(relations->mutex);
+        return statusReply("OK", listMembers("friend", relations->friends));
     });
-    server.loopback().onRequest("/api/v1/friend/requested/", [](const testsupport::ReceivedRequest&) {
-        return statusReply("OK", friends(2, 3));
+    server.loopback().onRequest("/api/v1/friend/requested/", [relations](const testsupport::ReceivedRequest&) {
+        std::lock_guard<std::mutex> lock(relations->mutex);
+        return statusReply("OK", listMembers("friend", relations->requested));
     });
-    server.loopback().onRequest("/api/v1/friend/requesting/", [](const testsupport::ReceivedRequest&) {
-        return statusReply("OK", friends(0, 0));
+    server.loopback().onRequest("/api/v1/friend/requesting/", [relations](const testsupport::ReceivedRequest&) {
+        std::lock_guard<std::mutex> lock(relations->mutex);
+        return statusReply("OK", listMembers("friend", relations->requesting));
     });
-    server.loopback().onRequest("/api/v1/friend/search/", [](const testsupport::ReceivedRequest& request) {
-        const std::string id = searchedId(request);
-        return id.empty() ? statusReply(kInvalidInput) : statusReply("OK", searchReply(id));
+    server.loopback().onRequest("/api/v1/friend/search/", [relations](const testsupport::ReceivedRequest& request) {
+        const std::string id = searchedId(checks::parsed(request));
+        if (id.empty()) return statusReply(kInvalidInput);
+        std::lock_guard<std::mutex> lock(relations->mutex);
+        return statusReply("OK", "\"userinfo\":" + json::array({relations->found(id)}).dump());
     });
-    for (const char* action : {"cancel", "accept", "refuse", "remove"}) {
+    // The best friends' check: every id exists; the statuses say which are still mutual friends.
+    server.loopback().onRequest("/api/v1/friend/msearch/", [relations](const testsupport::ReceivedRequest& request) {
+        const json body = checks::parsed(request);
+        if (!body.is_object() || !body.contains("searchusers") || !body["searchusers"].is_array())
+            return statusReply(kInvalidInput);
+        std::vector<std::string> ids;
+        for (const json& user : body["searchusers"]) {
+            const std::string id = searchedId(user);
+            if (id.empty()) return statusReply(kInvalidInput);
+            ids.push_back(id);
+        }
+        std::lock_guard<std::mutex> lock(relations->mutex);
+        json users = json::array();
+        for (const std::string& id : ids) {
+            json user = relations->found(id);
+            user["userexits"] = true;
+            users.push_back(user);
+        }
+        return statusReply("OK", "\"userinfo\":" + users.dump());
+    });
+    for (const char* action : {"request", "cancel", "accept", "refuse", "remove"}) {
         server.loopback().onRequest(std::string("/api/v1/friend/") + action + "/",
-                                    [](const testsupport::ReceivedRequest& request) {
-                                        return statusReply(searchedId(request).empty() ? kInvalidInput : "OK");
+                                    [relations, action = std::string(action)](const testsupport::ReceivedRequest& request) {
+                                        const std::string id = searchedId(checks::parsed(request));
+                                        if (id.empty()) return statusReply(kInvalidInput);
+                                        std::lock_guard<std::mutex> lock(relations->mutex);
+                                        relations->act(action, id);
+                                        return statusReply("OK");
                                     });
     }
 }

@@ -1,8 +1,9 @@
-// The reports of a live's end and its result: the score report, the song-record migration, the
-// player's status and profile reports (the cheer ranking summary is with the cheer rankings), and
-// the song rankings of the live select's leaderboards. The development server keeps
-// nothing of them; it checks each body as the game server does (every field present and in the
-// client's form) and answers a body it cannot take with the endpoint's invalid-input status.
+// The reports of a live's end and its result: the score reports (the older form too), the
+// song-record migration, the clear counts, the player's status and profile reports (the cheer
+// ranking summary is with the cheer rankings), and the song rankings of the live select's
+// leaderboards. The development server keeps nothing of them; it checks each body as the game
+// server does (every field present and in the client's form) and answers a body it cannot take with
+// the endpoint's invalid-input status.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ bool validScore(const json& body) {
     const long long first = numberOf(body["first"]);
     return difficulty(body["difficulty"]) && numberOf(body["musicid"]) > 0 && numberOf(body["clearcount"]) > 0 &&
            (first == 0 || first == 1) && numberOf(body["os"]) == 2;
+}
+
+bool validOldScore(const json& body) {
+    return quotedNumbers(body, {"eventid", "musicid", "difficulty", "score"}) && difficulty(body["difficulty"]) &&
+           numberOf(body["musicid"]) > 0;
+}
+
+bool validPlayCount(const json& body) {
+    return quotedNumbers(body, {"userrank", "totaleasyclearcount", "totalnormalclearcount", "totalhardclearcount",
+                                "totalexpertclearcount"}) &&
+           numberOf(body["userrank"]) >= 1;
 }
 
 bool validMigration(const json& body) {
@@ -102,6 +114,8 @@ void addLiveHandlers(DevServer& server) {
                    "clearcountranking");
     addChecked(server, "/api/v1/music/send/", validScore, kInvalidInput);
     addChecked(server, "/api/v1/music/migrate/", validMigration, kInvalidInput);
+    addChecked(server, "/api/v1/score/send/", validOldScore, kInvalidInput);
+    addChecked(server, "/api/v1/summary/playcount/", validPlayCount, kInvalidInput);
     addChecked(server, "/api/v1/user/update2/", validStatus, "12302");
     addChecked(server, "/api/v1/user/profupdate/", validProfile, "12502");
 }
