@@ -98,7 +98,7 @@ struct World {
         server.Post("/api/v1/present/support/", json(R"({"status":"OK","presentsupport":[],"d":[]})"));
         server.Post("/api/v1/friend/summary/", json(R"({"status":"OK","summary":[]})"));
         server.Post("/api/v1/user/party/", json(R"({"status":"OK"})"));
-        server.Get("/web//web_ver.txt", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/web/web_ver.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("news,0\nupdate,0\nsorry,0\n", "text/plain");
         });
         server.set_tcp_nodelay(true);

@@ -52,9 +52,12 @@ void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect) 
     addSpriteFrame(texture ? SpriteFrame::createWithTexture(texture, rect) : nullptr);
 }
 
-void Animation::addSpriteFrameWithFile(const std::string& filename) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+void Animation::addSpriteFrameWithTexture(Texture2D* texture) {
     addSpriteFrameWithTexture(texture, texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& filename) {
+    addSpriteFrameWithTexture(TextureCache::getInstance()->addImage(filename));
 }
 
 float Animation::getTotalDelayUnits() const {

@@ -44,6 +44,8 @@ public:
     // slot of one unit.
     void addSpriteFrameWithFile(const std::string& filename);
     void addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect);
+    // A frame of the whole texture (an empty frame for none), as addSpriteFrameWithFile adds it.
+    void addSpriteFrameWithTexture(Texture2D* texture);
     void addSpriteFrame(SpriteFrame* frame);
 
     void setDelayPerUnit(float delay) { delayPerUnit_ = delay; }

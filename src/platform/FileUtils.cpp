@@ -17,6 +17,7 @@
 #include <mutex>
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/PosixFile.h"
 
@@ -273,9 +274,18 @@ namespace {
 struct PathCache {
     std::mutex mutex;
     std::unordered_map<std::string, std::string> paths;
+    // Folders (full paths, ending in "/") found missing while misses are kept: no name in them
+    // is asked on disk, as a screen's cards miss many pictures of one absent folder.
+    std::unordered_set<std::string> missingFolders;
     std::atomic<unsigned> generation{0};
     int keepingMisses = 0;  // MissesKept alive
 };
+
+// The folder of a full path, ending in "/" (empty for a bare name).
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 PathCache& pathCache() {
     static PathCache* cache = new PathCache();
@@ -287,18 +297,42 @@ PathCache& pathCache() {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     PathCache& cache = pathCache();
+    bool keepingMisses = false;
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
         auto it = cache.paths.find(name);
         if (it != cache.paths.end()) return it->second;
+        keepingMisses = cache.keepingMisses > 0;
     }
     const unsigned generation = cache.generation.load();
-    std::string full = resolvePath(name);
+    std::string full = keepingMisses ? resolveKeepingFolders(name, generation) : resolvePath(name);
     std::lock_guard<std::mutex> lock(cache.mutex);
     // A purge while the disk was asked may have made this answer old: it is not kept then.
     if (generation == cache.generation.load() && (!full.empty() || cache.keepingMisses > 0))
         cache.paths.emplace(name, full);
     return full;
+}
+
+// resolvePath while misses are kept: a root whose folder for the name was found missing is not
+// asked, and a folder found missing is kept so (unless a purge came meanwhile).
+std::string FileUtils::resolveKeepingFolders(const std::string& name, unsigned generation) const {
+    PathCache& cache = pathCache();
+    struct stat st {};
+    const std::vector<std::string> candidates =
+        isAbsolutePath(name) ? std::vector<std::string>{name}
+                             : std::vector<std::string>{getWritablePath() + name, getAssetsRoot() + name};
+    for (const std::string& candidate : candidates) {
+        const std::string folder = folderOf(candidate);
+        {
+            std::lock_guard<std::mutex> lock(cache.mutex);
+            if (!folder.empty() && cache.missingFolders.count(folder)) continue;
+        }
+        if (::stat(candidate.c_str(), &st) == 0) return candidate;
+        if (folder.empty() || ::stat(folder.c_str(), &st) == 0) continue;
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (generation == cache.generation.load() && cache.keepingMisses > 0) cache.missingFolders.insert(folder);
+    }
+    return "";
 }
 
 FileUtils::MissesKept::MissesKept() {
@@ -311,6 +345,7 @@ FileUtils::MissesKept::~MissesKept() {
     PathCache& cache = pathCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (--cache.keepingMisses > 0) return;
+    cache.missingFolders.clear();
     for (auto it = cache.paths.begin(); it != cache.paths.end();) {
         if (it->second.empty()) it = cache.paths.erase(it);
         else ++it;
@@ -321,6 +356,7 @@ void FileUtils::purgeCachedEntries() const {
     PathCache& cache = pathCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.paths.clear();
+    cache.missingFolders.clear();
     cache.generation.fetch_add(1);
 }
 

@@ -28,7 +28,8 @@ public:
     // directory and then the assets root. Empty when found nowhere. A name found is kept with its
     // path until the resource folders change (purgeCachedEntries); a name found nowhere is kept so
     // while a MissesKept lives (a screen's entry, where one missing picture is asked for by every
-    // card), and asked on disk again outside one.
+    // card; a folder found missing then keeps every name in it missing), and asked on disk
+    // again outside one.
     std::string fullPathForFilename(const std::string& name) const;
 
     // While one lives (on any thread), names found nowhere are kept as such; the outermost's end
@@ -84,6 +85,7 @@ private:
     FileUtils();
     // The lookup itself, on disk every time (the file operations below use it).
     std::string resolvePath(const std::string& name) const;
+    std::string resolveKeepingFolders(const std::string& name, unsigned generation) const;
 
     std::string writablePath_;
     std::string assetsRoot_;

@@ -110,7 +110,10 @@ void TextureCache::removeAllTextures() {
 
 std::string TextureCache::getCachedTextureInfo() const {
     std::ostringstream out;
-    for (const auto& kv : textures_)
+    // In the order of their keys, as the listing has always been.
+    std::vector<std::pair<std::string, Texture2D*>> sorted(textures_.begin(), textures_.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& kv : sorted)
         out << "\"" << kv.second->getPath() << "\" " << kv.second->getPixelsWide() << "x"
             << kv.second->getPixelsHigh() << " refs " << kv.second->getReferenceCount() << "\n";
     out << "textures: " << textures_.size() << "\n";

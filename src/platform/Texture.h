@@ -69,7 +69,7 @@ public:
 
 private:
     TextureCache();
-    std::map<std::string, Texture2D*> textures_;  // by resolved path (or "?" + name for placeholders)
+    std::unordered_map<std::string, Texture2D*> textures_;  // by resolved path (or "?" + name for placeholders)
     std::string lastError_;
     // Names whose failure was logged since the resource folders last changed: each once.
     std::set<std::string> loggedFailures_;

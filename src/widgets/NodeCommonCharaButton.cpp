@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -46,11 +47,14 @@ void placeTopLeft(Node* node, float top) {
 // The glint of the large card: after 1 s, 24 frames of 1/15 s (pictures 0 to 7 twice, then 0
 // eight times), for ever.
 void runGlint(Sprite* glint) {
+    // Each picture is looked up once; its frames share the texture.
+    Texture2D* light[8];
+    for (int i = 0; i < 8; ++i)
+        light[i] = TextureCache::getInstance()->addImage(printfText("image/chara/card_frame640/card_light_%d.png", i));
     Animation* animation = Animation::create();
     for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 8; ++i)
-            animation->addSpriteFrameWithFile(printfText("image/chara/card_frame640/card_light_%d.png", i));
-    for (int i = 0; i < 8; ++i) animation->addSpriteFrameWithFile("image/chara/card_frame640/card_light_0.png");
+        for (Texture2D* texture : light) animation->addSpriteFrameWithTexture(texture);
+    for (int i = 0; i < 8; ++i) animation->addSpriteFrameWithTexture(light[0]);
     animation->setDelayPerUnit(1.0f / 15.0f);
     glint->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), Animate::create(animation))));
 }

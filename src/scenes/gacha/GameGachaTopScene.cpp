@@ -60,11 +60,17 @@ bool GameGachaTopScene::init() {
 }
 
 void GameGachaTopScene::onEnter() {
+    if (!missesKept_) missesKept_ = std::make_unique<engine::FileUtils::MissesKept>();
     EntryScope entry;  // the entry's reads on one connection, its pictures looked up once
     Base::onEnter();
     initValues();
     setUpUi();
     scheduleUpdate();
+}
+
+void GameGachaTopScene::onExit() {
+    missesKept_.reset();
+    Base::onExit();
 }
 
 void GameGachaTopScene::update(float) {}

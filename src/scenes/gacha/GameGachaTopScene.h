@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "data/Record.h"
+#include "platform/FileUtils.h"
 #include "scenes/gacha/GachaDrawScene.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void update(float delta) override;
     void eventFromView(const std::string& event, engine::Ref* sender) override;
 
@@ -107,6 +109,9 @@ public:
     float tabScrollX = 0.0f;
 
 private:
+    // The pictures the pages miss, kept as missing while the top runs: every page asks for the
+    // same frames and buttons, and each page is built on its first press.
+    std::unique_ptr<engine::FileUtils::MissesKept> missesKept_;
     // One tab page (setUpGachaTabs).
     void buildTabPage(int i);
     void addTabStrip(engine::Node* page, int i);

@@ -174,6 +174,36 @@ TEST_F(FileUtilsTest, FullPathsAreKeptUntilTheFoldersChange) {
     EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
 }
 
+// While misses are kept, a folder found missing keeps every name in it missing (a grid's cards
+// ask for many pictures of one absent folder); a folder that is there still has each name asked.
+TEST_F(FileUtilsTest, AMissingFolderKeepsItsNamesMissingWhileMissesAreKept) {
+    const std::string folder = home.path() + "icons/";
+    {
+        FileUtils::MissesKept misses;
+        EXPECT_EQ(fu()->fullPathForFilename("icons/a.png"), "");
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "b.png") << "b";
+        EXPECT_EQ(fu()->fullPathForFilename("icons/b.png"), "") << "the folder was found missing";
+        // The folder is there now for a fresh look: a purge forgets the missing folders.
+        fu()->purgeCachedEntries();
+        EXPECT_EQ(fu()->fullPathForFilename("icons/b.png"), folder + "b.png");
+        EXPECT_EQ(fu()->fullPathForFilename("icons/c.png"), "");
+        std::ofstream(folder + "c2.png") << "c";
+        EXPECT_EQ(fu()->fullPathForFilename("icons/c2.png"), folder + "c2.png") << "a folder that is there";
+        std::filesystem::remove_all(folder);
+        fu()->purgeCachedEntries();
+        EXPECT_EQ(fu()->fullPathForFilename("icons/a.png"), "");
+        EXPECT_EQ(fu()->fullPathForFilename(folder + "e.png"), "") << "an absolute name";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "d.png") << "d";
+        std::ofstream(folder + "f.png") << "f";
+        EXPECT_EQ(fu()->fullPathForFilename(folder + "f.png"), "");
+    }
+    // The missing folders go with the last MissesKept's end.
+    EXPECT_EQ(fu()->fullPathForFilename("icons/d.png"), folder + "d.png");
+    EXPECT_EQ(fu()->fullPathForFilename(folder + "f.png"), folder + "f.png");
+}
+
 TEST_F(FileUtilsTest, PropertyListsRoundTrip) {
     ValueMap extra{{"SCR_TYPE", Value(1)}, {"CAMPAIN_ID", Value(-3)}, {"SUB_ID", Value(0)}};
     ValueMap record{{"transactionId", Value("GPA.1234-5678")},

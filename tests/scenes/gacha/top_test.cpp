@@ -11,6 +11,7 @@
 #include "data/user/UserDb.h"
 #include "data/user/DataUser.h"
 #include "platform/ActivityBridge.h"
+#include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
@@ -102,6 +103,25 @@ TEST_F(TopTest, JumpParameterPicksTheOpeningPageAndIsSpentOnce) {
     EXPECT_FALSE(pagerOf(top, 0)->soundEnabled);
     EXPECT_EQ(pagerOf(top, 2), nullptr);
     EXPECT_EQ(top->selectedTab, 0) << "a tab switch leaves the opening tab";
+}
+
+// The pages built on later presses ask for the pictures the entry missed: they stay missing
+// while the top runs, and are looked for on disk again once it is left.
+TEST_F(TopTest, PicturesMissedWhileTheTopRunsAreLookedForAgainOnceItIsLeft) {
+    writeStandardGachas();
+    GameGachaTopScene* top = openTop();
+    ASSERT_GE(top->tabLayers.size(), 2u);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string arrow = "image/gacha/btn_gacha1_left.png";
+    ASSERT_EQ(files->fullPathForFilename(arrow), "");
+
+    writePicture(arrow, 30, 40);  // behind the engine's back
+    top->onTab(stripOf(top, 0)->getChildByTag(1));
+    ASSERT_NE(pagerOf(top, 1), nullptr);
+    EXPECT_EQ(files->fullPathForFilename(arrow), "") << "kept as missing while the top runs";
+
+    runRecordingScene();
+    EXPECT_EQ(files->fullPathForFilename(arrow), assetsDir() + arrow);
 }
 
 TEST_F(TopTest, StripWidthAndItsOffsetSharedByEveryPage) {
