@@ -472,7 +472,7 @@ TEST_F(ProfileTest, PlateGridWidthAndPagingByTheArrows) {
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->getContentSize(), engine::Size(c.width, 290));
         EXPECT_EQ(popup->plateButtons.size(), static_cast<size_t>(c.plates));
-        if (c.plates > 4) EXPECT_EQ(popup->plateButtons[5]->getPosition(), engine::Vec2(405, 175));
+        if (c.plates > 4) { EXPECT_EQ(popup->plateButtons[5]->getPosition(), engine::Vec2(405, 175)); }
         for (float expected : c.rights) {
             EXPECT_NEAR(percentAfter(popup, "onRight"), expected, 0.01f);
             // The slider follows the list.
@@ -480,7 +480,7 @@ TEST_F(ProfileTest, PlateGridWidthAndPagingByTheArrows) {
             EXPECT_NEAR(popup->plateSlider->value, scrollable > 0 ? popup->scrollOffset / scrollable : 0, 1e-4f);
         }
         EXPECT_NEAR(percentAfter(popup, "onLeft"), c.leftFromEnd, 0.01f);
-        if (c.plates == 13) EXPECT_NEAR(percentAfter(popup, "onRight"), 100, 0.01f);
+        if (c.plates == 13) { EXPECT_NEAR(percentAfter(popup, "onRight"), 100, 0.01f); }
         // OK without a choice saves nothing and closes.
         tapNode(named(picker(popup), "onPlateSave"));
         stepSeconds(0.2);

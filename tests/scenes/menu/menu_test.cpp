@@ -183,8 +183,8 @@ TEST_F(MenuTest, TheGridFollowsTheSystemModeAndTheHandOverSwitch) {
             ASSERT_TRUE(grid.count(tag)) << tag;
             EXPECT_EQ(grid.at(tag), engine::Vec2(200 + 312 * cell.first, fh - 86 - 110 * cell.second)) << tag;
         }
-        if (c.systemMode == 2) EXPECT_FALSE(grid.count(6) || grid.count(7));
-        if (c.continueCode == 0) EXPECT_FALSE(grid.count(7));
+        if (c.systemMode == 2) { EXPECT_FALSE(grid.count(6) || grid.count(7)); }
+        if (c.continueCode == 0) { EXPECT_FALSE(grid.count(7)); }
     }
 }
 

@@ -247,7 +247,7 @@ TEST_F(FramedPickerTest, EachModesPickWritesItsMemberAndTellsTheOwner) {
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->getLocalZOrder(), 999999999);
         EXPECT_EQ(picker->getTag(), 1);
-        if (c.mode != 10) EXPECT_EQ(user->gachaSelectGirlId, -1) << "every opening " << c.mode;
+        if (c.mode != 10) { EXPECT_EQ(user->gachaSelectGirlId, -1) << "every opening " << c.mode; }
         NodeCommonScrollButton* button = nullptr;
         for (engine::Node* child : picker->listContainer->getChildren()) {
             auto* b = dynamic_cast<NodeCommonScrollButton*>(child);

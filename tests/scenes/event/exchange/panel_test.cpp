@@ -62,7 +62,7 @@ TEST_F(ExchangeEventTest, ARowShowsItsRemainingCountMarkAndButtonByItsLimit) {
         const Case& c = cases[i];
         const int row = static_cast<int>(i);
         SCOPED_TRACE(::testing::Message() << "max " << c.max << " count " << c.count);
-        if (c.remaining) EXPECT_EQ(remaining(row), c.remaining);
+        if (c.remaining) { EXPECT_EQ(remaining(row), c.remaining); }
         ASSERT_NE(mark(row), nullptr);
         EXPECT_EQ(mark(row)->isVisible(), c.mark);
         EXPECT_EQ(button(row) != nullptr, c.button);

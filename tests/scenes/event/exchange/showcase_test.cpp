@@ -117,7 +117,7 @@ TEST_F(ShowcaseTest, TheDetailShowsTheSkillTextsOfEachCard) {
         EXPECT_EQ(detailText("leaderName"), cases[i].leader);
         const std::vector<std::string> texts = testsupport::labelTexts(detailFrame());
         EXPECT_TRUE(testsupport::contains(texts, "1200")) << "stats without separators";
-        if (*cases[i].notice) EXPECT_TRUE(testsupport::contains(texts, cases[i].notice));
+        if (*cases[i].notice) { EXPECT_TRUE(testsupport::contains(texts, cases[i].notice)); }
         EXPECT_FALSE(testsupport::spritesOf(detailFrame(), "image/live/icon_cool.png").empty());
         EXPECT_FALSE(testsupport::spritesOf(detailFrame(), "image/system/icon_sr.png").empty());
     }

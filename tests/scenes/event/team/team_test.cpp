@@ -349,8 +349,9 @@ TEST_F(TeamResultTest, RecordCarriesTheTeamsRankingAndTheAnimationShowsItOnlyWhe
         ASSERT_NE(animation, nullptr);
         EXPECT_EQ(records::intOf(animation->params, "TEAM_RANKING"), c.teamRankShown ? 1234 : 0);
         EXPECT_EQ(named(animation, "team_rank") != nullptr, c.teamRankShown);
-        if (c.teamRankShown)
+        if (c.teamRankShown) {
             EXPECT_EQ(dynamic_cast<engine::Label*>(named(animation, "team_rank"))->getString(), "1,234r");
+        }
         EXPECT_EQ(dynamic_cast<engine::Label*>(named(animation, "all_rank"))->getString(), "1,234r");
         EXPECT_FALSE(labelsWithText(animation, "12345").empty());
         EXPECT_FALSE(opened->getChildByTag(OverlayTag::kHomeButton)->isVisible());

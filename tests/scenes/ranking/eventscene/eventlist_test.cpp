@@ -70,8 +70,11 @@ TEST_F(EventListTest, SelectionAtEntry) {
         EXPECT_EQ(totalRequests(), before + 1) << c.saved;
         EXPECT_EQ(lastBody("/cheers/rankingtotal/")["eventid"], std::to_string(11 + c.selected));
         EXPECT_EQ(AppData::getInt("EVENT_SELECT_POS"), c.selected) << "the redraw stores the position";
-        if (c.saved == 5 || c.saved == -1)
-            for (int id : {11, 12, 13}) EXPECT_EQ(AppData::getFloat("EVENT_" + std::to_string(id) + "_X"), 0.0f);
+        if (c.saved == 5 || c.saved == -1) {
+            for (int id : {11, 12, 13}) {
+                EXPECT_EQ(AppData::getFloat("EVENT_" + std::to_string(id) + "_X"), 0.0f);
+            }
+        }
         // A saved position beyond the list is stored as -1 before anything else happens.
         AppData::setInt("EVENT_SELECT_POS", 5);
         banner()->updateList(true);

@@ -134,10 +134,10 @@ TEST_F(ResultTest, TheRankCountsUpFrameByFrame) {
         EXPECT_EQ(frames, c.frames) << c.rank;
         EXPECT_EQ(shown.back(), std::to_string(c.rank)) << c.rank;
         for (size_t i = 0; i < c.shown.size() && i < shown.size(); ++i) EXPECT_EQ(shown[i], c.shown[i]) << c.rank;
-        if (c.rank == 100) EXPECT_EQ(shown[48], "99");
+        if (c.rank == 100) { EXPECT_EQ(shown[48], "99"); }
         EXPECT_EQ(effects("se_meter_up"), meters + 1) << c.rank;
         EXPECT_EQ(effects("se_starstage_result"), results + 1) << c.rank;
-        if (c.rank == 0) EXPECT_EQ(engine::findNodeByPath(box(panel), "noReward") != nullptr, true);
+        if (c.rank == 0) { EXPECT_EQ(engine::findNodeByPath(box(panel), "noReward") != nullptr, true); }
         // The rank-up effect: the burst is added and removed when it is done, the scale returns.
         stepSeconds(0.28);  // after the eight tints, scaling back from 5.0
         EXPECT_GT(panel->bigNumberLabel->getScale(), 1.0f);
@@ -291,7 +291,7 @@ TEST_F(ResultTest, TheCoopTwinIsTheResultPopUp) {
         EXPECT_EQ(effects("se_starstage_result"), results + 1);
         EXPECT_EQ(du()->rankingListIndex, make == &coop ? 1 : 0);
         EXPECT_EQ(counting->frameSprite->getChildByName("topRows") != nullptr, make == &result);
-        if (make == &result) EXPECT_EQ(counting->frameSprite->getChildByName("topRows")->getChildrenCount(), 3u);
+        if (make == &result) { EXPECT_EQ(counting->frameSprite->getChildByName("topRows")->getChildrenCount(), 3u); }
         counting->removeFromParent();
         userdb::UserDb::write("DELETE FROM userCheerPoint");
 
