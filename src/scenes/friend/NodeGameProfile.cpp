@@ -343,8 +343,16 @@ void NodeGameProfile::eventFromView(const std::string& event, engine::Ref*) {
         if (editMode != 0 && editMode != 1) return;
         DataUser* user = DataUser::getInstance();
         Record info = user->userInfo_get();
-        info[editMode == 1 ? "COMMENT" : "USER_NAME"] = pendingText;
-        user->userInfo_update(info);
+        const char* key = editMode == 1 ? "COMMENT" : "USER_NAME";
+        const std::string kept = textOf(info, key);
+        info[key] = pendingText;
+        if (!user->userInfo_update(info)) {
+            // The device kept the old text: so do the box, the label and the server.
+            if (EditBox* box = editMode == 1 ? commentBox : nameBox) box->setText(kept);
+            if (Label* label = editMode == 1 ? commentLabel : nameLabel) label->setString(kept);
+            if (ownerBase) ownerBase->showSaveFailedPopup();
+            return;
+        }
         if (editMode == 1) {
             DataServer::getInstance()->postUserProfile();
         } else {

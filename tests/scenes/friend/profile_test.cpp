@@ -579,4 +579,21 @@ TEST_F(ProfileTest, APlateThatCannotBeStoredIsNeitherSentNorShown) {
     EXPECT_EQ(popup->profileData.at("p_plateid").asInt(), 2);
 }
 
+TEST_F(ProfileTest, ANameThatCannotBeStoredIsNeitherSentNorShown) {
+    GameFriendTopScene* friends = openScreen();
+    NodeGameProfile* popup = openOwn(friends);
+    ASSERT_NE(popup, nullptr);
+    testsupport::withSaveFault(testsupport::SaveFault::LockedFile, [&] {
+        enter(popup->nameBox, "りん");
+        ASSERT_TRUE(waitRequests(kRegCheck));
+        settle();
+    });
+    settle();
+    EXPECT_EQ(popupShown().rfind("保存エラー", 0), 0u) << popupShown();
+    EXPECT_EQ(textOfInfo("USER_NAME"), "みく");
+    EXPECT_EQ(popup->nameBox->getText(), "みく");
+    EXPECT_EQ(popup->nameLabel->getString(), "みく");
+    EXPECT_EQ(count(kUpdate2), 0u);
+}
+
 }  // namespace
