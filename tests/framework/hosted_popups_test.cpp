@@ -14,7 +14,6 @@
 #include "scenes/friend/NodeGameProfile.h"
 #include "scenes/ranking/NodeRankingVote.h"
 #include "support/PlayerFrameFixture.h"
-#include "widgets/StandInPanel.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ int countTag(engine::Node* parent, int tag) {
 
 class HostedPopupsTest : public testsupport::PlayerFrameTest {
 protected:
-    StandInPanel* panelOf(int tag, int panelTag) { return dynamic_cast<StandInPanel*>(hostedPanel(tag, panelTag)); }
     BaseNode* hostedPanel(int tag, int panelTag) {
         engine::Node* overlay = layer->getChildByTag(tag);
         return overlay ? dynamic_cast<BaseNode*>(overlay->getChildByTag(panelTag)) : nullptr;

@@ -16,7 +16,6 @@
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/StorePlugin.h"
 #include "support/TinyPng.h"
-#include "widgets/StandInPanel.h"
 
 namespace testsupport {
 
@@ -56,7 +55,6 @@ void resetServices() {
     engine::DbApp::destroyAll();
     app::Application::resetForTesting();
     TarnIap::getInstance()->resetForTesting();
-    StandInPanel::created().clear();
 }
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "scenes/menu/GameMenuTopScene.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "support/ServedPlayerFixture.h"
-#include "widgets/StandInPanel.h"
 
 namespace menutest {
 
@@ -42,7 +41,6 @@ protected:
     void SetUp() override {
         ServedPlayerTest::SetUp();
         engine::ActivityBridge::reset();
-        StandInPanel::created().clear();
         writeButton("image/another/popup_1.png", 1000, 560);
         for (int i = 1; i <= 11; ++i) writeButton("image/another/btn_menu" + std::to_string(i) + ".png");
     }

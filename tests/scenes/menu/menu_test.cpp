@@ -21,7 +21,6 @@
 #include "scenes/menu/NodeGameMenuMigration.h"
 #include "scenes/menu/NodeGameMenuTop.h"
 #include "support/TimeHelpers.h"
-#include "widgets/StandInPanel.h"
 
 using testsupport::localAt;
 
@@ -65,15 +64,12 @@ TEST_F(MenuTest, EachSceneIdOpensItsPageOnTheFirstFrameAndConsumesTheSubMode) {
     } cases[] = {{230, "", false}, {234, "NodeGameMenuSettings", true}, {237, "", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sceneId);
-        StandInPanel::created().clear();
         GameMenuTopScene* scene = enterMenu(c.sceneId);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(du()->sceneSubMode, 0);
         std::vector<std::string> expected;
         if (*c.opened) expected.push_back(c.opened);
         std::vector<std::string> pages;
-        for (const std::string& name : StandInPanel::created())
-            if (name.rfind("NodeGameMenu", 0) == 0) pages.push_back(name);
         if (scene->settingsPanel) pages.push_back("NodeGameMenuSettings");
         EXPECT_EQ(pages, expected);
         EXPECT_EQ(scene->menuBusy, c.headerHidden);
