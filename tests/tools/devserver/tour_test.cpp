@@ -361,6 +361,24 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.integrity, "ok");
         expectDrawAndTrade(stopped);
     }
+
+    // The server stopped at the draw's log and at the trade's first log: the draw and the trade
+    // were stored before them, so the retried log finds them done once, charged and traded once.
+    for (const char* at : {"POST /api/v1/userlog/gacharesult/", "POST /api/v1/userlog/deletedchra/"}) {
+        SCOPED_TRACE(std::string("stopped at ") + at);
+        const int stopAt = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), at) - plain.log.begin()) + 1;
+        ASSERT_LE(stopAt, static_cast<int>(plain.log.size()));
+        restart();
+        const Outcome stopped = tour(stopAt);
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
+        EXPECT_EQ(count(stopped.log, at), 1) << "the log, sent again by the retry";
+        EXPECT_EQ(stopped.integrity, "ok");
+        expectDrawAndTrade(stopped);
+    }
 }
 
 }  // namespace
