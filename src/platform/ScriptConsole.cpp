@@ -18,6 +18,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Director.h"
+#include "platform/EditBox.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
 #include "platform/NodePath.h"
@@ -303,6 +304,17 @@ bool ScriptConsole::execute(const std::string& line) {
         waitForPanel(path, seconds);
         return !quit_;
     }
+    if (cmd == "type") {
+        std::string path, text;
+        if (!(in >> path)) {
+            out_ << "error: type needs PATH TEXT\n";
+            return true;
+        }
+        std::getline(in >> std::ws, text);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        typeInto(path, text);
+        return !quit_;
+    }
     if (cmd == "tapuntil") {
         std::string limit, path;
         double seconds = 0;
@@ -365,6 +377,29 @@ void ScriptConsole::waitForPanel(const std::string& path, double seconds) {
     if (quit_) return;
     std::ostringstream message;
     message << "panel " << path << ": not shown in " << seconds << " s";
+    fail(message.str());
+}
+
+void ScriptConsole::typeInto(const std::string& path, const std::string& text) {
+    const double seconds = 10;
+    const int frames = framesFor(seconds);
+    for (int i = 0; !quit_; ++i) {
+        if (Node* node = findNodeByPath(shownScene(), path)) {
+            RefPtr<ui::EditBox> box(dynamic_cast<ui::EditBox*>(node));
+            if (!box) return fail("type " + path + ": not a text box (" + describeNodeLine(node) + ")");
+            box->openKeyboard();
+            if (!box->isKeyboardOpen()) return fail("type " + path + ": the text box takes no typing");
+            box->replaceText(text);
+            box->pressReturn();
+            runFrames(1);
+            return;
+        }
+        if (i >= frames) break;
+        workFrame();
+    }
+    if (quit_) return;
+    std::ostringstream message;
+    message << "type " << path << ": not shown in " << seconds << " s";
     fail(message.str());
 }
 
