@@ -127,6 +127,9 @@ private:
     void fail(const std::string& message);
     void waitForScene(const std::string& name, double seconds);
     void waitIdle(double seconds);
+    // Runs frames until the node at path is shown and answers it; fails as "WHAT: not shown in
+    // SECONDS s" (null) when it is not shown in time.
+    Node* waitForNode(const std::string& path, double seconds, const std::string& what);
     void waitForPanel(const std::string& path, double seconds);
     void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);
