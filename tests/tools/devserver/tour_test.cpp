@@ -56,7 +56,25 @@ protected:
         int sentRequests = -1;     // the friend requests the server holds from the player
         std::string requestingStatus;  // the asked player's search: "1" for a waiting request
         std::string integrity;
+        // The gacha's draw and the card exchange's trade.
+        int drawnId = 0;        // the newest owned card while the draw's result shows
+        int drawnChara = 0;     // its master card
+        int draws = -1;         // the UR gacha's draw logs in the player database
+        int drawCharged = -1;   // the diamonds they charged
+        int drawnLeft = -1;     // the drawn card still owned (given up in the trade)
+        int tradedCards = -1;   // owned copies of the exchange's card
+        int ownedCards = -1;
     };
+
+    // The draw as the player database holds it once its result shows.
+    static void noteDrawnCard(Outcome& outcome) {
+        if (outcome.drawnId != 0) return;
+        Base* layer = SceneRegistry::runningMainLayer();
+        if (!layer || layer->getName() != "GameGachaResultScene") return;
+        const Record card = userdb::UserDb::readRow("SELECT ID, CHARA_ID FROM userChara ORDER BY ID DESC LIMIT 1");
+        outcome.drawnId = records::intOf(card, "ID");
+        outcome.drawnChara = records::intOf(card, "CHARA_ID");
+    }
 
     // One tour on a fresh profile at writableDir(); stopAt > 0 stops the server from that request
     // on until the network-error alert shows, then starts it again and taps the alert's retry.
@@ -78,6 +96,7 @@ protected:
             engine::Vec2 retryAt;
             devserver::MainRoad* roadRef = nullptr;
             options.afterFrame = [&](double) {
+                noteDrawnCard(outcome);
                 if (!roadRef || stop == Stop::done || stopAt <= 0) return;
                 devserver::DevServer& server = roadRef->server();
                 auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -174,6 +193,12 @@ protected:
         outcome.exchangePresents =
             userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'EXCHANGE_EVENT_PERSONAL'");
         outcome.integrity = userdb::UserDb::readRow("PRAGMA integrity_check")["integrity_check"].asString();
+        outcome.draws = userdb::UserDb::readInt("SELECT count(*) FROM userGacha WHERE GACHA_ID = '2'");
+        outcome.drawCharged = userdb::UserDb::readInt("SELECT total(USE_ITEM_COUNT) FROM userGacha WHERE GACHA_ID = '2'");
+        outcome.drawnLeft =
+            userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID = ?", {std::to_string(outcome.drawnId)});
+        outcome.tradedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE CHARA_ID = '1011'");
+        outcome.ownedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");
         return outcome;
     }
 
@@ -195,6 +220,19 @@ protected:
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
+    }
+
+    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eighth owned
+    // card) and the card exchange's one trade (that card given up for card 1011): the seven first
+    // cards, the traded one.
+    static void expectDrawAndTrade(const Outcome& outcome) {
+        EXPECT_EQ(outcome.draws, 1);
+        EXPECT_EQ(outcome.drawCharged, 250);
+        EXPECT_EQ(outcome.drawnId, 8);
+        EXPECT_TRUE(outcome.drawnChara == 1003 || outcome.drawnChara == 1007) << outcome.drawnChara;
+        EXPECT_EQ(outcome.drawnLeft, 0);
+        EXPECT_EQ(outcome.tradedCards, 1);
+        EXPECT_EQ(outcome.ownedCards, 8);
     }
 };
 
@@ -251,8 +289,14 @@ const std::vector<std::string> kReached = {
     "panel NodeGameRequestedFriendList",
     "scene Top",
     "scene GameGachaTopScene",
+    "scene GameGachaAnimationScene",
+    "scene GameGachaResultScene",
+    "scene GameGachaTopScene",
     "scene Top",
     "scene GameExchangeScene",
+    "panel 99999960",
+    "panel NodeGameExchangeCharaList",
+    "panel NodeGameExchangeResult",
     "scene Top",
     "scene GameLessonTopScene",
     "panel NodeGameLessonPartyTop",
@@ -268,8 +312,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.reached, kReached) << plain.output;
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
-    // The follow reward went into the box and was received from it: its diamonds counted once.
-    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20);
+    // The follow reward went into the box and was received from it: its diamonds counted once
+    // (and the gacha's draw charged once).
+    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 250);
     EXPECT_EQ(plain.followPresents, 1);
     EXPECT_EQ(plain.waitingFollow, 0);
     // The panel missions' ready task granted once.
@@ -285,6 +330,11 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
     EXPECT_EQ(plain.integrity, "ok");
+    // The gacha's draw logged once, the card exchange's two logs once each.
+    expectDrawAndTrade(plain);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/gacharesult/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
 
     // The server stopped at a request drawn by each seed: the alert, the retry, the same tour.
     for (unsigned seed : {1u, 2u, 3u}) {
@@ -309,6 +359,25 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.exchangePoints, 19900);
         EXPECT_EQ(stopped.sentRequests, 1);
         EXPECT_EQ(stopped.integrity, "ok");
+        expectDrawAndTrade(stopped);
+    }
+
+    // The server stopped at the draw's log and at the trade's first log: the draw and the trade
+    // were stored before them, so the retried log finds them done once, charged and traded once.
+    for (const char* at : {"POST /api/v1/userlog/gacharesult/", "POST /api/v1/userlog/deletedchra/"}) {
+        SCOPED_TRACE(std::string("stopped at ") + at);
+        const int stopAt = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), at) - plain.log.begin()) + 1;
+        ASSERT_LE(stopAt, static_cast<int>(plain.log.size()));
+        restart();
+        const Outcome stopped = tour(stopAt);
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
+        EXPECT_EQ(count(stopped.log, at), 1) << "the log, sent again by the retry";
+        EXPECT_EQ(stopped.integrity, "ok");
+        expectDrawAndTrade(stopped);
     }
 }
 
