@@ -12,9 +12,9 @@
 #include "platform/Menu.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
-#include "scenes/lesson/LessonPanelParts.h"
 #include "scenes/lesson/LessonTeamParts.h"
 #include "scenes/liveresult/ResultParts.h"
+#include "widgets/ListShields.h"
 #include "widgets/NodeCommonRule.h"
 #include "widgets/WidgetPictures.h"
 
@@ -118,8 +118,7 @@ void endRulePages(BaseNode* panel) {
 }
 
 void addTapCatchers(Node* parent, float visibleWidth, float y, float viewHeight) {
-    lessonparts::addTapCatchers(parent, {Vec2(visibleWidth / 2, y + viewHeight + 400), Vec2(visibleWidth / 2, y - 400)},
-                                Size(2 * visibleWidth, 800), 1);
+    listshields::addAround(parent, visibleWidth, y, y + viewHeight, 1, "", [](Ref*) { engine::log("dmy"); });
 }
 
 

@@ -46,8 +46,8 @@ void slideOutFor(BaseNode* panel, engine::Ref* sender, const std::string& event)
 // button hidden meanwhile; their end shows both again and slides the panel back in.
 void openRulePages(BaseNode* panel, int ruleId);
 void endRulePages(BaseNode* panel);
-// Two invisible tap catchers (a "." label in a box of 2 W × 800) centred at x W / 2 above and below
-// a list window from y to y + viewHeight, at z 1 of the parent.
+// The list shields (listshields::addAround) above and below a list window from y to
+// y + viewHeight, at z 1 of the parent, unnamed; a tap on them logs "dmy".
 void addTapCatchers(engine::Node* parent, float visibleWidth, float y, float viewHeight);
 
 
