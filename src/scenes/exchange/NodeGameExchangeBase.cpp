@@ -21,8 +21,8 @@
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
 #include "scenes/exchange/GameExchangeScene.h"
-#include "widgets/NodeCommonCharaButton.h"
 #include "widgets/ListShields.h"
+#include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
 #include "framework/EntryScope.h"
@@ -283,7 +283,8 @@ void NodeGameExchangeBase::showBaseCardList() {
     view->jumpToTop();
     choiceFrame->addChild(view, 1);
     // The taps on the cards scrolled out of the window go nowhere.
-    listshields::addAround(choiceFrame, visibleSize.width, view->getPositionY(), view->getPositionY() + kGridMinHeight, 1, "");
+    const float windowY = view->getPositionY();
+    listshields::addAround(choiceFrame, visibleSize.width, windowY, windowY + kGridMinHeight, 1, "");
     busy = false;
 }
 

@@ -273,7 +273,8 @@ void NodeGameLessonCharaList::setUpList() {
         // Wide touch-eaters either side of the view.
         const float x = listView->getPositionX();
         const float middle = visibleSize.height / 2;
-        lessonparts::addTapCatchers(baseLayer, {Vec2(x - 400, middle), Vec2(x + viewWidth + 400, middle)}, Size(800, 800), 1);
+        lessonparts::addTapCatchers(baseLayer, {Vec2(x - 400, middle), Vec2(x + viewWidth + 400, middle)},
+                                    Size(800, 800), 1);
         if (listMode == 3 || listMode == 5 || listMode == kExchangeMaterialMode) {
             listView->setScale(0.92f);
             listView->setPosition(listView->getPositionX() + 36, listView->getPositionY() + 44);
