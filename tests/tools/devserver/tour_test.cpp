@@ -63,7 +63,25 @@ protected:
         int endedEventRows = -1;
         std::vector<std::string> itemBox;  // the item box's use buttons, in the box's order
         std::map<int, int> eventMissions;  // the running event's missions as first seen: id, status
+        // The gacha's draw and the card exchange's trade.
+        int drawnId = 0;        // the newest owned card while the draw's result shows
+        int drawnChara = 0;     // its master card
+        int draws = -1;         // the UR gacha's draw logs in the player database
+        int drawCharged = -1;   // the diamonds they charged
+        int drawnLeft = -1;     // the drawn card still owned (given up in the trade)
+        int tradedCards = -1;   // owned copies of the exchange's card
+        int ownedCards = -1;
     };
+
+    // The draw as the player database holds it once its result shows.
+    static void noteDrawnCard(Outcome& outcome) {
+        if (outcome.drawnId != 0) return;
+        Base* layer = SceneRegistry::runningMainLayer();
+        if (!layer || layer->getName() != "GameGachaResultScene") return;
+        const Record card = userdb::UserDb::readRow("SELECT ID, CHARA_ID FROM userChara ORDER BY ID DESC LIMIT 1");
+        outcome.drawnId = records::intOf(card, "ID");
+        outcome.drawnChara = records::intOf(card, "CHARA_ID");
+    }
 
     // One tour on a fresh profile at writableDir(); stopAt > 0 stops the server from that request
     // on until the network-error alert shows, then starts it again and taps the alert's retry.
@@ -87,6 +105,7 @@ protected:
             // The player took part in the ended cheer ranking event (scripts/run --tour's profile).
             options.profile.endedCheerEvents = true;
             options.afterFrame = [&](double) {
+                noteDrawnCard(outcome);
                 if (outcome.itemBox.empty()) outcome.itemBox = itemBoxButtons();
                 if (!roadRef || stop == Stop::done || stopAt <= 0) return;
                 devserver::DevServer& server = roadRef->server();
@@ -191,6 +210,12 @@ protected:
         for (const Record& row : userdb::UserDb::readRows(
                  "SELECT MISSION_ID, STATUS FROM userMissionHistory WHERE TYPE = '3' AND EVENT_ID = '1'"))
             outcome.eventMissions[records::intOf(row, "MISSION_ID")] = records::intOf(row, "STATUS");
+        outcome.draws = userdb::UserDb::readInt("SELECT count(*) FROM userGacha WHERE GACHA_ID = '2'");
+        outcome.drawCharged = userdb::UserDb::readInt("SELECT total(USE_ITEM_COUNT) FROM userGacha WHERE GACHA_ID = '2'");
+        outcome.drawnLeft =
+            userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID = ?", {std::to_string(outcome.drawnId)});
+        outcome.tradedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE CHARA_ID = '1011'");
+        outcome.ownedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");
         return outcome;
     }
 
@@ -244,6 +269,19 @@ protected:
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
+    }
+
+    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eighth owned
+    // card) and the card exchange's one trade (that card given up for card 1011): the seven first
+    // cards, the traded one.
+    static void expectDrawAndTrade(const Outcome& outcome) {
+        EXPECT_EQ(outcome.draws, 1);
+        EXPECT_EQ(outcome.drawCharged, 250);
+        EXPECT_EQ(outcome.drawnId, 8);
+        EXPECT_TRUE(outcome.drawnChara == 1003 || outcome.drawnChara == 1007) << outcome.drawnChara;
+        EXPECT_EQ(outcome.drawnLeft, 0);
+        EXPECT_EQ(outcome.tradedCards, 1);
+        EXPECT_EQ(outcome.ownedCards, 8);
     }
 };
 
@@ -304,8 +342,14 @@ const std::vector<std::string> kReached = {
     "panel NodeGameRequestedFriendList",
     "scene Top",
     "scene GameGachaTopScene",
+    "scene GameGachaAnimationScene",
+    "scene GameGachaResultScene",
+    "scene GameGachaTopScene",
     "scene Top",
     "scene GameExchangeScene",
+    "panel 99999960",
+    "panel NodeGameExchangeCharaList",
+    "panel NodeGameExchangeResult",
     "scene Top",
     "scene GameLessonTopScene",
     "panel NodeGameLessonPartyTop",
@@ -324,8 +368,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.reached, kReached) << plain.output;
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
-    // The follow reward went into the box and was received from it: its diamonds counted once.
-    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20);
+    // The follow reward went into the box and was received from it: its diamonds counted once
+    // (and the gacha's draw charged once).
+    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 250);
     EXPECT_EQ(plain.followPresents, 1);
     EXPECT_EQ(plain.waitingFollow, 0);
     // The panel missions' ready task granted once.
@@ -341,6 +386,11 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
     EXPECT_EQ(plain.integrity, "ok");
+    // The gacha's draw logged once, the card exchange's two logs once each.
+    expectDrawAndTrade(plain);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/gacharesult/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
 
     // The ended event's result, the check play, the event missions, the item box.
     expectEventsAndItems(plain);
@@ -369,6 +419,25 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.sentRequests, 1);
         EXPECT_EQ(stopped.integrity, "ok");
         expectEventsAndItems(stopped);
+        expectDrawAndTrade(stopped);
+    }
+
+    // The server stopped at the draw's log and at the trade's first log: the draw and the trade
+    // were stored before them, so the retried log finds them done once, charged and traded once.
+    for (const char* at : {"POST /api/v1/userlog/gacharesult/", "POST /api/v1/userlog/deletedchra/"}) {
+        SCOPED_TRACE(std::string("stopped at ") + at);
+        const int stopAt = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), at) - plain.log.begin()) + 1;
+        ASSERT_LE(stopAt, static_cast<int>(plain.log.size()));
+        restart();
+        const Outcome stopped = tour(stopAt);
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
+        EXPECT_EQ(count(stopped.log, at), 1) << "the log, sent again by the retry";
+        EXPECT_EQ(stopped.integrity, "ok");
+        expectDrawAndTrade(stopped);
     }
 }
 
