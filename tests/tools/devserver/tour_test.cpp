@@ -38,6 +38,58 @@ using nlohmann::json;
 
 class TourTest : public testsupport::FrameTest {
 protected:
+    // The friends' and the own profile's steps as the server and the player hold them.
+    struct FriendsAndProfile {
+        // The player's sent requests as the server holds them: the asked player's id and the
+        // "requestingstatus" the asked player's search answers ("1": a request waiting).
+        std::map<std::string, std::string> sent;
+        std::vector<std::string> shownSent;  // the sent requests the player was last given (ids)
+        std::string name;                    // "USER_NAME" as stored
+        std::string plate;                   // the plate in use as stored: "EVENT GIRL PLATE RANK"
+        // The last status report the server took ("/user/update2/", answered "OK"): its name and
+        // its plate, in the same form.
+        std::string reportedName;
+        std::string reportedPlate;
+
+        // Told of every request the server answers.
+        void heard(const testsupport::ReceivedRequest& request, const testsupport::ScriptedReply& reply) {
+            if (request.path != "/api/v1/user/update2/" || reply.status != 200 ||
+                json::parse(reply.body, nullptr, false).value("status", "") != "OK")
+                return;
+            const json body = json::parse(request.body, nullptr, false);
+            std::lock_guard<std::mutex> lock(mutex);
+            reportedName = body.value("username", "");
+            reportedPlate = body.value("p_eventid", "") + " " + body.value("p_girlid", "") + " " +
+                            body.value("p_plateid", "") + " " + body.value("p_ranknum", "");
+        }
+        // What the server and the player hold at the tour's end.
+        void read(httplib::Client& client) {
+            auto requesting = client.Post("/api/v1/friend/requesting/", "", "application/json");
+            const json list = requesting && requesting->status == 200 ? json::parse(requesting->body, nullptr, false) : json();
+            if (list.is_object() && list.contains("friend") && list["friend"].is_array()) {
+                for (const json& row : list["friend"]) {
+                    const std::string id = row.value("userid", "");
+                    const json body = {{"searchuserid", id}};
+                    auto search = client.Post("/api/v1/friend/search/", body.dump(), "application/json");
+                    const json seen = search && search->status == 200 ? json::parse(search->body, nullptr, false) : json();
+                    sent[id] = seen.is_object() && seen.contains("userinfo") && seen["userinfo"].is_array() &&
+                                       !seen["userinfo"].empty()
+                                   ? seen["userinfo"][0].value("requestingstatus", "")
+                                   : "";
+                }
+            }
+            for (const Record& row : DataServer::getInstance()->getRequestingFriendList())
+                shownSent.push_back(records::textOf(row, "USER_ID"));
+            DataUser* user = DataUser::getInstance();
+            name = records::textOf(user->userInfo_get(), "USER_NAME");
+            const Record active = user->userPlateItem_getActive();
+            plate = records::textOf(active, "EVENT_ID") + " " + records::textOf(active, "GIRL_ID") + " " +
+                    records::textOf(active, "PLATE_ID") + " " + records::textOf(active, "RANK_NUM");
+        }
+
+        std::mutex mutex;
+    };
+
     struct Outcome {
         bool passed = false;
         std::string output;
@@ -54,8 +106,6 @@ protected:
         int panelPresents = 0;     // the panel missions' login task's reward in the box
         int exchangePresents = 0;  // the exchange's reward in the box
         int exchangePoints = -1;   // as the server holds them
-        int sentRequests = -1;     // the friend requests the server holds from the player
-        std::string requestingStatus;  // the asked player's search: "1" for a waiting request
         std::string integrity;
         // The ended cheer event's result, the check play, the event missions and the item box.
         int endedEventStatus = -1;  // the ended event's history row: 1 once booked
@@ -71,6 +121,7 @@ protected:
         int drawnLeft = -1;     // the drawn card still owned (given up in the trade)
         int tradedCards = -1;   // owned copies of the exchange's card
         int ownedCards = -1;
+        std::shared_ptr<FriendsAndProfile> friendsAndProfile = std::make_shared<FriendsAndProfile>();
     };
 
     // The draw as the player database holds it once its result shows.
@@ -140,7 +191,9 @@ protected:
             outcome.freeDiamondsBefore = userdb::UserDb::readInt("SELECT USER_FREE_CANDY FROM userInfo");
             auto refused = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
             road.server().loopback().onEveryReply(
-                [refused](const testsupport::ReceivedRequest& request, const testsupport::ScriptedReply& reply) {
+                [refused, heard = outcome.friendsAndProfile](const testsupport::ReceivedRequest& request,
+                                                             const testsupport::ScriptedReply& reply) {
+                    heard->heard(request, reply);
                     std::string why;
                     if (reply.status != 200) {
                         why = std::to_string(reply.status);
@@ -173,21 +226,8 @@ protected:
             auto points = client.Post("/api/v1/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})", "application/json");
             if (points && points->status == 200)
                 outcome.exchangePoints = json::parse(points->body, nullptr, false).value("eventpoint", -1);
-            // The friend request as the server holds it: among the player's sent requests, and
-            // the asked player's search tells a request waiting from the player.
-            auto requesting = client.Post("/api/v1/friend/requesting/", "", "application/json");
-            const json sent = requesting && requesting->status == 200 ? json::parse(requesting->body, nullptr, false) : json();
-            if (sent.is_object() && sent.contains("friend") && sent["friend"].is_array()) {
-                outcome.sentRequests = static_cast<int>(sent["friend"].size());
-                if (!sent["friend"].empty() && sent["friend"][0].contains("userid")) {
-                    const json body = {{"searchuserid", sent["friend"][0]["userid"]}};
-                    auto search = client.Post("/api/v1/friend/search/", body.dump(), "application/json");
-                    const json seen = search && search->status == 200 ? json::parse(search->body, nullptr, false) : json();
-                    if (seen.is_object() && seen.contains("userinfo") && seen["userinfo"].is_array() && !seen["userinfo"].empty())
-                        outcome.requestingStatus = seen["userinfo"][0].value("requestingstatus", "");
-                }
-            }
             road.server().loopback().onEveryReply(nullptr);
+            outcome.friendsAndProfile->read(client);
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
             roadRef = nullptr;
@@ -267,6 +307,8 @@ protected:
         }
     }
 
+    static void expectFriendsAndProfile(const Outcome& outcome);
+
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
     }
@@ -284,6 +326,23 @@ protected:
         EXPECT_EQ(outcome.ownedCards, 8);
     }
 };
+
+// The friends' and the own profile's steps: one friend request from the cheer total ranking's first
+// row and one from the id search's result, each among the player's sent requests on the server and
+// in the list the player was given, and waiting in the asked player's search; the typed name and
+// the chosen group plate stored and in the last status report the server took.
+void TourTest::expectFriendsAndProfile(const Outcome& outcome) {
+    const FriendsAndProfile& held = *outcome.friendsAndProfile;
+    EXPECT_EQ(count(outcome.log, "POST /api/v1/friend/request/"), 2);
+    EXPECT_EQ(held.sent, (std::map<std::string, std::string>{{"300000001", "1"}, {"90000001", "1"}}));
+    std::vector<std::string> shown = held.shownSent;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"300000001", "90000001"}));
+    EXPECT_EQ(held.name, "開発テスター");
+    EXPECT_EQ(held.reportedName, "開発テスター");
+    EXPECT_EQ(held.plate, "0 0 1 0");
+    EXPECT_EQ(held.reportedPlate, "0 0 1 0");
+}
 
 // Every screen and panel the tour reaches, in order.
 const std::vector<std::string> kReached = {
@@ -338,8 +397,14 @@ const std::vector<std::string> kReached = {
     "panel NodeRankingGroup",
     "scene Top",
     "scene GameFriendTopScene",
+    "panel NodeGameFriendSearch",
     "panel NodeGameFriendList",
+    "panel NodeGameRequestingFriendList",
     "panel NodeGameRequestedFriendList",
+    "scene Top",
+    "scene GameMenuTopScene",
+    "panel NodeGameProfile/frame",
+    "panel NodeGameProfile/platepicker",
     "scene Top",
     "scene GameGachaTopScene",
     "scene GameGachaAnimationScene",
@@ -378,10 +443,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     // One exchange: its reward in the box, its points taken on the server.
     EXPECT_EQ(plain.exchangePresents, 1);
     EXPECT_EQ(plain.exchangePoints, 19900);
-    // The friend request from the total ranking, the coop entry, the song leaderboards.
-    EXPECT_EQ(count(plain.log, "POST /api/v1/friend/request/"), 1);
-    EXPECT_EQ(plain.sentRequests, 1);
-    EXPECT_EQ(plain.requestingStatus, "1");
+    // The coop entry, the song leaderboards.
     EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
@@ -391,6 +453,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/gacharesult/"), 1);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
+    expectFriendsAndProfile(plain);
 
     // The ended event's result, the check play, the event missions, the item box.
     expectEventsAndItems(plain);
@@ -416,7 +479,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.panelPresents, 1);
         EXPECT_EQ(stopped.exchangePresents, 1);
         EXPECT_EQ(stopped.exchangePoints, 19900);
-        EXPECT_EQ(stopped.sentRequests, 1);
+        expectFriendsAndProfile(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
         expectEventsAndItems(stopped);
         expectDrawAndTrade(stopped);
