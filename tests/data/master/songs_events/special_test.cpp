@@ -99,7 +99,7 @@ TEST_F(SpecialSongs, WithoutDailyRowsNothingIsDrawnAndThePackPicksStillList) {
 
     pick(1001, 3, 0);
     RecordList rows = master->getMusicTitleDailyMissionCanSelect();
-    EXPECT_EQ(column(rows, "ID"), (std::vector<int>{3, 3}));
+    ASSERT_EQ(column(rows, "ID"), (std::vector<int>{3, 3}));
     EXPECT_EQ(column(rows, "SPECIAL_TYPE"), (std::vector<int>{7, 7}));
     EXPECT_EQ(textAt(rows[0], "ICON"), "pack.png");
 }
