@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -74,6 +75,7 @@ bool isBaseChoiceEvent(const std::string& event) {
 Menu* NodeGameLessonCharaList::pictureButton(const std::string& picture, const Vec2& position,
                                              const std::function<void(Ref*)>& onTap, int itemTag) {
     auto* item = MenuItemImage::create(picture, picture, onTap);
+    item->setName(std::filesystem::path(picture).stem().string());  // "btn_lesson_decision": scripts tap it by name
     if (itemTag != -1) item->setTag(itemTag);
     Menu* menu = Menu::create(item, nullptr);
     item->setPosition(Vec2::ZERO);
