@@ -3,7 +3,10 @@
 // skill (DataUser::getPartyInfo), the leader skill's text and the seven member cards. Around the
 // pages: five numbered team buttons (the lit one is the page shown; the main team's mark sits over
 // the main team's button), the arrows, the back and home buttons and three actions: disband, the
-// position change and make-main. Each page has its rename button.
+// position change and make-main. Each page has its rename button. For scripts the buttons are
+// named after what they call ("onBack", "onLeft", "onRight", "onRemove", "onPositionChange",
+// "onMain", "onEdit"), the team buttons "team1" to "team5" and a page's member cards "member1"
+// to "member7" by their slot.
 //
 // Every change is written at once to the player database and announced with
 // DataServer::postPartyInfo. A member tap, the back button and the position change are ignored

@@ -37,6 +37,70 @@ using nlohmann::json;
 
 class TourTest : public testsupport::FrameTest {
 protected:
+    // ---- The lesson screen (a team change, one lesson) and the missions (one receive) ----
+    // The player's coins on the first frame of each screen after the first home, so a screen's
+    // charge or reward is read over its visit.
+    struct CoinsByScreen {
+        std::vector<std::pair<std::string, int>> entries;
+        void note() {
+            Base* layer = SceneRegistry::runningMainLayer();
+            const std::string name = layer ? layer->getName() : "";
+            if (name.empty() || (!entries.empty() && entries.back().first == name)) return;
+            if (entries.empty() && name != "Top") return;
+            entries.emplace_back(name, userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo"));
+        }
+        // The change of coins from the screen's first visit to the screen after it (-1000000 when
+        // the screen was not left).
+        int changeOver(const std::string& screen) const {
+            for (size_t i = 0; i + 1 < entries.size(); ++i)
+                if (entries[i].first == screen) return entries[i + 1].second - entries[i].second;
+            return -1000000;
+        }
+    };
+    struct LessonOutcome {
+        Record card;             // the lesson's base card (ID 1) as the database holds it
+        int partnersLeft = -1;   // of the two partners (IDs 9 and 10)
+        int cards = -1;          // every owned card
+        int teamSlot7 = -1;      // the main team's seventh member after the team change
+        int lessonCoins = 0;     // the change of coins over the lesson screen's visit
+        std::string missionStatus;  // the received normal mission's history ("3": received)
+        int missionCoins = 0;    // the change of coins over the missions' visit
+    };
+    static LessonOutcome lessonOutcome(const CoinsByScreen& coins) {
+        LessonOutcome outcome;
+        outcome.card = userdb::UserDb::readRow(
+            "SELECT LEVEL, LEVEL_EXP, VOCAL, PERFORM, VISUAL, SKILL_LEVEL, LUCK FROM userChara WHERE ID = 1");
+        outcome.partnersLeft = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID IN (9, 10)");
+        outcome.cards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");
+        outcome.teamSlot7 = userdb::UserDb::readInt("SELECT CHARA_ID_7 FROM userParty WHERE ID = 1");
+        outcome.lessonCoins = coins.changeOver("GameLessonTopScene");
+        outcome.missionStatus = userdb::UserDb::readRow(
+            "SELECT STATUS FROM userMissionHistory WHERE TYPE = '2' AND EVENT_ID = '0' AND MISSION_ID = '5'")["STATUS"]
+                                    .asString();
+        outcome.missionCoins = coins.changeOver("GameMissionTopScene");
+        return outcome;
+    }
+    // The lesson's card after two partners of the lowest rarity at level 1 (60 experience each, 100
+    // a level): level 2 with 20 over, each level's raises of its master card (3, 4, 5), its skill
+    // and luck as they were; 100 coins a partner at the base's level 1 and rarity 2.
+    static void expectLessonDone(const LessonOutcome& lesson) {
+        EXPECT_EQ(records::intOf(lesson.card, "LEVEL"), 2);
+        EXPECT_EQ(records::intOf(lesson.card, "LEVEL_EXP"), 20);
+        EXPECT_EQ(records::intOf(lesson.card, "VOCAL"), 201 + 3);
+        EXPECT_EQ(records::intOf(lesson.card, "PERFORM"), 301 + 4);
+        EXPECT_EQ(records::intOf(lesson.card, "VISUAL"), 401 + 5);
+        EXPECT_EQ(records::intOf(lesson.card, "SKILL_LEVEL"), 1);
+        EXPECT_EQ(records::intOf(lesson.card, "LUCK"), 0);
+        EXPECT_EQ(lesson.partnersLeft, 0);
+        EXPECT_EQ(lesson.cards, 8);
+        EXPECT_EQ(lesson.teamSlot7, 8);
+        EXPECT_EQ(lesson.lessonCoins, -200);
+        // The normal mission "ランク1" received once: its 500 coins, its row no longer ready.
+        EXPECT_EQ(lesson.missionStatus, "3");
+        EXPECT_EQ(lesson.missionCoins, 500);
+    }
+    // ---- end of the lesson screen and the missions ----
+
     struct Outcome {
         bool passed = false;
         std::string output;
@@ -56,6 +120,7 @@ protected:
         int sentRequests = -1;     // the friend requests the server holds from the player
         std::string requestingStatus;  // the asked player's search: "1" for a waiting request
         std::string integrity;
+        LessonOutcome lesson;
     };
 
     // One tour on a fresh profile at writableDir(); stopAt > 0 stops the server from that request
@@ -104,6 +169,11 @@ protected:
                 retryAt = engine::worldCentre(retry);
                 dispatcher->injectTouchBegan(0, retryAt);
                 stop = Stop::tapping;
+            };
+            CoinsByScreen coins;
+            options.afterFrame = [&coins, stopStep = std::move(options.afterFrame)](double t) {
+                stopStep(t);
+                coins.note();
             };
             devserver::MainRoad road(options);
             EXPECT_TRUE(road.ok()) << road.error();
@@ -162,6 +232,7 @@ protected:
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
             roadRef = nullptr;
+            outcome.lesson = lessonOutcome(coins);
         }
         DataUser* user = DataUser::getInstance();
         outcome.freeDiamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY");
@@ -213,6 +284,7 @@ const std::vector<std::string> kReached = {
     "scene GamePanelMissionTopScene",
     "scene Top",
     "scene GameMissionTopScene",
+    "panel NodeGameMissionTop/99999993",
     "scene Top",
     "panel NodeCommonPurchase/onSelect",
     "scene GameShopTopScene",
@@ -256,6 +328,9 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameLessonTopScene",
     "panel NodeGameLessonPartyTop",
+    "panel NodeGameLessonCharaList",
+    "panel NodeGameLessonLessonBase",
+    "panel NodeGameLessonResult",
     "scene Top",
     "scene GameLiveSelectScene",
     "panel NodeGameNormalRankingList",
@@ -285,6 +360,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
     EXPECT_EQ(plain.integrity, "ok");
+    // The team change and the lesson (its partners' log sent once), the mission received.
+    expectLessonDone(plain.lesson);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
 
     // The server stopped at a request drawn by each seed: the alert, the retry, the same tour.
     for (unsigned seed : {1u, 2u, 3u}) {
@@ -309,6 +387,8 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.exchangePoints, 19900);
         EXPECT_EQ(stopped.sentRequests, 1);
         EXPECT_EQ(stopped.integrity, "ok");
+        // No half-done lesson, team change or receive.
+        expectLessonDone(stopped.lesson);
     }
 }
 
