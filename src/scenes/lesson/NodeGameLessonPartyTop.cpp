@@ -155,6 +155,7 @@ ui::Widget* NodeGameLessonPartyTop::getPageLayout(int page) {
     ui::Layout* layout = ui::Layout::create();
     layout->setContentSize(visibleSize);
     layout->setTag(page);
+    layout->setName("page" + std::to_string(page + 1));
     Sprite* frame = widgetpictures::pictureOrEmpty("image/live/frame_confirm2.png");
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     layout->addChild(frame);
