@@ -390,6 +390,22 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         // No half-done lesson, team change or receive.
         expectLessonDone(stopped.lesson);
     }
+
+    // The server stopped at the lesson's own report (the partners given up): the lesson was
+    // stored before it, once; the alert's retry sends the report and the lesson's screens go on.
+    {
+        const auto report = std::find(plain.log.begin(), plain.log.end(), "POST /api/v1/userlog/deletedchra/");
+        ASSERT_NE(report, plain.log.end());
+        restart();
+        const Outcome stopped = tour(static_cast<int>(report - plain.log.begin()) + 1);
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.log[size_t(stopped.requestsBefore)], "POST /api/v1/userlog/deletedchra/");
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        expectLessonDone(stopped.lesson);
+        EXPECT_EQ(stopped.integrity, "ok");
+    }
 }
 
 }  // namespace
