@@ -18,6 +18,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Director.h"
+#include "platform/EditBox.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
 #include "platform/NodePath.h"
@@ -303,6 +304,17 @@ bool ScriptConsole::execute(const std::string& line) {
         waitForPanel(path, seconds);
         return !quit_;
     }
+    if (cmd == "type") {
+        std::string path, text;
+        if (!(in >> path)) {
+            out_ << "error: type needs PATH TEXT\n";
+            return true;
+        }
+        std::getline(in >> std::ws, text);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        typeInto(path, text);
+        return !quit_;
+    }
     if (cmd == "tapuntil") {
         std::string limit, path;
         double seconds = 0;
@@ -351,21 +363,36 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
     fail(message.str());
 }
 
-void ScriptConsole::waitForPanel(const std::string& path, double seconds) {
+Node* ScriptConsole::waitForNode(const std::string& path, double seconds, const std::string& what) {
     const int frames = framesFor(seconds);
     for (int i = 0; !quit_; ++i) {
-        if (findNodeByPath(shownScene(), path)) {
-            out_ << "panel " << path << " frame " << Director::getInstance()->getTotalFrames() << "\n";
-            out_.flush();
-            return;
-        }
+        if (Node* node = findNodeByPath(shownScene(), path)) return node;
         if (i >= frames) break;
         workFrame();
     }
-    if (quit_) return;
+    if (quit_) return nullptr;
     std::ostringstream message;
-    message << "panel " << path << ": not shown in " << seconds << " s";
+    message << what << ": not shown in " << seconds << " s";
     fail(message.str());
+    return nullptr;
+}
+
+void ScriptConsole::waitForPanel(const std::string& path, double seconds) {
+    if (!waitForNode(path, seconds, "panel " + path)) return;
+    out_ << "panel " << path << " frame " << Director::getInstance()->getTotalFrames() << "\n";
+    out_.flush();
+}
+
+void ScriptConsole::typeInto(const std::string& path, const std::string& text) {
+    Node* node = waitForNode(path, 10, "type " + path);
+    if (!node) return;
+    RefPtr<ui::EditBox> box(dynamic_cast<ui::EditBox*>(node));
+    if (!box) return fail("type " + path + ": not a text box (" + describeNodeLine(node) + ")");
+    box->openKeyboard();
+    if (!box->isKeyboardOpen()) return fail("type " + path + ": the text box takes no typing");
+    box->replaceText(text);
+    box->pressReturn();
+    runFrames(1);
 }
 
 void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double seconds, const std::string& what) {

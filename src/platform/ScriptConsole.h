@@ -31,6 +31,15 @@
 //                 runs frames until the node at PATH is shown in the running scene (at most
 //                 SECONDS, 10 by default, then it fails as waitscene) and prints
 //                 "panel PATH frame N": a script's record of the panels it reached
+//   type PATH TEXT
+//                 types TEXT (the rest of the line after PATH and its spaces, empty to clear the
+//                 box) into the text edit box at PATH as a player does on the keyboard: once the
+//                 box is shown (at most 10 s, as tapnode waits) it opens the keyboard (the
+//                 delegate's editing-began call), replaces the whole text as typed (the box's
+//                 limit and line rule apply; one text-changed call), presses the return key (the
+//                 end-of-editing calls), then runs one frame; fails as waitscene when the box
+//                 never shows, and at once when the node there is not a text box or takes no
+//                 typing (disabled)
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -53,8 +62,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/Geometry.h"
 
 #include "platform/Geometry.h"
 
@@ -120,9 +127,13 @@ private:
     void fail(const std::string& message);
     void waitForScene(const std::string& name, double seconds);
     void waitIdle(double seconds);
+    // Runs frames until the node at path is shown and answers it; fails as "WHAT: not shown in
+    // SECONDS s" (null) when it is not shown in time.
+    Node* waitForNode(const std::string& path, double seconds, const std::string& what);
     void waitForPanel(const std::string& path, double seconds);
     void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);
+    void typeInto(const std::string& path, const std::string& text);
     // Taps the first of the paths whose node is shown and at rest, at most every half second, until
     // the last path's node has been tapped (tapnode: one path); fails as "WHAT: not shown".
     void tapNodes(const std::vector<std::string>& paths, double seconds, const std::string& what);

@@ -1,9 +1,10 @@
 // The desktop runner: starts the engine headless, shows the first scene and runs frames in real
 // time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], tapuntil SECONDS
 // PATH [PATH ...], wait SECONDS, waitscene NAME [SECONDS], waitidle [SECONDS], tapwhile NAME
-// SECONDS X Y [X Y ...], dump, quit) from a script file or standard input, and prints a line for
-// each scene that comes to run. See platform/ScriptConsole.h for the commands and the dump
-// format. It exits with 1 when a waitscene, waitidle, tapwhile, tapnode or tapuntil timed out.
+// SECONDS X Y [X Y ...], panel PATH [SECONDS], type PATH TEXT, dump, quit) from a script file or
+// standard input, and prints a line for each scene that comes to run. See platform/ScriptConsole.h
+// for the commands and the dump format. It exits with 1 when a waitscene, waitidle, tapwhile,
+// tapnode, tapuntil, panel or type failed.
 // Two commands of its own tell the last live: markstatus (keeps the player's status row) and
 // summary (prints the live's summary line, app/LiveSummary.h, and fails when it disagrees with
 // what the game stored).
@@ -108,7 +109,7 @@ void usage() {
                  "                                     tapuntil SECONDS PATH [PATH ...] |\n"
                  "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
                  "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
-                 "                                     panel PATH [SECONDS] | openscene NAME |\n"
+                 "                                     panel PATH [SECONDS] | type PATH TEXT | openscene NAME |\n"
                  "                                     markstatus | summary | dump | quit\n");
 }
 

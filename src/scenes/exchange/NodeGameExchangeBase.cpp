@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -48,8 +49,11 @@ Menu* buttonMenu(MenuItemImage* item, const Vec2& position) {
     return menu;
 }
 
+// Named after the picture's file name without its extension ("frame_step1"): scripts tap it by name.
 MenuItemImage* pictureItem(const std::string& picture, const ccMenuCallback& onTap) {
-    return MenuItemImage::create(picture, picture, onTap);
+    MenuItemImage* item = MenuItemImage::create(picture, picture, onTap);
+    item->setName(std::filesystem::path(picture).stem().string());
+    return item;
 }
 
 Sprite* placed(const std::string& picture, const Vec2& position) {
@@ -168,6 +172,7 @@ void NodeGameExchangeBase::setUpUi() {
     bobbingPointer(step2Frame, step2Frame->getContentSize().width * 0.5f)->setVisible(false);
 
     exchangeButton = pictureItem("image/exchange/btn_exchange_off.png", [this](Ref* s) { onExchange(s); });
+    exchangeButton->setName("btn_exchange");  // lit or not, by one name
     exchangeButton->setEnabled(false);
     Menu* exchange = buttonMenu(exchangeButton, Vec2(960, 66));
     contentLayer->addChild(exchange, 2);
@@ -270,6 +275,7 @@ void NodeGameExchangeBase::showBaseCardList() {
     for (size_t i = 0; i < candidates.size(); ++i) {
         auto* card = NodeCommonCharaButton::createMasterWithParentAsCard(ownerBase, this, candidates[i], 160);
         if (!card) continue;
+        card->setName("card" + std::to_string(candidates[i]));  // "card1011": scripts tap it by name
         card->setAnchorPoint(Vec2(0.5f, 0.5f));
         card->setPosition(static_cast<float>(i % 3) * kColumnWidth + kColumnWidth / 2,
                           height - static_cast<float>(i / 3) * kRowHeight - kRowHeight / 2);

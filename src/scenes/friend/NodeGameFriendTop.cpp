@@ -171,6 +171,7 @@ void NodeGameFriendTop::openSearchPopup() {
     if (idEditBox) {
         idEditBox->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
         idEditBox->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
+        idEditBox->setName("idEditBox");
         idEditBox->setDelegate(this);
         idEditBox->setPosition(fs.width / 2 + 136, 43);
         idEditBox->setMaxLength(10);

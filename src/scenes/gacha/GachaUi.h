@@ -45,7 +45,8 @@ engine::Sprite* picture(const std::string& path);
 std::string serverOrEngine(const std::string& name);
 
 // One picture button (the same picture pressed) in its own menu at the position; the menu is
-// added to the parent at z, the button carries the tag.
+// added to the parent at z, the button carries the tag and is named after the picture's file
+// name without its extension ("btn_gacha2_1"), so that scripts can tap it by name.
 engine::MenuItemImage* addButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
                                  int z, int tag, std::function<void(engine::Ref*)> onTap);
 

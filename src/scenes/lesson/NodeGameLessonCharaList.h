@@ -124,8 +124,8 @@ public:
     // ---- team change ----
     void onChangePopup(int currentUserCharaId, int newUserCharaId);
 
-    // A picture button alone in its menu at the position (the item's tag and name when given: a
-    // script taps a button by its name).
+    // A picture button alone in its menu at the position (the item's tag when given). A script
+    // taps it by its name: the one given, else its picture's file name without extension.
     static engine::Menu* pictureButton(const std::string& picture, const engine::Vec2& position,
                                        const std::function<void(engine::Ref*)>& onTap, int itemTag = -1,
                                        const char* name = nullptr);

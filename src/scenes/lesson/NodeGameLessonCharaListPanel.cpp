@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -74,8 +75,9 @@ bool isBaseChoiceEvent(const std::string& event) {
 Menu* NodeGameLessonCharaList::pictureButton(const std::string& picture, const Vec2& position,
                                              const std::function<void(Ref*)>& onTap, int itemTag, const char* name) {
     auto* item = MenuItemImage::create(picture, picture, onTap);
+    // Scripts tap it by name: the one given, else its picture's file name without extension.
+    item->setName(name ? std::string(name) : std::filesystem::path(picture).stem().string());
     if (itemTag != -1) item->setTag(itemTag);
-    if (name) item->setName(name);
     Menu* menu = Menu::create(item, nullptr);
     item->setPosition(Vec2::ZERO);
     menu->setPosition(position);

@@ -136,6 +136,75 @@ TEST_F(TapNodeTest, PanelRecordsANodeOnceItShowsAndFailsWhenItNeverDoes) {
     EXPECT_NE(out.str().find("error: panel Main/nothing: not shown in 0.5 s"), std::string::npos) << out.str();
 }
 
+// "type" finds the text box at the path once it shows and types into it as a player does: the
+// keyboard opens, the whole text is replaced as typed (within the box's limit) and the return key
+// ends the editing, each with the delegate's calls in a player's order.
+TEST_F(TapNodeTest, TypeEntersTextIntoABoxWithTheDelegateCallsOfAPlayersTyping) {
+    struct Recorder : ui::EditBoxDelegate {
+        std::string calls;
+        void editBoxEditingDidBegin(ui::EditBox* box) override { calls += "begin \"" + box->getText() + "\"\n"; }
+        void editBoxTextChanged(ui::EditBox*, const std::string& text) override { calls += "changed \"" + text + "\"\n"; }
+        void editBoxEditingDidEndWithAction(ui::EditBox*, EditBoxEndAction action) override {
+            calls += action == EditBoxEndAction::RETURN ? "end return\n" : "end other\n";
+        }
+        void editBoxEditingDidEnd(ui::EditBox* box) override { calls += "ended \"" + box->getText() + "\"\n"; }
+        void editBoxReturn(ui::EditBox* box) override { calls += "return \"" + box->getText() + "\"\n"; }
+    } recorder;
+    ui::EditBox* box = ui::EditBox::create(Size(300, 50), nullptr);
+    box->setName("box");
+    box->setMaxLength(10);
+    box->setText("old");
+    box->setDelegate(&recorder);
+    box->setVisible(false);
+    scene->getChildren()[0]->addChild(box);
+    box->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+
+    std::ostringstream out;
+    ScriptConsole console(out);
+    const unsigned before = Director::getInstance()->getTotalFrames();
+    EXPECT_TRUE(console.execute("type Main/box   two words and more"));
+    EXPECT_GE(Director::getInstance()->getTotalFrames() - before, 30u);
+    EXPECT_EQ(recorder.calls,
+              "begin \"old\"\nchanged \"two words \"\nend return\nended \"two words \"\nreturn \"two words \"\n");
+    EXPECT_EQ(box->getText(), "two words ");  // ten characters at most, as typed
+    EXPECT_FALSE(box->isKeyboardOpen());
+    // The same text again changes nothing; no text clears the box.
+    recorder.calls.clear();
+    EXPECT_TRUE(console.execute("type box two words "));
+    EXPECT_EQ(recorder.calls, "begin \"two words \"\nend return\nended \"two words \"\nreturn \"two words \"\n");
+    EXPECT_TRUE(console.execute("type box"));
+    EXPECT_EQ(box->getText(), "");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(console.failed());
+}
+
+TEST_F(TapNodeTest, TypeFailsClearlyWhereNoTextBoxTakesTheText) {
+    ui::EditBox* disabled = ui::EditBox::create(Size(300, 50), nullptr);
+    disabled->setName("disabled");
+    disabled->setEnabled(false);
+    scene->getChildren()[0]->addChild(disabled);
+    struct Case {
+        const char* line;
+        const char* error;  // the output's start
+        bool ends;          // the script stops, failed
+    };
+    const Case cases[] = {
+        {"type", "error: type needs PATH TEXT\n", false},
+        {"type panel/ok 123", "error: type panel/ok: not a text box (Node tag=-1 name=\"ok\"", true},
+        {"type disabled 123", "error: type disabled: the text box takes no typing (running: \"\")\nScene", true},
+        {"type Main/nothing 123", "error: type Main/nothing: not shown in 10 s (running: \"\")\nScene", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ostringstream out;
+        ScriptConsole console(out);
+        EXPECT_EQ(console.execute(c.line), !c.ends);
+        EXPECT_EQ(console.failed(), c.ends);
+        EXPECT_EQ(out.str().rfind(c.error, 0), 0u) << out.str();
+    }
+    EXPECT_EQ(disabled->getText(), "");
+}
+
 TEST_F(TapNodeTest, ASlidingNodeIsTappedWhereItStops) {
     std::ostringstream out;
     ScriptConsole console(out);

@@ -37,6 +37,58 @@ using nlohmann::json;
 
 class TourTest : public testsupport::FrameTest {
 protected:
+    // The friends' and the own profile's steps as the server and the player hold them.
+    struct FriendsAndProfile {
+        // The player's sent requests as the server holds them: the asked player's id and the
+        // "requestingstatus" the asked player's search answers ("1": a request waiting).
+        std::map<std::string, std::string> sent;
+        std::vector<std::string> shownSent;  // the sent requests the player was last given (ids)
+        std::string name;                    // "USER_NAME" as stored
+        std::string plate;                   // the plate in use as stored: "EVENT GIRL PLATE RANK"
+        // The last status report the server took ("/user/update2/", answered "OK"): its name and
+        // its plate, in the same form.
+        std::string reportedName;
+        std::string reportedPlate;
+
+        // Told of every request the server answers.
+        void heard(const testsupport::ReceivedRequest& request, const testsupport::ScriptedReply& reply) {
+            if (request.path != "/api/v1/user/update2/" || reply.status != 200 ||
+                json::parse(reply.body, nullptr, false).value("status", "") != "OK")
+                return;
+            const json body = json::parse(request.body, nullptr, false);
+            std::lock_guard<std::mutex> lock(mutex);
+            reportedName = body.value("username", "");
+            reportedPlate = body.value("p_eventid", "") + " " + body.value("p_girlid", "") + " " +
+                            body.value("p_plateid", "") + " " + body.value("p_ranknum", "");
+        }
+        // What the server and the player hold at the tour's end.
+        void read(httplib::Client& client) {
+            auto requesting = client.Post("/api/v1/friend/requesting/", "", "application/json");
+            const json list = requesting && requesting->status == 200 ? json::parse(requesting->body, nullptr, false) : json();
+            if (list.is_object() && list.contains("friend") && list["friend"].is_array()) {
+                for (const json& row : list["friend"]) {
+                    const std::string id = row.value("userid", "");
+                    const json body = {{"searchuserid", id}};
+                    auto search = client.Post("/api/v1/friend/search/", body.dump(), "application/json");
+                    const json seen = search && search->status == 200 ? json::parse(search->body, nullptr, false) : json();
+                    sent[id] = seen.is_object() && seen.contains("userinfo") && seen["userinfo"].is_array() &&
+                                       !seen["userinfo"].empty()
+                                   ? seen["userinfo"][0].value("requestingstatus", "")
+                                   : "";
+                }
+            }
+            for (const Record& row : DataServer::getInstance()->getRequestingFriendList())
+                shownSent.push_back(records::textOf(row, "USER_ID"));
+            DataUser* user = DataUser::getInstance();
+            name = records::textOf(user->userInfo_get(), "USER_NAME");
+            const Record active = user->userPlateItem_getActive();
+            plate = records::textOf(active, "EVENT_ID") + " " + records::textOf(active, "GIRL_ID") + " " +
+                    records::textOf(active, "PLATE_ID") + " " + records::textOf(active, "RANK_NUM");
+        }
+
+        std::mutex mutex;
+    };
+
     // ---- The lesson screen (a team change, one lesson) and the missions (one receive) ----
     // The player's coins on the first frame of each screen after the first home, so a screen's
     // charge or reward is read over its visit.
@@ -60,7 +112,7 @@ protected:
     struct LessonOutcome {
         Record card;             // the lesson's base card (ID 1) as the database holds it
         int partnersLeft = -1;   // of the two partners (IDs 9 and 10)
-        int cards = -1;          // every owned card
+        int cards = -1;          // of the profile's first ten (the seven first members, 8 to 10)
         int teamSlot7 = -1;      // the main team's seventh member after the team change
         int lessonCoins = 0;     // the change of coins over the lesson screen's visit
         std::string missionStatus;  // the received normal mission's history ("3": received)
@@ -71,7 +123,7 @@ protected:
         outcome.card = userdb::UserDb::readRow(
             "SELECT LEVEL, LEVEL_EXP, VOCAL, PERFORM, VISUAL, SKILL_LEVEL, LUCK FROM userChara WHERE ID = 1");
         outcome.partnersLeft = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID IN (9, 10)");
-        outcome.cards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");
+        outcome.cards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID <= 10");
         outcome.teamSlot7 = userdb::UserDb::readInt("SELECT CHARA_ID_7 FROM userParty WHERE ID = 1");
         outcome.lessonCoins = coins.changeOver("GameLessonTopScene");
         outcome.missionStatus = userdb::UserDb::readRow(
@@ -117,11 +169,28 @@ protected:
         int panelPresents = 0;     // the panel missions' login task's reward in the box
         int exchangePresents = 0;  // the exchange's reward in the box
         int exchangePoints = -1;   // as the server holds them
-        int sentRequests = -1;     // the friend requests the server holds from the player
-        std::string requestingStatus;  // the asked player's search: "1" for a waiting request
         std::string integrity;
+        // The gacha's draw and the card exchange's trade.
+        int drawnId = 0;        // the newest owned card while the draw's result shows
+        int drawnChara = 0;     // its master card
+        int draws = -1;         // the UR gacha's draw logs in the player database
+        int drawCharged = -1;   // the diamonds they charged
+        int drawnLeft = -1;     // the drawn card still owned (given up in the trade)
+        int tradedCards = -1;   // owned copies of the exchange's card
+        int ownedCards = -1;
+        std::shared_ptr<FriendsAndProfile> friendsAndProfile = std::make_shared<FriendsAndProfile>();
         LessonOutcome lesson;
     };
+
+    // The draw as the player database holds it once its result shows.
+    static void noteDrawnCard(Outcome& outcome) {
+        if (outcome.drawnId != 0) return;
+        Base* layer = SceneRegistry::runningMainLayer();
+        if (!layer || layer->getName() != "GameGachaResultScene") return;
+        const Record card = userdb::UserDb::readRow("SELECT ID, CHARA_ID FROM userChara ORDER BY ID DESC LIMIT 1");
+        outcome.drawnId = records::intOf(card, "ID");
+        outcome.drawnChara = records::intOf(card, "CHARA_ID");
+    }
 
     // One tour on a fresh profile at writableDir(); stopAt > 0 stops the server from that request
     // on until the network-error alert shows, then starts it again and taps the alert's retry.
@@ -143,6 +212,7 @@ protected:
             engine::Vec2 retryAt;
             devserver::MainRoad* roadRef = nullptr;
             options.afterFrame = [&](double) {
+                noteDrawnCard(outcome);
                 if (!roadRef || stop == Stop::done || stopAt <= 0) return;
                 devserver::DevServer& server = roadRef->server();
                 auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -181,7 +251,9 @@ protected:
             outcome.freeDiamondsBefore = userdb::UserDb::readInt("SELECT USER_FREE_CANDY FROM userInfo");
             auto refused = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
             road.server().loopback().onEveryReply(
-                [refused](const testsupport::ReceivedRequest& request, const testsupport::ScriptedReply& reply) {
+                [refused, heard = outcome.friendsAndProfile](const testsupport::ReceivedRequest& request,
+                                                             const testsupport::ScriptedReply& reply) {
+                    heard->heard(request, reply);
                     std::string why;
                     if (reply.status != 200) {
                         why = std::to_string(reply.status);
@@ -214,21 +286,8 @@ protected:
             auto points = client.Post("/api/v1/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})", "application/json");
             if (points && points->status == 200)
                 outcome.exchangePoints = json::parse(points->body, nullptr, false).value("eventpoint", -1);
-            // The friend request as the server holds it: among the player's sent requests, and
-            // the asked player's search tells a request waiting from the player.
-            auto requesting = client.Post("/api/v1/friend/requesting/", "", "application/json");
-            const json sent = requesting && requesting->status == 200 ? json::parse(requesting->body, nullptr, false) : json();
-            if (sent.is_object() && sent.contains("friend") && sent["friend"].is_array()) {
-                outcome.sentRequests = static_cast<int>(sent["friend"].size());
-                if (!sent["friend"].empty() && sent["friend"][0].contains("userid")) {
-                    const json body = {{"searchuserid", sent["friend"][0]["userid"]}};
-                    auto search = client.Post("/api/v1/friend/search/", body.dump(), "application/json");
-                    const json seen = search && search->status == 200 ? json::parse(search->body, nullptr, false) : json();
-                    if (seen.is_object() && seen.contains("userinfo") && seen["userinfo"].is_array() && !seen["userinfo"].empty())
-                        outcome.requestingStatus = seen["userinfo"][0].value("requestingstatus", "");
-                }
-            }
             road.server().loopback().onEveryReply(nullptr);
+            outcome.friendsAndProfile->read(client);
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
             roadRef = nullptr;
@@ -245,6 +304,12 @@ protected:
         outcome.exchangePresents =
             userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'EXCHANGE_EVENT_PERSONAL'");
         outcome.integrity = userdb::UserDb::readRow("PRAGMA integrity_check")["integrity_check"].asString();
+        outcome.draws = userdb::UserDb::readInt("SELECT count(*) FROM userGacha WHERE GACHA_ID = '2'");
+        outcome.drawCharged = userdb::UserDb::readInt("SELECT total(USE_ITEM_COUNT) FROM userGacha WHERE GACHA_ID = '2'");
+        outcome.drawnLeft =
+            userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID = ?", {std::to_string(outcome.drawnId)});
+        outcome.tradedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE CHARA_ID = '1011'");
+        outcome.ownedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");
         return outcome;
     }
 
@@ -264,10 +329,42 @@ protected:
         FrameTest::TearDown();
     }
 
+    static void expectFriendsAndProfile(const Outcome& outcome);
+
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
     }
+
+    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eleventh owned
+    // card) and the card exchange's one trade (that card given up for card 1011): the seven first
+    // cards, the three in no team less the lesson's two partners, the traded one.
+    static void expectDrawAndTrade(const Outcome& outcome) {
+        EXPECT_EQ(outcome.draws, 1);
+        EXPECT_EQ(outcome.drawCharged, 250);
+        EXPECT_EQ(outcome.drawnId, 11);
+        EXPECT_TRUE(outcome.drawnChara == 1003 || outcome.drawnChara == 1007) << outcome.drawnChara;
+        EXPECT_EQ(outcome.drawnLeft, 0);
+        EXPECT_EQ(outcome.tradedCards, 1);
+        EXPECT_EQ(outcome.ownedCards, 9);
+    }
 };
+
+// The friends' and the own profile's steps: one friend request from the cheer total ranking's first
+// row and one from the id search's result, each among the player's sent requests on the server and
+// in the list the player was given, and waiting in the asked player's search; the typed name and
+// the chosen group plate stored and in the last status report the server took.
+void TourTest::expectFriendsAndProfile(const Outcome& outcome) {
+    const FriendsAndProfile& held = *outcome.friendsAndProfile;
+    EXPECT_EQ(count(outcome.log, "POST /api/v1/friend/request/"), 2);
+    EXPECT_EQ(held.sent, (std::map<std::string, std::string>{{"300000001", "1"}, {"90000001", "1"}}));
+    std::vector<std::string> shown = held.shownSent;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"300000001", "90000001"}));
+    EXPECT_EQ(held.name, "開発テスター");
+    EXPECT_EQ(held.reportedName, "開発テスター");
+    EXPECT_EQ(held.plate, "0 0 1 0");
+    EXPECT_EQ(held.reportedPlate, "0 0 1 0");
+}
 
 // Every screen and panel the tour reaches, in order.
 const std::vector<std::string> kReached = {
@@ -319,12 +416,24 @@ const std::vector<std::string> kReached = {
     "panel NodeRankingGroup",
     "scene Top",
     "scene GameFriendTopScene",
+    "panel NodeGameFriendSearch",
     "panel NodeGameFriendList",
+    "panel NodeGameRequestingFriendList",
     "panel NodeGameRequestedFriendList",
     "scene Top",
+    "scene GameMenuTopScene",
+    "panel NodeGameProfile/frame",
+    "panel NodeGameProfile/platepicker",
+    "scene Top",
+    "scene GameGachaTopScene",
+    "scene GameGachaAnimationScene",
+    "scene GameGachaResultScene",
     "scene GameGachaTopScene",
     "scene Top",
     "scene GameExchangeScene",
+    "panel 99999960",
+    "panel NodeGameExchangeCharaList",
+    "panel NodeGameExchangeResult",
     "scene Top",
     "scene GameLessonTopScene",
     "panel NodeGameLessonPartyTop",
@@ -343,8 +452,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.reached, kReached) << plain.output;
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
-    // The follow reward went into the box and was received from it: its diamonds counted once.
-    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20);
+    // The follow reward went into the box and was received from it: its diamonds counted once
+    // (and the gacha's draw charged once).
+    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 250);
     EXPECT_EQ(plain.followPresents, 1);
     EXPECT_EQ(plain.waitingFollow, 0);
     // The panel missions' ready task granted once.
@@ -352,17 +462,20 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     // One exchange: its reward in the box, its points taken on the server.
     EXPECT_EQ(plain.exchangePresents, 1);
     EXPECT_EQ(plain.exchangePoints, 19900);
-    // The friend request from the total ranking, the coop entry, the song leaderboards.
-    EXPECT_EQ(count(plain.log, "POST /api/v1/friend/request/"), 1);
-    EXPECT_EQ(plain.sentRequests, 1);
-    EXPECT_EQ(plain.requestingStatus, "1");
+    // The coop entry, the song leaderboards.
     EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
     EXPECT_EQ(plain.integrity, "ok");
-    // The team change and the lesson (its partners' log sent once), the mission received.
+    // The gacha's draw logged once, the card exchange's two logs once each (the trade's material
+    // and the lesson's partners are the two logs of cards given up).
+    expectDrawAndTrade(plain);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/gacharesult/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 2);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
+    expectFriendsAndProfile(plain);
+    // The team change and the lesson, the mission received.
     expectLessonDone(plain.lesson);
-    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
 
     // The server stopped at a request drawn by each seed: the alert, the retry, the same tour.
     for (unsigned seed : {1u, 2u, 3u}) {
@@ -385,19 +498,39 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.panelPresents, 1);
         EXPECT_EQ(stopped.exchangePresents, 1);
         EXPECT_EQ(stopped.exchangePoints, 19900);
-        EXPECT_EQ(stopped.sentRequests, 1);
+        expectFriendsAndProfile(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
+        expectDrawAndTrade(stopped);
         // No half-done lesson, team change or receive.
         expectLessonDone(stopped.lesson);
     }
 
-    // The server stopped at the lesson's own report (the partners given up): the lesson was
-    // stored before it, once; the alert's retry sends the report and the lesson's screens go on.
-    {
-        const auto report = std::find(plain.log.begin(), plain.log.end(), "POST /api/v1/userlog/deletedchra/");
-        ASSERT_NE(report, plain.log.end());
+    // The server stopped at the draw's log and at the trade's first log: the draw and the trade
+    // were stored before them, so the retried log finds them done once, charged and traded once.
+    for (const char* at : {"POST /api/v1/userlog/gacharesult/", "POST /api/v1/userlog/deletedchra/"}) {
+        SCOPED_TRACE(std::string("stopped at ") + at);
+        const int stopAt = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), at) - plain.log.begin()) + 1;
+        ASSERT_LE(stopAt, static_cast<int>(plain.log.size()));
         restart();
-        const Outcome stopped = tour(static_cast<int>(report - plain.log.begin()) + 1);
+        const Outcome stopped = tour(stopAt);
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
+        EXPECT_EQ(count(stopped.log, at), count(plain.log, at)) << "the log, sent again by the retry";
+        EXPECT_EQ(stopped.integrity, "ok");
+        expectDrawAndTrade(stopped);
+    }
+
+    // The server stopped at the lesson's own report (its partners given up, the last such log):
+    // the lesson was stored before it, once; the alert's retry sends the report and the lesson's
+    // screens go on.
+    {
+        const auto report = std::find(plain.log.rbegin(), plain.log.rend(), "POST /api/v1/userlog/deletedchra/");
+        ASSERT_NE(report, plain.log.rend());
+        restart();
+        const Outcome stopped = tour(static_cast<int>(plain.log.rend() - report));
         ASSERT_TRUE(stopped.passed) << stopped.output;
         EXPECT_TRUE(stopped.alerted);
         EXPECT_EQ(stopped.log[size_t(stopped.requestsBefore)], "POST /api/v1/userlog/deletedchra/");

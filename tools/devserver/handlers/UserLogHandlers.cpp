@@ -2,6 +2,7 @@
 // exchanges). The development server keeps none of them; it checks each body as the game server
 // does (every field present and in the client's form) and answers a body it cannot take with the
 // invalid-input status.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,29 @@ bool validDeletedCards(const json& body) {
 
 bool text(const json& body, const char* key) { return body.contains(key) && body[key].is_string(); }
 
+// The drawn rows of a draw log, joined by ":": a card by its id, any other row by "I" and its id.
+long long drawnRows(const std::string& result) {
+    long long rows = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t end = std::min(result.find(':', start), result.size());
+        std::string row = result.substr(start, end - start);
+        if (!row.empty() && row[0] == 'I') row.erase(0, 1);
+        if (!quotedNumber(json(row))) return -1;
+        ++rows;
+        if (end == result.size()) return rows;
+        start = end + 1;
+    }
+}
+
+// A draw of at least one row that names as many drawn rows as it counts (the tutorial's gacha is
+// gacha 0).
 bool validGacha(const json& body) {
-    return quotedNumbers(body, {"gachaid", "gachatype", "gachaway", "gachacount", "useritemtype", "useritemcount"}) &&
-           text(body, "result") && numberOf(body["gachacount"]) >= 1;
+    if (!quotedNumbers(body, {"gachaid", "gachatype", "gachaway", "gachacount", "useritemtype", "useritemcount"}) ||
+        !text(body, "result"))
+        return false;
+    const long long count = numberOf(body["gachacount"]);
+    return count >= 1 && drawnRows(body["result"].get<std::string>()) == count;
 }
 
 bool validExchange(const json& body) {
