@@ -82,7 +82,9 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
-    listeners_[listener->getListenerID()].push_back(listener);
+    ListenerList& list = listeners_[listener->getListenerID()];
+    listener->slot_ = list.slots.size();
+    list.slots.push_back(listener);
     if (listener->node_) nodeListeners_[listener->node_].push_back(listener);
 }
 
@@ -124,26 +126,43 @@ void EventDispatcher::removeListenerNow(EventListener* listener) {
     }
     auto it = listeners_.find(listener->getListenerID());
     if (it != listeners_.end()) {
-        auto& v = it->second;
-        auto pos = std::find(v.begin(), v.end(), listener);
-        if (pos != v.end()) {
-            if (dispatching_ > 0) *pos = nullptr;  // compacted when the dispatch ends
-            else v.erase(pos);
+        ListenerList& list = it->second;
+        if (listener->slot_ < list.slots.size() && list.slots[listener->slot_] == listener) {
+            list.slots[listener->slot_] = nullptr;  // dispatches skip it; a dispatch's snapshot keeps its place
+            ++list.removed;
+            if (dispatching_ == 0 && list.removed * 2 >= list.slots.size() && compact(list)) listeners_.erase(it);
         }
     }
     // Dispatches in progress hold their own reference.
     toRelease_.push_back(listener);
-    compactIfIdle();
+    if (dispatching_ == 0) releaseRemoved();
+}
+
+bool EventDispatcher::compact(ListenerList& list) {
+    size_t kept = 0;
+    for (EventListener* l : list.slots) {
+        if (!l) continue;
+        l->slot_ = kept;
+        list.slots[kept++] = l;
+    }
+    list.slots.resize(kept);
+    list.removed = 0;
+    return kept == 0;
 }
 
 void EventDispatcher::compactIfIdle() {
     if (dispatching_ > 0) return;
     for (auto it = listeners_.begin(); it != listeners_.end();) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-        if (v.empty()) it = listeners_.erase(it);
+        ListenerList& list = it->second;
+        if (list.removed > 0 && list.removed * 2 >= list.slots.size() && compact(list)) it = listeners_.erase(it);
         else ++it;
     }
+    releaseRemoved();
+}
+
+void EventDispatcher::releaseRemoved() {
+    // A release may remove more listeners (a closure letting go of a node); those removals let go
+    // of theirs in turn.
     std::vector<EventListener*> drop;
     drop.swap(toRelease_);
     for (auto* l : drop) l->release();
@@ -164,8 +183,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     std::vector<EventListener*> drop;
-    for (auto& [id, v] : listeners_)
-        for (auto* l : v)
+    for (auto& [id, list] : listeners_)
+        for (auto* l : list.slots)
             if (l && l->getType() == type) drop.push_back(l);
     for (auto* l : drop) removeListenerNow(l);
 }
@@ -174,15 +193,15 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     auto it = listeners_.find(eventName);
     if (it == listeners_.end()) return;
     std::vector<EventListener*> drop;
-    for (auto* l : it->second)
+    for (auto* l : it->second.slots)
         if (l && l->getType() == EventListener::Type::CUSTOM) drop.push_back(l);
     for (auto* l : drop) removeListenerNow(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> drop;
-    for (auto& [id, v] : listeners_)
-        for (auto* l : v)
+    for (auto& [id, list] : listeners_)
+        for (auto* l : list.slots)
             if (l) drop.push_back(l);
     for (auto* l : drop) removeListenerNow(l);
 }
@@ -214,17 +233,12 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 
 bool EventDispatcher::hasEventListener(const std::string& listenerID) const {
     auto it = listeners_.find(listenerID);
-    if (it == listeners_.end()) return false;
-    for (auto* l : it->second)
-        if (l) return true;
-    return false;
+    return it != listeners_.end() && it->second.removed < it->second.slots.size();
 }
 
 size_t EventDispatcher::getListenerCount() const {
     size_t n = 0;
-    for (auto& [id, v] : listeners_)
-        for (auto* l : v)
-            if (l) ++n;
+    for (auto& [id, list] : listeners_) n += list.slots.size() - list.removed;
     return n;
 }
 
@@ -258,7 +272,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string&
     if (it == listeners_.end()) return result;
     std::vector<EventListener*> negative, positive;
     bool anySceneGraph = false;
-    for (auto* l : it->second) {
+    for (auto* l : it->second.slots) {
         if (!l) continue;
         if (l->node_) anySceneGraph = true;
         else if (l->fixedPriority_ < 0) negative.push_back(l);
@@ -446,9 +460,9 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
         dispatchTouchEvent(&ev);
     } else if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
         // Forget claims of touches that end unseen.
-        for (auto& [id, v] : listeners_) {
+        for (auto& [id, list] : listeners_) {
             if (id != EventListenerTouchOneByOne::LISTENER_ID) continue;
-            for (auto* base : v) {
+            for (auto* base : list.slots) {
                 if (!base) continue;
                 auto& claims = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
                 for (Touch* t : touches) claims.erase(std::remove(claims.begin(), claims.end(), t->getID()), claims.end());

@@ -133,6 +133,7 @@ private:
     int fixedPriority_ = 0;
     Node* node_ = nullptr;
     unsigned long long order_ = 0;
+    size_t slot_ = 0;  // its place in the dispatcher's list of its id
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -238,9 +239,23 @@ public:
     void reset();
 
 private:
+    // The registered listeners of one id in registration order. A removal leaves a null in its
+    // slot; the nulls go once no dispatch runs and they are half the slots, so a removal costs the
+    // same however many listeners there are.
+    struct ListenerList {
+        std::vector<EventListener*> slots;
+        size_t removed = 0;  // the nulls among the slots
+    };
+
     void addListener(EventListener* listener);
     void removeListenerNow(EventListener* listener);
+    // When a dispatch ends: drops the nulls of the lists where they are half the slots (and the
+    // lists left empty), then lets go of the removed listeners.
     void compactIfIdle();
+    // Drops the nulls of that list now, renumbering the slots; answers whether it is empty.
+    static bool compact(ListenerList& list);
+    // Lets go of the removed listeners (outside a dispatch).
+    void releaseRemoved();
     std::vector<EventListener*> orderedListeners(const std::string& listenerID);
     void collectSceneGraph(Node* node, std::vector<Node*>& out) const;
     void dispatchTouchEvent(EventTouch* event);
@@ -250,9 +265,8 @@ private:
     bool enabled_ = true;
     int dispatching_ = 0;
     unsigned long long nextOrder_ = 1;
-    // All registered listeners by id, in registration order (removed entries are nulled while a
-    // dispatch runs, then compacted).
-    std::map<std::string, std::vector<EventListener*>> listeners_;
+    // All registered listeners by id, in registration order (with the nulls of removals).
+    std::map<std::string, ListenerList> listeners_;
     std::unordered_map<Node*, std::vector<EventListener*>> nodeListeners_;
     std::vector<EventListener*> toRelease_;
     std::map<int, Touch*> activeTouches_;

@@ -8,6 +8,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/Label.h"
@@ -200,6 +201,7 @@ void NodeRankingEventHistoryList::onBack(Ref*) {
 // ============================================================================ cheer points
 
 void NodeRankingEventHistoryList::loadCheerPoints() {
+    EntryScope entry;  // the cheer points and the build's reads on one connection, pictures looked up once
     DataUser* user = DataUser::getInstance();
     const RecordList summary = user->userCheerPoint_getSummary(eventIds);
     for (Record& cheer : rankingparts::cheerRowsOf(summary, summary.size(), eventTotalPoints))
@@ -217,6 +219,10 @@ float NodeRankingEventHistoryList::contentHeight(const RecordList& rows) {
 
 void NodeRankingEventHistoryList::showDetail() {
     if (!cheerDataLoaded || detailLayout || !detailList) return;
+    EntryScope entry;  // joins the loading's when it builds from there
+    std::set<int> settled;  // the settled events, read once for every block and cell
+    for (const Record& row : DataUser::getInstance()->userRankingEventHistory_getEnd())
+        settled.insert(intOf(row, "EVENT_ID"));
     const float height = contentHeight(cheerRows);
     detailLayout = Node::create();
     detailLayout->setContentSize(Size(kDetailWidth, height));
@@ -231,13 +237,14 @@ void NodeRankingEventHistoryList::showDetail() {
         const int eventId = intOf(row, "EVENT_ID");
         if (first || eventId != previous) {
             const int blockLine = (column != 0 && line != 0) ? line + 1 : line;
-            drawEventBlock(eventId, height - kLinePitch * float(blockLine) - 65.0f);
+            drawEventBlock(eventId, settled.count(eventId) > 0, height - kLinePitch * float(blockLine) - 65.0f);
             line = blockLine + 1;
             column = 0;
         }
         first = false;
         previous = eventId;
-        drawIdolCell(int(k), row, 154.0f + 308.0f * float(column), height - kLinePitch * float(line) - 55.0f);
+        drawIdolCell(int(k), row, settled.count(eventId) > 0, 154.0f + 308.0f * float(column),
+                     height - kLinePitch * float(line) - 55.0f);
         if (column == 2) {
             column = 0;
             ++line;
@@ -251,10 +258,6 @@ void NodeRankingEventHistoryList::showDetail() {
 
 namespace {
 
-bool isSettled(int eventId) {
-    return firstRow(DataUser::getInstance()->userRankingEventHistory_getEnd(), "EVENT_ID", eventId) != nullptr;
-}
-
 // The rows of the rank's band in table order: only for a settled event, a table with rows and a
 // rank of 1 or more (an unranked player reaches no band).
 RecordList bandOf(const RecordList& table, int rank, bool settled) {
@@ -266,13 +269,12 @@ RecordList bandOf(const RecordList& table, int rank, bool settled) {
 
 }  // namespace
 
-void NodeRankingEventHistoryList::drawEventBlock(int eventId, float y) {
+void NodeRankingEventHistoryList::drawEventBlock(int eventId, bool settled, float y) {
     DataMaster* master = DataMaster::getInstance();
     const Record* event = firstRow(events, "ID", eventId);
     const Record none;
     const Record& info = event ? *event : none;
     const int open = intOf(info, "OPEN");
-    const bool settled = isSettled(eventId);
     const Record* total = firstRow(totalUserRanks, "eventid", eventId);
     const int rank = total ? intOf(*total, "userrank") : 0;
 
@@ -339,13 +341,12 @@ void NodeRankingEventHistoryList::drawEventBlock(int eventId, float y) {
     block->addChild(button, 2);
 }
 
-void NodeRankingEventHistoryList::drawIdolCell(int index, const Record& row, float x, float y) {
+void NodeRankingEventHistoryList::drawIdolCell(int index, const Record& row, bool settled, float x, float y) {
     DataMaster* master = DataMaster::getInstance();
     const int eventId = intOf(row, "EVENT_ID");
     const int girlId = intOf(row, "GIRL_ID");
     const Record* event = firstRow(events, "ID", eventId);
     const int open = event ? intOf(*event, "OPEN") : 0;
-    const bool settled = isSettled(eventId);
     const Record* ranked = firstRow(idolUserRanks, "eventid", eventId, "girlid", girlId);
     const int rank = ranked ? intOf(*ranked, "userrank") : 0;
     const RecordList band =

@@ -93,6 +93,7 @@ private:
     void onBack(engine::Ref* sender);
     void tellOwner(const std::string& event);
     const Record* selectedEvent() const;
-    void drawEventBlock(int eventId, float y);
-    void drawIdolCell(int index, const Record& row, float x, float y);
+    // `settled`: the event has its final ranks (its history row's "STATUS" 1).
+    void drawEventBlock(int eventId, bool settled, float y);
+    void drawIdolCell(int index, const Record& row, bool settled, float x, float y);
 };

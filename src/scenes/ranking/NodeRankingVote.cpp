@@ -6,6 +6,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -44,6 +45,7 @@ bool NodeRankingVote::init() {
 }
 
 void NodeRankingVote::onFirstEnter() {
+    EntryScope entry;  // the player's name and the listing's reads on one connection
     getSize();
     initValues();
     setUpUi();
@@ -273,6 +275,7 @@ void NodeRankingVote::onShowVoteNext(Ref*) {
     if (!listingDone) return;
     listingDone = false;
     ++pageCount;
+    EntryScope entry;
     eventFromView("onGetCheersEventUserCheerComplete", nullptr);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -206,6 +209,100 @@ TEST_F(EventTest, CustomEventsByNameWithUserData) {
     EXPECT_TRUE(got.empty());
     d->dispatchCustomEvent("other");
     EXPECT_EQ(got, (std::vector<std::string>{"other"}));
+}
+
+// Custom listeners of one event, all of fixed priority 1 (so they are called in registration
+// order), each recording its name; `act` runs inside the listener named `actor` on its first call.
+class ListenerChangeTest : public EventTest {
+public:  // the cases' changes use it
+    EventListenerCustom* listen(const std::string& name) {
+        auto* l = EventListenerCustom::create("tick", [this, name](EventCustom*) {
+            log.push_back(name);
+            if (name == actor && act) std::exchange(act, nullptr)();
+        });
+        d->addEventListenerWithFixedPriority(l, 1);
+        named[name] = l;
+        return l;
+    }
+    std::vector<std::string> dispatch() {
+        log.clear();
+        d->dispatchCustomEvent("tick");
+        return log;
+    }
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    std::map<std::string, EventListenerCustom*> named;
+    std::string actor;
+    std::function<void()> act;
+};
+
+TEST_F(ListenerChangeTest, ChangesMadeDuringADispatch) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        const char* actor;
+        std::function<void(ListenerChangeTest&)> act;
+        Names during, next;
+    } cases[] = {
+        {"removes itself", "b", [](ListenerChangeTest& t) { t.d->removeEventListener(t.named["b"]); },
+         {"a", "b", "c", "d"}, {"a", "c", "d"}},
+        {"removes a later one", "b", [](ListenerChangeTest& t) { t.d->removeEventListener(t.named["c"]); },
+         {"a", "b", "d"}, {"a", "b", "d"}},
+        {"removes an earlier one", "c", [](ListenerChangeTest& t) { t.d->removeEventListener(t.named["a"]); },
+         {"a", "b", "c", "d"}, {"b", "c", "d"}},
+        {"removes and re-adds a later one", "b",
+         [](ListenerChangeTest& t) {
+             t.d->removeEventListener(t.named["c"]);
+             t.d->addEventListenerWithFixedPriority(t.named["c"], 1);
+         },
+         {"a", "b", "c", "d"}, {"a", "b", "d", "c"}},
+        {"removes and re-adds itself", "b",
+         [](ListenerChangeTest& t) {
+             t.d->removeEventListener(t.named["b"]);
+             t.d->addEventListenerWithFixedPriority(t.named["b"], 1);
+         },
+         {"a", "b", "c", "d"}, {"a", "c", "d", "b"}},
+        {"adds a new one", "b", [](ListenerChangeTest& t) { t.listen("n"); }, {"a", "b", "c", "d"},
+         {"a", "b", "c", "d", "n"}},
+        {"removes every one", "b", [](ListenerChangeTest& t) { t.d->removeCustomEventListeners("tick"); },
+         {"a", "b"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d->removeCustomEventListeners("tick");
+        named.clear();
+        for (const char* name : {"a", "b", "c", "d"}) listen(name);
+        actor = c.actor;
+        act = [this, &c] { c.act(*this); };
+        EXPECT_EQ(dispatch(), c.during);
+        EXPECT_EQ(dispatch(), c.next);
+        EXPECT_EQ(d->getListenerCount(), c.next.size());
+        EXPECT_EQ(d->hasEventListener("tick"), !c.next.empty());
+    }
+}
+
+TEST_F(ListenerChangeTest, RemovalsFindTheirListenerAfterTheListIsTidied) {
+    // Ten listeners; removals between dispatches and inside one, past half of them each time, so
+    // the list is tidied in both places and every later removal must still find its listener.
+    const std::string all = "abcdefghij";
+    for (char c : all) listen(std::string(1, c));
+    for (const char* name : {"a", "c", "d", "f", "h"}) d->removeEventListener(named[name]);
+    EXPECT_EQ(dispatch(), (std::vector<std::string>{"b", "e", "g", "i", "j"}));
+    d->removeEventListener(named["j"]);
+    EXPECT_EQ(d->getListenerCount(), 4u);
+
+    actor = "b";
+    act = [this] {
+        for (const char* name : {"b", "e", "g"}) d->removeEventListener(named[name]);
+        listen("k");
+    };
+    EXPECT_EQ(dispatch(), (std::vector<std::string>{"b", "i"}));
+    EXPECT_EQ(dispatch(), (std::vector<std::string>{"i", "k"}));
+    d->removeEventListener(named["i"]);
+    EXPECT_EQ(dispatch(), (std::vector<std::string>{"k"}));
+    d->removeEventListener(named["k"]);
+    EXPECT_TRUE(dispatch().empty());
+    EXPECT_FALSE(d->hasEventListener("tick"));
+    EXPECT_EQ(d->getListenerCount(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
@@ -59,8 +60,10 @@ TEST_F(CheerHistoryTest, ListsThreeEventsAtATimeNewestFirst) {
     cheer(13, {3});
     cheer(14, {4});
     Base* host = enter(Base::create());
+    userdb::UserDb::resetCounters();
     NodeRankingVote* popup = open(host);
     ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the pop-up's reads share one connection";
     EXPECT_NE(item(popup, "header_14"), nullptr);
     EXPECT_NE(item(popup, "header_13"), nullptr);
     EXPECT_NE(item(popup, "header_12"), nullptr);
@@ -68,7 +71,9 @@ TEST_F(CheerHistoryTest, ListsThreeEventsAtATimeNewestFirst) {
     ASSERT_NE(item(popup, "btn_readmore"), nullptr);
     EXPECT_EQ(popup->historyLayer->getContentSize().height, NodeRankingVote::contentHeight(popup->cheerRows, true));
 
+    userdb::UserDb::resetCounters();
     press(item(popup, "btn_readmore"));
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
     EXPECT_EQ(popup->pageCount, 1);
     EXPECT_NE(item(popup, "header_11"), nullptr);
     EXPECT_EQ(item(popup, "btn_readmore"), nullptr);  // nothing more to list

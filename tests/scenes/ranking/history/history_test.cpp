@@ -5,6 +5,7 @@
 #include "app/AppData.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -251,6 +252,37 @@ TEST_F(HistoryTest, BandsFollowTheRankInSettledEventsOnly) {
         EXPECT_EQ(textOf(frame, "rank"), c.rank);
     }
     EXPECT_EQ(textOf(node(panel, "frame_2"), "points"), "100");
+}
+
+TEST_F(HistoryTest, TheRecordListIsBuiltOnOneConnection) {
+    writeEvents({State::Ended, State::Ended, State::Ended});
+    cheer(11, {1, 2});
+    cheer(12, {3});
+    cheer(13, {4, 5, 6});
+    settleEvent(11);
+    settleEvent(13);
+    NodeRankingEventHistoryList* panel = openHistory();
+    ASSERT_NE(panel->detailLayout, nullptr);
+    panel->detailLayout->removeFromParent();  // built again from the database, as on the first load
+    panel->detailLayout = nullptr;
+    panel->cheerRows.clear();
+    panel->cheerDataLoaded = false;
+    userdb::UserDb::resetCounters();
+    panel->eventFromView("onGetCheersEventUserCheerComplete", nullptr);
+    ASSERT_NE(panel->detailLayout, nullptr);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().statements, 5) << "the summary, each event's points, the settled events";
+    // Rows: event 13 (cells 0..2), 12 (cell 3), 11 (cells 4, 5); no ranks, so no bands.
+    for (int event : {11, 13})
+        EXPECT_NE(node(panel, "block_" + std::to_string(event))->getChildByName(
+                      "btn_starstage_result_" + std::to_string(event)),
+                  nullptr)
+            << event;
+    EXPECT_NE(node(panel, "block_12")->getChildByName("btn_reward_12"), nullptr);
+    for (int cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(picture(node(panel, "state_" + std::to_string(cell))),
+                  cell == 3 ? "image/ranking/frame_idol_member_2_yet.png" : "image/ranking/frame_idol_member_2_no.png")
+            << cell;
 }
 
 TEST_F(HistoryTest, RecordButtonsOpenResultsRewardsAndRankings) {
