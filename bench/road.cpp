@@ -28,26 +28,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchPlayer.h"
+#include "BenchRoad.h"
 #include "MainRoad.h"
 #include "app/SceneRegistry.h"
-#include "platform/Clock.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/liveselect/GameLiveSelectScene.h"
 #include "scenes/top/Top.h"
 
 namespace {
 
-const std::string kBinary = SEVENLANE_BINARY_DIR;
+using benchroad::kBinary;
 
 // The runner at the splash alone (an empty profile, placeholders, "wait 5", "dump", "quit") as
 // a process of its own: its peak resident memory, as the kernel counts it for the child.
@@ -80,11 +78,6 @@ void BM_SplashPeakResident(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SplashPeakResident)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-std::string developmentKey() {
-    std::ifstream key(kBinary + "/devkeys/private.pem");
-    return std::string(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
-}
 
 // Frame times of one part of the road.
 struct Frames {
@@ -119,19 +112,10 @@ struct RoadFigures {
 };
 
 RoadFigures runRoad(benchmark::State& state) {
-    const std::string home = benchplayer::freshFolder("road");
-
-    // The player's clock in Japan's zone, as scripts/run starts the game (TZ=JST-9).
-    engine::Clock::setZone("JST-9");
     RoadFigures figures;
-    bool running = false;
     bool leftHome = false;  // the live select came after the first home visit
     devserver::MainRoad::Options options;
-    options.home = home;
-    options.assets = kBinary + "/devcontent/";
-    options.privateKeyPem = developmentKey();
     options.afterFrame = [&](double seconds) {
-        if (!running) return;
         figures.road.add(seconds);
         Base* layer = SceneRegistry::runningMainLayer();
         if (dynamic_cast<GameLiveScene*>(layer)) {
@@ -143,24 +127,10 @@ RoadFigures runRoad(benchmark::State& state) {
             (leftHome ? figures.idleHome : figures.firstHome).add(seconds);
         }
     };
-    {
-        devserver::MainRoad road(options);
-        if (!road.ok()) {
-            state.SkipWithError(("the road could not start: " + road.error()).c_str());
-            return figures;
-        }
-        std::istringstream script(devserver::mainRoadScript());
-        running = true;
-        const auto start = std::chrono::steady_clock::now();
-        const bool passed = road.run(script);
-        figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        running = false;
-        if (!passed) state.SkipWithError(("the road failed:\n" + road.output()).c_str());
-        else if (figures.live.count == 0 || figures.idleHome.count == 0)
-            state.SkipWithError("the road ran no home or no live frames");
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    const std::optional<double> wall = benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options));
+    if (!wall) return figures;
+    figures.wallSeconds = *wall;
+    if (figures.live.count == 0 || figures.idleHome.count == 0) state.SkipWithError("the road ran no home or no live frames");
     return figures;
 }
 

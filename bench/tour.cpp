@@ -1,6 +1,7 @@
 // The tour in this process (devserver::MainRoad over the generated content and the development
 // server, tools/devserver/tour.script in fast frames on the frame clock) on a fresh profile in a
-// temporary folder: from the resting home every screen the home leads to, and back.
+// temporary folder (one that took part in the ended cheer ranking event, as scripts/run --tour
+// makes it): from the resting home every screen the home leads to, and back.
 //
 // BM_Tour prints, for each screen (the running main layer's name; a screen visited more than once
 // counts its slowest visit), two ratios against the resting home's mean frame in the same run:
@@ -20,31 +21,20 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "BenchPlayer.h"
+#include "BenchRoad.h"
 #include "MainRoad.h"
 #include "app/SceneRegistry.h"
 #include "framework/Base.h"
-#include "platform/Clock.h"
 #include "platform/MainThread.h"
 
 namespace {
-
-const std::string kBinary = SEVENLANE_BINARY_DIR;
-
-std::string developmentKey() {
-    std::ifstream key(kBinary + "/devkeys/private.pem");
-    return std::string(std::istreambuf_iterator<char>(key), std::istreambuf_iterator<char>());
-}
 
 struct Screen {
     double entry = 0;  // the slowest first frame over its visits
@@ -64,16 +54,11 @@ struct TourFigures {
 double over(double subject, double baseline) { return baseline > 0.0 ? subject / baseline : 0.0; }
 
 bool runTour(benchmark::State& state, TourFigures& figures) {
-    const std::string home = benchplayer::freshFolder("tour");
-    engine::Clock::setZone("JST-9");
-    bool running = false;
     std::string current;
     devserver::MainRoad::Options options;
-    options.home = home;
-    options.assets = kBinary + "/devcontent/";
-    options.privateKeyPem = developmentKey();
+    // The player took part in the ended cheer ranking event: the tour closes its result at the home.
+    options.profile.endedCheerEvents = true;
     options.afterFrame = [&](double seconds) {
-        if (!running) return;
         ++figures.frames;
         Base* layer = SceneRegistry::runningMainLayer();
         const std::string name = layer ? layer->getName() : "";
@@ -90,25 +75,11 @@ bool runTour(benchmark::State& state, TourFigures& figures) {
         }
         screen.worst = std::max(screen.worst, seconds);
     };
-    bool passed = false;
-    {
-        devserver::MainRoad road(options);
-        if (!road.ok()) {
-            state.SkipWithError(("the tour could not start: " + road.error()).c_str());
-            return false;
-        }
-        std::istringstream script(devserver::tourScript());
-        running = true;
-        const auto start = std::chrono::steady_clock::now();
-        passed = road.run(script);
-        figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        running = false;
-        if (!passed) state.SkipWithError(("the tour failed:\n" + road.output()).c_str());
-        else if (figures.restingFrames == 0) state.SkipWithError("the tour had no resting home frames");
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-    return passed && figures.restingFrames > 0;
+    const std::optional<double> wall = benchroad::timedRun(state, "tour", devserver::tourScript(), std::move(options));
+    if (!wall) return false;
+    figures.wallSeconds = *wall;
+    if (figures.restingFrames == 0) state.SkipWithError("the tour had no resting home frames");
+    return figures.restingFrames > 0;
 }
 
 void BM_Tour(benchmark::State& state) {

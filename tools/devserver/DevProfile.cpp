@@ -27,7 +27,8 @@ std::string absoluteDirectory(const std::string& dir) {
     return out;
 }
 
-bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error) {
+bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error,
+                    const ProfileOptions& options) {
     const std::string home = absoluteDirectory(homeDir);
     const std::string assets = absoluteDirectory(assetsDir);
     std::error_code ec;
@@ -76,6 +77,23 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
                 error = "the spare card " + std::to_string(chara) + " could not be made";
                 return false;
             }
+        }
+        // Today's login counted in the running event missions' period (the profile is made on
+        // the day of its first start, which is then no new day).
+        const Record period = DataMaster::getInstance()->getOpenEventMissionData();
+        if (!period.empty()) {
+            Record missions = user->userMissionSubInfo_get();
+            missions["EVENT_ID"] = records::intOf(period, "ID");
+            missions["EVENT_ID_LOGIN_COUNT"] = 1;
+            missions["EVENT_ACCESS_TIME"] = static_cast<int>(engine::Clock::now());
+            user->userMissionSubInfo_update(missions);
+        }
+        // An ended cheer ranking event taken part in: its history row, not yet settled.
+        if (options.endedCheerEvents) {
+            const time_t now = engine::Clock::now();
+            for (const Record& event : DataMaster::getInstance()->getRankingEventInfo())
+                if (DataMaster::getPeriodTime(event, "END_", 59) < now)
+                    user->userRankingEventHistory_get(records::intOf(event, "ID"));
         }
         if (!batch.commit()) {
             error = "the development diamonds could not be stored";

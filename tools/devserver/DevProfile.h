@@ -5,18 +5,27 @@
 // the database run leave (the step flags, the repair flags), a "resource/version.json" at the
 // development server's resource version, the downloaded cue sheet of every song of the content,
 // the data-saving prompt turned off, a best login streak of three days (the panel missions'
-// login task is ready) and 10000 free diamonds, so that a kept profile refills its stamina on the
-// road for hundreds of runs.
+// login task is ready), today's login counted in the running event missions' period (the
+// one-day login mission is ready) and 10000 free diamonds, so that a kept profile refills its
+// stamina on the road for hundreds of runs. With endedCheerEvents the player has also taken part
+// in the content's ended cheer ranking events: their history rows wait unsettled, so the first
+// home visit books them and opens the result pop-up (the tour shows it; the main road has none).
 #pragma once
 
 #include <string>
 
 namespace devserver {
 
+struct ProfileOptions {
+    // The player took part in every cheer ranking event of the content that has ended.
+    bool endedCheerEvents = false;
+};
+
 // home: the writable directory (made when missing); assets: the generated packaged content
 // (master tables under "json/", the public key as "tutorial/server-public-key.pem"). Uses the
 // process's settings stores and player data at home. False with a reason when a step fails.
-bool prepareProfile(const std::string& home, const std::string& assets, std::string& error);
+bool prepareProfile(const std::string& home, const std::string& assets, std::string& error,
+                    const ProfileOptions& options = {});
 
 // dir as an absolute, normalised directory ending in "/".
 std::string absoluteDirectory(const std::string& dir);

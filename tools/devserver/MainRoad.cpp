@@ -32,7 +32,7 @@ MainRoad::MainRoad(Options options) {
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
         std::filesystem::create_directories(home, ec);
-        if (!prepareProfile(home, assets, error_)) return;
+        if (!prepareProfile(home, assets, error_, options.profile)) return;
     }
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(home);

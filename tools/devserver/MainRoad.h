@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DevProfile.h"
 #include "DevServer.h"
 #include "platform/ScriptConsole.h"
 
@@ -33,6 +34,8 @@ public:
         std::string privateKeyPem;  // the development key the content was made with
         // Keep the profile found at home (made afresh when there is none).
         bool keepProfile = false;
+        // What a fresh profile holds beyond the returning player (the tour's ended cheer event).
+        ProfileOptions profile;
         // The random source's seed, as the runner's --seed.
         unsigned long long seed = 1;
         // Told each frame's main-loop time, as ScriptConsole::Options::afterFrame.

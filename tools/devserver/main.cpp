@@ -3,8 +3,10 @@
 //   sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE]
 //       serves on 127.0.0.1 at a free port, prints "listening on http://127.0.0.1:PORT" and then
 //       one line per request, until SIGINT or SIGTERM; --port-file also writes the port there
-//   sevenlane_devserver profile --home DIR --assets DIR
-//       prepares a returning player's writable directory (DevProfile.h)
+//   sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events]
+//       prepares a returning player's writable directory (DevProfile.h); --ended-cheer-events
+//       makes it a player who took part in the content's ended cheer ranking events (the tour's
+//       result pop-up at the home)
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -19,7 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE]\n"
-                 "       sevenlane_devserver profile --home DIR --assets DIR\n");
+                 "       sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events]\n");
     return 2;
 }
 
@@ -84,7 +86,9 @@ int main(int argc, char** argv) {
     if (command == "profile") {
         std::string home, assets, error;
         if (!option(argc, argv, "--home", home) || !option(argc, argv, "--assets", assets)) return usage();
-        if (!devserver::prepareProfile(home, assets, error)) {
+        devserver::ProfileOptions profile;
+        for (int i = 2; i < argc; ++i) profile.endedCheerEvents |= std::string(argv[i]) == "--ended-cheer-events";
+        if (!devserver::prepareProfile(home, assets, error, profile)) {
             std::fprintf(stderr, "sevenlane_devserver: %s\n", error.c_str());
             return 1;
         }

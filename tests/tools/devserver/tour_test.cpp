@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -170,6 +171,12 @@ protected:
         int exchangePresents = 0;  // the exchange's reward in the box
         int exchangePoints = -1;   // as the server holds them
         std::string integrity;
+        // The ended cheer event's result, the check play, the event missions and the item box.
+        int endedEventStatus = -1;  // the ended event's history row: 1 once booked
+        int endedEventRank = -1;
+        int endedEventRows = -1;
+        std::vector<std::string> itemBox;  // the item box's use buttons, in the box's order
+        std::map<int, int> eventMissions;  // the running event's missions as first seen: id, status
         // The gacha's draw and the card exchange's trade.
         int drawnId = 0;        // the newest owned card while the draw's result shows
         int drawnChara = 0;     // its master card
@@ -211,8 +218,11 @@ protected:
             int shownFrames = 0;
             engine::Vec2 retryAt;
             devserver::MainRoad* roadRef = nullptr;
+            // The player took part in the ended cheer ranking event (scripts/run --tour's profile).
+            options.profile.endedCheerEvents = true;
             options.afterFrame = [&](double) {
                 noteDrawnCard(outcome);
+                if (outcome.itemBox.empty()) outcome.itemBox = itemBoxButtons();
                 if (!roadRef || stop == Stop::done || stopAt <= 0) return;
                 devserver::DevServer& server = roadRef->server();
                 auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -304,6 +314,13 @@ protected:
         outcome.exchangePresents =
             userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'EXCHANGE_EVENT_PERSONAL'");
         outcome.integrity = userdb::UserDb::readRow("PRAGMA integrity_check")["integrity_check"].asString();
+        const Record ended = userdb::UserDb::readRow("SELECT STATUS, FINAL_RANK FROM userRankingEventHistory WHERE EVENT_ID = '1'");
+        outcome.endedEventStatus = ended.empty() ? -1 : records::intOf(ended, "STATUS");
+        outcome.endedEventRank = ended.empty() ? -1 : records::intOf(ended, "FINAL_RANK");
+        outcome.endedEventRows = userdb::UserDb::readInt("SELECT count(*) FROM userRankingEventHistory");
+        for (const Record& row : userdb::UserDb::readRows(
+                 "SELECT MISSION_ID, STATUS FROM userMissionHistory WHERE TYPE = '3' AND EVENT_ID = '1'"))
+            outcome.eventMissions[records::intOf(row, "MISSION_ID")] = records::intOf(row, "STATUS");
         outcome.draws = userdb::UserDb::readInt("SELECT count(*) FROM userGacha WHERE GACHA_ID = '2'");
         outcome.drawCharged = userdb::UserDb::readInt("SELECT total(USE_ITEM_COUNT) FROM userGacha WHERE GACHA_ID = '2'");
         outcome.drawnLeft =
@@ -327,6 +344,38 @@ protected:
     void TearDown() override {
         DataServer::getInstance()->resetForTesting();
         FrameTest::TearDown();
+    }
+
+    // The names of the item box's use buttons in its order, once the box is open (else none).
+    static std::vector<std::string> itemBoxButtons() {
+        Base* layer = SceneRegistry::runningMainLayer();
+        engine::Node* box = layer ? engine::findNodeByPath(layer, "NodeGameMenuItemList") : nullptr;
+        std::vector<std::string> names;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (node->getName().rfind("btn_use", 0) == 0) names.push_back(node->getName());
+            for (engine::Node* child : node->getChildren()) walk(child);
+        };
+        if (box) walk(box);
+        return names;
+    }
+
+    // What the tour's visits to the ended cheer event's result, the check play, the event missions
+    // and the item box leave: the event booked once with its final place; the running event's
+    // missions seen as a player sees them (the one-day login ready, the rest under way); the item
+    // box listing the boxed main item, the sub items and the time-limited items in the box's order.
+    static void expectEventsAndItems(const Outcome& outcome) {
+        EXPECT_EQ(outcome.endedEventStatus, 1);
+        EXPECT_EQ(outcome.endedEventRank, 12);
+        EXPECT_EQ(outcome.endedEventRows, 1);
+        EXPECT_EQ(outcome.eventMissions, (std::map<int, int>{{1, 0}, {2, 0}, {3, 1}}));
+        EXPECT_EQ(outcome.itemBox, (std::vector<std::string>{"btn_use9", "btn_use1001", "btn_use1002", "btn_use1",
+                                                            "btn_use1003", "btn_use2"}));
+        // The check play's song is on the device: no size or download request, and no live report.
+        for (const std::string& line : outcome.log) {
+            EXPECT_EQ(line.find("/res/music/"), std::string::npos) << line;
+            EXPECT_EQ(line.find("/resource/dl"), std::string::npos) << line;
+            EXPECT_EQ(line.find("/score/send/"), std::string::npos) << line;
+        }
     }
 
     static void expectFriendsAndProfile(const Outcome& outcome);
@@ -371,16 +420,20 @@ const std::vector<std::string> kReached = {
     "scene SplashScene",
     "scene TitleScene",
     "scene Top",
+    "panel NodeRankingEventResult",
     "scene GameMenuTopScene",
     "panel GameMenuTopScene/NodeGameMenuItemList",
     "panel GameMenuTopScene/NodeGameMenuMigration",
     "panel GameMenuTopScene/NodeGameMenuAlbum",
+    "scene GameLiveScene",
+    "scene GameMenuTopScene",
     "scene Top",
     "scene GamePresentListScene",
     "scene Top",
     "scene GamePanelMissionTopScene",
     "scene Top",
     "scene GameMissionTopScene",
+    "panel NodeGameMissionTop/onReceive",
     "panel NodeGameMissionTop/99999993",
     "scene Top",
     "panel NodeCommonPurchase/onSelect",
@@ -441,8 +494,11 @@ const std::vector<std::string> kReached = {
     "panel NodeGameLessonLessonBase",
     "panel NodeGameLessonResult",
     "scene Top",
+    "scene GameScoreEventTopScene",
+    "scene Top",
     "scene GameLiveSelectScene",
     "panel NodeGameNormalRankingList",
+    "scene GameScoreEventTopScene",
     "scene Top",
 };
 
@@ -477,6 +533,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     // The team change and the lesson, the mission received.
     expectLessonDone(plain.lesson);
 
+    // The ended event's result, the check play, the event missions, the item box.
+    expectEventsAndItems(plain);
+
     // The server stopped at a request drawn by each seed: the alert, the retry, the same tour.
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -500,6 +559,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.exchangePoints, 19900);
         expectFriendsAndProfile(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
+        expectEventsAndItems(stopped);
         expectDrawAndTrade(stopped);
         // No half-done lesson, team change or receive.
         expectLessonDone(stopped.lesson);
