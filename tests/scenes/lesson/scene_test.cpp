@@ -1,6 +1,7 @@
 // The lesson scene: the entry per scene id, the leader picture, the event table's panels and
 // views, the team reset, the member-cap check, the idol picker and the server chain.
 #include <algorithm>
+#include <optional>
 
 #include "LessonFixture.h"
 #include "support/TinyPng.h"
@@ -331,12 +332,23 @@ TEST_F(SceneTest, ATeamChangeAndALessonAreWalkedByTheNamesOfTheirButtons) {
     const int coins = intOf(du()->userInfo_get(), "USER_COIN");
     GameLessonTopScene* scene = openScene(60);
     ASSERT_NE(scene, nullptr);
-    // A tap at the named node once what slides has come to rest, then its slides and requests.
+    settle();
+    step(60);  // a second at rest, as a script waits for the screen to be idle
+    // A tap at the named node once it shows and has come to rest (at one place two frames running,
+    // as a script's tapnode finds it), then its slides and requests.
     auto tapPath = [&](const std::string& path) {
-        step(30);
-        engine::Node* node = engine::findNodeByPath(engine::Director::getInstance()->getRunningScene(), path);
-        ASSERT_NE(node, nullptr) << path;
-        const engine::Vec2 at = engine::worldCentre(node);
+        std::optional<engine::Vec2> before;
+        engine::Vec2 at;
+        const bool shown = runUntil([&] {
+            engine::Node* node = engine::findNodeByPath(engine::Director::getInstance()->getRunningScene(), path);
+            const std::optional<engine::Vec2> now =
+                node ? std::optional<engine::Vec2>(engine::worldCentre(node)) : std::nullopt;
+            const bool atRest = now && before && *now == *before;
+            before = now;
+            if (now) at = *now;
+            return atRest;
+        });
+        ASSERT_TRUE(shown) << path;
         tap(at.x, at.y);
         step(30);
         settle();
