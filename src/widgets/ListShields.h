@@ -3,15 +3,18 @@
 // window and take the taps there.
 #pragma once
 
-namespace engine {
-class Node;
-}  // namespace engine
+#include <string>
+
+#include "platform/Menu.h"
 
 namespace listshields {
 
 // Two menus of one label button "." each (box of twice the width by 800, right and bottom
-// aligned) whose tap does nothing, centred at (width / 2, windowTop + 400) and
-// (width / 2, windowBottom - 400), added to the parent at the z-order.
-void addAround(engine::Node* parent, float width, float windowBottom, float windowTop, int zOrder);
+// aligned, so the dot itself lies off the screen), centred at (width / 2, windowTop + 400) and
+// (width / 2, windowBottom - 400), added in that order to the parent at the z-order and named
+// name. Each menu swallows the touches on its own button, so two fingers are both taken; a tap
+// calls onTap (nothing when it is empty).
+void addAround(engine::Node* parent, float width, float windowBottom, float windowTop, int zOrder,
+               const std::string& name = "shield", const engine::ccMenuCallback& onTap = nullptr);
 
 }  // namespace listshields

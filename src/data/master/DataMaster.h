@@ -337,6 +337,9 @@ public:
 
     Record getMusic(int id);                               // first row with ID
     RecordList getAllMusicTitle();                         // the free-live title list
+    // The same list without a copy: the cached table, or the packaged list read into packaged
+    // (the reference is then packaged itself).
+    const RecordList& getAllMusicTitle(RecordList& packaged);
     const RecordList& getAllMusicTitleDaily();
     RecordList getScoreEventTitle(int eventId);            // rows with EVENT_ID
     RecordList getTeamScoreEventTitle(int eventId);        // rows with EVENT_ID

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "data/master/DataMaster.h"
@@ -17,6 +17,12 @@ using namespace masterquery;
 namespace {
 
 constexpr int kCheckPlayMusicId = 9999;
+// Fields a free-live list row may gain after its copy from the title table.
+constexpr size_t kAddedFields = 4;
+
+long long songLevelKey(int id, int level) {
+    return static_cast<long long>(static_cast<unsigned int>(id)) << 32 | static_cast<unsigned int>(level);
+}
 
 // The OPEN_ column of a weekday (0 Sunday .. 6 Saturday).
 const char* openColumn(int weekday) {
@@ -79,6 +85,12 @@ RecordList DataMaster::getAllMusicTitle() {
     return serverTitleList() ? getJson_v2("master_title.json") : getLocalJson(kTutorialTitles);
 }
 
+const RecordList& DataMaster::getAllMusicTitle(RecordList& packaged) {
+    if (serverTitleList()) return getJson_v2("master_title.json");
+    packaged = getLocalJson(kTutorialTitles);
+    return packaged;
+}
+
 const RecordList& DataMaster::getAllMusicTitleDaily() { return getJson_v2("master_title_daily.json"); }
 
 RecordList DataMaster::getScoreEventTitle(int eventId) { return filterByInt(getScoreEventTitle(), "EVENT_ID", eventId); }
@@ -117,28 +129,35 @@ Record DataMaster::getTutorialSettings(int step, int subStep) {
 RecordList DataMaster::getMusicTitleCanSelect(bool favoritesOnly) {
     DataUser* user = DataUser::getInstance();
     RecordList packaged;
-    const RecordList& titles =
-        serverTitleList() ? getJson_v2("master_title.json") : (packaged = getLocalJson(kTutorialTitles));
+    const RecordList& titles = getAllMusicTitle(packaged);
     std::set<int> opened;
     for (const Record& r : user->userMusic_getOpened()) opened.insert(intOf(r, "MUSIC_ID"));
     std::set<int> favorites;
     for (const Record& r : user->userMusicInfo_get_is_favorite()) favorites.insert(intOf(r, "MUSIC_ID"));
-    // One read of the song records; a pair without a record plays 0 times.
-    std::map<std::pair<int, int>, int> playCount;
-    for (const Record& r : user->userMusic_get()) {
-        playCount.emplace(std::make_pair(intOf(r, "MUSIC_ID"), intOf(r, "DIFFICULTY")), intOf(r, "PLAY_COUNT"));
+    // One read of the song records; a pair without a record plays 0 times (the first record of a
+    // pair counts).
+    std::unordered_map<long long, int> playCount;
+    {
+        const RecordList records = user->userMusic_get();
+        playCount.reserve(records.size());
+        for (const Record& r : records)
+            playCount.emplace(songLevelKey(intOf(r, "MUSIC_ID"), intOf(r, "DIFFICULTY")), intOf(r, "PLAY_COUNT"));
     }
 
     RecordList result;
+    result.reserve(titles.size());
     for (const Record& title : titles) {
         const int id = intOf(title, "ID");
         if (favoritesOnly && !favorites.count(id)) continue;
         if (user->isTutorialEnd ? id == kCheckPlayMusicId : !opened.count(id)) continue;
-        Record row = title;
+        Record& row = result.emplace_back();
+        // Room for the two fields added here and those the song lists add, so that none moves the
+        // row's fields again.
+        row.reserve(title.size() + kAddedFields);
+        row = title;
         row["IS_NEAREST"] = false;
-        auto count = playCount.find({id, intOf(title, "LEVEL")});
+        auto count = playCount.find(songLevelKey(id, intOf(title, "LEVEL")));
         row["PLAY_COUNT"] = count == playCount.end() ? 0 : count->second;
-        result.push_back(std::move(row));
     }
     return result;
 }

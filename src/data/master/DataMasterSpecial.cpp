@@ -60,10 +60,12 @@ const RecordList& DataMaster::getIgnoreSpecialMusic() { return getJson_v2("maste
 RecordList DataMaster::getMusicTitleDailyMissionCanSelect() {
     DataUser* user = DataUser::getInstance();
     const RecordList dailyRows = getSpecialMusicBonus();
+    RecordList picks = user->userDailySpecialData_get();
+    // Nothing drawn and no daily row to draw for: no special songs.
+    if (picks.empty() && dailyRows.empty()) return RecordList();
     const RecordList packRows = getSpecialMusicBonusEx();
     const RecordList candidates = getMusicTitleCanSelect(false);
     const std::set<int> ignored = idsOf(getIgnoreSpecialMusic(), "ID");
-    RecordList picks = user->userDailySpecialData_get();
     const std::set<int> dailyIds = idsOf(dailyRows, "ID");
     const std::set<int> packIds = idsOf(packRows, "ID");
 
@@ -89,9 +91,10 @@ RecordList DataMaster::getMusicTitleDailyMissionCanSelect() {
     } else {
         // Draw the day's picks: one song per daily row, each song at most once, never an ignored one.
         RecordList pool;
+        std::set<int> pooled;
         for (const Record& candidate : candidates) {
             const int id = intOf(candidate, "ID");
-            if (!ignored.count(id) && !holdsSong(pool, id)) pool.push_back(candidate);
+            if (!ignored.count(id) && pooled.insert(id).second) pool.push_back(candidate);
         }
         const int now = static_cast<int>(engine::Clock::now());
         for (const Record& daily : dailyRows) {

@@ -7,14 +7,16 @@
 #include "data/master/DataMaster.h"
 #include "framework/Base.h"
 #include "framework/BaseNode.h"
+#include "platform/Action.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/Node.h"
 #include "platform/Sprite.h"
-#include "scenes/lesson/LessonPanelParts.h"
 #include "scenes/lesson/LessonTeamParts.h"
 #include "scenes/liveresult/ResultParts.h"
+#include "widgets/ListShields.h"
+#include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonRule.h"
 #include "widgets/WidgetPictures.h"
 
@@ -118,8 +120,7 @@ void endRulePages(BaseNode* panel) {
 }
 
 void addTapCatchers(Node* parent, float visibleWidth, float y, float viewHeight) {
-    lessonparts::addTapCatchers(parent, {Vec2(visibleWidth / 2, y + viewHeight + 400), Vec2(visibleWidth / 2, y - 400)},
-                                Size(2 * visibleWidth, 800), 1);
+    listshields::addAround(parent, visibleWidth, y, y + viewHeight, 1, "", [](Ref*) { engine::log("dmy"); });
 }
 
 
@@ -190,6 +191,47 @@ void fillCardInfo(Node* frame, int masterCharaId) {
     const lessonteam::LeaderSkill leader = lessonteam::leaderSkillOf(card);
     text(18, Size(500, 30), Vec2(133, 67), leader.name)->setName("leader_skill_name");
     text(16, Size(500, 50), Vec2(30, 17), leader.detail, 22)->setName("leader_skill_detail");
+}
+
+RewardShowcase addRewardShowcase(Node* layer, float visibleHeight, const Record& row, float cardScale,
+                                 const char* const (&faceNames)[2], std::vector<Node*>& leftNodes) {
+    RewardShowcase showcase;
+    showcase.frame = widgetpictures::pictureOrEmpty("image/event/frame_reward_main.png");
+    showcase.frame->setPosition(270, visibleHeight - 353);
+    layer->addChild(showcase.frame, 3);
+    leftNodes.push_back(showcase.frame);
+    showcase.title =
+        resultparts::label(false, 20, TextHAlignment::CENTER, Size(369, 30), "363636", records::textOf(row, "TITLE"));
+    showcase.title->setPosition(0, 10);
+    showcase.frame->addChild(showcase.title, 3);
+    for (int status : {0, 1}) {
+        Sprite* face = NodeCommonCharaButton::createCardWithShadow(records::intOf(row, "IMG"), status);
+        face->setCascadeOpacityEnabled(true);
+        face->setScale(cardScale);
+        face->setPosition(showcase.frame->getPosition());
+        face->setVisible(status == 0);
+        face->setName(faceNames[status]);
+        layer->addChild(face, 2);
+        leftNodes.push_back(face);
+        showcase.faces[status] = face;
+    }
+    return showcase;
+}
+
+void turnRewardShowcase(Sprite* incoming, Sprite* outgoing, const Record& row, float cardScale) {
+    if (auto* picture = dynamic_cast<Sprite*>(incoming->getChildByTag(NodeCommonCharaButton::kTagCardArt)))
+        picture->setTexture(Manager::getPathServerCharaImage(records::intOf(row, "IMG"), 0, 10));
+    incoming->stopAllActions();
+    outgoing->stopAllActions();
+    const float s = cardScale;
+    RefPtr<Sprite> out(outgoing);
+    outgoing->runAction(Sequence::create(ScaleTo::create(0.1f, -s, s), ScaleTo::create(0.05f, 0, s),
+                                         CallFunc::create([out, s] {
+                                             out->setScale(s);
+                                             out->setVisible(false);
+                                         })));
+    incoming->setScale(0, s);
+    incoming->runAction(Sequence::create(DelayTime::create(0.15f), Show::create(), ScaleTo::create(0.05f, s, s)));
 }
 
 }  // namespace eventparts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/Record.h"
 #include "platform/Geometry.h"
@@ -16,6 +17,7 @@ class Label;
 class LayerColor;
 class Node;
 class Ref;
+class Sprite;
 }  // namespace engine
 
 namespace eventparts {
@@ -46,8 +48,8 @@ void slideOutFor(BaseNode* panel, engine::Ref* sender, const std::string& event)
 // button hidden meanwhile; their end shows both again and slides the panel back in.
 void openRulePages(BaseNode* panel, int ruleId);
 void endRulePages(BaseNode* panel);
-// Two invisible tap catchers (a "." label in a box of 2 W × 800) centred at x W / 2 above and below
-// a list window from y to y + viewHeight, at z 1 of the parent.
+// The list shields (listshields::addAround) above and below a list window from y to
+// y + viewHeight, at z 1 of the parent, unnamed; a tap on them logs "dmy".
 void addTapCatchers(engine::Node* parent, float visibleWidth, float y, float viewHeight);
 
 
@@ -69,5 +71,21 @@ SkillTexts skillTextsOf(const Record& masterCard);
 // Fills the card information frame for the master card: its name, attribute and rarity icons, the
 // four initial stats, the skill and the leader skill (the frame's children are replaced).
 void fillCardInfo(engine::Node* frame, int masterCharaId);
+
+// The main reward's show case on a reward panel's left: the frame "image/event/frame_reward_main.png"
+// at (270, H - 353) (z 3) with the row's "TITLE" (size 20, "363636", centred in 369 × 30 at (0, 10)),
+// and at the frame's place (z 2) the two faces of the row's "IMG" card with their shadow (status 0
+// shown, status 1 hidden), scaled and named. The frame, then the faces, join the left nodes.
+struct RewardShowcase {
+    engine::Sprite* frame = nullptr;
+    engine::Label* title = nullptr;
+    engine::Sprite* faces[2] = {nullptr, nullptr};
+};
+RewardShowcase addRewardShowcase(engine::Node* layer, float visibleHeight, const Record& row, float cardScale,
+                                 const char* const (&faceNames)[2], std::vector<engine::Node*>& leftNodes);
+// Turns the show case over to the row: the incoming face takes the row's unevolved picture (its
+// child of tag 1); the outgoing face folds away (0.1 s to -scale wide, 0.05 s to none, then hidden
+// at its scale) while the incoming one opens after 0.15 s (shown, 0.05 s from none to its scale).
+void turnRewardShowcase(engine::Sprite* incoming, engine::Sprite* outgoing, const Record& row, float cardScale);
 
 }  // namespace eventparts

@@ -52,6 +52,23 @@ void pressPaging(BaseNode* panel, Ref* sender, const std::string& button) {
     if (!event.empty() && panel->ownerBase) panel->ownerBase->eventFromView(event, nullptr);
 }
 
+void addListView(Node* page, Node* container, float visibleWidth, float viewHeight) {
+    auto* view = ui::ScrollView::create();
+    view->setDirection(ui::ScrollView::Direction::VERTICAL);
+    view->setContentSize(Size(kListWidth, viewHeight));
+    view->setAnchorPoint(Vec2::ZERO);
+    view->setPosition(Vec2((visibleWidth - kListWidth) / 2, kViewY));
+    view->setBounceEnabled(false);
+    view->setScrollBarEnabled(true);
+    view->setScrollBarAutoHideEnabled(false);
+    view->setScrollBarColor(Color3B(255, 255, 255));
+    view->setInnerContainerSize(container->getContentSize());
+    view->addChild(container, 1);
+    view->jumpToTop();
+    page->addChild(view, 1);
+    eventparts::addTapCatchers(page, visibleWidth, kViewY, viewHeight);
+}
+
 eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& spec) {
     page->removeAllChildren();
     const float w = panel->visibleSize.width;
@@ -119,20 +136,7 @@ eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& sp
         }
     }
 
-    auto* view = ui::ScrollView::create();
-    view->setDirection(ui::ScrollView::Direction::VERTICAL);
-    view->setContentSize(Size(kListWidth, spec.viewHeight));
-    view->setAnchorPoint(Vec2::ZERO);
-    view->setPosition(Vec2((w - kListWidth) / 2, kViewY));
-    view->setBounceEnabled(false);
-    view->setScrollBarEnabled(true);
-    view->setScrollBarAutoHideEnabled(false);
-    view->setScrollBarColor(Color3B(255, 255, 255));
-    view->setInnerContainerSize(container->getContentSize());
-    view->addChild(container, 1);
-    view->jumpToTop();
-    page->addChild(view, 1);
-    eventparts::addTapCatchers(page, w, kViewY, spec.viewHeight);
+    addListView(page, container, w, spec.viewHeight);
 
     Label* number = resultparts::label(false, 22, TextHAlignment::CENTER, Size(w, 50), "ffffff",
                                        std::to_string(labels.current));

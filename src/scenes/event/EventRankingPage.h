@@ -49,6 +49,11 @@ std::string pagingEvent(const std::string& button, int tag);
 // "se_btn_positive", the press effect, then the button's paging event to the panel's owner.
 void pressPaging(BaseNode* panel, engine::Ref* sender, const std::string& button);
 
+// A ranking page's list window: a vertical scroll view without bounce, 1040 wide and viewHeight
+// high, centred across at y 86, its white scroll bar always shown, holding the container from its
+// top, at z 1 of the page, with the tap catchers above and below it.
+void addListView(engine::Node* page, engine::Node* container, float visibleWidth, float viewHeight);
+
 // Empties the page and draws it; answers its page numbers.
 eventrules::PageLabels buildPage(BaseNode* panel, engine::Node* page, const PageSpec& spec);
 

@@ -23,6 +23,7 @@
 #include "platform/Widget.h"
 #include "scenes/liveresult/ResultParts.h"
 #include "scenes/mission/MissionPopups.h"
+#include "widgets/ListShields.h"
 #include "widgets/NodeCommonRule.h"
 #include "widgets/WidgetPictures.h"
 
@@ -235,16 +236,7 @@ void NodeGameExchangeEventTop::setUpPersonalRewadList() {
     view->setScrollBarColor(Color3B(255, 255, 255));
 
     // Every tap above and below the list window goes to these, so cells scrolled out of sight take none.
-    for (float y : {view->getPositionY() + kListWindow + 400, view->getPositionY() - 400}) {
-        Label* dot = Manager::getCommonLbl();
-        dot->setDimensions(2 * w, 800);
-        dot->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
-        dot->setString(".");
-        auto* menu = Menu::create(MenuItemLabel::create(dot, [](Ref*) {}), nullptr);
-        menu->setPosition(w * 0.5f, y);
-        menu->setName("blocker");
-        pageLayer->addChild(menu, 1);
-    }
+    listshields::addAround(pageLayer, w, view->getPositionY(), view->getPositionY() + kListWindow, 1, "blocker");
 
     MenuItemImage* rule =
         addButton(baseLayer, "image/event/btn_rule.png", Vec2(w - 52, 44), 2, "onRule", [this](Ref* s) { onRule(s); });

@@ -8,16 +8,15 @@
 // rarity frame it was built with and the frame alternates with every turn.
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
-#include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "scenes/event/EventParts.h"
 #include "scenes/event/NodeGameExchangeEventTop.h"
 #include "scenes/liveresult/ResultParts.h"
-#include "widgets/NodeCommonCharaButton.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -27,7 +26,6 @@ using records::textOf;
 namespace {
 
 constexpr const char* kNotInThisVersion = "※このバージョンでは対応していません";
-constexpr int kCardPictureTag = 1;
 
 struct SkillTexts {
     std::string name;
@@ -59,27 +57,13 @@ void addIcon(Node* frame, const std::string& picture, const Vec2& at) {
 
 void NodeGameExchangeEventTop::setUpShowcase() {
     if (mainRewards.empty()) return;
-    const Record& row = mainRewards.front();
-    Sprite* mainFrame = widgetpictures::pictureOrEmpty("image/event/frame_reward_main.png");
-    mainFrame->setPosition(270, visibleSize.height - 90 - 263);
-    baseLayer->addChild(mainFrame, 3);
-    leftNodes.push_back(mainFrame);
-    titleLabel = resultparts::label(false, 20, TextHAlignment::CENTER, Size(369, 30), "363636", textOf(row, "TITLE"));
-    titleLabel->setPosition(0, 10);
-    mainFrame->addChild(titleLabel, 3);
-    framePosition = mainFrame->getPosition();
     cardScale = kCardScale;
-    for (int status : {0, 1}) {
-        Sprite* card = NodeCommonCharaButton::createCardWithShadow(intOf(row, "IMG"), status);
-        card->setCascadeOpacityEnabled(true);
-        card->setScale(cardScale);
-        card->setPosition(framePosition);
-        card->setVisible(status == 0);
-        card->setName(status == 0 ? "cardA" : "cardB");
-        baseLayer->addChild(card, 2);
-        leftNodes.push_back(card);
-        (status == 0 ? cardA : cardB) = card;
-    }
+    const eventparts::RewardShowcase showcase = eventparts::addRewardShowcase(
+        baseLayer, visibleSize.height, mainRewards.front(), cardScale, {"cardA", "cardB"}, leftNodes);
+    titleLabel = showcase.title;
+    framePosition = showcase.frame->getPosition();
+    cardA = showcase.faces[0];
+    cardB = showcase.faces[1];
 }
 
 void NodeGameExchangeEventTop::addCardDeatilView() {
@@ -189,19 +173,7 @@ void NodeGameExchangeEventTop::changeRewardMain() {
     Sprite* incoming = showcaseSide == 1 ? cardA : cardB;
     Sprite* outgoing = showcaseSide == 1 ? cardB : cardA;
     showcaseSide = showcaseSide == 1 ? 0 : 1;
-    if (auto* picture = dynamic_cast<Sprite*>(incoming->getChildByTag(kCardPictureTag)))
-        picture->setTexture(Manager::getPathServerCharaImage(intOf(row, "IMG"), 0, 10));
-    cardA->stopAllActions();
-    cardB->stopAllActions();
-    const float s = cardScale;
-    RefPtr<Sprite> out(outgoing);
-    outgoing->runAction(Sequence::create(ScaleTo::create(0.1f, -s, s), ScaleTo::create(0.05f, 0, s),
-                                         CallFunc::create([out, s] {
-                                             out->setScale(s);
-                                             out->setVisible(false);
-                                         })));
-    incoming->setScale(0, s);
-    incoming->runAction(Sequence::create(DelayTime::create(0.15f), Show::create(), ScaleTo::create(0.05f, s, s)));
+    eventparts::turnRewardShowcase(incoming, outgoing, row, cardScale);
 }
 
 void NodeGameExchangeEventTop::update(float) {

@@ -8,7 +8,6 @@
 #include "data/user/UserRows.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
-#include "platform/Action.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Menu.h"
@@ -17,7 +16,6 @@
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
 #include "scenes/liveresult/ResultParts.h"
-#include "widgets/NodeCommonCharaButton.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -176,27 +174,13 @@ void NodeGameScoreEventRewardList::setUpUi() {
     mainIndex = 0;
     addCardDeatilView();
     if (!mainRewardRows.empty()) {
-        const Record& row = mainRewardRows[0];
-        Sprite* mainFrame = widgetpictures::pictureOrEmpty("image/event/frame_reward_main.png");
-        mainFrame->setPosition(270, h - 353);
-        layer->addChild(mainFrame, 3);
-        leftNodes.push_back(mainFrame);
-        titleLabel = resultparts::label(false, 20, TextHAlignment::CENTER, Size(369, 30), "363636", textOf(row, "TITLE"));
-        titleLabel->setPosition(0, 10);
-        mainFrame->addChild(titleLabel, 3);
-        cardPosition = mainFrame->getPosition();
         cardScale = kCardScale;
-        for (int status : {0, 1}) {
-            Sprite* card = NodeCommonCharaButton::createCardWithShadow(intOf(row, "IMG"), status);
-            card->setCascadeOpacityEnabled(true);
-            card->setScale(cardScale);
-            card->setPosition(cardPosition);
-            card->setName(status == 0 ? "card_a" : "card_b");
-            card->setVisible(status == 0);
-            layer->addChild(card, 2);
-            leftNodes.push_back(card);
-            (status == 0 ? cardNodeA : cardNodeB) = card;
-        }
+        const eventparts::RewardShowcase showcase =
+            eventparts::addRewardShowcase(layer, h, mainRewardRows[0], cardScale, {"card_a", "card_b"}, leftNodes);
+        titleLabel = showcase.title;
+        cardPosition = showcase.frame->getPosition();
+        cardNodeA = showcase.faces[0];
+        cardNodeB = showcase.faces[1];
     }
     built_ = true;
     setOutPosition();
@@ -419,18 +403,7 @@ void NodeGameScoreEventRewardList::changeRewardMain() {
     Sprite* incoming = shownNode == 1 ? cardNodeA : cardNodeB;
     Sprite* outgoing = shownNode == 1 ? cardNodeB : cardNodeA;
     shownNode = shownNode == 1 ? 0 : 1;
-    if (auto* picture = dynamic_cast<Sprite*>(incoming->getChildByTag(kCardPictureTag)))
-        picture->setTexture(Manager::getPathServerCharaImage(intOf(row, "IMG"), 0, 10));
-    incoming->stopAllActions();
-    outgoing->stopAllActions();
-    const float scale = cardScale;
-    outgoing->runAction(Sequence::create(ScaleTo::create(0.1f, -scale, scale), ScaleTo::create(0.05f, 0.0f, scale),
-                                         CallFunc::create([outgoing, scale] {
-                                             outgoing->setScale(scale);
-                                             outgoing->setVisible(false);
-                                         })));
-    incoming->setScale(0.0f, scale);
-    incoming->runAction(Sequence::create(DelayTime::create(0.15f), Show::create(), ScaleTo::create(0.05f, scale, scale)));
+    eventparts::turnRewardShowcase(incoming, outgoing, row, cardScale);
 }
 
 // ==================================================================================== controls

@@ -10,7 +10,6 @@
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
-#include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRankingPage.h"
@@ -125,19 +124,7 @@ void NodeGameTeamScoreEventRankingList::setUpTeamRankingList() {
             row->addChild(mark, 2);
         }
     }
-    auto* view = ui::ScrollView::create();
-    view->setDirection(ui::ScrollView::Direction::VERTICAL);
-    view->setContentSize(Size(kListWidth, kMemberViewHeight));
-    view->setAnchorPoint(Vec2::ZERO);
-    view->setPosition(Vec2((w - kListWidth) / 2, kViewY));
-    view->setBounceEnabled(false);
-    view->setScrollBarAutoHideEnabled(false);
-    view->setScrollBarColor(Color3B(255, 255, 255));
-    view->setInnerContainerSize(container->getContentSize());
-    view->addChild(container, 1);
-    view->jumpToTop();
-    page->addChild(view, 1);
-    eventparts::addTapCatchers(page, w, kViewY, kMemberViewHeight);
+    eventranking::addListView(page, container, w, kMemberViewHeight);
 }
 
 void NodeGameTeamScoreEventRankingList::setUpEventPointRankingList() {

@@ -21,6 +21,7 @@
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
 #include "scenes/exchange/GameExchangeScene.h"
+#include "widgets/ListShields.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
@@ -70,18 +71,6 @@ Sprite* bobbingPointer(Node* frame, float x) {
         Sequence::create(MoveBy::create(1.0f, Vec2(0, -20)), MoveBy::create(1.0f, Vec2(0, 20)))));
     frame->addChild(pointer, 1, NodeGameExchangeBase::kPointerTag);
     return pointer;
-}
-
-// An invisible, inactive touch area: it takes the taps on the cards scrolled out of the window.
-Menu* touchEater(const Size& visible, float y) {
-    Label* dot = Manager::getCommonLbl();
-    dot->setString(".");
-    dot->setDimensions(visible.width * 2, 800);
-    auto* item = MenuItemLabel::create(dot, [](Ref*) {});
-    item->setOpacity(0);
-    Menu* menu = Menu::create(item, nullptr);
-    menu->setPosition(visible.width / 2, y);
-    return menu;
 }
 
 }  // namespace
@@ -293,8 +282,9 @@ void NodeGameExchangeBase::showBaseCardList() {
     view->addChild(cardContainer);
     view->jumpToTop();
     choiceFrame->addChild(view, 1);
-    choiceFrame->addChild(touchEater(visibleSize, view->getPositionY() + 830), 1);
-    choiceFrame->addChild(touchEater(visibleSize, view->getPositionY() - 400), 1);
+    // The taps on the cards scrolled out of the window go nowhere.
+    const float windowY = view->getPositionY();
+    listshields::addAround(choiceFrame, visibleSize.width, windowY, windowY + kGridMinHeight, 1, "");
     busy = false;
 }
 

@@ -21,12 +21,12 @@ Counts count(const RecordList& summary, const std::string& self) {
     return counts;
 }
 
-void raiseFriendMax(int friends) {
+bool raiseFriendMax(int friends) {
     DataUser* user = DataUser::getInstance();
     Record info = user->userInfo_get();
-    if (intOf(info, "USER_FRIEND_MAX") >= friends) return;
+    if (intOf(info, "USER_FRIEND_MAX") >= friends) return true;
     info["USER_FRIEND_MAX"] = std::to_string(friends);
-    user->userInfo_update(info);
+    return user->userInfo_update(info);
 }
 
 }  // namespace friendcounts

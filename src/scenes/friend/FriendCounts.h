@@ -16,7 +16,8 @@ struct Counts {
 };
 
 Counts count(const RecordList& summary, const std::string& self);
-// Raises the status row's "USER_FRIEND_MAX" to the friend count; never lowers it.
-void raiseFriendMax(int friends);
+// Raises the status row's "USER_FRIEND_MAX" to the friend count; never lowers it. False when the
+// raised cap could not be stored (the row keeps the old one).
+bool raiseFriendMax(int friends);
 
 }  // namespace friendcounts

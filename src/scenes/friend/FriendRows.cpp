@@ -15,6 +15,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/ListShields.h"
 #include "widgets/NodeCommonACList.h"
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonScrollButton.h"
@@ -250,18 +251,8 @@ void FriendRowList::placeLayout(engine::Node* layout) {
 
     // Shields just above and below the list take the taps there, so rows scrolled out of sight
     // cannot be pressed.
-    const float w = visibleSize.width;
-    for (float centreY : {scrollPosition.y + kListHeight + 400, scrollPosition.y - 400}) {
-        Label* dot = Manager::getCommonLbl();
-        dot->setString(".");
-        dot->setDimensions(2 * w, 800);
-        dot->setHorizontalAlignment(TextHAlignment::RIGHT);
-        dot->setVerticalAlignment(engine::TextVAlignment::BOTTOM);
-        auto* shield = engine::MenuItemLabel::create(dot, [this](engine::Ref* sender) { onDmy(sender); });
-        engine::Menu* menu = engine::Menu::createWithItem(shield);
-        menu->setPosition(0.5f * w, centreY);
-        baseLayer->addChild(menu, 1);
-    }
+    listshields::addAround(baseLayer, visibleSize.width, scrollPosition.y, scrollPosition.y + kListHeight, 1, "",
+                           [this](engine::Ref* sender) { onDmy(sender); });
 }
 
 engine::Node* FriendRowList::addRow(engine::Node* layout, const Record& entry, int index, const Vec2& at, bool stats) {

@@ -145,7 +145,7 @@ void GameFriendTopScene::hideLeaderCharaImg() {
 void GameFriendTopScene::countSummary() {
     const std::string self = textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
     const friendcounts::Counts counts = friendcounts::count(DataServer::getInstance()->getFriendSummary(), self);
-    friendcounts::raiseFriendMax(counts.friends);
+    if (!friendcounts::raiseFriendMax(counts.friends)) showSaveFailedPopup();
     if (!topNode) return;
     topNode->setMenuLabel(0, counts.friends);
     topNode->setMenuLabel(1, counts.sent);

@@ -16,6 +16,7 @@
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
+#include "scenes/lesson/LessonPanelParts.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonSlider.h"
 #include "widgets/SelectionOrderObj.h"
@@ -273,15 +274,10 @@ void NodeGameLessonCharaList::setUpList() {
                 onListScrolled();
         });
         // Wide touch-eaters either side of the view.
-        for (float x : {listView->getPositionX() - 400, listView->getPositionX() + viewWidth + 400}) {
-            Label* dot = Manager::getCommonLbl();
-            dot->setString(".");
-            dot->setDimensions(800, 800);
-            auto* item = MenuItemLabel::create(dot, [this](Ref* sender) { onDmy(sender); });
-            Menu* menu = Menu::create(item, nullptr);
-            menu->setPosition(x, visibleSize.height / 2);
-            if (baseLayer) baseLayer->addChild(menu, 1);
-        }
+        const float x = listView->getPositionX();
+        const float middle = visibleSize.height / 2;
+        lessonparts::addTapCatchers(baseLayer, {Vec2(x - 400, middle), Vec2(x + viewWidth + 400, middle)},
+                                    Size(800, 800), 1);
         if (listMode == 3 || listMode == 5 || listMode == kExchangeMaterialMode) {
             listView->setScale(0.92f);
             listView->setPosition(listView->getPositionX() + 36, listView->getPositionY() + 44);

@@ -84,26 +84,28 @@ RecordList songRowsOf(int liveType, int liveEventType, int liveEventDetailId) {
 // ===================================================================================== opening
 
 SongRecordBook::SongRecordBook() {
-    for (const Record& row : DataUser::getInstance()->userMusic_get()) {
+    const RecordList rows = DataUser::getInstance()->userMusic_get();
+    entries_.reserve(rows.size());
+    for (const Record& row : rows) {
         Entry entry;
         entry.playCount = intOf(row, "PLAY_COUNT");
         entry.clearCount = intOf(row, "CELAR_COUNT");
-        entries_.emplace(std::make_pair(intOf(row, "MUSIC_ID"), intOf(row, "DIFFICULTY")), entry);
+        entries_.emplace(keyOf(intOf(row, "MUSIC_ID"), intOf(row, "DIFFICULTY")), entry);
     }
 }
 
 bool SongRecordBook::isOpen(int musicId, int difficulty) const {
     if (musicId == 0 && difficulty == 0) return false;
-    return entries_.count({musicId, difficulty}) != 0;
+    return entries_.count(keyOf(musicId, difficulty)) != 0;
 }
 
 int SongRecordBook::clearCount(int musicId, int difficulty) const {
-    auto it = entries_.find({musicId, difficulty});
+    auto it = entries_.find(keyOf(musicId, difficulty));
     return it == entries_.end() ? 0 : it->second.clearCount;
 }
 
 int SongRecordBook::playCount(int musicId, int difficulty) const {
-    auto it = entries_.find({musicId, difficulty});
+    auto it = entries_.find(keyOf(musicId, difficulty));
     return it == entries_.end() ? 0 : it->second.playCount;
 }
 
@@ -116,7 +118,7 @@ void SongRecordBook::open(int musicId, int difficulty) {
         record[column] = "0";
     }
     DataUser::getInstance()->userMusic_insert(record);
-    entries_.emplace(std::make_pair(musicId, difficulty), Entry());
+    entries_.emplace(keyOf(musicId, difficulty), Entry());
 }
 
 bool opensNow(const Record& titleRow, int rank, int story, const SongRecordBook& book) {
@@ -133,7 +135,8 @@ bool opensNow(const Record& titleRow, int rank, int story, const SongRecordBook&
 }
 
 int openPlayableSongs(int rank, int story) {
-    const RecordList titles = DataMaster::getInstance()->getAllMusicTitle();
+    RecordList packaged;
+    const RecordList& titles = DataMaster::getInstance()->getAllMusicTitle(packaged);
     userdb::Batch batch;
     SongRecordBook book;
     int opened = 0;

@@ -10,8 +10,7 @@
 // difficulty), else at once. The timing check song never opens.
 #pragma once
 
-#include <map>
-#include <utility>
+#include <unordered_map>
 
 #include "data/Record.h"
 
@@ -64,7 +63,11 @@ private:
         int playCount = 0;
         int clearCount = 0;
     };
-    std::map<std::pair<int, int>, Entry> entries_;
+    // One key per song and difficulty.
+    static long long keyOf(int musicId, int difficulty) {
+        return static_cast<long long>(static_cast<unsigned int>(musicId)) << 32 | static_cast<unsigned int>(difficulty);
+    }
+    std::unordered_map<long long, Entry> entries_;
 };
 
 // Whether a title row that is not open yet opens for a player of that rank and story progress.

@@ -1,7 +1,7 @@
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 
 #include <cstdio>
-#include <map>
+#include <unordered_map>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -202,22 +202,26 @@ void NodeGameLiveMusicSelect::fallBackToAllSongs() {
 RecordList NodeGameLiveMusicSelect::buildSongList(int liveType, int liveEventType, int liveEventDetailId) {
     RecordList rows = songRowsOf(liveType, liveEventType, liveEventDetailId);
     // The player's play counts by song and difficulty (a later record of the same pair counts).
-    std::map<std::pair<int, int>, int> plays;
-    for (const Record& record : DataUser::getInstance()->userMusic_get()) {
+    // Keyed by id * kMaxDifficulty + level - 1 (one key per pair within the limits).
+    std::unordered_map<int, int> plays;
+    const RecordList records = DataUser::getInstance()->userMusic_get();
+    plays.reserve(records.size());
+    for (const Record& record : records) {
         const int id = intOf(record, "MUSIC_ID");
         const int level = intOf(record, "DIFFICULTY");
         if (id < 0 || id >= kPlayCountSongLimit || level < 1 || level > kMaxDifficulty) continue;
-        plays[{id, level}] = intOf(record, "PLAY_COUNT");
+        plays[id * kMaxDifficulty + level - 1] = intOf(record, "PLAY_COUNT");
     }
     for (Record& row : rows) {
         row["IS_OPEND"] = true;
         const int id = intOf(row, "ID");
-        if (id < 0) {
-            row["PLAY_COUNT"] = 0;
-            continue;
+        const int level = intOf(row, "LEVEL");
+        int count = 0;
+        if (id >= 0 && id < kPlayCountSongLimit && level >= 1 && level <= kMaxDifficulty) {
+            auto found = plays.find(id * kMaxDifficulty + level - 1);
+            if (found != plays.end()) count = found->second;
         }
-        auto found = plays.find({id, intOf(row, "LEVEL")});
-        row["PLAY_COUNT"] = found == plays.end() ? 0 : found->second;
+        row["PLAY_COUNT"] = count;
     }
     return rows;
 }

@@ -84,7 +84,8 @@ void NodeGameLiveMusicSelect::checkNewSongs() {
     int count = 0;
     int lastId = -1;
 
-    const RecordList titles = DataMaster::getInstance()->getAllMusicTitle();
+    RecordList packaged;
+    const RecordList& titles = DataMaster::getInstance()->getAllMusicTitle(packaged);
     SongRecordBook book;
     // The zero records of one song's difficulties are written together.
     std::optional<userdb::Batch> batch;

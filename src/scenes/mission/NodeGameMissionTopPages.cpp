@@ -16,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
 #include "scenes/mission/NodeGameMissionTop.h"
+#include "widgets/ListShields.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -197,17 +198,7 @@ void NodeGameMissionTop::setUpMissionList(int kind) {
     layer->addChild(view, 1, 0);
 
     // Every tap above and below the list goes to these, so cells scrolled out of sight take none.
-    for (float y : {spec.scrollY + listHeight + 400, spec.scrollY - 400}) {
-        Label* dot = Manager::getCommonLbl(24);
-        dot->setDimensions(2 * w, 800);
-        dot->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
-        dot->setString(".");
-        auto* blocker = MenuItemLabel::create(dot, [](Ref*) {});
-        auto* menu = Menu::create(blocker, nullptr);
-        menu->setPosition(w / 2, y);
-        menu->setName("blocker");
-        layer->addChild(menu, 1);
-    }
+    listshields::addAround(layer, w, spec.scrollY, spec.scrollY + listHeight, 1, "blocker");
 
     if (spec.pageCounter) {
         pageLabel(layer, 16, countText(received, n), "363636", 280, 30, TextHAlignment::CENTER, Vec2(840, 28), 3)

@@ -19,6 +19,7 @@
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/ranking/RankingPanelParts.h"
+#include "widgets/ListShields.h"
 #include "widgets/NodeCommonFriendButton.h"
 
 using namespace engine;
@@ -222,15 +223,7 @@ void NodeGameNormalRankingList::setUpList(int index) {
     view->jumpToTop();
 
     // The taps just above and below the list go nowhere.
-    for (float y : {86.0f + kListHeight + 400.0f, 86.0f - 400.0f}) {
-        Label* dot = Manager::getCommonLbl();
-        dot->setString(".");
-        dot->setDimensions(visibleSize.width * 2.0f, 800.0f);
-        auto* blocker = MenuItemLabel::create(dot, [](Ref*) {});
-        Menu* menu = Menu::create(blocker, nullptr);
-        menu->setPosition(visibleSize.width / 2.0f, y);
-        page->addChild(menu, 1);
-    }
+    listshields::addAround(page, visibleSize.width, 86.0f, 86.0f + kListHeight, 1, "");
 
     Label* pageLabel = boxLabel(Manager::getCommonLbl(22), visibleSize.width, 50, TextHAlignment::CENTER, "ffffff");
     pageLabel->setString(formatInt("%d", numbers.page));

@@ -305,8 +305,8 @@ void NodeRankingEventBanner::setUpDetailUi() {
     contentLayer->addChild(idolList, 1);
     rightNodes.push_back(idolList);
 
-    // Taps beside the list never reach the cards scrolled out of view.
-    std::vector<MenuItem*> blockers;
+    // Taps beside the list never reach the cards scrolled out of view. Each blocker stands in a
+    // menu of its own: a menu follows one finger, so a second finger on the other side is taken too.
     for (float centreX : {kListX - 400.0f, kListX + kListWidth + 400.0f}) {
         Label* dot = Manager::getCommonLbl();
         dot->setDimensions(800.0f, 800.0f);
@@ -315,12 +315,11 @@ void NodeRankingEventBanner::setUpDetailUi() {
         auto* blocker = MenuItemLabel::create(dot, [](Ref*) {});
         blocker->setContentSize(Size(800.0f, 800.0f));
         blocker->setPosition(centreX, visibleSize.height / 2.0f);
-        blockers.push_back(blocker);
+        Menu* blockMenu = Menu::createWithItem(blocker);
+        blockMenu->setPosition(Vec2::ZERO);
+        blockMenu->setName("detailBlockers");
+        contentLayer->addChild(blockMenu, 1);
     }
-    Menu* blockMenu = Menu::createWithArray(blockers);
-    blockMenu->setPosition(Vec2::ZERO);
-    blockMenu->setName("detailBlockers");
-    contentLayer->addChild(blockMenu, 1);
 }
 
 void NodeRankingEventBanner::showDetailFromEventId() {

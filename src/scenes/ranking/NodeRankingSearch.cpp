@@ -17,6 +17,7 @@
 #include "platform/Texture.h"
 #include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/RankingPanelParts.h"
+#include "widgets/ListShields.h"
 #include "widgets/NodeCommonScrollButton.h"
 
 using namespace engine;
@@ -217,18 +218,8 @@ void NodeRankingSearch::setUpStarPointList() {
         addChild(scrollView, 1);
 
         // Blockers take the taps above and below the list area.
-        std::vector<MenuItem*> blockers;
-        for (float centreY : {kListOrigin.y + kListHeight + 400.0f, kListOrigin.y - 400.0f}) {
-            Label* dot = Manager::getCommonLbl();
-            dot->setDimensions(visibleSize.width * 2.0f, 800.0f);
-            dot->setString(".");
-            MenuItemLabel* blocker = MenuItemLabel::create(dot, [this](Ref* s) { onDmy(s); });
-            blocker->setPosition(visibleSize.width / 2.0f, centreY);
-            blockers.push_back(blocker);
-        }
-        Menu* menu = Menu::createWithArray(blockers);
-        menu->setPosition(Vec2::ZERO);
-        addChild(menu, 1);
+        listshields::addAround(this, visibleSize.width, kListOrigin.y, kListOrigin.y + kListHeight, 1, "",
+                               [this](Ref* s) { onDmy(s); });
     }
     scrollView->addChild(listContainer, 1);
     scrollView->setInnerContainerSize(listContainer->getContentSize());

@@ -25,6 +25,7 @@
 #include "platform/Sprite.h"
 #include "scenes/shop/ShopCountdown.h"
 #include "scenes/shop/ShopUi.h"
+#include "widgets/ListShields.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -284,7 +285,7 @@ void NodeCommonPurchase::showBuyJewel(Ref*) {
     pageLayer->addChild(verticalList(Size(840, 400), layout, at), 1, kListTag);
 
     // The screen above and below the list takes its touches.
-    shopui::addDotBlockers(pageLayer, w, at.y + 800, at.y - 400, 1, [this](Ref* s) { onDmy(s); });
+    listshields::addAround(pageLayer, w, at.y, at.y + 400, 1, "", [this](Ref* s) { onDmy(s); });
     endPage();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Widget.h"
 #include "scenes/shop/NodeCommonPurchase.h"
 #include "scenes/shop/ShopUi.h"
+#include "widgets/ListShields.h"
 #include "widgets/WidgetPictures.h"
 
 using records::textOf;
@@ -79,7 +80,7 @@ void NodeGameShopJewel::setUpUi() {
     engine::Node* list = shopui::verticalList(engine::Size(kListWidth, kListHeight), layout, at);
     layer->addChild(list, 1, kListTag);
     rightNodes.push_back(list);
-    shopui::addDotBlockers(layer, w, at.y + kListHeight + 400, at.y - 400, 1, [](engine::Ref*) {});
+    listshields::addAround(layer, w, at.y, at.y + kListHeight, 1, "");
 
     setOutPosition();
     showNodes("onEndShowNodes");

@@ -49,19 +49,6 @@ engine::Node* verticalList(const engine::Size& size, engine::Node* layout, const
     return view;
 }
 
-void addDotBlockers(engine::Node* parent, float width, float aboveY, float belowY, int z,
-                    const engine::ccMenuCallback& onTap) {
-    for (float y : {aboveY, belowY}) {
-        engine::Label* dot = Manager::getCommonLbl();
-        if (!dot) dot = engine::Label::create();
-        dot->setDimensions(width * 2, 800);
-        dot->setString(".");
-        auto* menu = engine::Menu::create(engine::MenuItemLabel::create(dot, onTap), nullptr);
-        menu->setPosition(width / 2, y);
-        parent->addChild(menu, z);
-    }
-}
-
 engine::LayerColor* addPanelFrame(BaseNode* panel, const std::string& header, const engine::ccMenuCallback& onBack) {
     const engine::Size size = panel->visibleSize;
     auto* layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), size.width, size.height);

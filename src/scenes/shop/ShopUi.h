@@ -34,10 +34,6 @@ engine::Label* label(engine::Label* made, const std::string& colour, float width
 // A vertical scroll view of the size without bounce showing the layout (its inner size), anchored
 // at (0, 0) at the position, scrolled to the top.
 engine::Node* verticalList(const engine::Size& size, engine::Node* layout, const engine::Vec2& position);
-// Two label buttons "." of twice the width by 800 centred at (width / 2, each y): they take the
-// touches above and below a list.
-void addDotBlockers(engine::Node* parent, float width, float aboveY, float belowY, int z,
-                    const engine::ccMenuCallback& onTap);
 // The frame of a full-screen shop panel: its transparent colour layer of the visible size at z 0
 // (the panel's content layer, with the touch shield, since hidden purchase agents lie behind the
 // panels), the header picture at (240, 598) and the back button "image/system/btn_back.png" (menu

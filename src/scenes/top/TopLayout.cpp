@@ -124,7 +124,7 @@ void Top::addFriendBadge(engine::MenuItem* idolButton) {
                       std::max(0, counts.received - AppData::getInt("PAST_FRIEND_COUNT2"));
     if (badge > 0) Manager::addCountBadge(0, idolButton, badge, Vec2(24, 90));
     // The friend cap never stays below the friends the player has.
-    friendcounts::raiseFriendMax(counts.friends);
+    if (!friendcounts::raiseFriendMax(counts.friends)) showSaveFailedPopup();
 }
 
 void Top::addSaleMark(engine::MenuItem* friendButton) {

@@ -16,6 +16,7 @@
 #include "scenes/friend/NodeGameFriendList.h"
 #include "scenes/friend/NodeGameFriendSearch.h"
 #include "scenes/friend/NodeGameFriendTop.h"
+#include "support/FaultSweep.h"
 #include "support/PlayerFrameFixture.h"
 
 using friendtest::FriendTest;
@@ -78,6 +79,19 @@ TEST_F(FriendTest, TheSummaryCountsOnlyTheRowsThePlayerMadeAndRaisesTheFriendCap
     setUserInfo({{"USER_FRIEND_MAX", "5"}});
     send("onGetFriendSummaryComplete");
     EXPECT_EQ(intOf(du()->userInfo_get(), "USER_FRIEND_MAX"), 5);
+}
+
+TEST_F(FriendTest, AFriendCapThatCannotBeStoredShowsTheSaveFailureNotice) {
+    answerSummary(json::array({summaryRow(friendtest::kSelfId, "1", 2), summaryRow(friendtest::kSelfId, "2", 2),
+                               summaryRow(friendtest::kSelfId, "3", 2)}));
+    setUserInfo({{"USER_FRIEND_MAX", "2"}});
+    GameFriendTopScene* friends = nullptr;
+    testsupport::withSaveFault(testsupport::SaveFault::LockedFile, [&] { friends = openScreen(); });
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(popupShown().rfind("保存エラー", 0), 0u) << popupShown();
+    EXPECT_EQ(intOf(du()->userInfo_get(), "USER_FRIEND_MAX"), 2);
+    ASSERT_NE(friends->topNode, nullptr);
+    EXPECT_EQ(menuLabels(friends->topNode, 0), (std::vector<std::string>{"フレンド", "3", "人"}));
 }
 
 TEST_F(FriendTest, AnEmptySummaryShowsZerosAndWritesNothing) {

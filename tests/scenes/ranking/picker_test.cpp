@@ -1,10 +1,11 @@
 // The idol picker in its star-point mode (7): the team's idols once per running cheer event that
-// features them, picks that store the idol and her event for the host, and the refusal without
-// star points.
+// features them, picks that store the idol and her event for the host, the refusal without star
+// points, and the shields above and below the list.
 #include <memory>
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scenes/ranking/NodeRankingSearch.h"
@@ -138,6 +139,28 @@ TEST_F(StarPointPickerTest, ClosingClearsThePickForTheHost) {
     EXPECT_EQ(user->cheerTargetGirlId, 0);
     EXPECT_EQ(user->cheerTargetGirlId2, 0);
     EXPECT_EQ(host->events, std::vector<std::string>{"closeGirlSearchPopup4List"});
+}
+
+TEST_F(StarPointPickerTest, EachShieldTakesItsOwnFingerWhileTheOtherIsHeld) {
+    NodeRankingSearch* picker = open();
+    ASSERT_NE(picker, nullptr);
+    // A button under the picker over the whole screen counts the taps that get past it.
+    int passed = 0;
+    auto* under = engine::MenuItem::create([&passed](engine::Ref*) { ++passed; });
+    under->setContentSize(engine::Size(1136, 640));
+    engine::Menu* menu = engine::Menu::createWithItem(under);
+    menu->setPosition(568, 320);
+    host->getChildByTag(NodeRankingSearch::kHostLayerTag)->addChild(menu, -1);
+
+    tap(100, 300);  // beside the list, out of both shields
+    EXPECT_EQ(passed, 1);
+    // The window spans y 120 to 424: one finger held above it, a second one taps below it.
+    testsupport::touchBegin(740, 500, 0);
+    tap(740, 60, 1);
+    testsupport::touchEnd(740, 500, 0);
+    tap(740, 600);
+    step(1);
+    EXPECT_EQ(passed, 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
+#include "support/FaultSweep.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -90,6 +91,22 @@ TEST_F(LayoutTest, FriendBadgeAndCap) {
     EXPECT_EQ(badge(idol), "2");
     EXPECT_EQ(idol->getChildByTag(kBadgeTag)->getPosition(), engine::Vec2(24, 90));
     EXPECT_EQ(records::intOf(du()->userInfo_get(), "USER_FRIEND_MAX"), 3);
+}
+
+TEST_F(LayoutTest, AFriendCapThatCannotBeStoredShowsTheSaveFailureNotice) {
+    setUserInfo({{"USER_FRIEND_MAX", "2"}});
+    json summary = json::array();
+    for (const char* friendId : {"F1", "F2", "F3"})
+        summary.push_back({{"userinfoid", "U-1"}, {"friendid", friendId}, {"status", 2}});
+    answerApi("/friend/summary/", {{"summary", summary}});
+
+    Top* top = nullptr;
+    testsupport::withSaveFault(testsupport::SaveFault::RefusedStatusWrite, [&] { top = idleHome(); });
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(records::intOf(du()->userInfo_get(), "USER_FRIEND_MAX"), 2);
+    // The badge still counts the friends the server reported.
+    EXPECT_EQ(badge(item(top, Top::kColumnMenuTag, 3)), "3");
 }
 
 TEST_F(LayoutTest, PresentBadgeCountsWaitingPresentsUpTo99) {

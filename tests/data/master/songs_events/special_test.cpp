@@ -89,6 +89,21 @@ TEST_F(SpecialSongs, EmptyPoolDrawsNothingAndStillListsThePackSongs) {
     EXPECT_TRUE(master->getMusicTitleDailyMissionCanSelect().empty());
 }
 
+TEST_F(SpecialSongs, WithoutDailyRowsNothingIsDrawnAndThePackPicksStillList) {
+    table("master_special_music_bonus.json",
+          json::array({{{"ID", 1001}, {"TYPE", 7}, {"ICON", "pack.png"}, {"PACK_TYPE_ID", 5}, {"KEISU", 1.0}}}));
+    engine::Random::scriptArc4({100});
+    EXPECT_TRUE(master->getMusicTitleDailyMissionCanSelect().empty());
+    EXPECT_EQ(engine::Random::scriptedArc4Left(), 1u);
+    EXPECT_EQ(rowCount("userDailySpecialData"), 0);
+
+    pick(1001, 3, 0);
+    RecordList rows = master->getMusicTitleDailyMissionCanSelect();
+    ASSERT_EQ(column(rows, "ID"), (std::vector<int>{3, 3}));
+    EXPECT_EQ(column(rows, "SPECIAL_TYPE"), (std::vector<int>{7, 7}));
+    EXPECT_EQ(textAt(rows[0], "ICON"), "pack.png");
+}
+
 TEST_F(SpecialSongs, BonusLookups) {
     EXPECT_EQ(column(master->getSpecialMusicBonus(), "ID"), (std::vector<int>{1, 2}));
     EXPECT_EQ(column(master->getSpecialMusicBonusEx(), "ID"), (std::vector<int>{1001}));

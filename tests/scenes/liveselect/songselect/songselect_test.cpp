@@ -102,6 +102,31 @@ TEST_F(SongSelectTest, EntryOpensWithTheRankAndStoryOfThePlayer) {
     EXPECT_EQ(intOf(user->userMusic_get(22, 1), "MUSIC_ID"), 0);
 }
 
+TEST_F(SongSelectTest, SongListCountsThePlaysOfTheLastRecordOfEachDifficulty) {
+    writeTitles(json::array({titleRow(1, 1), titleRow(1, 2), titleRow(2, 1), titleRow(9990, 1)}));
+    addRecord(1, 1, 3);
+    addRecord(1, 1, 8);  // a second record of song 1 at difficulty 1
+    addRecord(1, 2, 5);
+    addRecord(2, 2, 4);     // another difficulty of song 2
+    addRecord(9990, 1, 6);  // a song beyond the counted ids
+    engine::RefPtr<NodeGameLiveMusicSelect> panel(NodeGameLiveMusicSelect::create());
+    panel->initValues();
+    std::vector<int> ids, plays;
+    for (const Record& row : panel->songList) {
+        ids.push_back(intOf(row, "ID"));
+        plays.push_back(intOf(row, "PLAY_COUNT"));
+        EXPECT_TRUE(records::cell(row, "IS_OPEND").asBool());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 1, 2, 9990}));
+    EXPECT_EQ(plays, (std::vector<int>{8, 5, 0, 0}));
+
+    // The free-live list under it counts the first record of a pair, and every song.
+    plays.clear();
+    for (const Record& row : DataMaster::getInstance()->getMusicTitleCanSelect(false))
+        plays.push_back(intOf(row, "PLAY_COUNT"));
+    EXPECT_EQ(plays, (std::vector<int>{3, 5, 0, 6}));
+}
+
 // ===================================================================================== start values
 
 TEST_F(SongSelectTest, FirstEntrySinceStartRunsTheNewSongCheck) {

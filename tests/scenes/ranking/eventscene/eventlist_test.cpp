@@ -10,6 +10,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/Label.h"
+#include "platform/Menu.h"
 #include "platform/Scale9Sprite.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
@@ -261,5 +262,27 @@ TEST_F(EventListTest, SteppingThroughTheFavourites) {
     settle();
     EXPECT_EQ(apiRequests("/cheers/rankingidol/"), before);
 }
+
+TEST_F(EventListTest, EachBlockerBesideTheCardsTakesItsOwnFinger) {
+    writeEvents({State::Running}, {1, 2, 3, 5, 6, 7});
+    enterScene();
+    // A button under the detail page over the whole screen counts the taps that get past it.
+    int passed = 0;
+    auto* under = engine::MenuItem::create([&passed](engine::Ref*) { ++passed; });
+    under->setContentSize(engine::Size(1136, 640));
+    engine::Menu* menu = engine::Menu::createWithItem(under);
+    menu->setPosition(568, 320);
+    banner()->contentLayer->addChild(menu, 0);
+    tap(1125, 300);  // right of the cards
+    tap(210, 300);   // left of them, between the period list and the cards
+    EXPECT_EQ(passed, 0);
+    // One finger held on the right, a second one taps on the left.
+    touchBegin(1125, 300, 0);
+    tap(210, 300, 1);
+    touchEnd(1125, 300, 0);
+    step(1);
+    EXPECT_EQ(passed, 0);
+}
+
 
 }  // namespace
