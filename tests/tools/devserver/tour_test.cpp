@@ -159,6 +159,69 @@ protected:
             }
         }
     };
+    // ---- The lesson screen (a team change, one lesson) and the missions (one receive) ----
+    // The player's coins on the first frame of each screen after the first home, so a screen's
+    // charge or reward is read over its visit.
+    struct CoinsByScreen {
+        std::vector<std::pair<std::string, int>> entries;
+        void note() {
+            Base* layer = SceneRegistry::runningMainLayer();
+            const std::string name = layer ? layer->getName() : "";
+            if (name.empty() || (!entries.empty() && entries.back().first == name)) return;
+            if (entries.empty() && name != "Top") return;
+            entries.emplace_back(name, userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo"));
+        }
+        // The change of coins from the screen's first visit to the screen after it (-1000000 when
+        // the screen was not left).
+        int changeOver(const std::string& screen) const {
+            for (size_t i = 0; i + 1 < entries.size(); ++i)
+                if (entries[i].first == screen) return entries[i + 1].second - entries[i].second;
+            return -1000000;
+        }
+    };
+    struct LessonOutcome {
+        Record card;             // the lesson's base card (ID 1) as the database holds it
+        int partnersLeft = -1;   // of the two partners (IDs 9 and 10)
+        int cards = -1;          // of the profile's first ten (the seven first members, 8 to 10)
+        int teamSlot7 = -1;      // the main team's seventh member after the team change
+        int lessonCoins = 0;     // the change of coins over the lesson screen's visit
+        std::string missionStatus;  // the received normal mission's history ("3": received)
+        int missionCoins = 0;    // the change of coins over the missions' visit
+    };
+    static LessonOutcome lessonOutcome(const CoinsByScreen& coins) {
+        LessonOutcome outcome;
+        outcome.card = userdb::UserDb::readRow(
+            "SELECT LEVEL, LEVEL_EXP, VOCAL, PERFORM, VISUAL, SKILL_LEVEL, LUCK FROM userChara WHERE ID = 1");
+        outcome.partnersLeft = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID IN (9, 10)");
+        outcome.cards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID <= 10");
+        outcome.teamSlot7 = userdb::UserDb::readInt("SELECT CHARA_ID_7 FROM userParty WHERE ID = 1");
+        outcome.lessonCoins = coins.changeOver("GameLessonTopScene");
+        outcome.missionStatus = userdb::UserDb::readRow(
+            "SELECT STATUS FROM userMissionHistory WHERE TYPE = '2' AND EVENT_ID = '0' AND MISSION_ID = '5'")["STATUS"]
+                                    .asString();
+        outcome.missionCoins = coins.changeOver("GameMissionTopScene");
+        return outcome;
+    }
+    // The lesson's card after two partners of the lowest rarity at level 1 (60 experience each, 100
+    // a level): level 2 with 20 over, each level's raises of its master card (3, 4, 5), its skill
+    // and luck as they were; 100 coins a partner at the base's level 1 and rarity 2.
+    static void expectLessonDone(const LessonOutcome& lesson) {
+        EXPECT_EQ(records::intOf(lesson.card, "LEVEL"), 2);
+        EXPECT_EQ(records::intOf(lesson.card, "LEVEL_EXP"), 20);
+        EXPECT_EQ(records::intOf(lesson.card, "VOCAL"), 201 + 3);
+        EXPECT_EQ(records::intOf(lesson.card, "PERFORM"), 301 + 4);
+        EXPECT_EQ(records::intOf(lesson.card, "VISUAL"), 401 + 5);
+        EXPECT_EQ(records::intOf(lesson.card, "SKILL_LEVEL"), 1);
+        EXPECT_EQ(records::intOf(lesson.card, "LUCK"), 0);
+        EXPECT_EQ(lesson.partnersLeft, 0);
+        EXPECT_EQ(lesson.cards, 8);
+        EXPECT_EQ(lesson.teamSlot7, 8);
+        EXPECT_EQ(lesson.lessonCoins, -200);
+        // The normal mission "ランク1" received once: its 500 coins, its row no longer ready.
+        EXPECT_EQ(lesson.missionStatus, "3");
+        EXPECT_EQ(lesson.missionCoins, 500);
+    }
+    // ---- end of the lesson screen and the missions ----
 
     struct Outcome {
         bool passed = false;
@@ -193,6 +256,7 @@ protected:
         int ownedCards = -1;
         std::shared_ptr<FriendsAndProfile> friendsAndProfile = std::make_shared<FriendsAndProfile>();
         CoopGiftAndBoard coop;
+        LessonOutcome lesson;
     };
 
     // The draw as the player database holds it once its result shows.
@@ -257,6 +321,11 @@ protected:
                 dispatcher->injectTouchBegan(0, retryAt);
                 stop = Stop::tapping;
             };
+            CoinsByScreen coins;
+            options.afterFrame = [&coins, stopStep = std::move(options.afterFrame)](double t) {
+                stopStep(t);
+                coins.note();
+            };
             devserver::MainRoad road(options);
             EXPECT_TRUE(road.ok()) << road.error();
             roadRef = &road;
@@ -304,6 +373,7 @@ protected:
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
             roadRef = nullptr;
+            outcome.lesson = lessonOutcome(coins);
         }
         DataUser* user = DataUser::getInstance();
         outcome.freeDiamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY");
@@ -388,17 +458,17 @@ protected:
         return std::count(log.begin(), log.end(), line);
     }
 
-    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eighth owned
+    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eleventh owned
     // card) and the card exchange's one trade (that card given up for card 1011): the seven first
-    // cards, the traded one.
+    // cards, the three in no team less the lesson's two partners, the traded one.
     static void expectDrawAndTrade(const Outcome& outcome) {
         EXPECT_EQ(outcome.draws, 1);
         EXPECT_EQ(outcome.drawCharged, 250);
-        EXPECT_EQ(outcome.drawnId, 8);
+        EXPECT_EQ(outcome.drawnId, 11);
         EXPECT_TRUE(outcome.drawnChara == 1003 || outcome.drawnChara == 1007) << outcome.drawnChara;
         EXPECT_EQ(outcome.drawnLeft, 0);
         EXPECT_EQ(outcome.tradedCards, 1);
-        EXPECT_EQ(outcome.ownedCards, 8);
+        EXPECT_EQ(outcome.ownedCards, 9);
     }
 };
 
@@ -456,6 +526,7 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameMissionTopScene",
     "panel NodeGameMissionTop/onReceive",
+    "panel NodeGameMissionTop/99999993",
     "scene Top",
     "panel NodeCommonPurchase/onSelect",
     "scene GameShopTopScene",
@@ -513,6 +584,9 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameLessonTopScene",
     "panel NodeGameLessonPartyTop",
+    "panel NodeGameLessonCharaList",
+    "panel NodeGameLessonLessonBase",
+    "panel NodeGameLessonResult",
     "scene Top",
     "scene GameScoreEventTopScene",
     "scene Top",
@@ -543,13 +617,16 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
     EXPECT_EQ(plain.integrity, "ok");
-    // The gacha's draw logged once, the card exchange's two logs once each.
+    // The gacha's draw logged once, the card exchange's two logs once each (the trade's material
+    // and the lesson's partners are the two logs of cards given up).
     expectDrawAndTrade(plain);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/gacharesult/"), 1);
-    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 2);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
     expectFriendsAndProfile(plain);
     expectCoopGiftAndBoard(plain);
+    // The team change and the lesson, the mission received.
+    expectLessonDone(plain.lesson);
 
     // The ended event's result, the check play, the event missions, the item box.
     expectEventsAndItems(plain);
@@ -580,6 +657,8 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.integrity, "ok");
         expectEventsAndItems(stopped);
         expectDrawAndTrade(stopped);
+        // No half-done lesson, team change or receive.
+        expectLessonDone(stopped.lesson);
     }
 
     // The server stopped at the draw's log and at the trade's first log: the draw and the trade
@@ -595,9 +674,26 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.reached, plain.reached);
         EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
-        EXPECT_EQ(count(stopped.log, at), 1) << "the log, sent again by the retry";
+        EXPECT_EQ(count(stopped.log, at), count(plain.log, at)) << "the log, sent again by the retry";
         EXPECT_EQ(stopped.integrity, "ok");
         expectDrawAndTrade(stopped);
+    }
+
+    // The server stopped at the lesson's own report (its partners given up, the last such log):
+    // the lesson was stored before it, once; the alert's retry sends the report and the lesson's
+    // screens go on.
+    {
+        const auto report = std::find(plain.log.rbegin(), plain.log.rend(), "POST /api/v1/userlog/deletedchra/");
+        ASSERT_NE(report, plain.log.rend());
+        restart();
+        const Outcome stopped = tour(static_cast<int>(plain.log.rend() - report));
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.log[size_t(stopped.requestsBefore)], "POST /api/v1/userlog/deletedchra/");
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        expectLessonDone(stopped.lesson);
+        EXPECT_EQ(stopped.integrity, "ok");
     }
 }
 
