@@ -27,9 +27,11 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
+#include "platform/Label.h"
 #include "platform/EventDispatcher.h"
 #include "platform/MainThread.h"
 #include "platform/NodePath.h"
+#include "platform/rtdb/RealtimeDatabase.h"
 #include "support/FrameFixture.h"
 
 namespace {
@@ -90,6 +92,74 @@ protected:
         std::mutex mutex;
     };
 
+    // The coop event's stamina gift and board message as the player, its database, the realtime
+    // database of the board and the server's room hold them.
+    struct CoopGiftAndBoard {
+        static constexpr const char* kMessage = "よろしくお願いします！";  // the first prepared message
+        static constexpr const char* kTeammate = "300000001";            // the gift's addressee
+        int coinsAtEntry = -1;  // USER_COIN as stored when the coop screen first showed
+        int coinsAtLeave = -1;  // and when the home came back after it
+        int listedRows = -1;    // the board's rows of the message in its players' list, last shown
+        std::string shown;      // the main layer of the frame before
+        int coinGifts = -1;     // the battle row's "STAMINA_COIN_CNT"
+        int boardPosts = -1;    // the player's messages of that text stored on the team's board
+        int giftPosts = -1;     // the player's gift announcements to the teammate stored there
+        // The own team's stock in the server's room by member ("player" the player's own row).
+        std::map<std::string, int> stock;
+
+        static int labelsOf(const engine::Node* node, const std::string& text) {
+            int n = 0;
+            if (auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text) ++n;
+            for (const engine::Node* child : node->getChildren()) n += labelsOf(child, text);
+            return n;
+        }
+        static engine::Node* named(engine::Node* node, const std::string& name) {
+            if (!node || node->getName() == name) return node;
+            for (engine::Node* child : node->getChildren())
+                if (engine::Node* found = named(child, name)) return found;
+            return nullptr;
+        }
+        // After every frame: the coins around the coop screen's visit and its board's rows.
+        void watch() {
+            Base* layer = SceneRegistry::runningMainLayer();
+            const std::string name = layer ? layer->getName() : "";
+            if (name != shown) {
+                if (name == "GameCoopEventTopScene" && coinsAtEntry < 0)
+                    coinsAtEntry = userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo");
+                if (shown == "GameCoopEventTopScene")
+                    coinsAtLeave = userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo");
+                shown = name;
+            }
+            if (name != "GameCoopEventTopScene") return;
+            if (engine::Node* list = named(layer->getChildByName("NodeGameCoopEventMessage"), "list1"))
+                listedRows = labelsOf(list, kMessage);
+        }
+        // What the server, the player database and the board hold at the tour's end.
+        void read(httplib::Client& client) {
+            auto status = client.Post("/api/v1/coop/status/", R"({"eventid":"1","cid":"1","stamina":"0","list":1,"mod":0})",
+                                      "application/json");
+            const json room = status && status->status == 200 ? json::parse(status->body, nullptr, false) : json();
+            const std::string own = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+            if (room.is_object() && room.contains("user") && room["user"].is_array())
+                for (const json& user : room["user"])
+                    if (user.value("team_id", 0) == 1)
+                        stock[user.value("userid", "") == own ? "player" : user.value("userid", "")] = user.value("stock", -1);
+            coinGifts = userdb::UserDb::readInt(
+                "SELECT STAMINA_COIN_CNT FROM userCoopEventBattleHistory WHERE EVENT_ID = '1' AND COOPROOM_ID = '1'");
+            engine::DbFuture read = engine::RealtimeDatabase::getInstance(engine::DbApp::getInstance())
+                                        ->getReference("message_board/1_1")
+                                        .getValue();
+            read.wait();
+            boardPosts = giftPosts = 0;
+            for (const engine::DbSnapshot& message : read.result().children()) {
+                const json& m = message.value();
+                if (!m.is_object() || m.value("u", "") != own) continue;
+                if (m.value("t", 0) == 999 && m.value("m", "") == kMessage) ++boardPosts;
+                if (m.value("t", 0) == 20 && m.value("ut", "") == kTeammate) ++giftPosts;
+            }
+        }
+    };
+
     struct Outcome {
         bool passed = false;
         std::string output;
@@ -122,6 +192,7 @@ protected:
         int tradedCards = -1;   // owned copies of the exchange's card
         int ownedCards = -1;
         std::shared_ptr<FriendsAndProfile> friendsAndProfile = std::make_shared<FriendsAndProfile>();
+        CoopGiftAndBoard coop;
     };
 
     // The draw as the player database holds it once its result shows.
@@ -157,6 +228,7 @@ protected:
             options.profile.endedCheerEvents = true;
             options.afterFrame = [&](double) {
                 noteDrawnCard(outcome);
+                outcome.coop.watch();
                 if (outcome.itemBox.empty()) outcome.itemBox = itemBoxButtons();
                 if (!roadRef || stop == Stop::done || stopAt <= 0) return;
                 devserver::DevServer& server = roadRef->server();
@@ -228,6 +300,7 @@ protected:
                 outcome.exchangePoints = json::parse(points->body, nullptr, false).value("eventpoint", -1);
             road.server().loopback().onEveryReply(nullptr);
             outcome.friendsAndProfile->read(client);
+            outcome.coop.read(client);
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
             roadRef = nullptr;
@@ -264,6 +337,7 @@ protected:
     void restart() {
         runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
         testsupport::resetEngine();
+        engine::DbApp::destroyAll();  // the board's store with its file
         Manager::resetSceneAndSoundStateForTesting();
         DataServer::getInstance()->resetForTesting();
         std::filesystem::remove_all(writableDir());
@@ -308,6 +382,7 @@ protected:
     }
 
     static void expectFriendsAndProfile(const Outcome& outcome);
+    static void expectCoopGiftAndBoard(const Outcome& outcome);
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
@@ -342,6 +417,24 @@ void TourTest::expectFriendsAndProfile(const Outcome& outcome) {
     EXPECT_EQ(held.reportedName, "開発テスター");
     EXPECT_EQ(held.plate, "0 0 1 0");
     EXPECT_EQ(held.reportedPlate, "0 0 1 0");
+}
+
+// The coop event's gift and board: one gift of five stamina to the first teammate, paid in coins
+// (the server took it once and keeps it in that member's stock; the player database counts one
+// coin gift and 1000 coins less over the coop screen's visit) and announced once on the team's
+// board; the player's own row in the room, its stock the five a teammate sent (not collected: the
+// player's stamina is full); the player's message stored once on the board and read back into
+// the board's players' list.
+void TourTest::expectCoopGiftAndBoard(const Outcome& outcome) {
+    const CoopGiftAndBoard& coop = outcome.coop;
+    EXPECT_EQ(count(outcome.log, "POST /api/v1/coop/gives/"), 1);
+    EXPECT_EQ(coop.stock, (std::map<std::string, int>{{"player", 5}, {"300000001", 5}, {"300000002", 0}}));
+    EXPECT_EQ(coop.coinGifts, 1);
+    EXPECT_GE(coop.coinsAtEntry, 1000);
+    EXPECT_EQ(coop.coinsAtEntry - coop.coinsAtLeave, 1000);
+    EXPECT_EQ(coop.giftPosts, 1);
+    EXPECT_EQ(coop.boardPosts, 1);
+    EXPECT_EQ(coop.listedRows, 1);
 }
 
 // Every screen and panel the tour reaches, in order.
@@ -381,6 +474,8 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameCoopEventTopScene",
     "panel NodeGameCoopEventMessage",
+    "panel NodeGameCoopEventMessage/choice_message",
+    "panel 99999999/coin",
     "scene Top",
     "scene GameRankingEventScene",
     "panel NodeRankingEventChara",
@@ -454,6 +549,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
     expectFriendsAndProfile(plain);
+    expectCoopGiftAndBoard(plain);
 
     // The ended event's result, the check play, the event missions, the item box.
     expectEventsAndItems(plain);
@@ -480,6 +576,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.exchangePresents, 1);
         EXPECT_EQ(stopped.exchangePoints, 19900);
         expectFriendsAndProfile(stopped);
+        expectCoopGiftAndBoard(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
         expectEventsAndItems(stopped);
         expectDrawAndTrade(stopped);
