@@ -170,6 +170,13 @@ void EventDispatcher::releaseRemoved() {
 
 void EventDispatcher::removeEventListener(EventListener* listener) { removeListenerNow(listener); }
 
+void EventDispatcher::removeAllOf(std::vector<EventListener*> listeners) {
+    // Held until every one is removed: letting go of one (its closure holding the last reference
+    // to a node) may remove and free another of the list.
+    ListenerSnapshot held(std::move(listeners));
+    for (auto* l : held.list()) removeListenerNow(l);
+}
+
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     auto it = nodeListeners_.find(target);
@@ -186,7 +193,7 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     for (auto& [id, list] : listeners_)
         for (auto* l : list.slots)
             if (l && l->getType() == type) drop.push_back(l);
-    for (auto* l : drop) removeListenerNow(l);
+    removeAllOf(std::move(drop));
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
@@ -195,7 +202,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::vector<EventListener*> drop;
     for (auto* l : it->second.slots)
         if (l && l->getType() == EventListener::Type::CUSTOM) drop.push_back(l);
-    for (auto* l : drop) removeListenerNow(l);
+    removeAllOf(std::move(drop));
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -203,7 +210,7 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& [id, list] : listeners_)
         for (auto* l : list.slots)
             if (l) drop.push_back(l);
-    for (auto* l : drop) removeListenerNow(l);
+    removeAllOf(std::move(drop));
 }
 
 void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {

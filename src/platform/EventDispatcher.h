@@ -249,6 +249,8 @@ private:
 
     void addListener(EventListener* listener);
     void removeListenerNow(EventListener* listener);
+    // Removes each of the listeners, holding them all until the last is removed.
+    void removeAllOf(std::vector<EventListener*> listeners);
     // When a dispatch ends: drops the nulls of the lists where they are half the slots (and the
     // lists left empty), then lets go of the removed listeners.
     void compactIfIdle();

@@ -306,3 +306,37 @@ TEST_F(ListenerChangeTest, RemovalsFindTheirListenerAfterTheListIsTidied) {
 }
 
 }  // namespace
+
+namespace {
+
+// A custom listener whose closure holds the last reference to a node with a listener of its own:
+// removing the holder frees the node, which removes and frees that other listener while the same
+// removal still has it to remove.
+TEST_F(EventTest, ARemovalWhoseReleaseFreesAnotherListenerOfTheSameRemoval) {
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    const struct {
+        const char* what;
+        std::function<void(EventDispatcher*)> remove;
+    } cases[] = {
+        {"by event name", [](EventDispatcher* d) { d->removeCustomEventListeners("tick"); }},
+        {"by type", [](EventDispatcher* d) { d->removeEventListenersForType(EventListener::Type::CUSTOM); }},
+        {"all", [](EventDispatcher* d) { d->removeAllEventListeners(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        RefPtr<Node> held(Node::create());
+        d->addEventListenerWithFixedPriority(
+            EventListenerCustom::create("tick", [held, &calls](EventCustom*) { ++calls; }), 1);
+        d->addEventListenerWithSceneGraphPriority(EventListenerCustom::create("tick", [](EventCustom*) {}),
+                                                  held.get());
+        held = RefPtr<Node>();
+        step(1);  // the listeners and the node are held by the dispatcher and the closure alone
+        d->dispatchCustomEvent("tick");
+        EXPECT_EQ(calls, 1);
+        c.remove(d);
+        EXPECT_FALSE(d->hasEventListener("tick"));
+    }
+}
+
+}  // namespace
