@@ -103,7 +103,12 @@ void NodeGameLiveMusicSelect::checkNewSongs() {
             message = Manager::fillMessage(format, {textOf(row, "TITLE")});
         ++count;
     }
-    if (batch) batch->commit();
+    if (batch && !(ownerBase ? ownerBase->commitOrShowSaveFailed(*batch, "opened songs") : batch->commit())) {
+        // Nothing was opened: no new-song notice; the next entry checks again.
+        songOpenedPending = false;
+        selectState = 0;
+        return;
+    }
 
     if (!songOpenedPending) {
         selectState = 6;

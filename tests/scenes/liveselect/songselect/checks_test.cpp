@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes/liveselect/LiveSelectFixture.h"
+#include "support/FaultSweep.h"
 #include "app/AppPlatform.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
@@ -99,6 +100,33 @@ TEST_F(SongChecksTest, NewSongCheckOpensOneSongWithItsMessage) {
         EXPECT_EQ(panel->selectState, 0);
         panel->removeFromParent();
     }
+}
+
+TEST_F(SongChecksTest, NewSongsThatCannotBeStoredShowTheSaveFailureInsteadOfTheNotice) {
+    DataUser* user = DataUser::getInstance();
+    writeTitles(json::array({titleRow(1, 1), titleRow(10, 1, {{"TITLE", "T"}, {"OPEN_RANK", 5}}), titleRow(9999, 1)}));
+    user->userRank = 4;
+    RecordingMusicSelect* panel = openAtRest();
+    user->userRank = 5;
+    layer->closePopup();
+    const int opened = effects("se_open_music");
+    testsupport::withSaveFault(testsupport::SaveFault::LockedFile, [&] {
+        panel->selectState = 1;
+        step(1);
+    });
+    EXPECT_EQ(textOf(popup(), "title"), "保存エラー");
+    EXPECT_EQ(effects("se_open_music"), opened) << "no new-song sound";
+    EXPECT_EQ(panel->selectState, 0);
+    EXPECT_FALSE(panel->songOpenedPending);
+    EXPECT_EQ(intOf(user->userMusic_get(10, 1), "MUSIC_ID"), 0) << "not stored";
+    layer->closePopup();
+    // Once the file can be written again the next check opens the song with its notice (the failed
+    // store put the working state back to the stored one, the rank among it).
+    user->userRank = 5;
+    panel->selectState = 1;
+    step(1);
+    EXPECT_EQ(intOf(popup(), "type"), 24);
+    EXPECT_EQ(intOf(user->userMusic_get(10, 1), "MUSIC_ID"), 10);
 }
 
 TEST_F(SongChecksTest, StoreReviewOncePerPanelAndNeverInTheTutorial) {
