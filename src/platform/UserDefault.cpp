@@ -15,6 +15,7 @@
 #include "platform/Crypto.h"
 #include "platform/FileUtils.h"
 #include "platform/PosixFile.h"
+#include "platform/SqliteSetUp.h"
 #include "platform/Value.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ public:
         if (db_ && want == path_) return true;
         close();
         sqlite3* db = nullptr;
+        ensureSqliteSetUp();
         if (sqlite3_open_v2(want.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
             if (db) sqlite3_close_v2(db);

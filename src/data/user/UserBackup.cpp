@@ -24,6 +24,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/Json11.h"
+#include "platform/SqliteSetUp.h"
 
 using userdb::UserDb;
 
@@ -207,6 +208,7 @@ bool insertRows(sqlite3* db, const std::vector<std::string>& tables, const std::
 
 int openKeyed(const std::string& path, sqlite3** db) {
     *db = nullptr;
+    engine::ensureSqliteSetUp();
     int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         // A handle from a failed open carries only its error: it is never keyed.

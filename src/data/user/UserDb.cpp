@@ -15,6 +15,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/SqliteSetUp.h"
 
 namespace userdb {
 
@@ -367,6 +368,7 @@ int UserDb::open(sqlite3** db) {
             removeStaging();
         }
     }
+    engine::ensureSqliteSetUp();
     int rc = sqlite3_open(path.c_str(), db);
     gOpens.fetch_add(1, std::memory_order_relaxed);
     if (rc != SQLITE_OK) {

@@ -1,6 +1,6 @@
 #include "platform/network/CurlGlobal.h"
 
-#include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -37,16 +37,82 @@ void stopWorkersAtExit() {
     for (const auto& countOff : countOffs) countOff();
 }
 
+struct Library {
+    std::string name = kCurlLibrary;
+    CurlApi api{};
+    bool loaded = false;
+    std::string error;
+};
+
+Library& library() {
+    static auto* lib = new Library;  // never destroyed: workers read it while statics go
+    return *lib;
+}
+
+template <typename Function>
+bool resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
+    function = reinterpret_cast<Function>(::dlsym(handle, symbol));
+    if (!function && missing.empty()) missing = symbol;
+    return function != nullptr;
+}
+
+// Opens the library and looks its functions up; on failure says why in lib.error.
+void load(Library& lib) {
+    constexpr const char* kNoGnutlsStart = "GNUTLS_NO_IMPLICIT_INIT";
+    const bool setHere = std::getenv(kNoGnutlsStart) == nullptr;
+    if (setHere) ::setenv(kNoGnutlsStart, "1", 0);
+    // Never closed: its exit handlers and its TLS library's stay registered for the process.
+    void* handle = ::dlopen(lib.name.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (setHere) ::unsetenv(kNoGnutlsStart);  // child processes get the environment as it was
+    if (!handle) {
+        const char* why = ::dlerror();
+        lib.error = "libcurl cannot be loaded: " + std::string(why ? why : lib.name);
+        return;
+    }
+    using GlobalInit = CURLcode (*)(long);
+    GlobalInit globalInit = nullptr;
+    CurlApi& api = lib.api;
+    std::string missing;
+    bool all = resolve(handle, "curl_global_init", globalInit, missing);
+    all &= resolve(handle, "curl_easy_init", api.easy_init, missing);
+    all &= resolve(handle, "curl_easy_setopt", api.easy_setopt, missing);
+    all &= resolve(handle, "curl_easy_perform", api.easy_perform, missing);
+    all &= resolve(handle, "curl_easy_getinfo", api.easy_getinfo, missing);
+    all &= resolve(handle, "curl_easy_cleanup", api.easy_cleanup, missing);
+    all &= resolve(handle, "curl_easy_strerror", api.easy_strerror, missing);
+    all &= resolve(handle, "curl_share_init", api.share_init, missing);
+    all &= resolve(handle, "curl_share_setopt", api.share_setopt, missing);
+    all &= resolve(handle, "curl_slist_append", api.slist_append, missing);
+    all &= resolve(handle, "curl_slist_free_all", api.slist_free_all, missing);
+    if (!all) {
+        lib.error = "libcurl cannot be loaded: " + lib.name + " has no " + missing;
+        return;
+    }
+    globalInit(CURL_GLOBAL_DEFAULT);
+    lib.loaded = true;
+}
+
+std::once_flag& loadOnce() {
+    static std::once_flag once;
+    return once;
+}
+
 }  // namespace
 
-void ensureCurlGlobal() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+const CurlApi* ensureCurlGlobal() {
+    Library& lib = library();
+    std::call_once(loadOnce(), [&lib] {
+        load(lib);
+        if (!lib.loaded) return;
         exitState();
         std::atexit(stopWorkersAtExit);
     });
+    return lib.loaded ? &lib.api : nullptr;
 }
+
+std::string curlUnavailable() { return library().error; }
+
+void setCurlLibraryForTesting(const std::string& name) { library().name = name; }
 
 void atExitCountOff(std::function<void()> countOff) {
     ExitState& state = exitState();

@@ -1,5 +1,14 @@
-// libcurl's process-wide set-up, run once before the first transfer of any network service, and
-// the network workers' stop at exit.
+// libcurl, loaded and set up once when the first network service is made, and the network
+// workers' stop at exit.
+//
+// libcurl is not linked: the system's library (kCurlLibrary) is opened at that first set-up and
+// the few functions the services call are looked up in it (CurlApi). A run that never goes on line
+// never maps it nor the many libraries it brings. libcurl's TLS is OpenSSL; GnuTLS comes in with it
+// only for protocols the services never allow (RTMP, LDAP), and its start at load (the PKCS #11
+// modules, the system's trust store) is skipped: GNUTLS_NO_IMPLICIT_INIT=1 is in the environment
+// while the library opens, unless the environment already says otherwise.
+// When libcurl cannot be loaded every request and download fails as a network failure, with
+// curlUnavailable() as its text.
 //
 // The set-up also registers an exit handler (after libcurl's and its TLS library's own, so it
 // runs before their clean-up, and before every static made earlier is destroyed). At exit it
@@ -9,11 +18,40 @@
 // finds the process exiting returns without touching anything more.
 #pragma once
 
+#include <curl/curl.h>
+
 #include <functional>
+#include <string>
 
 namespace engine::network {
 
-void ensureCurlGlobal();
+// The system's libcurl (its soname).
+inline constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// The libcurl functions the services call.
+struct CurlApi {
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_perform)(CURL*);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    const char* (*easy_strerror)(CURLcode);
+    CURLSH* (*share_init)();
+    CURLSHcode (*share_setopt)(CURLSH*, CURLSHoption, ...);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+
+// Loads and sets libcurl up the first time (thread-safe); null when it cannot be loaded.
+const CurlApi* ensureCurlGlobal();
+
+// Why libcurl could not be loaded ("libcurl cannot be loaded: ..."), once ensureCurlGlobal() has
+// returned; empty when it loaded.
+std::string curlUnavailable();
+
+// Tests: the library opened by the first ensureCurlGlobal() of the process (a later call has no
+// effect).
+void setCurlLibraryForTesting(const std::string& name);
 
 // The longest the exit waits for the workers to leave libcurl.
 constexpr int kExitWaitMs = 3000;

@@ -1,6 +1,5 @@
 #include "platform/network/Downloader.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +29,7 @@ struct Downloader::Shared {
     std::atomic<bool> cancelRunning{false};
     long connectMs = 30000;
     long idleMs = 60000;
+    const CurlApi* api = nullptr;  // null: libcurl could not be loaded
     std::thread worker;
     // Main thread only: false once the downloader is gone, so late callbacks are dropped.
     bool alive = true;
@@ -47,6 +47,7 @@ struct FileTransfer {
     Downloader::Shared* shared = nullptr;
     std::shared_ptr<Downloader::Shared> keep;
     std::shared_ptr<const DownloadTask> task;
+    const CurlApi* api = nullptr;
     CURL* curl = nullptr;
     int fd = -1;
     int writeErrno = 0;
@@ -77,13 +78,13 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<FileTransfer*>(user);
     size_t n = size * count;
     if (t->httpStatus == 0) {
-        curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->httpStatus);
+        t->api->easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &t->httpStatus);
         if (t->httpStatus < 200 || t->httpStatus >= 300) {
             t->badStatus = true;
             return 0;
         }
         curl_off_t len = -1;
-        curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+        t->api->easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
         t->expected = len > 0 ? static_cast<int64_t>(len) : 0;
     }
     if (!posixfile::writeAll(t->fd, data, n)) {
@@ -102,7 +103,7 @@ int onXfer(void* user, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto now = std::chrono::steady_clock::now();
     if (!t->idleClockStarted) {
         curl_off_t pretransfer = 0;
-        curl_easy_getinfo(t->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        t->api->easy_getinfo(t->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
         if (pretransfer <= 0) return 0;
         t->idleClockStarted = true;
         t->lastActivity = now;
@@ -124,7 +125,7 @@ int onXfer(void* user, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t) {
 }  // namespace
 
 Downloader::Downloader() : shared_(std::make_shared<Shared>()) {
-    ensureCurlGlobal();
+    shared_->api = ensureCurlGlobal();
     shared_->owner = this;
     shared_->worker = std::thread([s = shared_.get()] { s->run(); });
     // At exit the tasks never started are counted off and dropped (a downloader gone by then has
@@ -229,6 +230,10 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
         postError(Downloader::kErrorFileIO, ENOENT, "empty storage path");
         return;
     }
+    if (!api) {
+        postError(Downloader::kErrorNetwork, CURLE_FAILED_INIT, curlUnavailable());
+        return;
+    }
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(task->storagePath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -237,6 +242,7 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
     t.shared = this;
     t.keep = keep;
     t.task = task;
+    t.api = api;
     t.idleMs = ims;
     // Never through a link (nor a dangling one) left at the temporary path.
     t.fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -245,7 +251,7 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
         postError(Downloader::kErrorFileIO, e, std::string("cannot create ") + part + ": " + std::strerror(e));
         return;
     }
-    CURL* curl = curl_easy_init();
+    CURL* curl = api->easy_init();
     if (!curl) {
         ::close(t.fd);
         ::unlink(part.c_str());
@@ -254,24 +260,24 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
     }
     t.curl = curl;
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, task->requestURL.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, cms);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onXfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    CURLcode rc = curl_easy_perform(curl);
-    if (t.httpStatus == 0) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.httpStatus);
-    curl_easy_cleanup(curl);
+    api->easy_setopt(curl, CURLOPT_URL, task->requestURL.c_str());
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, cms);
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onXfer);
+    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    CURLcode rc = api->easy_perform(curl);
+    if (t.httpStatus == 0) api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.httpStatus);
+    api->easy_cleanup(curl);
 
     bool ok = rc == CURLE_OK && t.httpStatus >= 200 && t.httpStatus < 300 && !t.badStatus;
     if (ok && t.expected > 0 && t.received != t.expected) ok = false;
@@ -297,7 +303,7 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
             postError(Downloader::kErrorIncomplete, 0,
                       "received " + std::to_string(t.received) + " of " + std::to_string(t.expected) + " bytes");
         } else {
-            std::string why = curl_easy_strerror(rc);
+            std::string why = api->easy_strerror(rc);
             if (errbuf[0]) why += std::string(": ") + errbuf;
             postError(Downloader::kErrorNetwork, static_cast<int>(rc), why);
         }

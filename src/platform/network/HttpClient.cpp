@@ -1,6 +1,5 @@
 #include "platform/network/HttpClient.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +44,7 @@ std::string headerName(const std::string& line) {
 
 struct Transfer {
     HttpResponse* response = nullptr;
+    const CurlApi* api = nullptr;
     CURL* curl = nullptr;
     long readMs = 0;
     std::chrono::steady_clock::time_point lastActivity{};
@@ -76,7 +76,7 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     auto now = std::chrono::steady_clock::now();
     if (!t->idleClockStarted) {
         curl_off_t pretransfer = 0;
-        curl_easy_getinfo(t->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        t->api->easy_getinfo(t->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
         if (pretransfer <= 0) return 0;  // still connecting: the connect time-out applies
         t->idleClockStarted = true;
         t->lastActivity = now;
@@ -108,6 +108,7 @@ struct HttpClient::Impl {
     std::thread worker;
     bool started = false;
     int running = 0;
+    const CurlApi* api = nullptr;  // null: libcurl could not be loaded
     CURLSH* share = nullptr;
 
     void run(HttpClient* client);
@@ -115,7 +116,7 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient() : impl_(new Impl()) {
-    ensureCurlGlobal();
+    impl_->api = ensureCurlGlobal();
     // The client and its queue are never destroyed: what is left queued at exit stays there.
     atExitCountOff([impl = impl_] {
         std::lock_guard<std::mutex> lock(impl->mutex);
@@ -199,10 +200,10 @@ void HttpClient::Impl::run(HttpClient* client) {
     {
         CurlSpan span;
         if (!span.entered()) return;
-        share = curl_share_init();
+        share = api ? api->share_init() : nullptr;
         if (share) {
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            api->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            api->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         }
     }
     for (;;) {
@@ -248,12 +249,15 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
         fail("header line holds a line break");
     } else if (req.getRequestType() == HttpRequest::Type::UNKNOWN) {
         fail("request type not set");
-    } else if (!(curl = curl_easy_init())) {
+    } else if (!api) {
+        fail(curlUnavailable());
+    } else if (!(curl = api->easy_init())) {
         fail("cannot create a transfer");
     } else {
         char errbuf[CURL_ERROR_SIZE] = {0};
         Transfer t;
         t.response = response.get();
+        t.api = api;
         t.curl = curl;
         t.readMs = job.settings.readMs;
 
@@ -267,60 +271,60 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
         if (hasBody && !given("expect")) lines.push_back("Expect:");
         curl_slist* headers = nullptr;
         for (const auto& l : lines) {
-            curl_slist* next = curl_slist_append(headers, l.c_str());
+            curl_slist* next = api->slist_append(headers, l.c_str());
             if (next) headers = next;
         }
 
-        curl_easy_setopt(curl, CURLOPT_URL, req.getUrl().c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-        if (share) curl_easy_setopt(curl, CURLOPT_SHARE, share);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectMs);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+        api->easy_setopt(curl, CURLOPT_URL, req.getUrl().c_str());
+        api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+        if (share) api->easy_setopt(curl, CURLOPT_SHARE, share);
+        api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectMs);
+        api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+        api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+        api->easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+        api->easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+        api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        api->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
         switch (req.getRequestType()) {
-            case HttpRequest::Type::GET: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
-            case HttpRequest::Type::POST: curl_easy_setopt(curl, CURLOPT_POST, 1L); break;
+            case HttpRequest::Type::GET: api->easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
+            case HttpRequest::Type::POST: api->easy_setopt(curl, CURLOPT_POST, 1L); break;
             case HttpRequest::Type::PUT:
-                curl_easy_setopt(curl, CURLOPT_POST, 1L);
-                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+                api->easy_setopt(curl, CURLOPT_POST, 1L);
+                api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
                 break;
-            case HttpRequest::Type::DELETE: curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+            case HttpRequest::Type::DELETE: api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
             default: break;
         }
         if (hasBody) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.getRequestDataSize()));
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.getRequestData().data());
+            api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.getRequestDataSize()));
+            api->easy_setopt(curl, CURLOPT_POSTFIELDS, req.getRequestData().data());
         }
         if (job.settings.cookies) {
-            curl_easy_setopt(curl, CURLOPT_COOKIEFILE, job.settings.cookieFile.c_str());
-            curl_easy_setopt(curl, CURLOPT_COOKIEJAR, job.settings.cookieFile.c_str());
+            api->easy_setopt(curl, CURLOPT_COOKIEFILE, job.settings.cookieFile.c_str());
+            api->easy_setopt(curl, CURLOPT_COOKIEJAR, job.settings.cookieFile.c_str());
         }
 
-        CURLcode rc = curl_easy_perform(curl);
+        CURLcode rc = api->easy_perform(curl);
         long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         response->setResponseCode(code);
         if (rc == CURLE_OK) {
             response->setSucceed(true);
         } else if (t.idleTimedOut) {
             fail("read time-out: no data for " + std::to_string(job.settings.readMs) + " ms");
         } else {
-            std::string why = curl_easy_strerror(rc);
+            std::string why = api->easy_strerror(rc);
             if (errbuf[0]) why += std::string(": ") + errbuf;
             fail(why);
         }
-        curl_easy_cleanup(curl);  // writes the cookie file
-        curl_slist_free_all(headers);
+        api->easy_cleanup(curl);  // writes the cookie file
+        api->slist_free_all(headers);
     }
 
     // The callback, and the request that holds it, are released on the main thread.
