@@ -17,6 +17,8 @@ namespace devserver {
 
 namespace {
 constexpr int kDevelopmentDiamonds = 10000;
+// Master cards of the lowest rarity, given once more to the player outside every team.
+constexpr int kSpareCards[] = {1004, 1008, 1012};
 }  // namespace
 
 std::string absoluteDirectory(const std::string& dir) {
@@ -67,6 +69,15 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
         Record info = user->userInfo_get();
         info["LOGIN_CONTINUE_COUNT_MAX"] = 3;
         user->userInfo_update(info);
+        // Cards in no team (IDs 8 to 10, after the seven first members): a team change and a
+        // lesson's partners have cards to take.
+        for (int chara : kSpareCards) {
+            Record card = DataMaster::getInstance()->getInitialCharaData(chara, 0);
+            if (card.empty() || !user->userChara_insertNew(card)) {
+                error = "the spare card " + std::to_string(chara) + " could not be made";
+                return false;
+            }
+        }
         // Today's login counted in the running event missions' period (the profile is made on
         // the day of its first start, which is then no new day).
         const Record period = DataMaster::getInstance()->getOpenEventMissionData();

@@ -41,6 +41,35 @@ std::vector<std::string> DevServer::logLines() const {
     return lines_;
 }
 
+void DevServer::registered(const Player& player) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    players_.push_back(player);
+}
+
+void DevServer::issued(const std::string& accessToken, const std::string& userId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokens_.emplace_back(accessToken, userId);
+}
+
+DevServer::Player DevServer::playerOf(const testsupport::ReceivedRequest& request) const {
+    // The client's header: oauth_consumer_key="...",oauth_token="<access token>".
+    const std::string header = request.header("AuthorizationOAuth");
+    const std::string mark = "oauth_token=\"";
+    const size_t start = header.find(mark);
+    if (start == std::string::npos) return {};
+    const size_t end = header.find('"', start + mark.size());
+    if (end == std::string::npos) return {};
+    const std::string token = header.substr(start + mark.size(), end - start - mark.size());
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [issuedToken, id] : tokens_) {
+        if (issuedToken != token) continue;
+        for (const Player& player : players_)
+            if (player.id == id) return player;
+        return {id, "", 0};
+    }
+    return {};
+}
+
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members) {
     std::string body = "{\"status\":\"" + status + "\"";
     if (!members.empty()) body += "," + members;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ContentWriter.h"
@@ -57,6 +58,18 @@ public:
     testsupport::GameServer& loopback() { return loopback_; }
     const content::ContentWriter& writer() const { return writer_; }
 
+    // The players of this run, as the registration and the token handshake made them known: the
+    // id a registration gave (with the name and rank it was sent), and each access token issued
+    // to an id. A request is the player's whose access token its authorization header carries.
+    struct Player {
+        std::string id;  // empty: a token this run did not issue (or none)
+        std::string name;
+        int rank = 0;
+    };
+    void registered(const Player& player);
+    void issued(const std::string& accessToken, const std::string& userId);
+    Player playerOf(const testsupport::ReceivedRequest& request) const;
+
 private:
     void log(const std::string& line);
 
@@ -64,6 +77,8 @@ private:
     content::ContentWriter writer_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::vector<Player> players_;
+    std::vector<std::pair<std::string, std::string>> tokens_;  // access token, user id
     // Last: stopped (and its thread joined) before the members its handlers use go.
     testsupport::GameServer loopback_;
 };

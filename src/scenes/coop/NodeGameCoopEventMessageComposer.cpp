@@ -3,7 +3,8 @@
 // player's message (kind 999) to the team's board and resets the composer 0.5 s after the
 // post's answer, whatever it reports. A send with a choice missing, or without room or team, is
 // refused silently; a second press while one is under way does nothing. Buttons are named for
-// scripts: "btn_message", "btn_to", "btn_messagesend".
+// scripts: "btn_message", "btn_to", "btn_messagesend", and the two choices "choice_message" and
+// "choice_to" (their rows by tag: the top row is the highest).
 #include <algorithm>
 #include <cstdio>
 
@@ -119,6 +120,7 @@ void NodeGameCoopEventMessage::openChoice(bool messages) {
          {"text", texts}},
         ownerBase);
     if (!open) return;
+    open->setName(messages ? "choice_message" : "choice_to");
     open->setPosition(Vec2::ZERO);
     container->addChild(open, 5);
 }

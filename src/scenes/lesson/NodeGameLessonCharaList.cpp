@@ -48,6 +48,8 @@ bool atFullAffection(const Record& card) {
 
 }  // namespace
 
+std::string NodeGameLessonCharaList::cardButtonName(int userCharaId) { return "card" + std::to_string(userCharaId); }
+
 NodeGameLessonCharaList* NodeGameLessonCharaList::createWithParent(Base* owner) {
     auto* list = createWithInit<NodeGameLessonCharaList>();
     if (list) list->ownerBase = owner;
@@ -217,6 +219,7 @@ void NodeGameLessonCharaList::setUpList() {
         if (!button) continue;
         const int index = intOf(card, "_TARGET_INDEX");
         button->setTag(index);
+        button->setName(cardButtonName(intOf(card, "ID")));
         button->setPosition(cellWidth / 2 + cellWidth * static_cast<float>(column),
                             viewHeight - cellHeight * static_cast<float>(row) - gridMargin - cellHeight / 2);
         listContainer->addChild(button, 1);

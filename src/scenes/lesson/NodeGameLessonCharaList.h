@@ -10,11 +10,13 @@
 //     wanted card requires, with the exchange's own sort and filter choice)
 //
 // Every owned card (DataUser::userCharaList) gets one NodeCommonCharaButton per build, tagged with
-// its row's "_TARGET_INDEX", in a horizontally scrolling grid of four rows filled column by
-// column. Sorting and filtering never remake buttons: they move every button out of sight
-// (clearList) and place the shown ones (updateListOrder); buttons are remade only when the owned
-// cards change (updateList). Buttons are found by their tag through an index, not by a search of
-// the grid.
+// its row's "_TARGET_INDEX" and named after its ID (cardButtonName), in a horizontally scrolling
+// grid of four rows filled column by column. Sorting and filtering never remake buttons: they move
+// every button out of sight (clearList) and place the shown ones (updateListOrder); buttons are
+// remade only when the owned cards change (updateList). Buttons are found by their tag through an
+// index, not by a search of the grid. For scripts, the panel's buttons are named after what they
+// call ("onBack", "onLeft", "onRight", "onSort", "onClear", "onSozaiSelectOk", "onRareOneAll",
+// "onSalePopup"), and the sale and team-change pop-ups' buttons "positive" and "negative".
 //
 // Where the grid is no wider than its view (24 cards or fewer), it does not scroll: the scroll
 // restore jumps to the start, the slider stays at 0 and the arrows go nowhere (the formulas that
@@ -122,9 +124,11 @@ public:
     // ---- team change ----
     void onChangePopup(int currentUserCharaId, int newUserCharaId);
 
-    // A picture button alone in its menu at the position (the item's tag when given).
+    // A picture button alone in its menu at the position (the item's tag when given). A script
+    // taps it by its name: the one given, else its picture's file name without extension.
     static engine::Menu* pictureButton(const std::string& picture, const engine::Vec2& position,
-                                       const std::function<void(engine::Ref*)>& onTap, int itemTag = -1);
+                                       const std::function<void(engine::Ref*)>& onTap, int itemTag = -1,
+                                       const char* name = nullptr);
 
     // The applied sort and filter choice the mode's list reads and decides (DataUser members): the
     // card lists of the lesson menu share one, the exchange material list has its own, which
@@ -139,6 +143,9 @@ public:
     AppliedChoice appliedChoice() const;
 
     // ---- reading the grid ----
+    // The name of a card's button in the grid ("card" and its userChara ID), by which a script
+    // taps it.
+    static std::string cardButtonName(int userCharaId);
     // The button of a cached row's "_TARGET_INDEX"; null when there is none.
     NodeCommonCharaButton* buttonAt(int targetIndex) const;
     // The cached row of a button's tag; null when the tag is not a row index.

@@ -73,9 +73,10 @@ bool isBaseChoiceEvent(const std::string& event) {
 }  // namespace
 
 Menu* NodeGameLessonCharaList::pictureButton(const std::string& picture, const Vec2& position,
-                                             const std::function<void(Ref*)>& onTap, int itemTag) {
+                                             const std::function<void(Ref*)>& onTap, int itemTag, const char* name) {
     auto* item = MenuItemImage::create(picture, picture, onTap);
-    item->setName(std::filesystem::path(picture).stem().string());  // "btn_lesson_decision": scripts tap it by name
+    // Scripts tap it by name: the one given, else its picture's file name without extension.
+    item->setName(name ? std::string(name) : std::filesystem::path(picture).stem().string());
     if (itemTag != -1) item->setTag(itemTag);
     Menu* menu = Menu::create(item, nullptr);
     item->setPosition(Vec2::ZERO);
@@ -114,7 +115,7 @@ void NodeGameLessonCharaList::setUpUi() {
     header->setPosition(0, h);
     baseLayer->addChild(header, 2);
     leftNodes.push_back(header);
-    Menu* back = pictureButton("image/system/btn_back.png", Vec2(60, h - 44), [this](Ref* s) { onBack(s); });
+    Menu* back = pictureButton("image/system/btn_back.png", Vec2(60, h - 44), [this](Ref* s) { onBack(s); }, -1, "onBack");
     baseLayer->addChild(back, 3);
     leftNodes.push_back(back);
     // The exchange scene's own home button comes back once the list has slid in.
@@ -131,8 +132,9 @@ void NodeGameLessonCharaList::setUpUi() {
     rightNodes.push_back(slider);
 
     const float arrowY = lowBar ? h / 2 : h / 2 - 40;
-    Menu* left = pictureButton("image/another/btn_left.png", Vec2(80, arrowY), [this](Ref* s) { onLeft(s); });
-    Menu* right = pictureButton("image/another/btn_right.png", Vec2(w - 80, arrowY), [this](Ref* s) { onRight(s); });
+    Menu* left = pictureButton("image/another/btn_left.png", Vec2(80, arrowY), [this](Ref* s) { onLeft(s); }, -1, "onLeft");
+    Menu* right =
+        pictureButton("image/another/btn_right.png", Vec2(w - 80, arrowY), [this](Ref* s) { onRight(s); }, -1, "onRight");
     baseLayer->addChild(left, 3);
     baseLayer->addChild(right, 3);
     rightNodes.push_back(left);
@@ -161,6 +163,7 @@ void NodeGameLessonCharaList::setUpUi() {
     } else {
         sortButton = MenuItemImage::create("image/another/btn_sort_up1.png", "image/another/btn_sort_up1.png",
                                            [this](Ref* s) { onSort(s); });
+        sortButton->setName("onSort");
         Menu* menu = Menu::create(sortButton, nullptr);
         sortButton->setPosition(Vec2::ZERO);
         menu->setPosition(w - 150, h - 110);
@@ -198,9 +201,10 @@ void NodeGameLessonCharaList::setUpUi() {
     updateListOrder();
 
     if (exchange) {
-        for (Menu* menu : {pictureButton("image/lesson/btn_lesson_clear.png", Vec2(820, 30), [this](Ref* s) { onClear(s); }),
+        for (Menu* menu : {pictureButton("image/lesson/btn_lesson_clear.png", Vec2(820, 30), [this](Ref* s) { onClear(s); },
+                                         -1, "onClear"),
                            pictureButton("image/lesson/btn_lesson_decision.png", Vec2(1010, 30),
-                                         [this](Ref* s) { onSozaiSelectOk(s); })}) {
+                                         [this](Ref* s) { onSozaiSelectOk(s); }, -1, "onSozaiSelectOk")}) {
             baseLayer->addChild(menu, 3);
             rightNodes.push_back(menu);
         }
@@ -236,16 +240,16 @@ void NodeGameLessonCharaList::setUpUi() {
         std::vector<Menu*> buttons;
         if (sale) {
             buttons.push_back(pictureButton("image/lesson/btn_rare1.png", Vec2(110, 36),
-                                         [this](Ref* s) { onRareOneAll(s); }, kRareOneAllTag));
+                                         [this](Ref* s) { onRareOneAll(s); }, kRareOneAllTag, "onRareOneAll"));
             buttons.push_back(pictureButton("image/lesson/btn_lesson_clear.png", Vec2(w - 300, 36),
-                                         [this](Ref* s) { onClear(s); }));
+                                         [this](Ref* s) { onClear(s); }, -1, "onClear"));
             buttons.push_back(pictureButton("image/lesson/btn_bye_buy.png", Vec2(w - 130, 36),
-                                         [this](Ref* s) { onSalePopup(s); }, kSaleButtonTag));
+                                         [this](Ref* s) { onSalePopup(s); }, kSaleButtonTag, "onSalePopup"));
         } else {
             buttons.push_back(pictureButton("image/lesson/btn_lesson_clear.png", Vec2(w - 300, 36),
-                                         [this](Ref* s) { onClear(s); }));
+                                         [this](Ref* s) { onClear(s); }, -1, "onClear"));
             buttons.push_back(pictureButton("image/lesson/btn_lesson_decision.png", Vec2(w - 130, 36),
-                                         [this](Ref* s) { onSozaiSelectOk(s); }));
+                                         [this](Ref* s) { onSozaiSelectOk(s); }, -1, "onSozaiSelectOk"));
         }
         for (Menu* menu : buttons) {
             baseLayer->addChild(menu, 3);

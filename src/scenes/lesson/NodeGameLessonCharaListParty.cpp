@@ -76,7 +76,7 @@ void NodeGameLessonCharaList::onChangePopup(int currentUserCharaId, int newUserC
                                       Manager::playSE("se_btn_negative", true);
                                       removeChildByTag(kChangePopupTag);
                                       isChangePopupOpen = false;
-                                  }),
+                                  }, -1, "negative"),
                     3);
     // The save keeps the panel and the tapped card's record from the moment the pop-up is built.
     inner->addChild(pictureButton("image/system/btn_yes.png", Vec2(visibleSize.width / 2 + 150, y),
@@ -95,7 +95,7 @@ void NodeGameLessonCharaList::onChangePopup(int currentUserCharaId, int newUserC
                                       }
                                       if (ownerBase) ownerBase->eventFromView("updateParty", nullptr);
                                       eventFromView("onBack", nullptr);
-                                  }),
+                                  }, -1, "positive"),
                     3);
 }
 

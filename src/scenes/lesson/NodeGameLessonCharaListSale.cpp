@@ -135,13 +135,13 @@ void NodeGameLessonCharaList::onSalePopup(Ref* sender) {
 
     const float y = visibleSize.height / 2 - 210;
     inner->addChild(pictureButton("image/system/btn_no.png", Vec2(visibleSize.width / 2 - 150, y),
-                                  [this](Ref* s) { onSaleNo(s); }),
+                                  [this](Ref* s) { onSaleNo(s); }, -1, "negative"),
                     3);
     inner->addChild(pictureButton("image/system/btn_yes.png", Vec2(visibleSize.width / 2 + 150, y),
                                   [this](Ref*) {
                                       Manager::playSE("se_btn_positive", true);
                                       onSaleConfirm();
-                                  }),
+                                  }, -1, "positive"),
                     3);
 }
 

@@ -111,7 +111,8 @@ void NodeGameLessonEvolveList::setUpUi() {
     Sprite* header = widgetpictures::pictureOrEmpty("image/lesson/header_lecture.png");
     header->setAnchorPoint(Vec2(0, 1));
     place(header, Vec2(0, h), 2, true);
-    place(NodeGameLessonCharaList::pictureButton("image/system/btn_back.png", Vec2::ZERO, [this](Ref* s) { onBack(s); }),
+    place(NodeGameLessonCharaList::pictureButton("image/system/btn_back.png", Vec2::ZERO,
+                                                 [this](Ref* s) { onBack(s); }, -1, "onBack"),
           Vec2(60, h - 44), 3, true);
     place(widgetpictures::pictureOrEmpty("image/lesson/txt_targetmember.png"), Vec2(230, h - 110), 2, true);
     place(widgetpictures::pictureOrEmpty("image/lesson/txt_needitem.png"), Vec2(kListFrameCentre.x, h - 110), 2, false);
@@ -131,6 +132,7 @@ void NodeGameLessonEvolveList::setUpUi() {
     auto* start = MenuItemImage::create("image/lesson/btn_evo_start_off.png", "image/lesson/btn_evo_start_off.png",
                                         [this](Ref* s) { onSalePopup(s); });
     start->setTag(kStartItemTag);
+    start->setName("onStart");
     startButton = Menu::create(start, nullptr);
     place(startButton, Vec2(450, 60), 3, true);
     setStartButtonPicture();

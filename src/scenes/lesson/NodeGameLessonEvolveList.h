@@ -12,7 +12,7 @@
 // The evolve is stored in one batch, the card first: the partners are deleted only with a stored
 // card; otherwise nothing is written or posted and the save-failure notice shows. The log of the
 // two partners (reason 4) goes to the server after the batch; its completion leads through the
-// scene to the animation.
+// scene to the animation. For scripts the back button is named "onBack", the start button "onStart".
 #pragma once
 
 #include <memory>

@@ -107,7 +107,7 @@ void NodeGameLessonLessonBase::setUpUi() {
     baseLayer->addChild(header, 2);
     leftNodes.push_back(header);
     Menu* back = NodeGameLessonCharaList::pictureButton("image/system/btn_back.png", Vec2(60, h - 44),
-                                                        [this](Ref* s) { onBack(s); });
+                                                        [this](Ref* s) { onBack(s); }, -1, "onBack");
     baseLayer->addChild(back, 3);
     leftNodes.push_back(back);
     Sprite* caption = widgetpictures::pictureOrEmpty("image/lesson/txt_targetmember.png");
@@ -122,7 +122,8 @@ void NodeGameLessonLessonBase::setUpUi() {
         leftNodes.push_back(card);
     }
     Menu* lesson = NodeGameLessonCharaList::pictureButton("image/lesson/btn_lesson.png", Vec2(450, 60),
-                                                          [this](Ref* s) { onConfirmLesson(s); });
+                                                          [this](Ref* s) { onConfirmLesson(s); }, -1,
+                                                          "onConfirmLesson");
     baseLayer->addChild(lesson, 3);
     leftNodes.push_back(lesson);
     showHomeBtnOnNode();
@@ -139,6 +140,8 @@ void NodeGameLessonLessonBase::setUpUi() {
                                            "image/lesson/btn_lesson_right_off.png", [this](Ref* s) { onTabBtn(s); });
     cardsTabButton->setTag(kTabCards);
     itemsTabButton->setTag(kTabItems);
+    cardsTabButton->setName("tab0");
+    itemsTabButton->setName("tab1");
     cardsTabButton->setPosition(-110, 0);
     itemsTabButton->setPosition(110, 0);
     Menu* tabs = Menu::create(cardsTabButton, itemsTabButton, nullptr);
@@ -149,6 +152,9 @@ void NodeGameLessonLessonBase::setUpUi() {
                                             [this](Ref* s) { onSozaiSelectBtn(s); });
     filledSozaiFrame = MenuItemImage::create("image/lesson/frame_lesson_opp2.png", "image/lesson/frame_lesson_opp2.png",
                                              [this](Ref* s) { onSozaiSelectBtn(s); });
+    // One name for both: only the one shown matches a script's path.
+    emptySozaiFrame->setName("onSozaiSelect");
+    filledSozaiFrame->setName("onSozaiSelect");
     sozaiIconLayer = Node::create();
     const Size ff = filledSozaiFrame->getContentSize();
     sozaiIconLayer->setPosition(ff.width / 2, ff.height / 2);

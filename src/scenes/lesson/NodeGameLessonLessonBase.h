@@ -17,6 +17,9 @@
 //
 // Held buttons repeat from the per-frame update: a step at the touch, again 15 frames later and
 // then every 3 frames.
+//
+// For scripts: the back button is named "onBack", the lesson button "onConfirmLesson", the tabs
+// "tab0" and "tab1", the partner frame (empty or filled) "onSozaiSelect".
 #pragma once
 
 #include <string>

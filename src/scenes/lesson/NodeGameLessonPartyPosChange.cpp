@@ -132,10 +132,11 @@ void NodeGameLessonPartyPosChange::setUpUi() {
     setLeadetSkill(0);
 
     inner->addChild(NodeGameLessonCharaList::pictureButton("image/lesson/btn_team_cancel.png", Vec2(w / 2 - 150, 80),
-                                                           [this](Ref* s) { onBack(s); }),
+                                                           [this](Ref* s) { onBack(s); }, -1, "onBack"),
                     3);
     inner->addChild(NodeGameLessonCharaList::pictureButton("image/lesson/btn_team_decision.png",
-                                                           Vec2(w / 2 + 150, 80), [this](Ref* s) { onChange(s); }),
+                                                           Vec2(w / 2 + 150, 80), [this](Ref* s) { onChange(s); },
+                                                           -1, "onChange"),
                     3);
 }
 

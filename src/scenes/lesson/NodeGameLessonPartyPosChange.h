@@ -12,7 +12,8 @@
 //
 // The decision writes "CHARA_ID_1" to "CHARA_ID_7" by place (nothing else of the team), then
 // sends "updateParty" and "backToPartyTopFromPosChange" to the scene; the cancel writes nothing.
-// The scene removes the pop-up, so its busy flag is never cleared.
+// The scene removes the pop-up, so its busy flag is never cleared. For scripts the cancel and
+// decision buttons are named "onBack" and "onChange".
 #pragma once
 
 #include <array>

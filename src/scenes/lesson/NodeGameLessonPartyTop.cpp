@@ -78,13 +78,13 @@ void NodeGameLessonPartyTop::setUpUi() {
     contentLayer->addChild(header, 2);
     leftNodes.push_back(header);
     auto button = [this](const std::string& picture, const Vec2& at, void (NodeGameLessonPartyTop::*handler)(Ref*),
-                         int tag = -1) {
+                         const char* name) {
         Menu* menu = NodeGameLessonCharaList::pictureButton(picture, at, [this, handler](Ref* s) { (this->*handler)(s); },
-                                                            tag);
+                                                            -1, name);
         contentLayer->addChild(menu, 2);
         return menu;
     };
-    leftNodes.push_back(button("image/system/btn_back.png", Vec2(50, h - 43), &NodeGameLessonPartyTop::onBack));
+    leftNodes.push_back(button("image/system/btn_back.png", Vec2(50, h - 43), &NodeGameLessonPartyTop::onBack, "onBack"));
     showHomeBtnOnNode();
 
     pageView = ui::PageView::create();
@@ -104,8 +104,10 @@ void NodeGameLessonPartyTop::setUpUi() {
     contentLayer->addChild(pageView, 1);
     rightNodes.push_back(pageView);
 
-    leftNodes.push_back(button("image/lesson/btn_team_left.png", Vec2(40, h / 2), &NodeGameLessonPartyTop::onLeft));
-    rightNodes.push_back(button("image/lesson/btn_team_right.png", Vec2(w - 40, h / 2), &NodeGameLessonPartyTop::onRight));
+    leftNodes.push_back(
+        button("image/lesson/btn_team_left.png", Vec2(40, h / 2), &NodeGameLessonPartyTop::onLeft, "onLeft"));
+    rightNodes.push_back(
+        button("image/lesson/btn_team_right.png", Vec2(w - 40, h / 2), &NodeGameLessonPartyTop::onRight, "onRight"));
 
     Menu* numbers = Menu::create();
     numbers->setPosition(Vec2::ZERO);
@@ -115,6 +117,7 @@ void NodeGameLessonPartyTop::setUpUi() {
         const std::string picture = lessonteam::teamButtonPicture(i, i == 0);
         MenuItemImage* item = MenuItemImage::create(picture, picture, [this](Ref* s) { onPage(s); });
         item->setTag(i);
+        item->setName("team" + std::to_string(i + 1));
         item->setPosition(510 + 117.0f * static_cast<float>(i), h - 130);
         numbers->addChild(item);
         teamButtons[i] = item;
@@ -126,10 +129,11 @@ void NodeGameLessonPartyTop::setUpUi() {
     contentLayer->addChild(mainMark, 3);
     rightNodes.push_back(mainMark);
 
-    rightNodes.push_back(button("image/lesson/btn_remove.png", Vec2(179, 66), &NodeGameLessonPartyTop::onRemove));
     rightNodes.push_back(
-        button("image/lesson/btn_position_change.png", Vec2(350, 66), &NodeGameLessonPartyTop::onPositionChange));
-    rightNodes.push_back(button("image/lesson/btn_to_main.png", Vec2(521, 66), &NodeGameLessonPartyTop::onMain));
+        button("image/lesson/btn_remove.png", Vec2(179, 66), &NodeGameLessonPartyTop::onRemove, "onRemove"));
+    rightNodes.push_back(button("image/lesson/btn_position_change.png", Vec2(350, 66),
+                                &NodeGameLessonPartyTop::onPositionChange, "onPositionChange"));
+    rightNodes.push_back(button("image/lesson/btn_to_main.png", Vec2(521, 66), &NodeGameLessonPartyTop::onMain, "onMain"));
 
     setOutPosition();
     showNodes("onEndShowNodes");
@@ -151,6 +155,7 @@ ui::Widget* NodeGameLessonPartyTop::getPageLayout(int page) {
     ui::Layout* layout = ui::Layout::create();
     layout->setContentSize(visibleSize);
     layout->setTag(page);
+    layout->setName("page" + std::to_string(page + 1));
     Sprite* frame = widgetpictures::pictureOrEmpty("image/live/frame_confirm2.png");
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     layout->addChild(frame);
@@ -175,7 +180,7 @@ ui::Widget* NodeGameLessonPartyTop::getPageLayout(int page) {
     frame->addChild(leaderMark, 3);
     frame->addChild(NodeGameLessonCharaList::pictureButton("image/lesson/btn_name.png",
                                                            Vec2(387, visibleSize.height - 398),
-                                                           [this](Ref* s) { onEdit(s); }, page),
+                                                           [this](Ref* s) { onEdit(s); }, page, "onEdit"),
                     3);
     return layout;
 }
@@ -188,6 +193,7 @@ void NodeGameLessonPartyTop::addMemberButton(Node* frame, int slot, int userChar
         NodeCommonCharaButton::createWithParent(ownerBase, this, masterId, owned ? userCharaId : 0, 100);
     if (!button) return;
     button->setTag(slot - 1);
+    button->setName("member" + std::to_string(slot));
     button->setPosition(kMemberX[slot - 1], 160);
     frame->addChild(button, 2);
     // An empty slot shows the card button's empty picture alone.

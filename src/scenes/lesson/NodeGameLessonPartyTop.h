@@ -3,7 +3,11 @@
 // skill (DataUser::getPartyInfo), the leader skill's text and the seven member cards. Around the
 // pages: five numbered team buttons (the lit one is the page shown; the main team's mark sits over
 // the main team's button), the arrows, the back and home buttons and three actions: disband, the
-// position change and make-main. Each page has its rename button.
+// position change and make-main. Each page has its rename button. For scripts the buttons are
+// named after what they call ("onBack", "onLeft", "onRight", "onRemove", "onPositionChange",
+// "onMain", "onEdit"), the team buttons "team1" to "team5", the pages "page1" to "page5" and a
+// page's member cards "member1" to "member7" by their slot (every page stands in the view, the
+// ones not shown beside it: a path names the page, "page1/member7").
 //
 // Every change is written at once to the player database and announced with
 // DataServer::postPartyInfo. A member tap, the back button and the position change are ignored

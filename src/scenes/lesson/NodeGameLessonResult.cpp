@@ -213,6 +213,7 @@ void NodeGameLessonResult::setUpUi() {
 
     MenuItemImage* ok = MenuItemImage::create("image/system/btn_ok.png", "image/system/btn_ok.png",
                                               [this](Ref* sender) { onClose(sender); });
+    ok->setName("onClose");
     Menu* menu = Menu::create(ok, nullptr);
     menu->setPosition(w - 340, 41);
     colour->addChild(menu, 3);

@@ -5,7 +5,8 @@
 // ("RESULT_TYPE" 0) the experience bar fills level by level with the level-up image at each level
 // gained, then the skill level rises with its own image; in evolve mode (1 and 2) the level cap
 // rises and the four status values count up. A touch cuts the lesson's experience part short; OK
-// closes the pop-up in every phase with "onCloseLessonResult" to the scene. It writes nothing.
+// closes the pop-up in every phase with "onCloseLessonResult" to the scene (the button is named
+// "onClose" for scripts). It writes nothing.
 //
 // Every count is in frames (60 a second), never in elapsed time. A bar whose divisor is 0 (an
 // experience need of 0, an affection cap of 0) is drawn full, as at the cap.

@@ -66,10 +66,13 @@ void NodeGameLessonTop::setUpUi() {
     header->setPosition(240, 598);
     contentLayer->addChild(header);
     leftNodes.push_back(header);
-    Menu* back = NodeGameLessonCharaList::pictureButton("image/system/btn_back.png", Vec2(50, h - 43), [](Ref*) {
-        Manager::playSE("se_btn_positive", true);
-        Manager::gotoScene(0);
-    });
+    Menu* back = NodeGameLessonCharaList::pictureButton(
+        "image/system/btn_back.png", Vec2(50, h - 43),
+        [](Ref*) {
+            Manager::playSE("se_btn_positive", true);
+            Manager::gotoScene(0);
+        },
+        -1, "onBack");
     contentLayer->addChild(back);
     leftNodes.push_back(back);
 
@@ -78,7 +81,7 @@ void NodeGameLessonTop::setUpUi() {
     for (int tag = 0; tag < 6; ++tag) {
         Menu* entry = NodeGameLessonCharaList::pictureButton(
             "image/lesson/btn_" + std::to_string(tag + 1) + ".png", places[tag], [this](Ref* sender) { onMenu(sender); },
-            tag);
+            tag, kEntries[tag].event);
         contentLayer->addChild(entry);
         rightNodes.push_back(entry);
     }

@@ -1,7 +1,9 @@
 // NodeGameLessonTop: the lesson home menu, the first panel of the lesson scene. Six picture
 // buttons lead to the teams, the card lesson, the evolve, the sale, the member list and the raise
 // of the member cap; the back button goes home. It is built as soon as it is made (init), so it
-// is complete before the scene adds it.
+// is complete before the scene adds it. For scripts the entries are named after their events
+// ("onParty", "onLesson", "onEvolve", "onSale", "onList", "onMemberUp") and the back button
+// "onBack".
 //
 // An entry (onMenu) is ignored while the panel is busy. The member-cap entry (tag 5) hands
 // "onMemberUp" to the scene at once and leaves the menu as it is; every other entry makes the

@@ -140,7 +140,8 @@ void NodeGameLessonUseItem::setUpUi() {
     auto picture = [](const std::string& path) { return widgetpictures::pictureOrEmpty(path); };
     place(picture(skillMode() ? "image/lesson/header_lesson.png" : "image/lesson/header_lecture.png"), Vec2(240, 598), 3,
           leftNodes);
-    place(NodeGameLessonCharaList::pictureButton("image/system/btn_back.png", Vec2::ZERO, [this](Ref* s) { onBack(s); }),
+    place(NodeGameLessonCharaList::pictureButton("image/system/btn_back.png", Vec2::ZERO,
+                                                 [this](Ref* s) { onBack(s); }, -1, "onBack"),
           Vec2(50, h - 43), 3, leftNodes);
     place(picture("image/lesson/txt_targetmember.png"), Vec2(220, h - 110), 3, leftNodes);
     place(picture("image/lesson/txt_item.png"), Vec2(680, h - 110), 3, rightNodes);
@@ -172,11 +173,11 @@ void NodeGameLessonUseItem::setUpUi() {
     }
     place(NodeGameLessonCharaList::pictureButton(
               skillMode() ? "image/lesson/btn_lesson.png" : "image/lesson/btn_evo_start_on.png", Vec2::ZERO,
-              [this](Ref* s) { onSalePopup(s); }),
+              [this](Ref* s) { onSalePopup(s); }, -1, "onStart"),
           Vec2(1010, 50), 3, rightNodes);
     if (skillMode())
         place(NodeGameLessonCharaList::pictureButton("image/exchange/btn_all_cancel.png", Vec2::ZERO,
-                                                     [this](Ref* s) { onCancel(s); }),
+                                                     [this](Ref* s) { onCancel(s); }, -1, "onCancel"),
               Vec2(840, 50), 2, rightNodes);
 
     setUpList();

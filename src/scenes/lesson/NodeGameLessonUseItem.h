@@ -10,7 +10,8 @@
 // whose "onUseItemFromLesson" the scene hands back; doEvolve then stores the card, the coins and
 // the items in one batch, leaves the card before and after in DataUser::lessonBaseBefore and
 // DataUser::lessonResult, and asks the scene for the animation. When the card cannot be stored,
-// nothing is written or taken, the choice stays and the save-failure notice shows.
+// nothing is written or taken, the choice stays and the save-failure notice shows. For scripts the
+// back, start and cancel-all buttons are named "onBack", "onStart" and "onCancel".
 #pragma once
 
 #include <memory>

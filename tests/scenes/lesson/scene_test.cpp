@@ -1,11 +1,16 @@
 // The lesson scene: the entry per scene id, the leader picture, the event table's panels and
 // views, the team reset, the member-cap check, the idol picker and the server chain.
 #include <algorithm>
+#include <optional>
 
 #include "LessonFixture.h"
+#include "support/TinyPng.h"
 #include "scenes/lesson/NodeGameLessonUseItem.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "platform/Director.h"
+#include "platform/NodePath.h"
+#include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/GameLessonTopScene.h"
 #include "scenes/lesson/NodeGameLessonAnimation.h"
@@ -312,6 +317,80 @@ TEST_F(SceneTest, ItemLessonEventsAndTheWayOut) {
     scene->eventFromView("backToLessonBaseFromSozaiSelectOnSkillupItem", nullptr);
     step(2);
     EXPECT_EQ(du()->currentSceneId, 237);
+}
+
+// A script taps by name: the team change and a lesson walked through the scene by their buttons'
+// paths alone, with touches at the named nodes.
+TEST_F(SceneTest, ATeamChangeAndALessonAreWalkedByTheNamesOfTheirButtons) {
+    addCards(7, 2);  // cards 6 to 8 are in no team
+    // The cards' icon (a downloaded picture): a card button takes a touch inside its icon only; the
+    // team page's members stand on its frame.
+    ASSERT_TRUE(testsupport::writeTinyPng(content->writableDir() + "resource/image/chara/icon/icon_chara" +
+                                              std::to_string(masterCard(1)) + "_1.png",
+                                          114, 114));
+    writeButton("image/live/frame_confirm2.png", 950, 260);
+    const int coins = intOf(du()->userInfo_get(), "USER_COIN");
+    GameLessonTopScene* scene = openScene(60);
+    ASSERT_NE(scene, nullptr);
+    settle();
+    step(60);  // a second at rest, as a script waits for the screen to be idle
+    // A tap at the named node once it shows and has come to rest (at one place two frames running,
+    // as a script's tapnode finds it), then its slides and requests.
+    auto tapPath = [&](const std::string& path) {
+        std::optional<engine::Vec2> before;
+        engine::Vec2 at;
+        const bool shown = runUntil([&] {
+            engine::Node* node = engine::findNodeByPath(engine::Director::getInstance()->getRunningScene(), path);
+            const std::optional<engine::Vec2> now =
+                node ? std::optional<engine::Vec2>(engine::worldCentre(node)) : std::nullopt;
+            const bool atRest = now && before && *now == *before;
+            before = now;
+            if (now) at = *now;
+            return atRest;
+        });
+        ASSERT_TRUE(shown) << path;
+        tap(at.x, at.y);
+        step(30);
+        settle();
+    };
+
+    // The main team (the third, shown first): its second member gives her place to card 6.
+    tapPath("NodeGameLessonTop/onParty");
+    tapPath("NodeGameLessonPartyTop/page3/member2");
+    ASSERT_NE(scene->charaList, nullptr);
+    EXPECT_EQ(du()->selectedPartyPos, 1);
+    tapPath("NodeGameLessonCharaList/card6");
+    tapPath("NodeGameLessonCharaList/positive");
+    EXPECT_EQ(intOf(du()->userParty_get(3), "CHARA_ID_2"), 6);
+    EXPECT_EQ(scene->charaList, nullptr);
+    tapPath("NodeGameLessonPartyTop/onBack");
+    EXPECT_EQ(scene->partyTop, nullptr);
+
+    // Card 1 trained with cards 7 and 8: the partners gone, their coins taken, the result closed.
+    tapPath("NodeGameLessonTop/onLesson");
+    tapPath("NodeGameLessonCharaList/card1");
+    ASSERT_NE(scene->lessonBase, nullptr);
+    tapPath("NodeGameLessonLessonBase/onSozaiSelect");
+    ASSERT_NE(scene->sozaiList, nullptr);
+    tapPath("NodeGameLessonCharaList/card7");
+    tapPath("NodeGameLessonCharaList/card8");
+    EXPECT_EQ(du()->lessonPartnerIds, (std::vector<int>{7, 8}));
+    tapPath("NodeGameLessonCharaList/onSozaiSelectOk");
+    EXPECT_EQ(scene->sozaiList, nullptr);
+    tapPath("NodeGameLessonLessonBase/onConfirmLesson");
+    EXPECT_EQ(intOf(du()->userChara_get(7), "ID"), 0);
+    EXPECT_EQ(intOf(du()->userChara_get(8), "ID"), 0);
+    EXPECT_EQ(intOf(du()->userInfo_get(), "USER_COIN"), coins - 2 * 7);  // 7 a partner at the base's level 1
+    ASSERT_TRUE(runUntil([&] { return engine::findNodeByPath(scene, "NodeGameLessonResult") != nullptr; }));
+    tapPath("NodeGameLessonResult/onClose");
+    EXPECT_EQ(engine::findNodeByPath(scene, "NodeGameLessonResult"), nullptr);
+
+    // Home through the panels' back buttons.
+    tapPath("NodeGameLessonLessonBase/onBack");
+    tapPath("NodeGameLessonCharaList/onBack");
+    tapPath("NodeGameLessonTop/onBack");
+    step(2);
+    EXPECT_EQ(du()->currentSceneId, 0);
 }
 
 }  // namespace

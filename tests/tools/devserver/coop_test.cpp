@@ -60,13 +60,23 @@ TEST_F(CoopHandlersTest, StatusAndEntryTakeTheClientsBodiesAndRefuseBrokenOnes) 
     EXPECT_EQ(status["u1_1"].size(), 2u);
     EXPECT_EQ(status["u2_1"].size(), 3u);
 
-    // Gifts and the collection, with their fields checked.
-    ds->postCoopEventGiveStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"TO_USERINFOID", 9},
+    // Gifts and the collection, with their fields checked: a gift to a served member (by its
+    // "userinfoid") goes into its stock, one to nobody of the room is not done.
+    ds->postCoopEventGiveStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"TO_USERINFOID", 1},
                                           {"STAMINA", 5}, {"TYPE", 2}, {"CONSUME", 1000}};
     const json gift = post("/coop/gives/", ds->coopEventGiveStaminaBody());
     EXPECT_EQ(gift["status"], "OK");
     EXPECT_EQ(gift["give"], 1);
     EXPECT_EQ(gift["type"], 2);
+    EXPECT_EQ(gift["consume"], 1000);
+    const json given = post("/coop/status/", ds->coopEventStatusBody());
+    ASSERT_EQ(given["user"].size(), 5u);
+    EXPECT_EQ(given["user"][0]["userid"], "300000001");
+    EXPECT_EQ(given["user"][0]["stock"], 5);
+    EXPECT_EQ(given["user"][1]["stock"], 0);
+    ds->postCoopEventGiveStaminaParams["TO_USERINFOID"] = 9;
+    EXPECT_EQ(post("/coop/gives/", ds->coopEventGiveStaminaBody())["give"], 0);
+    EXPECT_EQ(post("/coop/status/", ds->coopEventStatusBody())["user"][0]["stock"], 5);
     EXPECT_EQ(post("/coop/gives/", R"({"eventid":"1","cid":"1","tid":"1","u":"9","s":"5","t":"3","c":"1"})")["status"],
               devserver::kInvalidInput);
     ds->postCoopEventGetStaminaParams = {{"EVENT_ID", 1}, {"COOPROOM_ID", 1}, {"TEAM_ID", 1}, {"STAMINA", 3},
@@ -77,6 +87,57 @@ TEST_F(CoopHandlersTest, StatusAndEntryTakeTheClientsBodiesAndRefuseBrokenOnes) 
     EXPECT_EQ(first["user"].size(), 1u);
     EXPECT_EQ(post("/coop/gets/", ds->coopEventGetStaminaBody())["get"], 0);
     EXPECT_EQ(post("/coop/gets/", R"({"eventid":"1"})")["status"], devserver::kInvalidInput);
+}
+
+// The player who entered with a token the server issued is in the room's list: in team 1 with the
+// entry's leader card, the status's stamina and the five stamina a teammate sent in its stock, until
+// the collect takes them. An entry with a token of another run leaves the list to the served members.
+TEST_F(CoopHandlersTest, ThePlayerOfTheEntrysTokenIsInTheRoomWithTheStockATeammateSent) {
+    httplib::Client client("127.0.0.1", server->port());
+    ASSERT_TRUE(client.Post("/api/v1/user/reg/", R"({"key":"k","username":"りん","userrank":"7"})", "application/json"));
+    ASSERT_TRUE(client.Post("/api/v1/token/get/", R"({"key":"k","userid":"100000001"})", "application/json"));
+    const auto as = [this](const std::string& token, const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        const httplib::Headers headers = {
+            {"AuthorizationOAuth", "oauth_consumer_key=\"k\",oauth_token=\"" + token + "\""}};
+        auto reply = client.Post("/api/v1" + path, headers, body, "application/json");
+        return reply && reply->status == 200 ? json::parse(reply->body, nullptr, false) : json();
+    };
+    const std::string entry = R"({"eventid":"1","stamina":"30","lcharaid":"1007","lcharalv":"12","lcharavocal":"300",)"
+                              R"("lcharaperform":"200","lcharavisual":"100","lcharastatus":"1"})";
+    const std::string status = R"({"eventid":"1","cid":"0","stamina":"31","list":1,"mod":1})";
+    ASSERT_EQ(as("dev-access-1", "/coop/entry/", entry)["status"], "OK");
+    const json room = as("dev-access-1", "/coop/status/", status);
+    ASSERT_EQ(room["user"].size(), 6u);
+    const json& own = room["user"][5];
+    EXPECT_EQ(own["userid"], "100000001");
+    EXPECT_EQ(own["username"], "りん");
+    EXPECT_EQ(own["userrank"], 7);
+    EXPECT_EQ(own["team_id"], 1);
+    EXPECT_EQ(own["stamina"], 31);
+    EXPECT_EQ(own["stock"], 5);
+    EXPECT_EQ(own["lcharaid"], 1007);
+    EXPECT_EQ(own["lcharalv"], 12);
+    EXPECT_EQ(own["lcharastatus"], 1);
+    EXPECT_EQ(own["lcharavocal"], 300);
+    EXPECT_EQ(own["userinfoid"], 6);
+    EXPECT_EQ(room["u1_1"].size(), 3u);
+    EXPECT_EQ(room["u2_1"].size(), 3u);
+    // A gift to the player's own row is not done; the collect empties its stock.
+    EXPECT_EQ(as("dev-access-1", "/coop/gives/", R"({"eventid":"1","cid":"1","tid":"1","u":"6","s":"5","t":"2","c":"1000"})")["give"], 0);
+    EXPECT_EQ(as("dev-access-1", "/coop/gets/", R"({"eventid":"1","cid":"1","tid":"1","s":"31","m":"40"})")["get"], 5);
+    EXPECT_EQ(as("dev-access-1", "/coop/status/", status)["user"][5]["stock"], 0);
+}
+
+TEST_F(CoopHandlersTest, AnEntryWithATokenOfAnotherRunLeavesThePlayerOutOfTheList) {
+    httplib::Client client("127.0.0.1", server->port());
+    const httplib::Headers headers = {{"AuthorizationOAuth", R"(oauth_consumer_key="k",oauth_token="dev-access-7")"}};
+    auto entry = client.Post("/api/v1/coop/entry/", headers,
+                             R"({"eventid":"1","stamina":"30","lcharaid":"1007","lcharalv":"12","lcharavocal":"300",)"
+                             R"("lcharaperform":"200","lcharavisual":"100","lcharastatus":"1"})",
+                             "application/json");
+    ASSERT_TRUE(entry && entry->status == 200);
+    EXPECT_EQ(post("/coop/status/", R"({"eventid":"1","cid":"1","stamina":"3","list":1,"mod":1})")["user"].size(), 5u);
 }
 
 class CoopRoadTest : public testsupport::FrameTest {};

@@ -27,9 +27,11 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
+#include "platform/Label.h"
 #include "platform/EventDispatcher.h"
 #include "platform/MainThread.h"
 #include "platform/NodePath.h"
+#include "platform/rtdb/RealtimeDatabase.h"
 #include "support/FrameFixture.h"
 
 namespace {
@@ -90,6 +92,137 @@ protected:
         std::mutex mutex;
     };
 
+    // The coop event's stamina gift and board message as the player, its database, the realtime
+    // database of the board and the server's room hold them.
+    struct CoopGiftAndBoard {
+        static constexpr const char* kMessage = "よろしくお願いします！";  // the first prepared message
+        static constexpr const char* kTeammate = "300000001";            // the gift's addressee
+        int coinsAtEntry = -1;  // USER_COIN as stored when the coop screen first showed
+        int coinsAtLeave = -1;  // and when the home came back after it
+        int listedRows = -1;    // the board's rows of the message in its players' list, last shown
+        std::string shown;      // the main layer of the frame before
+        int coinGifts = -1;     // the battle row's "STAMINA_COIN_CNT"
+        int boardPosts = -1;    // the player's messages of that text stored on the team's board
+        int giftPosts = -1;     // the player's gift announcements to the teammate stored there
+        // The own team's stock in the server's room by member ("player" the player's own row).
+        std::map<std::string, int> stock;
+
+        static int labelsOf(const engine::Node* node, const std::string& text) {
+            int n = 0;
+            if (auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text) ++n;
+            for (const engine::Node* child : node->getChildren()) n += labelsOf(child, text);
+            return n;
+        }
+        static engine::Node* named(engine::Node* node, const std::string& name) {
+            if (!node || node->getName() == name) return node;
+            for (engine::Node* child : node->getChildren())
+                if (engine::Node* found = named(child, name)) return found;
+            return nullptr;
+        }
+        // After every frame: the coins around the coop screen's visit and its board's rows.
+        void watch() {
+            Base* layer = SceneRegistry::runningMainLayer();
+            const std::string name = layer ? layer->getName() : "";
+            if (name != shown) {
+                if (name == "GameCoopEventTopScene" && coinsAtEntry < 0)
+                    coinsAtEntry = userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo");
+                if (shown == "GameCoopEventTopScene")
+                    coinsAtLeave = userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo");
+                shown = name;
+            }
+            if (name != "GameCoopEventTopScene") return;
+            if (engine::Node* list = named(layer->getChildByName("NodeGameCoopEventMessage"), "list1"))
+                listedRows = labelsOf(list, kMessage);
+        }
+        // What the server, the player database and the board hold at the tour's end.
+        void read(httplib::Client& client) {
+            auto status = client.Post("/api/v1/coop/status/", R"({"eventid":"1","cid":"1","stamina":"0","list":1,"mod":0})",
+                                      "application/json");
+            const json room = status && status->status == 200 ? json::parse(status->body, nullptr, false) : json();
+            const std::string own = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+            if (room.is_object() && room.contains("user") && room["user"].is_array())
+                for (const json& user : room["user"])
+                    if (user.value("team_id", 0) == 1)
+                        stock[user.value("userid", "") == own ? "player" : user.value("userid", "")] = user.value("stock", -1);
+            coinGifts = userdb::UserDb::readInt(
+                "SELECT STAMINA_COIN_CNT FROM userCoopEventBattleHistory WHERE EVENT_ID = '1' AND COOPROOM_ID = '1'");
+            engine::DbFuture read = engine::RealtimeDatabase::getInstance(engine::DbApp::getInstance())
+                                        ->getReference("message_board/1_1")
+                                        .getValue();
+            read.wait();
+            boardPosts = giftPosts = 0;
+            for (const engine::DbSnapshot& message : read.result().children()) {
+                const json& m = message.value();
+                if (!m.is_object() || m.value("u", "") != own) continue;
+                if (m.value("t", 0) == 999 && m.value("m", "") == kMessage) ++boardPosts;
+                if (m.value("t", 0) == 20 && m.value("ut", "") == kTeammate) ++giftPosts;
+            }
+        }
+    };
+    // ---- The lesson screen (a team change, one lesson) and the missions (one receive) ----
+    // The player's coins on the first frame of each screen after the first home, so a screen's
+    // charge or reward is read over its visit.
+    struct CoinsByScreen {
+        std::vector<std::pair<std::string, int>> entries;
+        void note() {
+            Base* layer = SceneRegistry::runningMainLayer();
+            const std::string name = layer ? layer->getName() : "";
+            if (name.empty() || (!entries.empty() && entries.back().first == name)) return;
+            if (entries.empty() && name != "Top") return;
+            entries.emplace_back(name, userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo"));
+        }
+        // The change of coins from the screen's first visit to the screen after it (-1000000 when
+        // the screen was not left).
+        int changeOver(const std::string& screen) const {
+            for (size_t i = 0; i + 1 < entries.size(); ++i)
+                if (entries[i].first == screen) return entries[i + 1].second - entries[i].second;
+            return -1000000;
+        }
+    };
+    struct LessonOutcome {
+        Record card;             // the lesson's base card (ID 1) as the database holds it
+        int partnersLeft = -1;   // of the two partners (IDs 9 and 10)
+        int cards = -1;          // of the profile's first ten (the seven first members, 8 to 10)
+        int teamSlot7 = -1;      // the main team's seventh member after the team change
+        int lessonCoins = 0;     // the change of coins over the lesson screen's visit
+        std::string missionStatus;  // the received normal mission's history ("3": received)
+        int missionCoins = 0;    // the change of coins over the missions' visit
+    };
+    static LessonOutcome lessonOutcome(const CoinsByScreen& coins) {
+        LessonOutcome outcome;
+        outcome.card = userdb::UserDb::readRow(
+            "SELECT LEVEL, LEVEL_EXP, VOCAL, PERFORM, VISUAL, SKILL_LEVEL, LUCK FROM userChara WHERE ID = 1");
+        outcome.partnersLeft = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID IN (9, 10)");
+        outcome.cards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID <= 10");
+        outcome.teamSlot7 = userdb::UserDb::readInt("SELECT CHARA_ID_7 FROM userParty WHERE ID = 1");
+        outcome.lessonCoins = coins.changeOver("GameLessonTopScene");
+        outcome.missionStatus = userdb::UserDb::readRow(
+            "SELECT STATUS FROM userMissionHistory WHERE TYPE = '2' AND EVENT_ID = '0' AND MISSION_ID = '5'")["STATUS"]
+                                    .asString();
+        outcome.missionCoins = coins.changeOver("GameMissionTopScene");
+        return outcome;
+    }
+    // The lesson's card after two partners of the lowest rarity at level 1 (60 experience each, 100
+    // a level): level 2 with 20 over, each level's raises of its master card (3, 4, 5), its skill
+    // and luck as they were; 100 coins a partner at the base's level 1 and rarity 2.
+    static void expectLessonDone(const LessonOutcome& lesson) {
+        EXPECT_EQ(records::intOf(lesson.card, "LEVEL"), 2);
+        EXPECT_EQ(records::intOf(lesson.card, "LEVEL_EXP"), 20);
+        EXPECT_EQ(records::intOf(lesson.card, "VOCAL"), 201 + 3);
+        EXPECT_EQ(records::intOf(lesson.card, "PERFORM"), 301 + 4);
+        EXPECT_EQ(records::intOf(lesson.card, "VISUAL"), 401 + 5);
+        EXPECT_EQ(records::intOf(lesson.card, "SKILL_LEVEL"), 1);
+        EXPECT_EQ(records::intOf(lesson.card, "LUCK"), 0);
+        EXPECT_EQ(lesson.partnersLeft, 0);
+        EXPECT_EQ(lesson.cards, 8);
+        EXPECT_EQ(lesson.teamSlot7, 8);
+        EXPECT_EQ(lesson.lessonCoins, -200);
+        // The normal mission "ランク1" received once: its 500 coins, its row no longer ready.
+        EXPECT_EQ(lesson.missionStatus, "3");
+        EXPECT_EQ(lesson.missionCoins, 500);
+    }
+    // ---- end of the lesson screen and the missions ----
+
     struct Outcome {
         bool passed = false;
         std::string output;
@@ -122,6 +255,8 @@ protected:
         int tradedCards = -1;   // owned copies of the exchange's card
         int ownedCards = -1;
         std::shared_ptr<FriendsAndProfile> friendsAndProfile = std::make_shared<FriendsAndProfile>();
+        CoopGiftAndBoard coop;
+        LessonOutcome lesson;
     };
 
     // The draw as the player database holds it once its result shows.
@@ -157,6 +292,7 @@ protected:
             options.profile.endedCheerEvents = true;
             options.afterFrame = [&](double) {
                 noteDrawnCard(outcome);
+                outcome.coop.watch();
                 if (outcome.itemBox.empty()) outcome.itemBox = itemBoxButtons();
                 if (!roadRef || stop == Stop::done || stopAt <= 0) return;
                 devserver::DevServer& server = roadRef->server();
@@ -184,6 +320,11 @@ protected:
                 retryAt = engine::worldCentre(retry);
                 dispatcher->injectTouchBegan(0, retryAt);
                 stop = Stop::tapping;
+            };
+            CoinsByScreen coins;
+            options.afterFrame = [&coins, stopStep = std::move(options.afterFrame)](double t) {
+                stopStep(t);
+                coins.note();
             };
             devserver::MainRoad road(options);
             EXPECT_TRUE(road.ok()) << road.error();
@@ -228,9 +369,11 @@ protected:
                 outcome.exchangePoints = json::parse(points->body, nullptr, false).value("eventpoint", -1);
             road.server().loopback().onEveryReply(nullptr);
             outcome.friendsAndProfile->read(client);
+            outcome.coop.read(client);
             std::lock_guard<std::mutex> lock(refused->first);
             outcome.unanswered = refused->second;
             roadRef = nullptr;
+            outcome.lesson = lessonOutcome(coins);
         }
         DataUser* user = DataUser::getInstance();
         outcome.freeDiamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY");
@@ -264,6 +407,7 @@ protected:
     void restart() {
         runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
         testsupport::resetEngine();
+        engine::DbApp::destroyAll();  // the board's store with its file
         Manager::resetSceneAndSoundStateForTesting();
         DataServer::getInstance()->resetForTesting();
         std::filesystem::remove_all(writableDir());
@@ -308,22 +452,23 @@ protected:
     }
 
     static void expectFriendsAndProfile(const Outcome& outcome);
+    static void expectCoopGiftAndBoard(const Outcome& outcome);
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
     }
 
-    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eighth owned
+    // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eleventh owned
     // card) and the card exchange's one trade (that card given up for card 1011): the seven first
-    // cards, the traded one.
+    // cards, the three in no team less the lesson's two partners, the traded one.
     static void expectDrawAndTrade(const Outcome& outcome) {
         EXPECT_EQ(outcome.draws, 1);
         EXPECT_EQ(outcome.drawCharged, 250);
-        EXPECT_EQ(outcome.drawnId, 8);
+        EXPECT_EQ(outcome.drawnId, 11);
         EXPECT_TRUE(outcome.drawnChara == 1003 || outcome.drawnChara == 1007) << outcome.drawnChara;
         EXPECT_EQ(outcome.drawnLeft, 0);
         EXPECT_EQ(outcome.tradedCards, 1);
-        EXPECT_EQ(outcome.ownedCards, 8);
+        EXPECT_EQ(outcome.ownedCards, 9);
     }
 };
 
@@ -342,6 +487,24 @@ void TourTest::expectFriendsAndProfile(const Outcome& outcome) {
     EXPECT_EQ(held.reportedName, "開発テスター");
     EXPECT_EQ(held.plate, "0 0 1 0");
     EXPECT_EQ(held.reportedPlate, "0 0 1 0");
+}
+
+// The coop event's gift and board: one gift of five stamina to the first teammate, paid in coins
+// (the server took it once and keeps it in that member's stock; the player database counts one
+// coin gift and 1000 coins less over the coop screen's visit) and announced once on the team's
+// board; the player's own row in the room, its stock the five a teammate sent (not collected: the
+// player's stamina is full); the player's message stored once on the board and read back into
+// the board's players' list.
+void TourTest::expectCoopGiftAndBoard(const Outcome& outcome) {
+    const CoopGiftAndBoard& coop = outcome.coop;
+    EXPECT_EQ(count(outcome.log, "POST /api/v1/coop/gives/"), 1);
+    EXPECT_EQ(coop.stock, (std::map<std::string, int>{{"player", 5}, {"300000001", 5}, {"300000002", 0}}));
+    EXPECT_EQ(coop.coinGifts, 1);
+    EXPECT_GE(coop.coinsAtEntry, 1000);
+    EXPECT_EQ(coop.coinsAtEntry - coop.coinsAtLeave, 1000);
+    EXPECT_EQ(coop.giftPosts, 1);
+    EXPECT_EQ(coop.boardPosts, 1);
+    EXPECT_EQ(coop.listedRows, 1);
 }
 
 // Every screen and panel the tour reaches, in order.
@@ -363,6 +526,7 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameMissionTopScene",
     "panel NodeGameMissionTop/onReceive",
+    "panel NodeGameMissionTop/99999993",
     "scene Top",
     "panel NodeCommonPurchase/onSelect",
     "scene GameShopTopScene",
@@ -381,6 +545,8 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameCoopEventTopScene",
     "panel NodeGameCoopEventMessage",
+    "panel NodeGameCoopEventMessage/choice_message",
+    "panel 99999999/coin",
     "scene Top",
     "scene GameRankingEventScene",
     "panel NodeRankingEventChara",
@@ -418,6 +584,9 @@ const std::vector<std::string> kReached = {
     "scene Top",
     "scene GameLessonTopScene",
     "panel NodeGameLessonPartyTop",
+    "panel NodeGameLessonCharaList",
+    "panel NodeGameLessonLessonBase",
+    "panel NodeGameLessonResult",
     "scene Top",
     "scene GameScoreEventTopScene",
     "scene Top",
@@ -448,12 +617,16 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/clearcountranking/"), 1);
     EXPECT_EQ(plain.integrity, "ok");
-    // The gacha's draw logged once, the card exchange's two logs once each.
+    // The gacha's draw logged once, the card exchange's two logs once each (the trade's material
+    // and the lesson's partners are the two logs of cards given up).
     expectDrawAndTrade(plain);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/gacharesult/"), 1);
-    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 1);
+    EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/deletedchra/"), 2);
     EXPECT_EQ(count(plain.log, "POST /api/v1/userlog/exchangeresult/"), 1);
     expectFriendsAndProfile(plain);
+    expectCoopGiftAndBoard(plain);
+    // The team change and the lesson, the mission received.
+    expectLessonDone(plain.lesson);
 
     // The ended event's result, the check play, the event missions, the item box.
     expectEventsAndItems(plain);
@@ -480,9 +653,12 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.exchangePresents, 1);
         EXPECT_EQ(stopped.exchangePoints, 19900);
         expectFriendsAndProfile(stopped);
+        expectCoopGiftAndBoard(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
         expectEventsAndItems(stopped);
         expectDrawAndTrade(stopped);
+        // No half-done lesson, team change or receive.
+        expectLessonDone(stopped.lesson);
     }
 
     // The server stopped at the draw's log and at the trade's first log: the draw and the trade
@@ -498,9 +674,26 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         EXPECT_EQ(stopped.reached, plain.reached);
         EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
-        EXPECT_EQ(count(stopped.log, at), 1) << "the log, sent again by the retry";
+        EXPECT_EQ(count(stopped.log, at), count(plain.log, at)) << "the log, sent again by the retry";
         EXPECT_EQ(stopped.integrity, "ok");
         expectDrawAndTrade(stopped);
+    }
+
+    // The server stopped at the lesson's own report (its partners given up, the last such log):
+    // the lesson was stored before it, once; the alert's retry sends the report and the lesson's
+    // screens go on.
+    {
+        const auto report = std::find(plain.log.rbegin(), plain.log.rend(), "POST /api/v1/userlog/deletedchra/");
+        ASSERT_NE(report, plain.log.rend());
+        restart();
+        const Outcome stopped = tour(static_cast<int>(plain.log.rend() - report));
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.log[size_t(stopped.requestsBefore)], "POST /api/v1/userlog/deletedchra/");
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        expectLessonDone(stopped.lesson);
+        EXPECT_EQ(stopped.integrity, "ok");
     }
 }
 

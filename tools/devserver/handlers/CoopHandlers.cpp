@@ -2,9 +2,15 @@
 // gifts and the score reports of the battle lives. The player is not entered until the entry
 // request; then room 1's battle, where the player is in team 1 against team 2, starts at once (the
 // entry answers "match" 1) and runs for the rest of the server's run. The room's other members are
-// five development players. Each body is checked as the game server does (every field present in
-// the client's form); a body that fails gets the invalid-input status, a request for another event
-// "NG_NO_EVENT".
+// five development players; the room's list also holds the player who entered, when the server
+// knows whom the entry's token was issued to, with the leader card of the entry and the stamina of
+// the status request. A teammate has sent the player five stamina before the battle: the player's
+// stock until the first collect takes it. A gift goes to a served member by "userinfoid" and adds
+// to that member's stock in the list. Each body is checked as the game server does (every field
+// present in the client's form); a body that fails gets the invalid-input status, a request for
+// another event "NG_NO_EVENT".
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DevServer.h"
+#include "handlers/Checks.h"
 #include "platform/Clock.h"
 
 namespace devserver {
@@ -25,6 +32,21 @@ constexpr int kCoopEvent = 1;
 constexpr int kRoom = 1;
 constexpr int kTeam = 1;
 
+struct Served {
+    const char* id;
+    const char* name;
+    int team, card;
+    double score;
+};
+const Served kServed[] = {{"300000001", "チームメイトA", 1, 1003, 12000},
+                          {"300000002", "チームメイトB", 1, 1005, 8000},
+                          {"300000003", "ライバルA", 2, 1002, 9000},
+                          {"300000004", "ライバルB", 2, 1003, 7000},
+                          {"300000005", "ライバルC", 2, 1005, 3000}};
+constexpr int kServedCount = static_cast<int>(sizeof kServed / sizeof kServed[0]);
+// "userinfoid" of the served members is their place in kServed from 1; the player's follows.
+constexpr int kPlayerInfoId = kServedCount + 1;
+
 struct Room {
     std::mutex mutex;
     bool entered = false;
@@ -33,6 +55,12 @@ struct Room {
     int waitingStamina = 5;
     // The player's scores in the three categories over the battle, from the score reports.
     double totals[3] = {0, 0, 0};
+    // The player as the entry made it known (no id: a token of another run) and its leader card
+    // as the entry sent it.
+    DevServer::Player player;
+    json leader = json::object();
+    // The stamina each served member was given in the battle, waiting in its stock.
+    int stock[kServedCount] = {};
 };
 
 bool quotedNumber(const json& body, const char* key) {
@@ -48,28 +76,39 @@ bool flag(const json& body, const char* key) {
     return body.contains(key) && body[key].is_number_integer() && (body[key] == 0 || body[key] == 1);
 }
 
-json members() {
-    struct Player {
-        const char* id;
-        const char* name;
-        int team, card;
-        double score;
-    };
-    const Player players[] = {{"300000001", "チームメイトA", 1, 1003, 12000},
-                              {"300000002", "チームメイトB", 1, 1005, 8000},
-                              {"300000003", "ライバルA", 2, 1002, 9000},
-                              {"300000004", "ライバルB", 2, 1003, 7000},
-                              {"300000005", "ライバルC", 2, 1005, 3000}};
+json member(const std::string& id, const std::string& name, int infoId, int rank, int stamina, int stock, int team,
+            const double (&scores)[3], int card, int level, int status, const int (&stats)[3]) {
+    return {{"userid", id},          {"username", name},           {"userinfoid", infoId},
+            {"userrank", rank},      {"stamina", stamina},         {"stock", stock},
+            {"team_id", team},       {"category_score_1", scores[0]}, {"category_score_2", scores[1]},
+            {"category_score_3", scores[2]}, {"lcharaid", card},    {"lcharalv", level},
+            {"lcharastatus", status}, {"lcharavocal", stats[0]},   {"lcharaperform", stats[1]},
+            {"lcharavisual", stats[2]}, {"plateid", 0},            {"p_eventid", 0},
+            {"p_girlid", 0},         {"p_ranknum", 0},             {"p_plateid", 0}};
+}
+
+// A quoted number of the body; 0 when absent, -1 beyond an int.
+int intIn(const json& object, const char* key) {
+    if (!object.contains(key) || !checks::quotedNumber(object[key])) return 0;
+    const long long n = checks::numberOf(object[key]);
+    return n > std::numeric_limits<int>::max() ? -1 : static_cast<int>(n);
+}
+
+// The room's members: the served ones, then the player when known (stamina: the status's).
+json members(const Room& room, int playerStamina) {
     json list = json::array();
-    for (const Player& p : players)
-        list.push_back({{"userid", p.id},         {"username", p.name},   {"userinfoid", 0},
-                        {"userrank", 10},          {"stamina", 25},        {"stock", 0},
-                        {"team_id", p.team},       {"category_score_1", p.score},
-                        {"category_score_2", p.score / 100}, {"category_score_3", 3},
-                        {"lcharaid", p.card},      {"lcharalv", 20},       {"lcharastatus", 0},
-                        {"lcharavocal", 250},      {"lcharaperform", 240}, {"lcharavisual", 230},
-                        {"plateid", 0},            {"p_eventid", 0},       {"p_girlid", 0},
-                        {"p_ranknum", 0},          {"p_plateid", 0}});
+    for (int i = 0; i < kServedCount; ++i) {
+        const Served& p = kServed[i];
+        const double scores[3] = {p.score, p.score / 100, 3};
+        list.push_back(member(p.id, p.name, i + 1, 10, 25, room.stock[i], p.team, scores, p.card, 20, 0, {250, 240, 230}));
+    }
+    if (!room.player.id.empty()) {
+        const json& l = room.leader;
+        list.push_back(member(room.player.id, room.player.name, kPlayerInfoId, std::max(room.player.rank, 1),
+                              playerStamina, room.waitingStamina, kTeam, room.totals, intIn(l, "lcharaid"),
+                              intIn(l, "lcharalv"), intIn(l, "lcharastatus"),
+                              {intIn(l, "lcharavocal"), intIn(l, "lcharaperform"), intIn(l, "lcharavisual")}));
+    }
     return list;
 }
 
@@ -92,6 +131,7 @@ testsupport::ScriptedReply jsonReply(const json& reply) { return testsupport::Sc
 
 void addCoopHandlers(DevServer& server) {
     auto room = std::make_shared<Room>();
+    DevServer* dev = &server;
     server.loopback().onRequest("/api/v1/coop/status/", [room](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
         if (!body.is_object() || !quotedNumber(body, "eventid") || !quotedNumber(body, "cid") ||
@@ -104,12 +144,12 @@ void addCoopHandlers(DevServer& server) {
                               {"startdate", 0}, {"user", json::array()}});
         json reply = {{"status", "OK"},   {"cid", kRoom},          {"tid", kTeam},
                       {"started", 1},     {"finished", 0},         {"startdate", room->startdate}};
-        const json users = body["list"] == 1 ? members() : json::array();
+        const json users = body["list"] == 1 ? members(*room, intIn(body, "stamina")) : json::array();
         reply["user"] = users;
         addRankings(reply, users);
         return jsonReply(reply);
     });
-    server.loopback().onRequest("/api/v1/coop/entry/", [room](const testsupport::ReceivedRequest& request) {
+    server.loopback().onRequest("/api/v1/coop/entry/", [room, dev](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
         for (const char* key : {"eventid", "stamina", "lcharaid", "lcharalv", "lcharavocal", "lcharaperform",
                                 "lcharavisual", "lcharastatus"})
@@ -119,9 +159,12 @@ void addCoopHandlers(DevServer& server) {
         if (room->entered) return statusReply("NG_ALREADY_ENTRY");
         room->entered = true;
         room->startdate = static_cast<long long>(engine::Clock::now());
+        room->player = dev->playerOf(request);
+        room->leader = body;
         return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"match", 1}});
     });
-    // A gift to a teammate: always accepted while the player is in the room.
+    // A gift to a served member of the room (by "userinfoid"): its stamina goes into that member's
+    // stock; one to anybody else is not done ("give" 0).
     server.loopback().onRequest("/api/v1/coop/gives/", [room](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
         for (const char* key : {"eventid", "cid", "tid", "u", "s", "t", "c"})
@@ -131,8 +174,11 @@ void addCoopHandlers(DevServer& server) {
         if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
         std::lock_guard<std::mutex> lock(room->mutex);
         if (!room->entered || std::stoi(body["cid"].get<std::string>()) != kRoom) return statusReply("NG_NO_ROOM");
+        const int to = intIn(body, "u");
+        const bool given = to >= 1 && to <= kServedCount;
+        if (given) room->stock[to - 1] += intIn(body, "s");
         return jsonReply({{"status", "OK"}, {"cid", kRoom}, {"tid", kTeam}, {"started", 1}, {"finished", 0},
-                          {"give", 1}, {"type", type}, {"consume", std::stoi(body["c"].get<std::string>())}});
+                          {"give", given ? 1 : 0}, {"type", type}, {"consume", intIn(body, "c")}});
     });
     // Collecting: the stamina a teammate sent, once; nothing after that.
     server.loopback().onRequest("/api/v1/coop/gets/", [room](const testsupport::ReceivedRequest& request) {
