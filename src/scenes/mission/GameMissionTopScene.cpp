@@ -3,6 +3,7 @@
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/user/DataUser.h"
+#include "framework/EntryScope.h"
 #include "platform/Action.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
@@ -26,6 +27,7 @@ bool GameMissionTopScene::init() {
 }
 
 void GameMissionTopScene::onEnter() {
+    EntryScope entry;  // the leader card's and the panel's reads on one connection, pictures looked up once
     Base::onEnter();
     setUpUi();
 }

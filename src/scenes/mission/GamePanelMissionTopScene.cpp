@@ -2,6 +2,7 @@
 
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "framework/EntryScope.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/mission/NodeGamePanelMissionTop.h"
@@ -19,6 +20,7 @@ bool GamePanelMissionTopScene::init() {
 }
 
 void GamePanelMissionTopScene::onEnter() {
+    EntryScope entry;  // the header's and the panel's reads on one connection, pictures looked up once
     Base::onEnter();
     setUpUi();
 }

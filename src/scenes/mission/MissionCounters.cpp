@@ -68,7 +68,7 @@ void MissionCounters::foldDailySongs() {
 void MissionCounters::fold() {
     *this = MissionCounters();
     DataUser* user = DataUser::getInstance();
-    userdb::Batch connection;  // every read of the fold on one keyed connection
+    userdb::ReadBatch connection;  // every read of the fold on one keyed connection
     status = user->userInfo_get();
     subInfo = user->userMissionSubInfo_get();
     rank = user->userRank;
@@ -99,7 +99,6 @@ void MissionCounters::fold() {
     for (const Record& row : user->userPersonalStoryStatus_get()) {
         if (intOf(row, "STATUS") == 3) countIn(personalStoryCleared, intOf(row, "STORY_ID"), 1);
     }
-    connection.commit();
 }
 
 int MissionCounters::counter(int kind, int main, int sub) const {

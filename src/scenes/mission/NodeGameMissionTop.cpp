@@ -1,5 +1,7 @@
 #include "scenes/mission/NodeGameMissionTop.h"
 
+#include <optional>
+
 #include "app/JumpLink.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -62,9 +64,16 @@ void NodeGameMissionTop::onEnter() {
     getSize();
     if (mode != 0 || contentLayer) return;  // data only, or built already
     initValues();
-    dailyMissionCheck();
-    weeklyMissionCheck();
-    eventMissionCheck();
+    {
+        // The three checks' first-seen history rows in one batch, taken at the first of them.
+        std::optional<userdb::Batch> firstSeen;
+        firstSeenBatch = &firstSeen;
+        dailyMissionCheck();
+        weeklyMissionCheck();
+        eventMissionCheck();
+        firstSeenBatch = nullptr;
+        if (firstSeen) commitFirstSeen(*firstSeen);
+    }
     setUpUi();
 }
 

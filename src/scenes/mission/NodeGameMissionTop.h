@@ -6,7 +6,8 @@
 // Checking one kind (missionCheck): each master row in file order gets "STATUS" from the first
 // matching history row (0 when none), "CHECKED_STATUS" and "CURRENT_TASK_NUM" from its task code;
 // a mission seen for the first time gets its history row (STATUS = CHECKED_STATUS; the inserts of
-// one check in one batch) while its row keeps STATUS 0 for this pass. The daily all-clear row
+// one check in one batch, those of the entry's three checks in one) while its row keeps STATUS 0
+// for this pass. The entry's reads run on one connection (EntryScope in the screen's entry). The daily all-clear row
 // (main, sub and target 0) is kept, never listed. "ORDER" 1 ready, 2 not cleared, 3 received;
 // every row not received (hidden ones too) clears the all-received flag; a row whose "OPEN_ID"
 // mission is not received, or a received one with "CLEAR_INVISIBLE" 1, is not listed. A stable
@@ -29,10 +30,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/Record.h"
+#include "data/user/UserDb.h"
 #include "framework/BaseNode.h"
 #include "scenes/mission/MissionCounters.h"
 
@@ -118,6 +121,10 @@ private:
     void receiveFrom(int kind, engine::Ref* sender);
     void challengeFrom(int kind, engine::Ref* sender);
     void checkKind(int kind);
+    // Commits a check's first-seen history rows (through the owner's save-failure notice).
+    void commitFirstSeen(userdb::Batch& batch);
+    // While set (the entry's checks), the first-seen history rows go into this one batch.
+    std::optional<userdb::Batch>* firstSeenBatch = nullptr;
     void onPopupOk(engine::Ref* sender);
     int eventId() const;
 };

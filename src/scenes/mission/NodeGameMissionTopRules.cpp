@@ -1,6 +1,7 @@
 // The mission panel's rules: checking a kind, the first-seen history rows, the order and the
 // daily all-clear bonus.
 #include <algorithm>
+#include <optional>
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -69,8 +70,11 @@ RecordList NodeGameMissionTop::missionCheck(int kind) {
     RecordList result;
     bool allReceived = true;
     {
-        userdb::Batch inserts;  // the history rows of the missions seen for the first time
-        bool inserted = false;
+        // The history rows of the missions seen for the first time, in one batch taken at the
+        // first of them (the entry's, when it holds one): a check that inserts nothing takes no
+        // write transaction.
+        std::optional<userdb::Batch> own;
+        std::optional<userdb::Batch>& inserts = firstSeenBatch ? *firstSeenBatch : own;
         const std::string now = std::to_string(static_cast<long long>(engine::Clock::now()));
         for (Record& row : rows) {
             const int id = intOf(row, "ID");
@@ -89,8 +93,8 @@ RecordList NodeGameMissionTop::missionCheck(int kind) {
                 first["STATUS"] = std::to_string(intOf(checked, "CHECKED_STATUS"));
                 first["SYSTEM_FIRST_TIME"] = now;
                 first["SYSTEM_ACCESS_TIME"] = now;
+                if (!inserts) inserts.emplace();
                 user->userMissionHistory_insert(first);
-                inserted = true;
             }
             if (kind == 0 && isAllClearRow(row)) {
                 dailyAllClearRow = row;
@@ -108,11 +112,7 @@ RecordList NodeGameMissionTop::missionCheck(int kind) {
             result.push_back(row);
         }
         // A history row that was not stored is simply inserted again on the next check.
-        if (inserted && ownerBase) {
-            ownerBase->commitOrShowSaveFailed(inserts, "mission history");
-        } else {
-            inserts.commit();
-        }
+        if (own) commitFirstSeen(*own);
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const Record& a, const Record& b) { return intOf(a, "ORDER") < intOf(b, "ORDER"); });
@@ -131,6 +131,13 @@ RecordList NodeGameMissionTop::missionCheck(int kind) {
         }
     }
     return result;
+}
+
+void NodeGameMissionTop::commitFirstSeen(userdb::Batch& batch) {
+    if (ownerBase)
+        ownerBase->commitOrShowSaveFailed(batch, "mission history");
+    else
+        batch.commit();
 }
 
 void NodeGameMissionTop::dailyMissionCheck() { lists[0] = missionCheck(0); }

@@ -8,6 +8,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
@@ -57,6 +58,7 @@ bool NodeGamePanelMissionTop::init() {
 void NodeGamePanelMissionTop::onEnter() {
     BaseNode::onEnter();
     if (contentLayer) return;  // built on the first entry only
+    EntryScope entry;  // the panel's and its tiles' reads on one connection, pictures looked up once
     getSize();
     initValues();
     setUpUi();
@@ -72,7 +74,13 @@ void NodeGamePanelMissionTop::eventFromView(const std::string& event, Ref*) {
 
 void NodeGamePanelMissionTop::initValues() {
     DataMaster* master = DataMaster::getInstance();
-    panelRecord = master->getPanelMissionSummary();
+    {
+        // The first look at the panels and the open panel's tasks stores their history rows (STATUS 0):
+        // one batch for them all, one commit. A row that was not stored is stored at the next look.
+        userdb::Batch firstLook;
+        panelRecord = master->getPanelMissionSummary();
+        firstLook.commit();
+    }
     panelId = intOf(panelRecord, "PANEL_MISSION_ID");
     if (panelId == 0) {
         Manager::gotoScene(0);
@@ -177,6 +185,7 @@ bool NodeGamePanelMissionTop::grant(int eventId, const Record& reward, Record hi
 }
 
 void NodeGamePanelMissionTop::check() {
+    userdb::ReadBatch reads;  // the tasks' history and goals on one connection; a grant takes its own batch there
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     while (cursor < static_cast<int>(tasks.size())) {

@@ -227,3 +227,25 @@ TEST_F(PanelMissionTest, TheTaskDescriptionFollowsItsLink) {
     step(2);
     EXPECT_EQ(du()->currentSceneId, 240);
 }
+
+TEST_F(PanelMissionTest, TheEntryAndEachCheckRunOnOneConnection) {
+    completeComment();  // task 2 done
+    userdb::UserDb::resetCounters();
+    NodeGamePanelMissionTop* p = enter(false);
+    const userdb::UserDb::Counters entry = userdb::UserDb::counters();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(entry.opens, 1) << "the open panel, its goals, the header and the tiles' history";
+    EXPECT_EQ(entry.writeTransactions, 1) << "the first look's ten history rows in one batch";
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPanelMissionHistory"), 10);
+    EXPECT_EQ(p->tilesByTask.size(), 9u);
+    EXPECT_EQ(history(1, 2), 0);  // granted after the slide-in
+
+    userdb::UserDb::resetCounters();
+    stepSeconds(0.25);
+    const userdb::UserDb::Counters check = userdb::UserDb::counters();
+    EXPECT_EQ(check.opens, 1) << "the tasks' history and goals up to task 2, and its grant";
+    EXPECT_EQ(check.writeTransactions, 1);
+    EXPECT_EQ(history(1, 2), 3);
+    ASSERT_EQ(panelPresents().size(), 1u);
+    EXPECT_EQ(textOf(panelPresents()[0], "EVENT_ID"), "2");
+}

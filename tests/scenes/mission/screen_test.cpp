@@ -259,3 +259,32 @@ TEST_F(MissionTest, TheLeaderCardIsThePriorityTeamsFirstMember) {
     enter();
     EXPECT_EQ(scene()->leaderCard, nullptr);
 }
+
+TEST_F(MissionTest, TheEntryRunsOnOneConnection) {
+    addSong(0, 101, 2, 10);
+    addSong(1, 101, 2, 3);
+    writeMissions(0, {mission(1, 1, 0, 1), mission(2, 1, 0, 5)});
+    writeMissions(1, {mission(1, 1, 0, 1)});
+    writeMissions(2, {mission(1, 1, 0, 5)});
+    UserDb::resetCounters();
+    NodeGameMissionTop* p = enter(false);
+    const UserDb::Counters entry = UserDb::counters();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(entry.opens, 1) << "the leader card, the counters, the history and the checks' first-seen rows";
+    EXPECT_EQ(entry.writeTransactions, 1) << "the daily and weekly first-seen rows in one batch";
+    // The first-seen rows are stored and the pages show what the checks found.
+    EXPECT_EQ(history(0, 0, 1), 1);
+    EXPECT_EQ(history(0, 0, 2), 0);
+    EXPECT_EQ(history(1, 0, 1), 0);
+    EXPECT_EQ(historyRows(2), 0);  // the normal kind waits for the first tab press
+    ASSERT_EQ(p->lists[0].size(), 2u);
+    EXPECT_NE(named(cell(0, 0), "onReceive"), nullptr);
+
+    // A later visit whose missions are all seen takes no write transaction.
+    Manager::gotoScene(0);
+    step(1);
+    UserDb::resetCounters();
+    enter(false);
+    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(UserDb::counters().writeTransactions, 0);
+}
