@@ -454,6 +454,15 @@ protected:
     static void expectFriendsAndProfile(const Outcome& outcome);
     static void expectCoopGiftAndBoard(const Outcome& outcome);
 
+    // A tour stopped at a request went on as the plain one did: the alert shown, its retry taken, the
+    // same screens and panels reached, every request answered.
+    static void expectWentOn(const Outcome& stopped, const Outcome& plain) {
+        ASSERT_TRUE(stopped.passed) << stopped.output;
+        EXPECT_TRUE(stopped.alerted);
+        EXPECT_EQ(stopped.reached, plain.reached);
+        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+    }
+
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
     }
@@ -642,10 +651,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         SCOPED_TRACE("stopped at request " + std::to_string(stopAt) + ": " + plain.log[size_t(stopAt - 1)]);
         restart();
         const Outcome stopped = tour(stopAt);
-        ASSERT_TRUE(stopped.passed) << stopped.output;
-        EXPECT_TRUE(stopped.alerted);
-        EXPECT_EQ(stopped.reached, plain.reached);
-        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
         EXPECT_EQ(stopped.followPresents, 1);
         EXPECT_EQ(stopped.waitingFollow, 0);
@@ -669,10 +675,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         ASSERT_LE(stopAt, static_cast<int>(plain.log.size()));
         restart();
         const Outcome stopped = tour(stopAt);
-        ASSERT_TRUE(stopped.passed) << stopped.output;
-        EXPECT_TRUE(stopped.alerted);
-        EXPECT_EQ(stopped.reached, plain.reached);
-        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
         EXPECT_EQ(count(stopped.log, at), count(plain.log, at)) << "the log, sent again by the retry";
         EXPECT_EQ(stopped.integrity, "ok");
@@ -687,11 +690,8 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         ASSERT_NE(report, plain.log.rend());
         restart();
         const Outcome stopped = tour(static_cast<int>(plain.log.rend() - report));
-        ASSERT_TRUE(stopped.passed) << stopped.output;
-        EXPECT_TRUE(stopped.alerted);
+        ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.log[size_t(stopped.requestsBefore)], "POST /api/v1/userlog/deletedchra/");
-        EXPECT_EQ(stopped.reached, plain.reached);
-        EXPECT_EQ(stopped.unanswered, std::vector<std::string>{});
         expectLessonDone(stopped.lesson);
         EXPECT_EQ(stopped.integrity, "ok");
     }
