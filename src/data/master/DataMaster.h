@@ -35,6 +35,11 @@ namespace engine {
 class Sprite;
 }
 
+// One key per song and difficulty, for maps over the player's song records.
+inline long long songLevelKey(int musicId, int difficulty) {
+    return static_cast<long long>(static_cast<unsigned int>(musicId)) << 32 | static_cast<unsigned int>(difficulty);
+}
+
 class DataMaster : public engine::Ref {
 public:
     static DataMaster* getInstance();

@@ -20,10 +20,6 @@ constexpr int kCheckPlayMusicId = 9999;
 // Fields a free-live list row may gain after its copy from the title table.
 constexpr size_t kAddedFields = 4;
 
-long long songLevelKey(int id, int level) {
-    return static_cast<long long>(static_cast<unsigned int>(id)) << 32 | static_cast<unsigned int>(level);
-}
-
 // The OPEN_ column of a weekday (0 Sunday .. 6 Saturday).
 const char* openColumn(int weekday) {
     static const char* const kColumns[] = {"OPEN_SUN", "OPEN_MON", "OPEN_TUE", "OPEN_WED",

@@ -90,22 +90,22 @@ SongRecordBook::SongRecordBook() {
         Entry entry;
         entry.playCount = intOf(row, "PLAY_COUNT");
         entry.clearCount = intOf(row, "CELAR_COUNT");
-        entries_.emplace(keyOf(intOf(row, "MUSIC_ID"), intOf(row, "DIFFICULTY")), entry);
+        entries_.emplace(songLevelKey(intOf(row, "MUSIC_ID"), intOf(row, "DIFFICULTY")), entry);
     }
 }
 
 bool SongRecordBook::isOpen(int musicId, int difficulty) const {
     if (musicId == 0 && difficulty == 0) return false;
-    return entries_.count(keyOf(musicId, difficulty)) != 0;
+    return entries_.count(songLevelKey(musicId, difficulty)) != 0;
 }
 
 int SongRecordBook::clearCount(int musicId, int difficulty) const {
-    auto it = entries_.find(keyOf(musicId, difficulty));
+    auto it = entries_.find(songLevelKey(musicId, difficulty));
     return it == entries_.end() ? 0 : it->second.clearCount;
 }
 
 int SongRecordBook::playCount(int musicId, int difficulty) const {
-    auto it = entries_.find(keyOf(musicId, difficulty));
+    auto it = entries_.find(songLevelKey(musicId, difficulty));
     return it == entries_.end() ? 0 : it->second.playCount;
 }
 
@@ -118,7 +118,7 @@ void SongRecordBook::open(int musicId, int difficulty) {
         record[column] = "0";
     }
     DataUser::getInstance()->userMusic_insert(record);
-    entries_.emplace(keyOf(musicId, difficulty), Entry());
+    entries_.emplace(songLevelKey(musicId, difficulty), Entry());
 }
 
 bool opensNow(const Record& titleRow, int rank, int story, const SongRecordBook& book) {

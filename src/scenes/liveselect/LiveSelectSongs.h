@@ -63,11 +63,7 @@ private:
         int playCount = 0;
         int clearCount = 0;
     };
-    // One key per song and difficulty.
-    static long long keyOf(int musicId, int difficulty) {
-        return static_cast<long long>(static_cast<unsigned int>(musicId)) << 32 | static_cast<unsigned int>(difficulty);
-    }
-    std::unordered_map<long long, Entry> entries_;
+    std::unordered_map<long long, Entry> entries_;  // by songLevelKey
 };
 
 // Whether a title row that is not open yet opens for a player of that rank and story progress.

@@ -202,15 +202,14 @@ void NodeGameLiveMusicSelect::fallBackToAllSongs() {
 RecordList NodeGameLiveMusicSelect::buildSongList(int liveType, int liveEventType, int liveEventDetailId) {
     RecordList rows = songRowsOf(liveType, liveEventType, liveEventDetailId);
     // The player's play counts by song and difficulty (a later record of the same pair counts).
-    // Keyed by id * kMaxDifficulty + level - 1 (one key per pair within the limits).
-    std::unordered_map<int, int> plays;
+    std::unordered_map<long long, int> plays;
     const RecordList records = DataUser::getInstance()->userMusic_get();
     plays.reserve(records.size());
     for (const Record& record : records) {
         const int id = intOf(record, "MUSIC_ID");
         const int level = intOf(record, "DIFFICULTY");
         if (id < 0 || id >= kPlayCountSongLimit || level < 1 || level > kMaxDifficulty) continue;
-        plays[id * kMaxDifficulty + level - 1] = intOf(record, "PLAY_COUNT");
+        plays[songLevelKey(id, level)] = intOf(record, "PLAY_COUNT");
     }
     for (Record& row : rows) {
         row["IS_OPEND"] = true;
@@ -218,7 +217,7 @@ RecordList NodeGameLiveMusicSelect::buildSongList(int liveType, int liveEventTyp
         const int level = intOf(row, "LEVEL");
         int count = 0;
         if (id >= 0 && id < kPlayCountSongLimit && level >= 1 && level <= kMaxDifficulty) {
-            auto found = plays.find(id * kMaxDifficulty + level - 1);
+            auto found = plays.find(songLevelKey(id, level));
             if (found != plays.end()) count = found->second;
         }
         row["PLAY_COUNT"] = count;
