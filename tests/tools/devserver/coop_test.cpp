@@ -44,6 +44,9 @@ TEST_F(CoopHandlersTest, StatusAndEntryTakeTheClientsBodiesAndRefuseBrokenOnes) 
     EXPECT_EQ(post("/coop/status/", R"({"eventid":"1","cid":"x","stamina":"3","list":1,"mod":1})")["status"],
               devserver::kInvalidInput);
     EXPECT_EQ(post("/coop/entry/", R"({"eventid":"1","stamina":"3"})")["status"], devserver::kInvalidInput);
+    // Ten digits beyond an int: an event the server does not hold, not a failed reply.
+    EXPECT_EQ(post("/coop/status/", R"({"eventid":"9999999999","cid":"1","stamina":"3","list":1,"mod":1})")["status"],
+              "NG_NO_EVENT");
     ds->postCoopEventEntryParams = {{"EVENT_ID", 2}};
     EXPECT_EQ(post("/coop/entry/", ds->coopEventEntryBody())["status"], "NG_NO_EVENT");
 

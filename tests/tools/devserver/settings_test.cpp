@@ -18,7 +18,7 @@ TEST_F(SettingsServerTest, TheCheckPlayStartsWithoutAskingForTheSong) {
     EXPECT_TRUE(DataUser::getInstance()->isCheckPlay);
     EXPECT_EQ(DataUser::getInstance()->selectedMusicId, 9999);
     for (const std::string& line : server->logLines()) {
-        EXPECT_EQ(line.find("/res/music/"), std::string::npos) << line;
+        EXPECT_EQ(line.find("/resource/music/"), std::string::npos) << line;
         EXPECT_EQ(line.find("/resource/dl"), std::string::npos) << line;
     }
 }

@@ -445,9 +445,10 @@ protected:
                                                             "btn_use1003", "btn_use2"}));
         // The check play's song is on the device: no size or download request, and no live report.
         for (const std::string& line : outcome.log) {
-            EXPECT_EQ(line.find("/res/music/"), std::string::npos) << line;
+            EXPECT_EQ(line.find("/resource/music/"), std::string::npos) << line;
             EXPECT_EQ(line.find("/resource/dl"), std::string::npos) << line;
             EXPECT_EQ(line.find("/score/send/"), std::string::npos) << line;
+            EXPECT_EQ(line.find("/music/send/"), std::string::npos) << line;
         }
     }
 

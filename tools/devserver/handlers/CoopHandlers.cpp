@@ -63,15 +63,6 @@ struct Room {
     int stock[kServedCount] = {};
 };
 
-bool quotedNumber(const json& body, const char* key) {
-    if (!body.contains(key) || !body[key].is_string()) return false;
-    const std::string& text = body[key].get_ref<const std::string&>();
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 bool flag(const json& body, const char* key) {
     return body.contains(key) && body[key].is_number_integer() && (body[key] == 0 || body[key] == 1);
 }
@@ -134,10 +125,9 @@ void addCoopHandlers(DevServer& server) {
     DevServer* dev = &server;
     server.loopback().onRequest("/api/v1/coop/status/", [room](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
-        if (!body.is_object() || !quotedNumber(body, "eventid") || !quotedNumber(body, "cid") ||
-            !quotedNumber(body, "stamina") || !flag(body, "list") || !flag(body, "mod"))
+        if (!checks::quotedNumbers(body, {"eventid", "cid", "stamina"}) || !flag(body, "list") || !flag(body, "mod"))
             return statusReply(kInvalidInput);
-        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        if (intIn(body, "eventid") != kCoopEvent) return statusReply("NG_NO_EVENT");
         std::lock_guard<std::mutex> lock(room->mutex);
         if (!room->entered)
             return jsonReply({{"status", "INFO_NOT_ENTRY"}, {"cid", 0}, {"tid", 0}, {"started", 0}, {"finished", 0},
@@ -151,10 +141,10 @@ void addCoopHandlers(DevServer& server) {
     });
     server.loopback().onRequest("/api/v1/coop/entry/", [room, dev](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
-        for (const char* key : {"eventid", "stamina", "lcharaid", "lcharalv", "lcharavocal", "lcharaperform",
-                                "lcharavisual", "lcharastatus"})
-            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
-        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        if (!checks::quotedNumbers(body, {"eventid", "stamina", "lcharaid", "lcharalv", "lcharavocal", "lcharaperform",
+                                          "lcharavisual", "lcharastatus"}))
+            return statusReply(kInvalidInput);
+        if (intIn(body, "eventid") != kCoopEvent) return statusReply("NG_NO_EVENT");
         std::lock_guard<std::mutex> lock(room->mutex);
         if (room->entered) return statusReply("NG_ALREADY_ENTRY");
         room->entered = true;
@@ -167,13 +157,13 @@ void addCoopHandlers(DevServer& server) {
     // stock; one to anybody else is not done ("give" 0).
     server.loopback().onRequest("/api/v1/coop/gives/", [room](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
-        for (const char* key : {"eventid", "cid", "tid", "u", "s", "t", "c"})
-            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
-        const int type = std::stoi(body["t"].get<std::string>());
+        if (!checks::quotedNumbers(body, {"eventid", "cid", "tid", "u", "s", "t", "c"}))
+            return statusReply(kInvalidInput);
+        const int type = intIn(body, "t");
         if (type != 1 && type != 2) return statusReply(kInvalidInput);
-        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        if (intIn(body, "eventid") != kCoopEvent) return statusReply("NG_NO_EVENT");
         std::lock_guard<std::mutex> lock(room->mutex);
-        if (!room->entered || std::stoi(body["cid"].get<std::string>()) != kRoom) return statusReply("NG_NO_ROOM");
+        if (!room->entered || intIn(body, "cid") != kRoom) return statusReply("NG_NO_ROOM");
         const int to = intIn(body, "u");
         const bool given = to >= 1 && to <= kServedCount;
         if (given) room->stock[to - 1] += intIn(body, "s");
@@ -183,12 +173,11 @@ void addCoopHandlers(DevServer& server) {
     // Collecting: the stamina a teammate sent, once; nothing after that.
     server.loopback().onRequest("/api/v1/coop/gets/", [room](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
-        for (const char* key : {"eventid", "cid", "tid", "s", "m"})
-            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
-        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        if (!checks::quotedNumbers(body, {"eventid", "cid", "tid", "s", "m"})) return statusReply(kInvalidInput);
+        if (intIn(body, "eventid") != kCoopEvent) return statusReply("NG_NO_EVENT");
         std::lock_guard<std::mutex> lock(room->mutex);
-        if (!room->entered || std::stoi(body["cid"].get<std::string>()) != kRoom) return statusReply("NG_NO_ROOM");
-        const int before = std::stoi(body["s"].get<std::string>());
+        if (!room->entered || intIn(body, "cid") != kRoom) return statusReply("NG_NO_ROOM");
+        const int before = intIn(body, "s");
         const int got = room->waitingStamina;
         room->waitingStamina = 0;
         json givers = json::array();
@@ -200,10 +189,11 @@ void addCoopHandlers(DevServer& server) {
     // the room ("INFO_NOT_ENTRY" before the entry, and nothing kept).
     server.loopback().onRequest("/api/v1/coop/send/", [room](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
-        for (const char* key : {"eventid", "stamina", "category_score_1", "category_score_2", "category_score_3",
-                                "lcharaid", "lcharalv", "lcharavocal", "lcharaperform", "lcharavisual", "lcharastatus"})
-            if (!body.is_object() || !quotedNumber(body, key)) return statusReply(kInvalidInput);
-        if (std::stoi(body["eventid"].get<std::string>()) != kCoopEvent) return statusReply("NG_NO_EVENT");
+        if (!checks::quotedNumbers(body, {"eventid", "stamina", "category_score_1", "category_score_2",
+                                          "category_score_3", "lcharaid", "lcharalv", "lcharavocal", "lcharaperform",
+                                          "lcharavisual", "lcharastatus"}))
+            return statusReply(kInvalidInput);
+        if (intIn(body, "eventid") != kCoopEvent) return statusReply("NG_NO_EVENT");
         std::lock_guard<std::mutex> lock(room->mutex);
         json reply = {{"status", room->entered ? "OK" : "INFO_NOT_ENTRY"},
                       {"cid", room->entered ? kRoom : 0},
