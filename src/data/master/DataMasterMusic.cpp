@@ -78,7 +78,8 @@ std::string format(const char* fmt, int a, int b = 0, int c = 0) {
 Record DataMaster::getMusic(int id) { return rowByInt("master_music.json", "ID", id); }
 
 RecordList DataMaster::getAllMusicTitle() {
-    return serverTitleList() ? getJson_v2("master_title.json") : getLocalJson(kTutorialTitles);
+    RecordList packaged;
+    return getAllMusicTitle(packaged);
 }
 
 const RecordList& DataMaster::getAllMusicTitle(RecordList& packaged) {

@@ -148,7 +148,7 @@ int openPlayableSongs(int rank, int story) {
         book.open(id, level);
         ++opened;
     }
-    return opened;
+    return batch.commit() ? opened : 0;
 }
 
 }  // namespace liveselect

@@ -70,7 +70,7 @@ private:
 bool opensNow(const Record& titleRow, int rank, int story, const SongRecordBook& book);
 
 // Opens, without a message, every song-difficulty of the full title list that has become
-// playable, in one player-database batch. Answers how many opened.
+// playable, in one player-database batch. Answers how many opened (0 when they could not be stored).
 int openPlayableSongs(int rank, int story);
 
 }  // namespace liveselect

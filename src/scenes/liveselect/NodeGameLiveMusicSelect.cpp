@@ -215,12 +215,9 @@ RecordList NodeGameLiveMusicSelect::buildSongList(int liveType, int liveEventTyp
         row["IS_OPEND"] = true;
         const int id = intOf(row, "ID");
         const int level = intOf(row, "LEVEL");
-        int count = 0;
-        if (id >= 0 && id < kPlayCountSongLimit && level >= 1 && level <= kMaxDifficulty) {
-            auto found = plays.find(songLevelKey(id, level));
-            if (found != plays.end()) count = found->second;
-        }
-        row["PLAY_COUNT"] = count;
+        // Only pairs within the counted limits are in the map.
+        auto found = plays.find(songLevelKey(id, level));
+        row["PLAY_COUNT"] = found == plays.end() ? 0 : found->second;
     }
     return rows;
 }
