@@ -1,6 +1,7 @@
 #include "widgets/WidgetPictures.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
@@ -74,5 +75,7 @@ const char* cardAttributeIcon(int type) {
         default: return "image/live/icon_cute.png";
     }
 }
+
+std::string nameAfterPicture(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 }  // namespace widgetpictures

@@ -31,6 +31,9 @@ void setButtonPicture(engine::MenuItemSprite* button, const std::string& path);
 std::string rarityIcon(int rare, int status);
 // The attribute icon of a card: cool (2), fine (3), otherwise cute.
 const char* cardAttributeIcon(int type);
+// The name a picture button takes after its picture: the file's name without folder and
+// extension ("image/home/btn_live.png" gives "btn_live"), so scripts can tap it by name.
+std::string nameAfterPicture(const std::string& path);
 // Removes the owner's child under the tag, if there is one.
 void removeChildWithTag(engine::Node* owner, int tag);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -53,7 +52,7 @@ Menu* buttonMenu(MenuItemImage* item, const Vec2& position) {
 // Named after the picture's file name without its extension ("frame_step1"): scripts tap it by name.
 MenuItemImage* pictureItem(const std::string& picture, const ccMenuCallback& onTap) {
     MenuItemImage* item = MenuItemImage::create(picture, picture, onTap);
-    item->setName(std::filesystem::path(picture).stem().string());
+    item->setName(widgetpictures::nameAfterPicture(picture));
     return item;
 }
 

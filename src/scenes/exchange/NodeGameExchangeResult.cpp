@@ -1,6 +1,5 @@
 #include "scenes/exchange/NodeGameExchangeResult.h"
 
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -174,7 +173,7 @@ void NodeGameExchangeResult::setUpUi() {
               "image/exchange/btn_team_set.png", w - 500, &NodeGameExchangeResult::onGotoLessonTeam},
           {"image/system/btn_ok.png", w - 240, &NodeGameExchangeResult::onClose}}) {
         auto* item = MenuItemImage::create(picture, picture, [this, handler = handler](Ref* s) { (this->*handler)(s); });
-        item->setName(std::filesystem::path(picture).stem().string());  // "btn_ok": scripts tap it by name
+        item->setName(widgetpictures::nameAfterPicture(picture));  // "btn_ok": scripts tap it by name
         Menu* menu = Menu::create(item, nullptr);
         item->setPosition(Vec2::ZERO);
         menu->setPosition(x, 38);

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/Manager.h"
 #include "framework/Base.h"
@@ -52,7 +51,7 @@ engine::MenuItemImage* addButton(engine::Node* parent, const std::string& pictur
                                  int z, int tag, std::function<void(engine::Ref*)> onTap) {
     auto* item = engine::MenuItemImage::create(pictureFile, pictureFile, std::move(onTap));
     item->setTag(tag);
-    item->setName(std::filesystem::path(pictureFile).stem().string());  // "btn_gacha2_1": scripts tap it by name
+    item->setName(widgetpictures::nameAfterPicture(pictureFile));  // "btn_gacha2_1": scripts tap it by name
     engine::Menu* menu = engine::Menu::create(item, nullptr);
     menu->setPosition(position);
     parent->addChild(menu, z);

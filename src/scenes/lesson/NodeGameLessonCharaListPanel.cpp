@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -76,7 +75,7 @@ Menu* NodeGameLessonCharaList::pictureButton(const std::string& picture, const V
                                              const std::function<void(Ref*)>& onTap, int itemTag, const char* name) {
     auto* item = MenuItemImage::create(picture, picture, onTap);
     // Scripts tap it by name: the one given, else its picture's file name without extension.
-    item->setName(name ? std::string(name) : std::filesystem::path(picture).stem().string());
+    item->setName(name ? std::string(name) : widgetpictures::nameAfterPicture(picture));
     if (itemTag != -1) item->setTag(itemTag);
     Menu* menu = Menu::create(item, nullptr);
     item->setPosition(Vec2::ZERO);

@@ -1,6 +1,5 @@
 #include "scenes/liveresult/ResultParts.h"
 
-#include <filesystem>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -101,7 +100,7 @@ Menu* buttonMenu(const std::string& picture, std::function<void(Ref*)> onTap, in
     MenuItem* item = MenuItemImage::create(picture, picture, onTap);
     if (!item) item = MenuItem::create(onTap);
     item->setTag(itemTag);
-    item->setName(std::filesystem::path(picture).stem().string());
+    item->setName(widgetpictures::nameAfterPicture(picture));
     return Menu::create(item, nullptr);
 }
 

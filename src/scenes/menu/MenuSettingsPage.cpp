@@ -1,6 +1,5 @@
 #include "scenes/menu/MenuSettingsPage.h"
 
-#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -11,6 +10,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "widgets/NodeCommonSlider.h"
+#include "widgets/WidgetPictures.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ void MenuSettingsPage::onEnter() { BaseNode::onEnter(); }
 MenuItemImage* MenuSettingsPage::pictureButton(const std::string& picture, std::function<void(Ref*)> onTap, int tag) {
     MenuItemImage* item = MenuItemImage::create(picture, picture, std::move(onTap));
     item->setTag(tag);
-    item->setName(std::filesystem::path(picture).stem().string());  // "btn_check": scripts tap it by name
+    item->setName(widgetpictures::nameAfterPicture(picture));  // "btn_check": scripts tap it by name
     return item;
 }
 

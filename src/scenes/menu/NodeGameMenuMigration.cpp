@@ -1,7 +1,6 @@
 #include "scenes/menu/NodeGameMenuMigration.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -15,6 +14,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "widgets/WidgetPictures.h"
 
 using namespace engine;
 
@@ -86,7 +86,7 @@ Sprite* NodeGameMenuMigrationPage::addPicture(const std::string& picture, const 
 void NodeGameMenuMigrationPage::addButton(const std::string& picture, const Vec2& position,
                                           std::function<void(Ref*)> onTap) {
     auto* item = MenuItemImage::create(picture, picture, std::move(onTap));
-    item->setName(std::filesystem::path(picture).stem().string());  // "btn_hakkou": scripts tap it by name
+    item->setName(widgetpictures::nameAfterPicture(picture));  // "btn_hakkou": scripts tap it by name
     Menu* menu = Menu::createWithItem(item);
     menu->setPosition(position);
     contentLayer->addChild(menu, 3);

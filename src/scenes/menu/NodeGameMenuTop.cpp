@@ -1,6 +1,5 @@
 #include "scenes/menu/NodeGameMenuTop.h"
 
-#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/AppPlatform.h"
@@ -70,7 +69,7 @@ void NodeGameMenuTop::setUpUi() {
 engine::MenuItemImage* NodeGameMenuTop::addFrameButton(const std::string& path, const Vec2& position, int zOrder,
                                                        void (NodeGameMenuTop::*handler)(engine::Ref*)) {
     auto* item = engine::MenuItemImage::create(path, path, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
-    item->setName(std::filesystem::path(path).stem().string());  // "btn_menu2": scripts tap it by name
+    item->setName(widgetpictures::nameAfterPicture(path));  // "btn_menu2": scripts tap it by name
     auto* menu = engine::Menu::create(item, nullptr);
     menu->setPosition(position);
     frame->addChild(menu, zOrder);

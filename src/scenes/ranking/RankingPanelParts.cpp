@@ -1,7 +1,6 @@
 #include "scenes/ranking/RankingPanelParts.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -16,6 +15,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
+#include "widgets/WidgetPictures.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ namespace rankingparts {
 
 MenuItemImage* pictureButton(const std::string& picture, const std::function<void(Ref*)>& callback) {
     auto* item = MenuItemImage::create(picture, picture, callback);
-    item->setName(std::filesystem::path(picture).stem().string());
+    item->setName(widgetpictures::nameAfterPicture(picture));
     return item;
 }
 

@@ -2,7 +2,6 @@
 // badges, the coop button's caption, the rotating banners and the leader card.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/JumpLink.h"
@@ -52,7 +51,7 @@ engine::MenuItem* Top::addButton(const std::string& picture, bool downloaded, co
                                  void (Top::*handler)(engine::Ref*), bool fromLeft, int zOrder) {
     const std::string path = downloaded ? Manager::getPathServerImage(picture) : picture;
     auto* item = engine::MenuItemImage::create(path, path, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
-    item->setName(std::filesystem::path(picture).stem().string());  // "btn_live": scripts tap it by name
+    item->setName(widgetpictures::nameAfterPicture(picture));  // "btn_live": scripts tap it by name
     auto* menu = engine::Menu::create(item, nullptr);
     menu->setPosition(position);
     addChild(menu, zOrder, tag);
