@@ -76,10 +76,12 @@ void NodeGamePanelMissionTop::initValues() {
     DataMaster* master = DataMaster::getInstance();
     {
         // The first look at the panels and the open panel's tasks stores their history rows (STATUS 0):
-        // one batch for them all, one commit. A row that was not stored is stored at the next look.
+        // one batch for them all, one commit. Rows that were not stored are stored at the next look;
+        // the save-failure notice says so.
         userdb::Batch firstLook;
         panelRecord = master->getPanelMissionSummary();
-        firstLook.commit();
+        if (ownerBase) ownerBase->commitOrShowSaveFailed(firstLook, "panel mission history");
+        else firstLook.commit();
     }
     panelId = intOf(panelRecord, "PANEL_MISSION_ID");
     if (panelId == 0) {

@@ -16,6 +16,7 @@
 #include "platform/Menu.h"
 #include "scenes/mission/GamePanelMissionTopScene.h"
 #include "scenes/mission/NodeGamePanelMissionTop.h"
+#include "support/FaultSweep.h"
 
 using missiontest::PanelMissionTest;
 using records::intOf;
@@ -226,6 +227,18 @@ TEST_F(PanelMissionTest, TheTaskDescriptionFollowsItsLink) {
     EXPECT_EQ(du()->sceneJumpParam, 3);
     step(2);
     EXPECT_EQ(du()->currentSceneId, 240);
+}
+
+TEST_F(PanelMissionTest, AFirstLookThatCannotBeStoredShowsTheSaveFailure) {
+    NodeGamePanelMissionTop* p = nullptr;
+    testsupport::withSaveFault(testsupport::SaveFault::LockedFile, [&] { p = enter(false); });
+    ASSERT_NE(p, nullptr);
+    Base* main = SceneRegistry::runningMainLayer();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isPopupOpen);
+    EXPECT_EQ(textOf(main->popupDescription, "title"), "保存エラー");
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPanelMissionHistory"), 0);
+    EXPECT_EQ(p->tilesByTask.size(), 9u) << "the panel still shows";
 }
 
 TEST_F(PanelMissionTest, TheEntryAndEachCheckRunOnOneConnection) {
