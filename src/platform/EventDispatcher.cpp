@@ -130,7 +130,7 @@ void EventDispatcher::removeListenerNow(EventListener* listener) {
         if (listener->slot_ < list.slots.size() && list.slots[listener->slot_] == listener) {
             list.slots[listener->slot_] = nullptr;  // dispatches skip it; a dispatch's snapshot keeps its place
             ++list.removed;
-            if (dispatching_ == 0 && list.removed * 2 >= list.slots.size() && compact(list)) listeners_.erase(it);
+            if (dispatching_ == 0 && compactIfHalfEmpty(list)) listeners_.erase(it);
         }
     }
     // Dispatches in progress hold their own reference.
@@ -150,11 +150,15 @@ bool EventDispatcher::compact(ListenerList& list) {
     return kept == 0;
 }
 
+bool EventDispatcher::compactIfHalfEmpty(ListenerList& list) {
+    return list.removed * 2 >= list.slots.size() && compact(list);
+}
+
 void EventDispatcher::compactIfIdle() {
     if (dispatching_ > 0) return;
     for (auto it = listeners_.begin(); it != listeners_.end();) {
         ListenerList& list = it->second;
-        if (list.removed > 0 && list.removed * 2 >= list.slots.size() && compact(list)) it = listeners_.erase(it);
+        if (list.removed > 0 && compactIfHalfEmpty(list)) it = listeners_.erase(it);
         else ++it;
     }
     releaseRemoved();

@@ -256,6 +256,8 @@ private:
     void compactIfIdle();
     // Drops the nulls of that list now, renumbering the slots; answers whether it is empty.
     static bool compact(ListenerList& list);
+    // Compacts the list once half its places are blank; answers whether it is then empty.
+    static bool compactIfHalfEmpty(ListenerList& list);
     // Lets go of the removed listeners (outside a dispatch).
     void releaseRemoved();
     std::vector<EventListener*> orderedListeners(const std::string& listenerID);
