@@ -93,6 +93,7 @@ void scalingOfRemovedNodes(benchmark::State& state, const char* name, const std:
     }
     reportScaling(state, name, fewRounds, manyRounds, kFew, kMany);
     state.counters["actions_left"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    if (state.counters["actions_left"] != 0) state.SkipWithError("removed nodes left running actions");
     director->reset();
 }
 
@@ -119,8 +120,9 @@ public:
     std::atomic<int> added{0};
 };
 
-// Times 200 pushes into a node of `children` children under a child listener.
-void pushesInto(RealtimeDatabase* db, const std::string& path, int children, ratio::Rounds& rounds) {
+// Times 200 pushes into a node of `children` children under a child listener; answers whether the
+// listener heard every child (the existing ones when it was added, then each push).
+bool pushesInto(RealtimeDatabase* db, const std::string& path, int children, ratio::Rounds& rounds) {
     const DbValue message = {{"h", "name u1"}, {"m", "a message of the board"}, {"s", 1711940400}, {"t", 999}};
     for (int i = 0; i < children; ++i) db->remotePush(path, message);
     db->waitIdle();
@@ -135,6 +137,7 @@ void pushesInto(RealtimeDatabase* db, const std::string& path, int children, rat
     node.removeChildListener(&listener);
     node.removeValue();
     db->waitIdle();
+    return listener.added == children + kPushes;
 }
 
 void BM_PushesUnderAChildListener(benchmark::State& state) {
@@ -142,8 +145,10 @@ void BM_PushesUnderAChildListener(benchmark::State& state) {
     // The database thread does the work: wall time.
     ratio::Rounds fewRounds(CLOCK_MONOTONIC), manyRounds(CLOCK_MONOTONIC);
     for (auto _ : state) {
-        pushesInto(db, "board/few", kFew, fewRounds);
-        pushesInto(db, "board/many", kMany, manyRounds);
+        if (!pushesInto(db, "board/few", kFew, fewRounds) || !pushesInto(db, "board/many", kMany, manyRounds)) {
+            state.SkipWithError("the child listener missed pushes");
+            break;
+        }
     }
     // Both rounds make the same number of pushes: the items are the pushes.
     reportScaling(state, "push_10k_over_1k", fewRounds, manyRounds, kPushes, kPushes);
