@@ -209,12 +209,7 @@ bool keptFits() {
 // was deleted or replaced meanwhile, nothing beside the path is touched by the close (its own
 // -wal and -shm there are removed instead: they must not meet the new file), and its last
 // checkpoint goes into the old file only.
-void closeKept() {
-    if (!gKept.db) return;
-    if (tRead.db == gKept.db) {
-        endReading();
-        tRead.db.reset();
-    }
+void closeKeptFile() {
     sqlite3* db = gKept.db.get();
     if (fileAt(gKept.path) == gKept.file) {
         if (sqlite3_get_autocommit(db)) {
@@ -231,8 +226,19 @@ void closeKept() {
     gKept = Kept{};  // closed here, or by the last Connection still holding it
 }
 
+// The same, the ReadBatch's read transaction on it ended first.
+void closeKept() {
+    if (!gKept.db) return;
+    if (tRead.db == gKept.db) {
+        endReading();
+        tRead.db.reset();
+    }
+    closeKeptFile();
+}
+
+// At the process's end (the thread's own state is gone by then: only the connection is closed).
 void closeKeptAtExit() {
-    if (gKept.db && gKeptThread.load() == std::this_thread::get_id() && gKept.pid == ::getpid()) closeKept();
+    if (gKept.db && gKeptThread.load() == std::this_thread::get_id() && gKept.pid == ::getpid()) closeKeptFile();
 }
 
 // The kept connection for a statement of its thread: the open one, or (outside a transaction) a
@@ -597,15 +603,16 @@ UserDb::Connection::~Connection() = default;
 namespace {
 
 // One statement of a Connection: on the kept connection outside a transaction, a fault of the
-// connection closes it and the statement runs once more on a new one; a write first ends the
-// ReadBatch's read transaction.
+// connection closes it and the statement runs once more on a new one (a write only when it
+// changed no row); a write first ends the ReadBatch's read transaction.
 template <typename Result, typename Run>
 Result runOn(std::shared_ptr<sqlite3>& db, bool writes, Run run) {
     if (!db) return Result{};
     if (writes && db == tRead.db) endReading();
     tFault = SQLITE_OK;
+    const int changes = sqlite3_total_changes(db.get());
     Result out = run(db.get());
-    if (reopenAfterFault(db)) {
+    if ((!writes || sqlite3_total_changes(db.get()) == changes) && reopenAfterFault(db)) {
         if (writes && db == tRead.db) endReading();
         tFault = SQLITE_OK;
         out = run(db.get());
