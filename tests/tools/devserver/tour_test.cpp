@@ -489,6 +489,17 @@ protected:
         return std::count(log.begin(), log.end(), line);
     }
 
+    // The follow reward went into the box once and was received from it, the panel missions'
+    // ready task granted once; each exchange-event trade (one a tour) filed its reward in the box,
+    // and the run's server holds its points less one trade.
+    static void expectOnceGrantsAndTrades(const Outcome& outcome, int trades) {
+        EXPECT_EQ(outcome.followPresents, 1);
+        EXPECT_EQ(outcome.waitingFollow, 0);
+        EXPECT_EQ(outcome.panelPresents, 1);
+        EXPECT_EQ(outcome.exchangePresents, trades);
+        EXPECT_EQ(outcome.exchangePoints, 19900);
+    }
+
     // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eleventh owned
     // card) and the card exchange's one trade (that card given up for card 1011): the seven first
     // cards, the three in no team less the lesson's two partners, the traded one.
@@ -658,15 +669,11 @@ void TourTest::expectKeptTourCountsNothingTwice(const Outcome& kept, const Outco
     expectEventsAndItems(kept);
     EXPECT_EQ(kept.freeDiamondsBefore, first.freeDiamonds);
     EXPECT_EQ(kept.freeDiamonds, first.freeDiamonds + 50 - 50);
-    EXPECT_EQ(kept.followPresents, 1);
-    EXPECT_EQ(kept.waitingFollow, 0);
+    expectOnceGrantsAndTrades(kept, 2);
     EXPECT_EQ(first.supportPresents, 2);
     EXPECT_EQ(first.supportReceived, 0);
     EXPECT_EQ(kept.supportPresents, 2);
     EXPECT_EQ(kept.supportReceived, 1);
-    EXPECT_EQ(kept.panelPresents, 1);
-    EXPECT_EQ(kept.exchangePresents, 2);
-    EXPECT_EQ(kept.exchangePoints, 19900);
     // The normal missions: those received stay received, the one left ready ("アイドルを10人", 1000
     // coins) is received now.
     EXPECT_EQ(first.normalMissions.at(5), 3);
@@ -701,16 +708,10 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.reached, kReached) << plain.output;
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
-    // The follow reward went into the box and was received from it: its diamonds counted once
-    // (and the gacha's draw charged once).
+    // The follow reward's diamonds counted once (and the gacha's draw charged once); the follow
+    // reward and the panel missions' task granted once, one exchange.
     EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 250);
-    EXPECT_EQ(plain.followPresents, 1);
-    EXPECT_EQ(plain.waitingFollow, 0);
-    // The panel missions' ready task granted once.
-    EXPECT_EQ(plain.panelPresents, 1);
-    // One exchange: its reward in the box, its points taken on the server.
-    EXPECT_EQ(plain.exchangePresents, 1);
-    EXPECT_EQ(plain.exchangePoints, 19900);
+    expectOnceGrantsAndTrades(plain, 1);
     // The coop entry, the song leaderboards.
     EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
@@ -752,11 +753,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         const Outcome stopped = tour(stopAt);
         ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
-        EXPECT_EQ(stopped.followPresents, 1);
-        EXPECT_EQ(stopped.waitingFollow, 0);
-        EXPECT_EQ(stopped.panelPresents, 1);
-        EXPECT_EQ(stopped.exchangePresents, 1);
-        EXPECT_EQ(stopped.exchangePoints, 19900);
+        expectOnceGrantsAndTrades(stopped, 1);
         expectFriendsAndProfile(stopped);
         expectCoopGiftAndBoard(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
