@@ -196,7 +196,8 @@ size_t checkAll(NodeGameMissionTop* panel) {
 
 // Fails the benchmark unless the checks listed rows and stored nothing.
 void expectLaterVisit(benchmark::State& state, size_t listed, const userdb::UserDb::Counters& n) {
-    if (workdone::expect(state, double(listed), "rows listed")) workdone::expectNone(state, double(n.writeTransactions), "history rows stored");
+    workdone::expect(state, double(listed), "rows listed");
+    workdone::expectNone(state, double(n.writeTransactions), "history rows stored");
 }
 
 void BM_MissionCounting(benchmark::State& state) {

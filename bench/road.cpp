@@ -137,8 +137,8 @@ void runRoad(benchmark::State& state, RoadFigures& figures) {
         benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options), figures.costs);
     if (!wall) return;
     figures.wallSeconds = *wall;
-    if (workdone::expect(state, double(figures.live.count), "live frames"))
-        workdone::expect(state, double(figures.idleHome.count), "idle home frames");
+    workdone::expect(state, double(figures.live.count), "live frames");
+    workdone::expect(state, double(figures.idleHome.count), "idle home frames");
 }
 
 double over(double subject, double baseline) { return baseline > 0.0 ? subject / baseline : 0.0; }
