@@ -12,8 +12,10 @@
 // changed or the file was deleted or replaced (by rename: a file rewritten in place must be done
 // as a step on the file itself), it is closed and a new one opened. A statement that meets a fault
 // of the connection itself outside a transaction (an I/O error, a file moved under it, "not a
-// database") closes it, opens it again and runs once more before its result is given. A file that
-// cannot be opened is tried again at each statement.
+// database") closes it, opens it again and runs once more before its result is given (a write
+// only when it changed no row); inside a transaction the fault is answered as any failure, and
+// the connection is opened anew at the next statement after it. A file that cannot be opened is
+// tried again at each statement.
 //
 // Statements on other threads never touch it: each operation there opens the file, keys it, runs
 // one statement and closes it again, and a batch or ReadBatch there holds a connection of its own
