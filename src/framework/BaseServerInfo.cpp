@@ -4,11 +4,12 @@
 // environment and the player-data switches, checks the device clock and time zone, and then stops
 // the player with a notice (clock, time zone, maintenance, update), starts the resource-pack
 // sequence, or tells the scene "endCheckServerInfo". A profile folder that cannot keep the
-// player's data stops the check first, with the save-failure notice. The sequence is a loop with the client:
-// getServerResources asks for one pack; after unpacking it the client adds 1 to downloadStep and
-// calls getServerResources again; the loop ends in checkServerInfo. The packs are expected to raise
-// the local resource version ("version.json"); a pack that this sequence has fetched already is
-// never fetched again: the sequence ends in the network-error alert instead of looping for ever.
+// player's data stops the check first, with the save-failure notice. The sequence is a loop with
+// the client: getServerResources asks for one pack; after unpacking it the client adds 1 to
+// downloadStep and calls getServerResources again; the loop ends in checkServerInfo. The packs are
+// expected to raise the local resource version ("version.json"); a pack that this sequence has
+// fetched already is never fetched again: the sequence ends in the network-error alert instead of
+// looping for ever.
 #include <cstdio>
 #include <cstdlib>
 

@@ -40,8 +40,8 @@ public:
         Usable,
         // The file, or the folder it belongs in, is there but cannot be opened for reading and
         // writing (a read-only file system, a directory in the file's place, a path through a
-        // regular file): every get answers its default without knowing what is stored, and every
-        // set is lost. unusableCause() says why.
+        // regular file, a file that is no database): every get answers its default without
+        // knowing what is stored, and every set is lost. unusableCause() says why.
         Unusable,
     };
     // The store's state at the current writable directory, opening it when it is not open (so a
