@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "WorkDone.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 
@@ -40,6 +41,9 @@ Written writtenSoFar() {
     return w;
 }
 
+// The text set at string key i in a round.
+std::string textOf(int i, int round) { return "value " + std::to_string(i + round); }
+
 // The 1,000 sets of one round: int, float, bool and string over 1,000 keys, the values made from
 // `round` (the same round sets the same values again).
 void setRound(engine::UserDefault* ud, int round) {
@@ -49,34 +53,38 @@ void setRound(engine::UserDefault* ud, int round) {
             case 0: ud->setIntegerForKey(key, i + round); break;
             case 1: ud->setFloatForKey(key, i * 0.5f + round); break;
             case 2: ud->setBoolForKey(key, round % 2 == 0); break;
-            default: ud->setStringForKey(key, "value " + std::to_string(i + round));
+            default: ud->setStringForKey(key, textOf(i, round));
         }
     }
 }
 
-// Runs the rounds and prints the bytes and write calls per set; false (the benchmark failed) when
-// /proc/self/io could not be read.
-bool timeSets(benchmark::State& state, engine::UserDefault* ud, bool changed) {
+// Runs the rounds (each with other values when changed), checks that the last round's strings
+// read back and prints the bytes and write calls per set. Answers the bytes written in all, or -1
+// when the run failed.
+long long timeSets(benchmark::State& state, engine::UserDefault* ud, bool changed) {
     const Written before = writtenSoFar();
     int round = 0;
     for (auto _ : state) setRound(ud, changed ? ++round : 0);
     const Written after = writtenSoFar();
+    int kept = 0;
+    for (int i = 3; i < 1000; i += 4) kept += ud->getStringForKey("key_" + std::to_string(i)) == textOf(i, round);
+    if (!workdone::expect(state, kept, "string sets read back", 250)) return -1;
     if (before.bytes < 0 || after.bytes < 0) {
-        state.SkipWithError("/proc/self/io cannot be read: the disk writes cannot be counted");
-        return false;
+        workdone::fail(state, "/proc/self/io cannot be read: the disk writes cannot be counted");
+        return -1;
     }
     const double sets = static_cast<double>(state.iterations()) * 1000.0;
     state.counters["bytes_written_per_set"] = static_cast<double>(after.bytes - before.bytes) / sets;
     state.counters["write_calls_per_set"] = static_cast<double>(after.calls - before.calls) / sets;
     state.SetItemsProcessed(state.iterations() * 1000);
-    return true;
+    return after.bytes - before.bytes;
 }
 
 void BM_Settings1000Sets(benchmark::State& state) {
     std::string home = makeHome();
     auto* ud = engine::UserDefault::getInstance();
     setRound(ud, 0);  // every key present: each set below replaces a stored value with another
-    if (timeSets(state, ud, true))
+    if (timeSets(state, ud, true) >= 0)
         state.SetLabel("1,000 sets of changed int/float/bool/string values over 1,000 stored keys");
     engine::UserDefault::closeForRestart();
     std::filesystem::remove_all(home);
@@ -87,13 +95,10 @@ void BM_Settings1000UnchangedSets(benchmark::State& state) {
     std::string home = makeHome();
     auto* ud = engine::UserDefault::getInstance();
     setRound(ud, 0);
-    if (timeSets(state, ud, false)) {
-        // A set of the value already stored hands nothing to the disk.
-        if (state.counters["bytes_written_per_set"] != 0.0)
-            state.SkipWithError("a set of the value already stored wrote to the disk");
-        else
-            state.SetLabel("1,000 sets of the values already stored over 1,000 keys");
-    }
+    const long long written = timeSets(state, ud, false);
+    // A set of the value already stored hands nothing to the disk.
+    if (written >= 0 && workdone::expectNone(state, double(written), "bytes written by sets of the values stored"))
+        state.SetLabel("1,000 sets of the values already stored over 1,000 keys");
     engine::UserDefault::closeForRestart();
     std::filesystem::remove_all(home);
 }
@@ -108,6 +113,7 @@ void BM_Settings10000Gets(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) sum += ud->getIntegerForKey("key_" + std::to_string(i % 250));
     }
     benchmark::DoNotOptimize(sum);
+    workdone::expect(state, double(sum), "values got");
     state.SetItemsProcessed(state.iterations() * 10000);
     state.SetLabel("10,000 gets over 250 keys (200 present) in a 200-row store");
     engine::UserDefault::closeForRestart();
