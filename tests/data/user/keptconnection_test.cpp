@@ -69,7 +69,9 @@ struct FailingDisk {
         methods.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
             return refuse() ? SQLITE_IOERR_WRITE : of(f)->real->pMethods->xWrite(of(f)->real, p, n, at);
         };
-        methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return of(f)->real->pMethods->xTruncate(of(f)->real, n); };
+        methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+            return of(f)->real->pMethods->xTruncate(of(f)->real, n);
+        };
         methods.xSync = [](sqlite3_file* f, int flags) { return of(f)->real->pMethods->xSync(of(f)->real, flags); };
         methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
             return of(f)->real->pMethods->xFileSize(of(f)->real, n);
