@@ -1,5 +1,6 @@
 // userCheerPoint: the star points this player gave each idol per cheer ranking event, and the
 // player's final rank among the idol's cheerers.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,18 +30,29 @@ RecordList DataUser::userCheerPoint_get(int eventId) {
                             {eventId, "0"});
 }
 
+RecordList DataUser::userCheerPoint_getEvents(const std::vector<int>& eventIds) {
+    RecordList rows;
+    userrows::forIdRuns(eventIds, 1, [&](const std::string& list, const std::vector<int>& runIds) {
+        Params params(runIds.begin(), runIds.end());
+        params.emplace_back("0");
+        for (Record& row :
+             UserDb::readRows(std::string(kSelect) + "WHERE EVENT_ID IN (" + list + ") AND EVENT_ID != ? ORDER BY ID",
+                              params))
+            rows.push_back(std::move(row));
+    });
+    // Runs past the parameter limit each come in ID order; the list as a whole does too.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Record& a, const Record& b) { return userrows::intOf(a, "ID") < userrows::intOf(b, "ID"); });
+    return rows;
+}
+
 RecordList DataUser::userCheerPoint_getSummary(std::vector<int> eventIds) {
     if (eventIds.empty()) return RecordList();
     // One placeholder per event; the ids themselves are only ever bound.
-    std::string placeholders;
-    Params params;
-    for (size_t i = 0; i < eventIds.size(); ++i) {
-        placeholders += i == 0 ? "?" : ",?";
-        params.emplace_back(eventIds[i]);
-    }
+    const Params params(eventIds.begin(), eventIds.end());
     return UserDb::readRows(
         "SELECT EVENT_ID,sum(CAST(POINT AS INTEGER)) AS TOTAL_POINT FROM userCheerPoint WHERE EVENT_ID IN (" +
-            placeholders + ") GROUP BY EVENT_ID ORDER BY EVENT_ID DESC",
+            userrows::placeholders(eventIds.size()) + ") GROUP BY EVENT_ID ORDER BY EVENT_ID DESC",
         params);
 }
 

@@ -1,7 +1,9 @@
 // Small record helpers shared by the player-data accessors of the economy and the records.
 #pragma once
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -41,6 +43,35 @@ inline int addClamped(int a, int b) {
     if (sum > INT_MAX) return INT_MAX;
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
+}
+
+// "?,?,...,?": n placeholders of a statement's value list.
+inline std::string placeholders(size_t n) {
+    std::string s;
+    s.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) s += i == 0 ? "?" : ",?";
+    return s;
+}
+
+// Bound parameters one statement may carry in the SQLite the game links (its default limit).
+constexpr size_t kMaxParameters = 999;
+
+// Reads keyed by a list of ids, in one statement for the whole list: calls
+// run(placeholders, runIds) with the distinct ids of `ids` in ascending order, and again for each
+// further run when they do not fit into one statement beside its `otherParameters` (a run holds at
+// most kMaxParameters - otherParameters ids). An empty list calls nothing.
+template <typename Run>
+void forIdRuns(const std::vector<int>& ids, size_t otherParameters, Run&& run) {
+    std::vector<int> distinct = ids;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const size_t room = otherParameters < kMaxParameters ? kMaxParameters - otherParameters : 1;
+    for (size_t first = 0; first < distinct.size(); first += room) {
+        const size_t n = std::min(room, distinct.size() - first);
+        const std::vector<int> runIds(distinct.begin() + static_cast<std::ptrdiff_t>(first),
+                                      distinct.begin() + static_cast<std::ptrdiff_t>(first + n));
+        run(placeholders(n), runIds);
+    }
 }
 
 }  // namespace userrows
