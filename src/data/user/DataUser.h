@@ -428,10 +428,11 @@ public:
     RecordList userChara_get();                  // SYSTEM_STATUS "0", ascending ID
     RecordList userChara_get_all();              // every row, ascending ID
     Record userChara_get(int id);                // row-or-done: 27 keys "(null)" when not owned
-    // The cards of a list of ids in one read (a list past SQLite's parameter limit in one
-    // statement per 998 distinct ids): one record per id, in the list's order, repeated ids
-    // repeated, each as userChara_get(id) answers it (the 27 "(null)" keys for a card not owned,
-    // an empty Record when the database refused the read). An empty list reads nothing.
+    // The cards of a list of ids in one statement, whatever the list's length (past SQLite's
+    // parameter limit it reads every owned card and keeps the listed ones): one record per id,
+    // in the list's order, repeated ids repeated, each as userChara_get(id) answers it (the 27
+    // "(null)" keys for a card not owned, an empty Record when the database refused the read).
+    // An empty list reads nothing.
     RecordList userChara_getList(const std::vector<int>& ids);
     // An existing card: inserts or replaces all 27 columns; album check. Whether it was written.
     bool userChara_update(Record row);
@@ -600,8 +601,8 @@ public:
     void userScoreEventItem_update(Record row);
     RecordList userTimeLimitItem_get(int itemId);           // valid pieces, soonest expiry first
     // The number of valid pieces of each listed item (userTimeLimitItem_get(id).size()), in the
-    // list's order, read in one statement for the whole list (one per 997 distinct ids past
-    // SQLite's parameter limit); 0 for an item without pieces or when the read was refused.
+    // list's order, read in one statement whatever the list's length; 0 for an item without
+    // pieces or when the read was refused. An empty list reads nothing.
     std::vector<int> userTimeLimitItem_countValid(const std::vector<int>& itemIds);
     void userTimeLimitItem_update(Record row);              // insert or replace on ID
     void userTimeLimitItem_insert(Record row);              // a new piece; the database gives ID
@@ -844,10 +845,10 @@ public:
     Record userCheerPoint_getFromId(int id);
     Record userCheerPoint_get(int eventId, int girlId);
     RecordList userCheerPoint_get(int eventId);                      // GIRL_ID ascending as text
-    // Every row of the listed events in one read (one statement per 998 distinct ids past
-    // SQLite's parameter limit), ascending ID: the rows userCheerPoint_get(eventId) and, first in
-    // ID order for an event and idol, userCheerPoint_get(eventId, girlId) give. Repeated ids read
-    // once; an empty list reads nothing.
+    // Every row of the listed events in one statement whatever the list's length, ascending ID:
+    // the rows userCheerPoint_get(eventId) and, first in ID order for an event and idol,
+    // userCheerPoint_get(eventId, girlId) give. Repeated ids read once; an empty list reads
+    // nothing.
     RecordList userCheerPoint_getEvents(const std::vector<int>& eventIds);
     RecordList userCheerPoint_getSummary(std::vector<int> eventIds); // "EVENT_ID", "TOTAL_POINT"
     RecordList userCheerPoint_getRange(int offset, int count);       // ascending ID

@@ -1,7 +1,6 @@
 // Owned cards: the rows of userChara with the keys the card lists compute from them.
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "data/user/DataUser.h"
@@ -96,34 +95,27 @@ Record DataUser::userChara_get(int id) {
 }
 
 RecordList DataUser::userChara_getList(const std::vector<int>& ids) {
-    std::unordered_map<int, Record> owned;
-    std::unordered_set<int> unread;  // ids of a run the database refused
+    if (ids.empty()) return RecordList();
+    Params params;
+    const std::string listed = userrows::idCondition("ID", ids, 1, params, true);
+    params.emplace_back("0");
     // The outer side of the join makes a read that succeeds answer at least one row (all NULL
-    // when none of the run's cards is owned), so a refused read is told from cards not owned.
-    userrows::forIdRuns(ids, 1, [&](const std::string& list, const std::vector<int>& runIds) {
-        Params params;
-        for (int id : runIds) params.push_back(Param::integer(id));
-        params.emplace_back("0");
-        const RecordList rows = UserDb::readRows(
-            kSelectCharaColumns + "FROM (SELECT 1) LEFT JOIN userChara ON ID IN (" + list + ") AND SYSTEM_STATUS = ?",
-            params);
-        if (rows.empty()) unread.insert(runIds.begin(), runIds.end());
-        for (const Record& row : rows) {
-            if (records::textOf(row, "ID") == "(null)") continue;
-            Record card = row;
-            addTotal(card);
-            owned.emplace(intOf(row, "ID"), std::move(card));
-        }
-    });
+    // when none of the listed cards is owned), so a refused read is told from cards not owned.
+    const RecordList rows = UserDb::readRows(
+        kSelectCharaColumns + "FROM (SELECT 1) LEFT JOIN userChara ON " + listed + " AND SYSTEM_STATUS = ?", params);
+    std::unordered_map<int, Record> owned;
+    for (const Record& row : rows) {
+        if (records::textOf(row, "ID") == "(null)") continue;
+        Record card = row;
+        addTotal(card);
+        owned.emplace(intOf(row, "ID"), std::move(card));
+    }
+    const Record missing = rows.empty() ? Record() : notOwnedCard();
     RecordList cards;
     cards.reserve(ids.size());
-    const Record missing = notOwnedCard();
     for (int id : ids) {
         auto it = owned.find(id);
-        if (it != owned.end())
-            cards.push_back(it->second);
-        else
-            cards.push_back(unread.count(id) ? Record() : missing);
+        cards.push_back(it != owned.end() ? it->second : missing);
     }
     return cards;
 }

@@ -2,6 +2,7 @@
 // player's final rank among the idol's cheerers.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "data/user/DataUser.h"
@@ -31,18 +32,17 @@ RecordList DataUser::userCheerPoint_get(int eventId) {
 }
 
 RecordList DataUser::userCheerPoint_getEvents(const std::vector<int>& eventIds) {
-    RecordList rows;
-    userrows::forIdRuns(eventIds, 1, [&](const std::string& list, const std::vector<int>& runIds) {
-        Params params(runIds.begin(), runIds.end());
-        params.emplace_back("0");
-        for (Record& row :
-             UserDb::readRows(std::string(kSelect) + "WHERE EVENT_ID IN (" + list + ") AND EVENT_ID != ? ORDER BY ID",
-                              params))
-            rows.push_back(std::move(row));
-    });
-    // Runs past the parameter limit each come in ID order; the list as a whole does too.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Record& a, const Record& b) { return userrows::intOf(a, "ID") < userrows::intOf(b, "ID"); });
+    if (eventIds.empty()) return RecordList();
+    Params params;
+    const std::string listed = userrows::idCondition("EVENT_ID", eventIds, 1, params);
+    params.emplace_back("0");
+    RecordList rows = UserDb::readRows(std::string(kSelect) + "WHERE " + listed + " AND EVENT_ID != ? ORDER BY ID", params);
+    // A list read without its ids (past the parameter limit) keeps the listed events' rows.
+    std::unordered_set<std::string> wanted;
+    for (int id : eventIds) wanted.insert(std::to_string(id));
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const Record& row) { return !wanted.count(records::textOf(row, "EVENT_ID")); }),
+               rows.end());
     return rows;
 }
 

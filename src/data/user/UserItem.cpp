@@ -56,22 +56,20 @@ RecordList DataUser::userTimeLimitItem_get(int itemId) {
 }
 
 std::vector<int> DataUser::userTimeLimitItem_countValid(const std::vector<int>& itemIds) {
-    const std::string now = std::to_string(userrows::nowSeconds());
+    std::vector<int> valid(itemIds.size(), 0);
+    if (itemIds.empty()) return valid;
+    userdb::Params params;
+    const std::string listed = userrows::idCondition("ITEM_ID", itemIds, 2, params);
+    params.emplace_back("0");
+    params.emplace_back(userrows::nowSeconds());
     std::unordered_map<std::string, int> counts;  // by ITEM_ID as stored
-    userrows::forIdRuns(itemIds, 2, [&](const std::string& list, const std::vector<int>& runIds) {
-        userdb::Params params(runIds.begin(), runIds.end());
-        params.emplace_back("0");
-        params.emplace_back(now);
-        for (const Record& row : UserDb::readRows("SELECT ITEM_ID,count(ID) AS N FROM userTimeLimitItem WHERE ITEM_ID IN (" +
-                                                      list + ") AND STATUS = ? AND TIME_LIMIT > ? GROUP BY ITEM_ID",
-                                                  params))
-            counts[records::textOf(row, "ITEM_ID")] = userrows::intOf(row, "N");
-    });
-    std::vector<int> valid;
-    valid.reserve(itemIds.size());
-    for (int id : itemIds) {
-        auto it = counts.find(std::to_string(id));
-        valid.push_back(it == counts.end() ? 0 : it->second);
+    for (const Record& row : UserDb::readRows("SELECT ITEM_ID,count(ID) AS N FROM userTimeLimitItem WHERE " + listed +
+                                                  " AND STATUS = ? AND TIME_LIMIT > ? GROUP BY ITEM_ID",
+                                              params))
+        counts[records::textOf(row, "ITEM_ID")] = userrows::intOf(row, "N");
+    for (size_t i = 0; i < itemIds.size(); ++i) {
+        auto it = counts.find(std::to_string(itemIds[i]));
+        if (it != counts.end()) valid[i] = it->second;
     }
     return valid;
 }

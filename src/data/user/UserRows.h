@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Record.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 
 namespace userrows {
@@ -56,22 +57,19 @@ inline std::string placeholders(size_t n) {
 // Bound parameters one statement may carry in the SQLite the game links (its default limit).
 constexpr size_t kMaxParameters = 999;
 
-// Reads keyed by a list of ids, in one statement for the whole list: calls
-// run(placeholders, runIds) with the distinct ids of `ids` in ascending order, and again for each
-// further run when they do not fit into one statement beside its `otherParameters` (a run holds at
-// most kMaxParameters - otherParameters ids). An empty list calls nothing.
-template <typename Run>
-void forIdRuns(const std::vector<int>& ids, size_t otherParameters, Run&& run) {
+// The condition of a read keyed by a list of ids, so that the read is one statement whatever the
+// list's length: "COLUMN IN (?,...,?)" with the list's distinct ids appended to params (decimal
+// text, or integers when `integers`), or, when they do not fit beside the statement's
+// `otherParameters` under SQLite's limit, "1" (every row; the caller keeps the listed ids' rows).
+// The caller reads nothing for an empty list.
+inline std::string idCondition(const char* column, const std::vector<int>& ids, size_t otherParameters,
+                               userdb::Params& params, bool integers = false) {
     std::vector<int> distinct = ids;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    const size_t room = otherParameters < kMaxParameters ? kMaxParameters - otherParameters : 1;
-    for (size_t first = 0; first < distinct.size(); first += room) {
-        const size_t n = std::min(room, distinct.size() - first);
-        const std::vector<int> runIds(distinct.begin() + static_cast<std::ptrdiff_t>(first),
-                                      distinct.begin() + static_cast<std::ptrdiff_t>(first + n));
-        run(placeholders(n), runIds);
-    }
+    if (distinct.size() + otherParameters > kMaxParameters) return "1";
+    for (int id : distinct) params.push_back(integers ? userdb::Param::integer(id) : userdb::Param(id));
+    return std::string(column) + " IN (" + placeholders(distinct.size()) + ")";
 }
 
 }  // namespace userrows

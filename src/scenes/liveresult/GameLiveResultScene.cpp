@@ -256,6 +256,7 @@ void GameLiveResultScene::requestCheerSummary() {
         eventFromView("onGetCheersEventSummaryComplete", nullptr);
         return;
     }
+    userdb::ReadBatch reads;  // the team's cards and the events' points on one connection
     std::vector<int> teamIdols;
     for (const cheerevents::TeamCard& card : cheerevents::teamCards()) teamIdols.push_back(card.idol());
     const std::vector<cheerevents::OpenEvent> events = cheerevents::openEvents();

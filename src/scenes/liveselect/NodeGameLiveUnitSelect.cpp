@@ -10,6 +10,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "net/DataServer.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
@@ -284,6 +285,7 @@ std::string NodeGameLiveUnitSelect::captainSkillText(const Record& masterCard) {
 
 void NodeGameLiveUnitSelect::setUpParty() {
     if (!partyLayer) return;
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     partyLayer->removeChildByTag(kPageTag);

@@ -10,6 +10,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -54,6 +55,7 @@ bool NodeGameMenuItemList::init() {
     if (!BaseNode::init()) return false;
     setName("NodeGameMenuItemList");
     getSize();
+    EntryScope entry;  // the counts' reads on one connection, the pictures looked up once
     setUpUi();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "support/CheerContent.h"
 #include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 
 using nlohmann::json;
 
@@ -186,7 +187,9 @@ TEST_F(CheerRequestTest, TheSummaryReadsTheTeamsCardsAndTheEventsPointsInOneStat
     ASSERT_TRUE(start());
     {
         testsupport::StatementLog log;
+        userdb::UserDb::resetCounters();
         scene->eventFromView("setUpList4girl", nullptr);
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the team, its cards and the points on one connection";
         EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
         EXPECT_EQ(log.touching("userCheerPoint"), 1) << log.listing();
     }

@@ -22,6 +22,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "scenes/menu/NodeGameMenuItemList.h"
 #include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -153,7 +154,9 @@ TEST_F(ItemBoxTest, TheCountsOfEveryListedItemAreReadInOneStatementPerTable) {
     NodeGameMenuItemList* box = nullptr;
     {
         testsupport::StatementLog log;
+        userdb::UserDb::resetCounters();
         box = openBox();
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the counts on one connection";
         EXPECT_EQ(log.touching("userTimeLimitItem"), 1) << log.listing();
         EXPECT_EQ(log.touching("userItem"), 1) << log.listing();
     }

@@ -1,7 +1,7 @@
 // Reads of a whole list of ids in one statement: owned cards (and a team's seven positions),
 // the valid pieces of time-limited items and the cheer points of events. Each answers for every
-// listed id what the one-id read answers, in the list's order, and splits only a list past
-// SQLite's parameter limit.
+// listed id what the one-id read answers, in the list's order, in one statement also for a list
+// past SQLite's parameter limit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,14 +85,14 @@ TEST_F(ListReadsTest, ARefusedCardReadGivesEmptyRecordsAsTheOneCardReadDoes) {
     EXPECT_TRUE(du()->userChara_get(1).empty());
 }
 
-TEST_F(ListReadsTest, ListsPastTheParameterLimitAreReadInAsFewStatementsAsItAllows) {
+TEST_F(ListReadsTest, ACardListPastTheParameterLimitIsStillOneStatement) {
     ownCards(1200);
     std::vector<int> ids;
     for (int id = 1500; id >= 1; --id) ids.push_back(id);  // 300 not owned, card 2 sold
     ids.push_back(7);
     UserDb::resetCounters();
     const RecordList cards = du()->userChara_getList(ids);
-    EXPECT_EQ(statements(), 2) << "1,500 distinct ids, at most 998 beside the status";
+    EXPECT_EQ(statements(), 1) << "1,500 distinct ids: more than 998 beside the status";
     ASSERT_EQ(cards.size(), ids.size());
     int owned = 0;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -145,7 +145,7 @@ TEST_F(ListReadsTest, ValidPiecesAreCountedPerListedItemInOneStatement) {
     EXPECT_TRUE(du()->userTimeLimitItem_countValid({}).empty());
     EXPECT_EQ(statements(), 0);
 
-    // 1,200 items, every third with a piece: two statements.
+    // 1,200 items, every third with a piece: still one statement.
     std::vector<int> many;
     {
         userdb::Batch batch;
@@ -157,7 +157,7 @@ TEST_F(ListReadsTest, ValidPiecesAreCountedPerListedItemInOneStatement) {
     }
     UserDb::resetCounters();
     const std::vector<int> manyCounts = du()->userTimeLimitItem_countValid(many);
-    EXPECT_EQ(statements(), 2);
+    EXPECT_EQ(statements(), 1);
     ASSERT_EQ(manyCounts.size(), many.size());
     for (size_t i = 0; i < many.size(); ++i) ASSERT_EQ(manyCounts[i], many[i] % 3 == 0 ? 1 : 0) << many[i];
 }
@@ -184,7 +184,7 @@ TEST_F(ListReadsTest, CheerPointsOfListedEventsComeInIdOrderWithoutEventZero) {
     EXPECT_TRUE(du()->userCheerPoint_getEvents({}).empty());
     EXPECT_EQ(statements(), 0);
 
-    // 1,100 events: two statements, the rows still in ID order across them.
+    // 1,100 events, and rows of an unlisted event: one statement, the rows in ID order.
     std::vector<int> many;
     {
         userdb::Batch batch;
@@ -196,7 +196,7 @@ TEST_F(ListReadsTest, CheerPointsOfListedEventsComeInIdOrderWithoutEventZero) {
     }
     UserDb::resetCounters();
     const RecordList manyRows = du()->userCheerPoint_getEvents(many);
-    EXPECT_EQ(statements(), 2);
+    EXPECT_EQ(statements(), 1);
     ASSERT_EQ(manyRows.size(), many.size());
     for (size_t i = 1; i < manyRows.size(); ++i)
         ASSERT_LT(records::intOf(manyRows[i - 1], "ID"), records::intOf(manyRows[i], "ID"));

@@ -12,6 +12,7 @@
 #include "platform/Sprite.h"
 #include "support/Harness.h"
 #include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 
 using nlohmann::json;
 using namespace livetest;
@@ -198,7 +199,9 @@ TEST_F(LiveTest, ScreenPiecesAndGauges) {
 TEST_F(LiveTest, TheSetUpReadsTheUnitsCardsInOneStatement) {
     GameLiveScene* live = nullptr;
     testsupport::StatementLog log;
+    userdb::UserDb::resetCounters();
     live = startLive();
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << log.listing();
     ASSERT_NE(live, nullptr);
     ASSERT_FALSE(live->isRefused) << live->refusalReason;
     // The skills, totals and hit buttons of all seven cards from the one read.

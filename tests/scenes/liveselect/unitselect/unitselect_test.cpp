@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "scenes/liveselect/StartStepsFixture.h"
 #include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 #include "widgets/NodeCommonCharaButton.h"
 
 namespace {
@@ -193,8 +194,10 @@ TEST_F(UnitSelectTest, TheTeamPageReadsItsCardsInOneStatement) {
     const std::string totals = labelAt(page(panel), Vec2(510, 217));
     {
         testsupport::StatementLog log;
+        userdb::UserDb::resetCounters();
         panel->setUpParty();
         EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the team and its cards on one connection";
     }
     EXPECT_EQ(labelAt(page(panel), Vec2(510, 217)), totals);
     for (int slot = 1; slot <= 7; ++slot) {
