@@ -21,6 +21,7 @@
 #include "EntryFloor.h"
 #include "PngHeaderFile.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -146,7 +147,7 @@ void BM_ItemBoxEntryOverFloor(benchmark::State& state) {
         const std::string wrong = wrongRows(box, items);
         close(box);
         if (!wrong.empty()) {
-            state.SkipWithError(("the item box " + wrong).c_str());
+            workdone::fail(state, "the item box " + wrong);
             return;
         }
         statements = recorder.statements;
@@ -170,7 +171,7 @@ void BM_ItemBoxEntryOverFloor(benchmark::State& state) {
         const std::string wrong = wrongRows(box, items);
         close(box);
         if (!wrong.empty()) {
-            state.SkipWithError(("the item box " + wrong).c_str());
+            workdone::fail(state, "the item box " + wrong);
             return;
         }
     }

@@ -258,7 +258,7 @@ void BM_UnitSelectTeamPageOverFloor(benchmark::State& state) {
         statements = recorder.statements;
     }
     if (members() != NodeGameLiveUnitSelect::kMembers) {
-        state.SkipWithError(("the team page shows " + std::to_string(members()) + " member buttons, not 7").c_str());
+        workdone::fail(state, "the team page shows " + std::to_string(members()) + " member buttons, not 7");
         return;
     }
     ratio::Rounds entry, floor;
@@ -279,7 +279,7 @@ void BM_UnitSelectTeamPageOverFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(same);
     }
     if (members() != NodeGameLiveUnitSelect::kMembers) {
-        state.SkipWithError("the team page lost its member buttons");
+        workdone::fail(state, "the team page lost its member buttons");
         return;
     }
     entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
