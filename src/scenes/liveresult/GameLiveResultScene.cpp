@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,7 +257,8 @@ void GameLiveResultScene::requestCheerSummary() {
         eventFromView("onGetCheersEventSummaryComplete", nullptr);
         return;
     }
-    userdb::ReadBatch reads;  // the team's cards and the events' points on one connection
+    // The team's cards and the events' points on one connection, let go before the request.
+    auto reads = std::make_unique<userdb::ReadBatch>();
     std::vector<int> teamIdols;
     for (const cheerevents::TeamCard& card : cheerevents::teamCards()) teamIdols.push_back(card.idol());
     const std::vector<cheerevents::OpenEvent> events = cheerevents::openEvents();
@@ -293,7 +295,9 @@ void GameLiveResultScene::requestCheerSummary() {
         girls.push_back(cheerevents::summaryIdolEntry(eventId, girlId, own == idolPoints.end() ? 0 : own->second));
     }
     std::vector<std::string> totals;
-    for (int eventId : eventIds) totals.push_back(cheerevents::summaryEventEntry(eventId, eventPoints[std::to_string(eventId)]));
+    for (int eventId : eventIds)
+        totals.push_back(cheerevents::summaryEventEntry(eventId, eventPoints[std::to_string(eventId)]));
+    reads.reset();
     DataServer::getInstance()->getCheersEventSummary({{"EVENT_ID", 0},
                                                       {"GIRLS", joined(girls)},
                                                       {"GET_ENABLE_EVENTS", joined(totals)},
