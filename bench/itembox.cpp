@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "BenchPlayer.h"
@@ -90,6 +91,10 @@ struct World {
         }
         if (!batch.commit()) std::abort();
         owner = benchplayer::runningBase();
+    }
+    ~World() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     // The master table lists the first `items` time-limited items.
