@@ -4,10 +4,11 @@
 //     layer (a pushed child and a main-thread child listener): "store_over_layer";
 //   - attaching the store to a node that already holds 5,000 children until the last event has
 //     been dispatched, against a bare main-thread child listener: "attach_over_layer";
-//   - ingest of 1,000, 5,000 and 10,000 messages into an attached board (every new row moves the
-//     older rows of its views up, so the cost grows with the square of the count), against the same
-//     number of rows built bare into one node (a row, two labels and a leader-card icon each, nothing
-//     moved): "ingest_over_rows", with the node and action counts;
+//   - ingest of 1,000, 5,000 and 10,000 messages into an attached board, with the frame that places
+//     the rows (older rows move up once a frame, not once a message): "per_message_over_1000" (the
+//     time per message over that of 1,000 messages in the same run; goal at 10,000: at most 1.2),
+//     and against the same number of rows built bare into one node (a row, two labels and a
+//     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts;
 //   - one frame of a board whose rows hold 10,000 age refreshes, against a frame of the same board
 //     with those refreshes paused: "frame_over_paused".
 // Times per message and totals are printed with each figure (see Ratio.h for the rounds).
@@ -258,19 +259,35 @@ void bareRows(Base* layer, engine::Node* holder, const std::vector<Record>& mess
     }
 }
 
+// One ingest of the messages into a fresh attached board, timed with the frame that places the
+// rows; false when the board did not take every message.
+bool ingestRound(const std::vector<Record>& messages, ratio::Rounds& ingest, Base*& layer,
+                 NodeGameCoopEventMessage*& board) {
+    board = attachedBoard(layer);
+    engine::Director* director = engine::Director::getInstance();
+    ingest.time([&] {
+        for (const Record& message : messages) board->setListDataDo(message);
+        director->mainLoop(kFrame);
+    });
+    return board->receivedMessages.size() == messages.size() &&
+           board->listContents[3]->getChildrenCount() == static_cast<ssize_t>(messages.size());
+}
+
 void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<Record> messages;
+    constexpr int kBaseline = 1000;
+    std::vector<Record> messages, baseline;
     for (int i = 0; i < n; ++i) messages.push_back(boardMessage(i));
-    ratio::Rounds ingest, bare;
+    for (int i = 0; i < kBaseline; ++i) baseline.push_back(boardMessage(i));
+    ratio::Rounds ingest, small, bare;
     int nodes = 0;
     ssize_t actions = 0;
     for (auto _ : state) {
         Base* layer = nullptr;
-        NodeGameCoopEventMessage* board = attachedBoard(layer);
-        ingest.time([&] {
-            for (const Record& message : messages) board->setListDataDo(message);
-        });
+        NodeGameCoopEventMessage* board = nullptr;
+        if (!ingestRound(baseline, small, layer, board)) return state.SkipWithError("the board missed messages");
+        engine::Director::getInstance()->reset();
+        if (!ingestRound(messages, ingest, layer, board)) return state.SkipWithError("the board missed messages");
         nodes = countNodes(board);
         actions = engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions();
         board->removeFromParent();
@@ -279,9 +296,11 @@ void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
         bare.time([&] { bareRows(layer, holder, messages); });
         engine::Director::getInstance()->reset();
     }
+    const double perMessage = ingest.medianUs() / n;
+    state.counters["per_message_over_1000"] = perMessage / (small.medianUs() / kBaseline);
     state.counters["ingest_over_rows"] = ratio::of(ingest, bare);
     state.counters["total_ms"] = ingest.medianMs();
-    state.counters["per_message_us"] = ingest.medianUs() / n;
+    state.counters["per_message_us"] = perMessage;
     state.counters["rows_ms"] = bare.medianMs();
     state.counters["messages"] = n;
     state.counters["nodes"] = nodes;

@@ -14,8 +14,9 @@
 // notice, 1 the players' messages (kind 999), 2 the automatic ones (every other kind), 3 all. Two
 // tabs switch the players' and the automatic messages on and off; the choice is kept in
 // "COOP_EVENT_MESSAGE_SHOW" while the battle runs. Every received message becomes a row at the
-// bottom of each view it belongs to (older rows move up) with its balloon or text, the sender's
-// name, leader card and the message's age, renewed every minute.
+// bottom of each view it belongs to (older rows move up by the end of the frame's scheduler step)
+// with its balloon or text, the sender's name, leader card and the message's age, renewed every
+// minute.
 #pragma once
 
 #include <array>
@@ -127,6 +128,9 @@ private:
     void addTabs();
     void addNotice();
     void addRow(int view, const Record& message);
+    // Places the rows of every list that has new ones: the newest lowest (main thread, once a frame).
+    void placeRows();
+    std::array<bool, 4> rowsToPlace_{};
     engine::EventListenerCustom* receiveListener_ = nullptr;
     bool setUp_ = false;
 };
