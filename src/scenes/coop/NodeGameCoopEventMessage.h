@@ -5,7 +5,8 @@
 // read has finished. Otherwise it does not listen (board state 1) and its first load is done at
 // once. Every message received while it listens is kept in arrival order and reported to the
 // scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
-// event listener goes, and the store's listener is detached).
+// event listener goes, and the store's listener is detached); so does the panel's leaving the
+// running scene, whatever took it away.
 //
 // The composer (NodeGameCoopEventMessageComposer.cpp) sends one prepared text (fixed messages of
 // TYPE 2) to the whole team or to one member of the own team.
