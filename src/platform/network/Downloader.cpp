@@ -260,15 +260,8 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
     }
     t.curl = curl;
     char errbuf[CURL_ERROR_SIZE] = {0};
-    api->easy_setopt(curl, CURLOPT_URL, task->requestURL.c_str());
-    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setUpTransfer(*api, curl, task->requestURL, true);
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    api->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, cms);
     api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
     api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
