@@ -34,7 +34,7 @@ public:
     };
 
     Downloader();
-    ~Downloader();  // cancels what runs and waits for the worker; no callback follows
+    ~Downloader();  // cancels what runs and waits until the worker has returned; no callback follows
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
 
