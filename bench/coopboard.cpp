@@ -21,6 +21,7 @@
 #include "BenchPlayer.h"
 #include "BenchTables.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
@@ -260,17 +261,16 @@ void bareRows(Base* layer, engine::Node* holder, const std::vector<Record>& mess
 }
 
 // One ingest of the messages into a fresh attached board, timed with the frame that places the
-// rows; false when the board did not take every message.
-bool ingestRound(const std::vector<Record>& messages, ratio::Rounds& ingest, Base*& layer,
-                 NodeGameCoopEventMessage*& board) {
+// rows; the rows of the list of all messages then.
+double ingestRound(const std::vector<Record>& messages, ratio::Rounds& ingest, Base*& layer,
+                   NodeGameCoopEventMessage*& board) {
     board = attachedBoard(layer);
     engine::Director* director = engine::Director::getInstance();
     ingest.time([&] {
         for (const Record& message : messages) board->setListDataDo(message);
         director->mainLoop(kFrame);
     });
-    return board->receivedMessages.size() == messages.size() &&
-           board->listContents[3]->getChildrenCount() == static_cast<ssize_t>(messages.size());
+    return static_cast<double>(board->listContents[3]->getChildrenCount());
 }
 
 void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
@@ -285,9 +285,10 @@ void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
     for (auto _ : state) {
         Base* layer = nullptr;
         NodeGameCoopEventMessage* board = nullptr;
-        if (!ingestRound(baseline, small, layer, board)) return state.SkipWithError("the board missed messages");
+        if (!workdone::expect(state, ingestRound(baseline, small, layer, board), "rows of 1,000 messages", kBaseline))
+            break;
         engine::Director::getInstance()->reset();
-        if (!ingestRound(messages, ingest, layer, board)) return state.SkipWithError("the board missed messages");
+        if (!workdone::expect(state, ingestRound(messages, ingest, layer, board), "rows of the messages", n)) break;
         nodes = countNodes(board);
         actions = engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions();
         board->removeFromParent();
