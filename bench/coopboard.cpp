@@ -11,7 +11,8 @@
 //     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts;
 //   - one frame of a board whose rows hold 10,000 age refreshes, against a frame of the same board
 //     with those refreshes paused: "frame_over_paused".
-// Times per message and totals are printed with each figure (see Ratio.h for the rounds).
+// Times per message and totals are printed with each figure (see Ratio.h for the rounds; the
+// ingest has seven rounds, as its figures at 10,000 messages spread with the memory they take).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -345,5 +346,5 @@ void BM_FrameWith10000AgeRefreshes(benchmark::State& state) {
 
 BENCHMARK(BM_RoundTripOf1000Posts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AttachTo5000Children)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IngestIntoAnAttachedBoard)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IngestIntoAnAttachedBoard)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_FrameWith10000AgeRefreshes)->Unit(benchmark::kMicrosecond)->Iterations(200);
