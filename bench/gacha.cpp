@@ -161,7 +161,9 @@ void BM_TopSetUp(benchmark::State& state) {
 BENCHMARK(BM_TopSetUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A later visit's entry (the master tables read on the first), every tab pressed, against its
-// floor: the same statements on one connection in one transaction.
+// floor: the same statements on one connection in one transaction, and the engine making the same
+// nodes as the eight pressed tabs left (on the kept connection the statements alone cost a twentieth
+// of the entry, which is mostly the tabs' pages).
 void BM_GachaTopEntryOverFloor(benchmark::State& state) {
     world();
     engine::Director* director = engine::Director::getInstance();
@@ -180,17 +182,29 @@ void BM_GachaTopEntryOverFloor(benchmark::State& state) {
     }
     ratio::Rounds entry, floor;
     userdb::UserDb::Counters n;
+    entryfloor::Census census;
     for (auto _ : state) {
         director->reset();
         userdb::UserDb::resetCounters();
         entry.time(enter);
         n = userdb::UserDb::counters();
-        floor.time([&] { entryfloor::runStatements(statements); });
+        engine::Node* top = SceneRegistry::runningMainLayer();
+        census = entryfloor::Census();
+        if (top) census.count(top);
+        engine::Node* same = nullptr;
+        floor.time([&] {
+            entryfloor::runStatements(statements);
+            if (top) same = entryfloor::makeSameNodes(top);
+        });
+        benchmark::DoNotOptimize(same);
     }
     entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
     workdone::expect(state, double(statements.size()), "statements of an entry");
+    workdone::expect(state, double(census.sprites + census.labels + census.nodes), "nodes of an entry");
+    state.counters["nodes"] = census.sprites + census.labels + census.nodes;
     state.SetLabel("gacha top entry, every tab pressed (" + std::to_string(kTabs) + " tabs) over its " +
-                   std::to_string(statements.size()) + " statements in one transaction");
+                   std::to_string(statements.size()) + " statements in one transaction and its nodes made again (" +
+                   census.text() + ")");
     director->reset();
 }
 BENCHMARK(BM_GachaTopEntryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(30);
