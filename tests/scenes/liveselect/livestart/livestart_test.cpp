@@ -1,10 +1,12 @@
 // The start of a live from the unit confirm panel: the member check, the play counters in one
 // batch (and no live when they cannot be stored), the analytics report, the friend-list counters,
 // a press that comes twice, the autoplay confirmation through the scene, the coop battle check's
-// last minute, and the whole way from the song disc to the live against the loopback game server.
+// last minute, and the whole way from the song disc to the live against the loopback game server
+// (also after the entry's server check failed and its retry was answered).
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
@@ -13,13 +15,17 @@
 #include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/Menu.h"
+#include "platform/ScriptConsole.h"
 #include "platform/ScrollView.h"
+#include "platform/network/HttpClient.h"
 #include "platform/audio/SoundMiddleware.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "scenes/liveselect/NodeMusicSelector.h"
 #include "scenes/liveselect/StartStepsFixture.h"
 #include "support/ReadLock.h"
+#include "support/ServerInfo.h"
 
 namespace {
 
@@ -398,6 +404,72 @@ TEST_F(LiveStartStepsTest, FromTheSongDiscToTheLive) {
     EXPECT_EQ(live.autoplay, 0);
     EXPECT_EQ(engine::SoundMiddleware::log().count("player.stop"), 1u);
     EXPECT_EQ(engine::SoundMiddleware::log().count("releaseCueSheet"), 1u);
+}
+
+// The entry's server check fails once in each way a reply can, and the network-error alert's retry
+// is answered in the step that chooses the difficulty, as the road's scripts answer the pop-ups
+// that may come (tapuntil): the song select built on the retry's answer takes the difficulty
+// chosen on it, and the live starts with that difficulty.
+TEST_F(LiveStartStepsTest, AfterAFailedEntryCheckTheDifficultyChosenIsTheOneThatPlays) {
+    SceneRegistry::setPanel("NodeGameLiveGuestSelect", nullptr);
+    markDownloaded(kSong);
+    replyGuests({{"g1", true, 1003, 10, 300, 300, 300}});
+    engine::network::HttpClient* http = engine::network::HttpClient::getInstance();
+    const long connectMs = http->getTimeoutForConnect() * 1000L;
+    const long readMs = http->getTimeoutForRead() * 1000L;
+    const std::string info = testsupport::serverInfoReply(5, false);
+    using testsupport::ScriptedReply;
+    ScriptedReply html = ScriptedReply::text("<html><body>502 Bad Gateway</body></html>", 200);
+    html.contentType = "text/html";
+    const struct {
+        const char* name;
+        ScriptedReply failed;
+    } cases[] = {
+        {"500", ScriptedReply::json("", 500)},
+        {"cut", ScriptedReply::json(info).dropped()},
+        {"time-out", ScriptedReply::json(info).withDelay(2500)},  // past the read time-out
+        {"garbled", ScriptedReply::json(info.substr(0, info.size() / 2) + "\x01\xff")},
+        {"HTML", html},
+        {"empty", ScriptedReply::json("")},
+    };
+    const std::string chooseAndConfirm = "tapuntil 20 " + std::to_string(OverlayTag::kAlert) +
+                                         "/retry NodeGameLiveMusicSelect/difficulty2 NodeMusicSelector/onOK";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetEngine();
+        http->setTimeoutsMs(2000, 300);  // the time-out comes within a second, not after 30 s
+        DataUser::getInstance()->selectedMusicId = kSong;
+        DataUser::getInstance()->selectedDifficulty = 1;
+        live = LiveHandOver();
+        server.replySequence("/info/info_android.php", {c.failed, ScriptedReply::json(info)});
+        auto* scene = dynamic_cast<GameLiveSelectScene*>(
+            SceneRegistry::mainLayerOf(runScene(GameLiveSelectScene::createScene())));
+        ASSERT_NE(scene, nullptr);
+        std::ostringstream out;
+        engine::ScriptConsole console(out);
+        console.execute(chooseAndConfirm);
+        ASSERT_FALSE(console.failed()) << out.str();
+        ASSERT_NE(scene->songSelectPanel.get(), nullptr);
+        EXPECT_EQ(scene->songSelectPanel->currentDifficulty, 2) << "the difficulty shown when the song was confirmed";
+
+        ASSERT_TRUE(runUntil([&] { return guestPanel(scene) && guestPanel(scene)->isListBuilt; }));
+        stepSeconds(0.25);
+        engine::Node* row0 =
+            guestPanel(scene)->scrollView->getChildByTag(NodeGameLiveGuestSelect::kContainerTag)->getChildByTag(0);
+        const engine::Vec2 at = row0->convertToWorldSpace(engine::Vec2(0, 0));
+        tap(at.x, at.y);
+        stepSeconds(0.45);
+        ASSERT_NE(scene->unitConfirmPanel.get(), nullptr);
+        tap(966, 74);
+        ASSERT_TRUE(runUntil([] { return liveRunning(); }));
+        EXPECT_EQ(live.musicId, kSong);
+        EXPECT_EQ(live.difficulty, 2);
+        // The failed check and its one retry: the entry did not run again.
+        EXPECT_EQ(server.requestCount("/info/info_android.php"), 2u);
+        server.clearLog();
+        ASSERT_TRUE(runUntil([] { return engine::MainThread::workInFlight() == 0; }));
+    }
+    http->setTimeoutsMs(connectMs, readMs);
 }
 
 }  // namespace
