@@ -1,11 +1,11 @@
-// The start of a live from the unit confirm panel: the member check, the play counters in one
-// batch (and no live when they cannot be stored), the analytics report, the friend-list counters,
+// The start of a live from the unit confirm panel: the member check, the play counters left to
+// the live (it stores them with its cost; the press stores nothing), the analytics report, the
+// friend-list counters,
 // a press that comes twice, the autoplay confirmation through the scene, the coop battle check's
 // last minute, and the whole way from the song disc to the live against the loopback game server
 // (also after the entry's server check failed and its retry was answered).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 
 #include "app/AppData.h"
@@ -93,6 +93,7 @@ TEST_F(LiveStartStepsTest, MissingMemberRefusesAndCountsNothing) {
     EXPECT_EQ(goneLive(layer), 0);
     EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
     EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
+    EXPECT_FALSE(DataUser::getInstance()->isPlayCountPending);
     EXPECT_TRUE(analyticsCalls().empty());
 
     // Paging to a full team and pressing again starts.
@@ -104,19 +105,24 @@ TEST_F(LiveStartStepsTest, MissingMemberRefusesAndCountsNothing) {
     EXPECT_EQ(DataUser::getInstance()->selectedPartyId, 2);
 }
 
-TEST_F(LiveStartStepsTest, PlayCountersInOneBatchAndTheAnalyticsReport) {
+// The press stores nothing, not even on a file that cannot be written: the play is counted by the
+// live when its song starts, with its cost (a live refused before that counts nothing).
+TEST_F(LiveStartStepsTest, ThePressLeavesThePlayCountersToTheLiveAndReportsIt) {
     addRecord(kSong, kLevel, 4);
+    const std::string before = DataUser::getInstance()->sqliteGetAllData();
     UserDb::resetCounters();
-    startOnce();
+    unit = openUnitOnRecordingScene();
+    {
+        testsupport::ReadLock reader;  // no commit could write the file
+        ASSERT_TRUE(reader.ok());
+        tap(966, 74);
+    }
     ASSERT_EQ(goneLive(layer), 1);
-    EXPECT_EQ(UserDb::counters().writeTransactions, 1) << "the counters land together";
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
-    EXPECT_EQ(periodPlays("userDailyMusic", kSong, kLevel), "1");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "1");
-    EXPECT_EQ(periodPlays("userEventMusic", kSong, kLevel), "<none>") << "no event-mission period";
-    Record weekly = DataUser::getInstance()->userMusic_get_by_type(kSong, kLevel, 2);
-    for (const char* key : {"HIGH_SCORE", "MAX_COMBO", "FULL_COMBO_COUNT", "CELAR_COUNT", "MISSION_CLEAR", "OTHER"})
-        EXPECT_EQ(textOf(weekly, key), "0") << key;
+    EXPECT_EQ(UserDb::counters().writeTransactions, 0);
+    EXPECT_EQ(DataUser::getInstance()->sqliteGetAllData(), before);
+    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
+    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
+    EXPECT_TRUE(DataUser::getInstance()->isPlayCountPending);
     auto calls = analyticsCalls();
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].size(), 7u);
@@ -127,51 +133,6 @@ TEST_F(LiveStartStepsTest, PlayCountersInOneBatchAndTheAnalyticsReport) {
     EXPECT_EQ(calls[0][5].asInt(), 1);
     EXPECT_EQ(calls[0][6].asInt(), 0);
     EXPECT_FALSE(DataUser::getInstance()->isCheckPlay);
-
-    // The second start of the week raises the period records; an event-mission period adds its own.
-    writeTable("master_event_mission_master.json", json::array({{{"ID", 1},
-                                                                 {"START_YEAR", 2024},
-                                                                 {"START_MONTH", 3},
-                                                                 {"START_DAY", 30},
-                                                                 {"END_YEAR", 2024},
-                                                                 {"END_MONTH", 4},
-                                                                 {"END_DAY", 10}}}));
-    startOnce();
-    EXPECT_EQ(goneLive(layer), 2);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "6");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "2");
-    EXPECT_EQ(periodPlays("userDailyMusic", kSong, kLevel), "2");
-    EXPECT_EQ(periodPlays("userEventMusic", kSong, kLevel), "1");
-
-    // A song without an all-time record gets none.
-    DataUser::getInstance()->selectedDifficulty = 2;
-    startOnce();
-    EXPECT_EQ(periodPlays("userMusic", kSong, 2), "<none>");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, 2), "1");
-}
-
-TEST_F(LiveStartStepsTest, CountersThatCannotBeStoredStartNoLive) {
-    addRecord(kSong, kLevel, 4);
-    unit = openUnitOnRecordingScene();
-    auto reader = std::make_unique<testsupport::ReadLock>();  // no commit can write the file
-    ASSERT_TRUE(reader->ok());
-    tap(966, 74);
-    reader.reset();
-    EXPECT_EQ(textOf(layer->popupDescription, "title"), "保存エラー");
-    EXPECT_EQ(goneLive(layer), 0);
-    EXPECT_TRUE(analyticsCalls().empty());
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
-    EXPECT_TRUE(unit->startButton->isVisible());
-    EXPECT_TRUE(unit->startButton->isEnabled());
-    EXPECT_FALSE(unit->isAnimating);
-
-    // Once the file can be written the same press starts, counted once.
-    layer->closePopup();
-    tap(966, 74);
-    EXPECT_EQ(goneLive(layer), 1);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "1");
 }
 
 TEST_F(LiveStartStepsTest, FriendListsAreDroppedAfterTheirNumberOfLives) {
@@ -211,7 +172,7 @@ TEST_F(LiveStartStepsTest, TwoQuickPressesStartOnce) {
     panel->gotoLiveStart();
     EXPECT_EQ(goneLive(layer), 1);
     EXPECT_EQ(analyticsCalls().size(), 1u);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
+    EXPECT_TRUE(DataUser::getInstance()->isPlayCountPending);
     EXPECT_TRUE(panel->isAnimating);
     EXPECT_FALSE(panel->startButton->isVisible());
 }
@@ -251,7 +212,7 @@ TEST_F(AutoplayConfirmTest, TickedYesStopsAskingAndStartsWithAutoplay) {
     EXPECT_EQ(textOf(d, "key"), "AUTOPLAY_SWITCH_CONFIRM");
     EXPECT_EQ(textOf(d, "positiveSelector"), "gotoLiveDone");
     EXPECT_EQ(textOf(d, "negativeSelector"), "");
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4") << "nothing counted before the answer";
+    EXPECT_FALSE(DataUser::getInstance()->isPlayCountPending) << "nothing to count before the answer";
     EXPECT_FALSE(scene->unitConfirmPanel->isAnimating);
 
     tick();
@@ -259,7 +220,7 @@ TEST_F(AutoplayConfirmTest, TickedYesStopsAskingAndStartsWithAutoplay) {
     EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH_CONFIRM"), 0);
     ASSERT_TRUE(runUntil([] { return liveRunning(); }));
     EXPECT_EQ(live.autoplay, 1);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
+    EXPECT_TRUE(live.playCountPending);
 
     testsupport::resetEngine();
     scene = openUnitStep();
@@ -401,6 +362,7 @@ TEST_F(LiveStartStepsTest, FromTheSongDiscToTheLive) {
     EXPECT_EQ(live.partyId, 1);
     EXPECT_EQ(live.boostItemId, 0);
     EXPECT_FALSE(live.isCheckPlay);
+    EXPECT_TRUE(live.playCountPending);
     EXPECT_EQ(live.autoplay, 0);
     EXPECT_EQ(engine::SoundMiddleware::log().count("player.stop"), 1u);
     EXPECT_EQ(engine::SoundMiddleware::log().count("releaseCueSheet"), 1u);
