@@ -2,23 +2,128 @@
 // process: devserver::MainRoad over the generated content, on a fresh profile in a temporary
 // folder, the player's clock in Japan's zone as scripts/run starts the game (TZ=JST-9). For the
 // benchmarks that link the development server (bench_road, bench_tour).
+//
+// ScreenCosts keeps, for each screen of the script (the running main layer's name), what its
+// visits cost against the frame and database goals, and prints them (see report).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BenchPlayer.h"
 #include "MainRoad.h"
+#include "app/SceneRegistry.h"
+#include "data/user/UserDb.h"
+#include "framework/Base.h"
 #include "platform/Clock.h"
 
 namespace benchroad {
+
+// The frame goal: one frame of a 60 Hz display.
+inline constexpr double kFrameGoalMs = 16.7;
+
+// Per screen of a script, in the order first visited: its visits, frames, slowest frame (the
+// main loop's wall time; a screen's first frame, where it is built, included) and the keyed opens
+// of the player database ("opens": userdb::UserDb::counters().opens) during its frames. A frame
+// counts for the screen running after it (its first frame builds it); a frame while no named main
+// layer runs counts for the screen before it (the splash's, before any, for "(none)"). Opens are
+// counted from frame to frame, so what a command between two frames opened counts for the screen
+// after the next frame.
+//
+// The goals: every screen's worst frame within kFrameGoalMs; one keyed open in the whole script
+// (the first use after the profile was made, a file-level step), none after it (a screen that
+// itself renames, deletes or replaces the database file may open once more: these scripts have
+// none). report() marks each screen that misses either.
+class ScreenCosts {
+public:
+    struct Screen {
+        std::string name;
+        int visits = 0;
+        long frames = 0;
+        double worstMs = 0;
+        long long opens = 0;
+    };
+
+    // The script starts: the opens so far are the set-up's (the profile made, the server up).
+    void start() {
+        setUpOpens_ = userdb::UserDb::counters().opens;
+        lastOpens_ = setUpOpens_;
+    }
+
+    // After each frame of the script, with its wall seconds.
+    void frame(double seconds) {
+        Base* layer = SceneRegistry::runningMainLayer();
+        const std::string name = layer ? layer->getName() : "";
+        if (!name.empty() && name != current_) {
+            current_ = name;
+            ++screen(name).visits;
+        }
+        Screen& s = screen(current_.empty() ? "(none)" : current_);
+        ++s.frames;
+        s.worstMs = std::max(s.worstMs, seconds * 1e3);
+        const long long opens = userdb::UserDb::counters().opens;
+        s.opens += opens - lastOpens_;
+        lastOpens_ = opens;
+    }
+
+    const std::vector<Screen>& screens() const { return screens_; }
+
+    // Counters worst_frame_ms_NAME and opens_NAME for every screen, opens_set_up,
+    // opens_in_script and screens_missing_goal; and the table, one line a screen, "MISSES" and
+    // what it misses at the end of the line of each that misses a goal.
+    void report(benchmark::State& state, const std::string& run) const {
+        long long scriptOpens = 0;
+        for (const Screen& s : screens_) scriptOpens += s.opens;
+        std::printf("%s, per screen (goals: worst frame <= %.1f ms; 1 keyed open in the whole script):\n", run.c_str(),
+                    kFrameGoalMs);
+        std::printf("  %-34s %6s %7s %15s %6s\n", "screen", "visits", "frames", "worst_frame_ms", "opens");
+        int missing = 0;
+        long long allowed = 1;  // the script's first open
+        for (const Screen& s : screens_) {
+            const bool slow = s.worstMs > kFrameGoalMs;
+            const long long allowedHere = std::min<long long>(allowed, s.opens);
+            allowed -= allowedHere;
+            const bool opensMore = s.opens > allowedHere;
+            std::string misses;
+            if (slow) misses = "frame";
+            if (opensMore) misses += misses.empty() ? "opens" : ", opens";
+            missing += misses.empty() ? 0 : 1;
+            std::printf("  %-34s %6d %7ld %15.2f %6lld%s\n", s.name.c_str(), s.visits, s.frames, s.worstMs, s.opens,
+                        misses.empty() ? "" : ("   MISSES " + misses).c_str());
+            state.counters["worst_frame_ms_" + s.name] = s.worstMs;
+            state.counters["opens_" + s.name] = double(s.opens);
+        }
+        std::printf("  opens while the profile was made (before the script): %lld; in the script: %lld\n", setUpOpens_,
+                    scriptOpens);
+        std::printf("  %d of %zu screens miss a goal\n", missing, screens_.size());
+        state.counters["opens_set_up"] = double(setUpOpens_);
+        state.counters["opens_in_script"] = double(scriptOpens);
+        state.counters["screens_missing_goal"] = missing;
+    }
+
+private:
+    Screen& screen(const std::string& name) {
+        for (Screen& s : screens_)
+            if (s.name == name) return s;
+        screens_.push_back(Screen{name});
+        return screens_.back();
+    }
+
+    std::vector<Screen> screens_;
+    std::string current_;
+    long long setUpOpens_ = 0;
+    long long lastOpens_ = 0;
+};
 
 inline const std::string kBinary = SEVENLANE_BINARY_DIR;
 
@@ -29,19 +134,22 @@ inline std::string developmentKey() {
 }
 
 // Plays script with options (its home, assets and key filled in here) in a fresh folder named
-// after name, removed afterwards; options.afterFrame is told the script's frames only, not the
-// set-up's nor those that let the last requests end. Returns the script's wall seconds, or
-// nothing when the road could not start or the script failed (the state then skipped with why).
+// after name, removed afterwards; options.afterFrame and costs are told the script's frames only,
+// not the set-up's nor those that let the last requests end. Returns the script's wall seconds,
+// or nothing when the road could not start or the script failed (the state then skipped with
+// why).
 inline std::optional<double> timedRun(benchmark::State& state, const std::string& name, const std::string& script,
-                                      devserver::MainRoad::Options options) {
+                                      devserver::MainRoad::Options options, ScreenCosts& costs) {
     const std::string home = benchplayer::freshFolder(name);
     engine::Clock::setZone("JST-9");
     bool running = false;
     options.home = home;
     options.assets = kBinary + "/devcontent/";
     options.privateKeyPem = developmentKey();
-    options.afterFrame = [&running, told = std::move(options.afterFrame)](double seconds) {
-        if (running && told) told(seconds);
+    options.afterFrame = [&running, &costs, told = std::move(options.afterFrame)](double seconds) {
+        if (!running) return;
+        if (told) told(seconds);
+        costs.frame(seconds);
     };
     std::optional<double> wallSeconds;
     {
@@ -50,6 +158,7 @@ inline std::optional<double> timedRun(benchmark::State& state, const std::string
             state.SkipWithError(("the " + name + " could not start: " + road.error()).c_str());
         } else {
             std::istringstream lines(script);
+            costs.start();
             running = true;
             const auto start = std::chrono::steady_clock::now();
             const bool passed = road.run(lines);

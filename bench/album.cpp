@@ -19,6 +19,7 @@
 #include "EntryFloor.h"
 #include "PngHeaderFile.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
@@ -120,6 +121,8 @@ void BM_AlbumOpening(benchmark::State& state) {
         close(album);
     }
     entryfloor::report(state, entry, floor, 0, double(statements.size()));
+    workdone::expect(state, double(listed), "album entries listed");
+    workdone::expect(state, double(got), "album cards got");
     state.counters["nodes"] = census.sprites + census.labels + census.nodes;
     state.SetLabel("album opening, " + std::to_string(listed) + " listed of " + std::to_string(kCards) + " cards, " +
                    std::to_string(got) + " got of " + std::to_string(kAlbumRows) + " album rows; " + census.text());
@@ -159,6 +162,7 @@ void BM_AlbumRefilter(benchmark::State& state) {
     census.count(album);
     const int nodes = census.sprites + census.labels + census.nodes;
     if (nodes != nodesBefore) state.SkipWithError("a re-filter made or destroyed nodes");
+    workdone::expect(state, double(album->allEntries.size()), "album entries re-filtered");
     state.counters["refilter_over_baseline"] = ratio::of(refilter, baseline);
     state.counters["refilter_ms"] = refilter.medianMs();
     state.counters["baseline_ms"] = baseline.medianMs();

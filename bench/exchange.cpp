@@ -19,6 +19,7 @@
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
+#include "WorkDone.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -133,8 +134,8 @@ void BM_BuildGrid(benchmark::State& state) {
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid goes
         state.ResumeTiming();
     }
-    if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
-    if (static_cast<int>(list->shownCards.size()) != kUrCards) state.SkipWithError("UR cards missing");
+    if (list->listContainer->getChildrenCount() != kCards) workdone::fail(state, "buttons missing");
+    if (static_cast<int>(list->shownCards.size()) != kUrCards) workdone::fail(state, "UR cards missing");
     label(state, "build: initValues, setUpList, clearList, updateListOrder");
 }
 
@@ -153,6 +154,7 @@ void BM_SortCode(benchmark::State& state) {
         list->clearList();
         list->updateListOrder();
     }
+    workdone::expect(state, double(list->shownCards.size()), "UR cards sorted", kUrCards);
     label(state, "sort code " + std::to_string(code) + " down: setSortData, clearList, updateListOrder");
 }
 
@@ -163,6 +165,7 @@ void BM_DoExchangeSixMaterials(benchmark::State& state) {
     panel->retain();
     panel->wantedCharaId = kWanted;
     int next = kCards;
+    long long exchanged = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Six fresh UR materials each time.
@@ -177,11 +180,12 @@ void BM_DoExchangeSixMaterials(benchmark::State& state) {
         state.ResumeTiming();
         panel->doExchange();
         state.PauseTiming();
-        if (intOf(user->exchangeResultChara, "CHARA_ID") != kWanted) state.SkipWithError("no exchange");
+        exchanged += intOf(user->exchangeResultChara, "CHARA_ID") == kWanted ? 1 : 0;
         panel->busy = false;
         state.ResumeTiming();
     }
     panel->release();
+    workdone::expect(state, double(exchanged), "exchanges of the wanted card", double(state.iterations()));
     label(state, "doExchange, six materials");
 }
 

@@ -2,6 +2,7 @@
 // nodes of which 2,000 run actions and 500 have a per-frame update.
 #include <benchmark/benchmark.h>
 
+#include "WorkDone.h"
 #include "platform/Engine.h"
 
 using namespace engine;
@@ -50,6 +51,7 @@ void BM_Frame(benchmark::State& state) {
                    std::to_string(updates) + " updates; time per frame");
     state.counters["nodes"] = nodes;
     state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    workdone::expect(state, state.counters["actions"], "actions running", actions);
     director->reset();
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);

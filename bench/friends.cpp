@@ -12,6 +12,7 @@
 
 #include "BenchPlayer.h"
 #include "BenchTables.h"
+#include "WorkDone.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
@@ -87,6 +88,7 @@ NodeGameFriendList* arrivedList(int n) {
 void BM_BuildOnArrival(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     int nodes = 0;
+    size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         NodeGameFriendList* panel = arrivedList(n);
@@ -94,9 +96,11 @@ void BM_BuildOnArrival(benchmark::State& state) {
         panel->eventFromView("onGetFriendListComplete", nullptr);
         state.PauseTiming();
         nodes = countNodes(panel);
+        rows = panel->sortedListData.size();
         engine::Director::getInstance()->reset();
         state.ResumeTiming();
     }
+    workdone::expect(state, double(rows), "friend rows built", n);
     state.counters["nodes"] = nodes;
     state.SetLabel(std::to_string(n) + " friends: the build on arrival");
 }
@@ -110,6 +114,7 @@ void BM_ReSort(benchmark::State& state) {
         panel->sortType = step++ % 6;
         panel->onSort(nullptr);
     }
+    workdone::expect(state, double(panel->sortedListData.size()), "friend rows sorted", n);
     state.counters["nodes"] = countNodes(panel);
     state.SetLabel(std::to_string(n) + " friends: one re-sort");
     engine::Director::getInstance()->reset();
@@ -123,6 +128,7 @@ void BM_FrameWithTurnCycles(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);  // past the slide-in
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);
     state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    workdone::expect(state, state.counters["actions"], "turn-cycle actions running", 2 * n);
     state.SetLabel(std::to_string(n) + " rows: one frame of turn cycles");
     (void)panel;
     director->reset();

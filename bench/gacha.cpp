@@ -20,6 +20,7 @@
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
+#include "WorkDone.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -122,6 +123,13 @@ GameGachaTopScene* runTop() {
     return dynamic_cast<GameGachaTopScene*>(SceneRegistry::runningMainLayer());
 }
 
+// The tab pages that hold their pager.
+int pagersOf(GameGachaTopScene* top) {
+    int pagers = 0;
+    for (engine::Node* page : top->tabLayers) pagers += page->getChildByTag(GameGachaTopScene::kPagerTag) != nullptr;
+    return pagers;
+}
+
 void pressEveryTab(GameGachaTopScene* top) {
     for (int t = 1; t < kTabs; ++t)
         top->onTab(top->tabLayers[0]->getChildByTag(GameGachaTopScene::kStripTag)->getChildByTag(t));
@@ -131,6 +139,7 @@ void BM_TopSetUp(benchmark::State& state) {
     world();
     double setUpMs = 0.0;
     double tabsMs = 0.0;
+    int pagers = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         GameGachaTopScene* top = runTop();
@@ -138,7 +147,9 @@ void BM_TopSetUp(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         pressEveryTab(top);
         tabsMs += msSince(start);
+        pagers = pagersOf(top);
     }
+    workdone::expect(state, pagers, "pagers built", kTabs);
     state.counters["ms_set_up"] = setUpMs / double(state.iterations());
     state.counters["ms_every_tab_pressed"] = tabsMs / double(state.iterations());
     char label[160];
@@ -177,6 +188,7 @@ void BM_GachaTopEntryOverFloor(benchmark::State& state) {
         floor.time([&] { entryfloor::runStatements(statements); });
     }
     entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    workdone::expect(state, double(statements.size()), "statements of an entry");
     state.SetLabel("gacha top entry, every tab pressed (" + std::to_string(kTabs) + " tabs) over its " +
                    std::to_string(statements.size()) + " statements in one transaction");
     director->reset();
@@ -190,13 +202,13 @@ void BM_FramesWithEightPagers(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     constexpr int kFrames = 3600;
     double totalMs = 0.0;
-    int pagers = 0;
-    for (engine::Node* page : top->tabLayers) pagers += page->getChildByTag(GameGachaTopScene::kPagerTag) != nullptr;
+    const int pagers = pagersOf(top);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < kFrames; ++f) director->mainLoop(kFrame);
         totalMs += msSince(start);
     }
+    workdone::expect(state, pagers, "pagers running", kTabs);
     state.counters["us_per_frame"] = totalMs * 1000.0 / (double(kFrames) * double(state.iterations()));
     char label[160];
     std::snprintf(label, sizeof label, "%d frames (automatic turns included) with %d pagers running", kFrames, pagers);
@@ -227,6 +239,8 @@ void BM_ElevenDrawToTheLogRequest(benchmark::State& state) {
         n = userdb::UserDb::counters();
         cards = user->gachaResultCards.size();
     }
+    workdone::expect(state, double(cards), "cards drawn", 11);
+    workdone::expect(state, double(n.writeTransactions), "write transactions of a draw");
     state.counters["ms_per_draw"] = totalMs / double(state.iterations());
     state.counters["db_opens"] = double(n.opens);
     state.counters["db_statements"] = double(n.statements);

@@ -21,6 +21,7 @@
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
+#include "WorkDone.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
@@ -161,6 +162,7 @@ void BM_HomeEntryToIdle(benchmark::State& state) {
         opens += userdb::UserDb::counters().opens;
         state.SetIterationTime(busy);
     }
+    workdone::expect(state, frames, "frames run", double(state.iterations()));
     state.counters["db_opens_per_entry"] =
         benchmark::Counter(static_cast<double>(opens), benchmark::Counter::kAvgIterations);
     state.counters["frames_per_entry"] =
@@ -195,6 +197,8 @@ void BM_HomeEntryOverFloor(benchmark::State& state) {
         floor.time([&] { entryfloor::runStatements(statements); });
     }
     entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    workdone::expect(state, backgrounds, "home screens built");
+    workdone::expect(state, double(statements.size()), "statements of a visit");
     state.counters["screens_built_per_visit"] = backgrounds;
     state.SetLabel("home, a later visit to the chain at rest, over its " + std::to_string(statements.size()) +
                    " statements in one transaction");

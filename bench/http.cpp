@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "WorkDone.h"
 #include "platform/MainThread.h"
 #include "platform/network/HttpClient.h"
 
@@ -28,6 +29,7 @@ void BM_Http200SequentialRequests(benchmark::State& state) {
     std::string url = "http://127.0.0.1:" + std::to_string(port) + "/api/v1/user/login/";
     engine::MainThread::markMainThread();
     int failures = 0;
+    long long replies = 0;
 
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) {
@@ -39,6 +41,7 @@ void BM_Http200SequentialRequests(benchmark::State& state) {
             req->setRequestData(R"({"userid":"12345","os":"2"})");
             req->setResponseCallback([&](HttpClient*, HttpResponse* r) {
                 done = true;
+                ++replies;
                 if (!r->isSucceed() || r->getResponseCode() != 200) ++failures;
             });
             HttpClient::getInstance()->send(req);
@@ -48,6 +51,8 @@ void BM_Http200SequentialRequests(benchmark::State& state) {
             }
         }
     }
+    workdone::expect(state, double(replies), "replies", double(state.iterations() * 200));
+    workdone::expectNone(state, failures, "failed requests");
     state.SetItemsProcessed(state.iterations() * 200);
     state.counters["failures"] = failures;
     state.SetLabel("200 sequential POSTs (~30-byte body, ~35-byte reply) to 127.0.0.1");

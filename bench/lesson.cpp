@@ -22,6 +22,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "WorkDone.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -175,7 +176,7 @@ void BM_DoLesson(benchmark::State& state) {
     NodeGameLessonLessonBase* panel = NodeGameLessonLessonBase::createWithParent(w.owner);
     w.owner->addChild(panel, 1);
     runFrames(1);
-    if (static_cast<int>(panel->lessonItems.size()) != kLessonItems) state.SkipWithError("lesson items missing");
+    if (static_cast<int>(panel->lessonItems.size()) != kLessonItems) workdone::fail(state, "lesson items missing");
     long long opens = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,7 +195,7 @@ void BM_DoLesson(benchmark::State& state) {
         panel->doLesson();
         state.PauseTiming();
         opens += userdb::UserDb::counters().opens;
-        if (!user->lessonPartnerIds.empty()) state.SkipWithError("the lesson was not stored");
+        if (!user->lessonPartnerIds.empty()) workdone::fail(state, "the lesson was not stored");
         state.ResumeTiming();
     }
     settle();
@@ -213,7 +214,7 @@ void BM_DoEvolve(benchmark::State& state) {
     NodeGameLessonEvolveList* panel = NodeGameLessonEvolveList::createWithParent(w.owner);
     w.owner->addChild(panel, 1);
     runFrames(1);
-    if (!panel->canEvolve) state.SkipWithError("no evolve");
+    if (!panel->canEvolve) workdone::fail(state, "no evolve");
     long long opens = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -226,7 +227,7 @@ void BM_DoEvolve(benchmark::State& state) {
         panel->doEvolve();
         state.PauseTiming();
         opens += userdb::UserDb::counters().opens;
-        if (!user->lessonPartnerIds.empty()) state.SkipWithError("the evolve was not stored");
+        if (!user->lessonPartnerIds.empty()) workdone::fail(state, "the evolve was not stored");
         state.ResumeTiming();
     }
     settle();

@@ -19,6 +19,7 @@
 #include "BenchTables.h"
 #include "EntryFloor.h"
 #include "PngHeaderFile.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/EntryScope.h"
@@ -167,6 +168,7 @@ void BM_SetSortDataKey0TwoToggles(benchmark::State& state) {
         benchmark::DoNotOptimize(list->shownCards.data());
     }
     useKey(0, 1, false);
+    workdone::expect(state, double(list->shownCards.size()), "cards shown");
     label(state, "setSortData, key 0 down with two toggles on (" + std::to_string(rig().list->shownCards.size()) +
                      " shown)");
 }
@@ -197,6 +199,7 @@ void BM_SortChange(benchmark::State& state) {
         list->pendingSortOrder = affection ? 1 : 0;
         list->onSortConditionChange();
     }
+    workdone::expect(state, double(list->shownCards.size()), "cards sorted", kCards);
     label(state, "sort change, key 4 down and key 0 up in turn (sorted again, the same buttons moved)");
 }
 
@@ -207,6 +210,7 @@ void BM_StatusStripFrame(benchmark::State& state) {
         if (NodeCommonCharaButton* b = list->buttonAt(i)) buttons.push_back(b);
     for (auto _ : state)
         for (NodeCommonCharaButton* b : buttons) b->update(1.0f / 60.0f);
+    workdone::expect(state, double(buttons.size()), "buttons updated", kCards);
     label(state, "one frame of the status-strip cycles of every button");
 }
 

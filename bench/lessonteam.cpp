@@ -16,6 +16,7 @@
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -115,7 +116,7 @@ void BM_TeamScreenEntry(benchmark::State& state) {
         opens += userdb::UserDb::counters().opens;
         ++entries;
         state.PauseTiming();
-        if (!panel->pageView || panel->pageView->getPageCount() != kTeams) state.SkipWithError("pages missing");
+        if (!panel->pageView || panel->pageView->getPageCount() != kTeams) workdone::fail(state, "pages missing");
         panel->removeFromParent();
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
         state.ResumeTiming();
@@ -172,7 +173,7 @@ void BM_TeamScreenEntryOverFloor(benchmark::State& state) {
         NodeGameLessonPartyTop* panel = nullptr;
         entry.time([&] { panel = enter(); });
         n = userdb::UserDb::counters();
-        if (!panel->pageView || panel->pageView->getPageCount() != kTeams) state.SkipWithError("pages missing");
+        if (!panel->pageView || panel->pageView->getPageCount() != kTeams) workdone::fail(state, "pages missing");
         leave(panel);
         floor.time([&] { entryfloor::runStatements(statements); });
     }

@@ -18,6 +18,7 @@
 
 #include "DenseChartRecords.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "scenes/live/LiveChart.h"
 #include "scenes/live/LiveRules.h"
@@ -64,7 +65,10 @@ std::vector<Panel*> selectionSort(std::vector<Panel*> in) {
     return out;
 }
 
+// The chart's counters; a chart built without notes or trail fails the run.
 void counters(benchmark::State& state, const LiveChart& chart) {
+    workdone::expect(state, double(chart.noteList.size()), "notes built");
+    workdone::expect(state, double(chart.trailList.size()), "trail pieces built");
     state.counters["notes"] = double(chart.noteList.size());
     state.counters["noteCount"] = double(chart.noteCount);
     state.counters["trailPieces"] = double(chart.trailList.size());
@@ -73,6 +77,7 @@ void counters(benchmark::State& state, const LiveChart& chart) {
 
 void BM_ChartRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DataMaster::parseJsonString(chartText(), true));
+    workdone::expect(state, double(chartRows().size()), "chart rows read");
     state.SetLabel(std::to_string(chartRows().size()) + " chart rows, " + std::to_string(chartText().size()) +
                    " bytes of JSON to records");
 }

@@ -6,17 +6,25 @@
 //     (Director::mainLoop: the scene's update, the hit effects' actions, the pool), with every
 //     note and trail sprite in its batch. The song's playback time follows the frame clock (the
 //     scene's audio answers are replaced, so no cue sheet is needed).
+//     The live is charged on the real encrypted player database of a new player (its first
+//     playing frame stores the cost; a live whose cost is not stored plays nothing).
 // Printed per run: the per-frame mean, 99th percentile and maximum (microseconds), the notes
-// handed to a check and the trail pieces stepped.
+// handed to a check and the trail pieces stepped; a run that checked no note fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <random>
+#include <string>
 
+#include "BenchPlayer.h"
+#include "BenchTables.h"
 #include "DenseChartRecords.h"
+#include "WorkDone.h"
 #include "app/SceneRegistry.h"
+#include "data/user/DataUser.h"
 #include "platform/Engine.h"
 #include "scenes/live/GameLiveScene.h"
 #include "scenes/live/LiveChart.h"
@@ -26,6 +34,7 @@
 namespace {
 
 constexpr int kFrames = 7200;
+constexpr time_t kNow = 1715275800;
 
 RecordList denseChart() { return densechart::rows(); }
 RecordList lanes() { return densechart::laneRows(); }
@@ -130,6 +139,8 @@ void BM_AutoplayLiveRules(benchmark::State& state) {
         notes = play.notesChecked;
         trail = play.trailStepped;
     }
+    workdone::expect(state, double(notes), "notes checked");
+    workdone::expect(state, double(trail), "trail pieces stepped");
     const FrameFigures f = figures(perFrame);
     state.counters["frames"] = double(kFrames);
     state.counters["notes_built"] = double(built);
@@ -142,7 +153,22 @@ void BM_AutoplayLiveRules(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayLiveRules)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The live scene set up by hand for the dense chart (no master tables, no player database).
+// A new player on the real encrypted database, made once: what the live's first playing frame
+// charges.
+void preparePlayer() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::string dir = benchplayer::freshPlayer("liveplay", kNow);
+    BenchTables(dir).groupRankAndFirstCard();
+    DataUser* user = DataUser::getInstance();
+    if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
+    user->setUserStatus();
+    user->isTutorialEnd = true;
+}
+
+// The live scene set up by hand for the dense chart (no master tables; the player database of
+// preparePlayer).
 class BenchLive : public GameLiveScene {
 public:
     static BenchLive* create() {
@@ -197,6 +223,7 @@ public:
 };
 
 void BM_AutoplayLiveScene(benchmark::State& state) {
+    preparePlayer();
     auto* director = engine::Director::getInstance();
     std::vector<double> perFrame;
     perFrame.reserve(kFrames);
@@ -221,6 +248,8 @@ void BM_AutoplayLiveScene(benchmark::State& state) {
         director->reset();
         state.ResumeTiming();
     }
+    workdone::expect(state, double(notes), "notes checked");
+    workdone::expect(state, double(trail), "trail pieces stepped");
     const FrameFigures f = figures(perFrame);
     state.counters["frames"] = double(kFrames);
     state.counters["notes_checked"] = double(notes);

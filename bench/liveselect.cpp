@@ -22,6 +22,7 @@
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -158,6 +159,8 @@ void entry(benchmark::State& state, bool opened) {
         panel->removeFromParent();
         state.ResumeTiming();
     }
+    workdone::expect(state, double(rows), "song rows listed", kSongs);
+    workdone::expect(state, records, "song records opened", kSongs * kLevels);
     state.counters["ms_per_entry"] = totalMs / double(state.iterations());
     state.counters["db_opens"] = double(n.opens);
     state.counters["db_statements"] = double(n.statements);
@@ -204,6 +207,7 @@ void BM_LiveSelectEntryOverFloor(benchmark::State& state) {
         floor.time([&] { entryfloor::runStatements(statements); });
     }
     entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    workdone::expect(state, double(statements.size()), "statements of an entry");
     state.SetLabel("song select entry, every song opened before, over its " + std::to_string(statements.size()) +
                    " statements in one transaction");
     engine::Director::getInstance()->reset();
@@ -233,6 +237,7 @@ void BM_ArrowStepFrames(benchmark::State& state) {
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     const double frames = double(kFrames) * double(state.iterations());
+    workdone::expect(state, steps, "arrow steps");
     state.counters["us_per_frame"] = totalMs * 1000.0 / frames;
     state.counters["steps"] = double(steps);
     char label[160];

@@ -20,6 +20,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -193,6 +194,9 @@ void endOfLive(benchmark::State& state, bool batched) {
         state.ResumeTiming();
     }
     userdb::Batch::setDisabledForTesting(false);
+    workdone::expect(state, double(n.writeTransactions), "write transactions of an end of live");
+    workdone::expect(state, double(items), "item drops");
+    workdone::expect(state, double(cards), "card drops");
     const double ms = totalMs / double(state.iterations());
     state.counters["statements"] = double(n.statements);
     state.counters["opens"] = double(n.opens);

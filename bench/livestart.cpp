@@ -19,6 +19,7 @@
 #include "BenchPlayer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
+#include "WorkDone.h"
 #include "app/AppData.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -139,6 +140,7 @@ void BM_GuestMerge(benchmark::State& state) {
         panel->mergeGuestList();
         totalMs += msSince(start);
     }
+    workdone::expect(state, double(panel->guestList.size()), "guests merged", kGuests);
     state.counters["ms_per_merge"] = totalMs / double(state.iterations());
     char label[160];
     std::snprintf(label, sizeof label, "merge of %d guests with %d best friends into %zu rows, %d guests of today",
@@ -162,6 +164,7 @@ void BM_GuestSort(benchmark::State& state) {
         panel->setSortData();
         totalMs += msSince(start);
     }
+    workdone::expect(state, double(panel->sortedGuestList.size()), "guests sorted");
     state.counters["ms_per_sort"] = totalMs / double(state.iterations());
     char label[160];
     std::snprintf(label, sizeof label, "sort type %d of %zu guests into %zu rows (index stored)", key,
@@ -219,6 +222,7 @@ void BM_LiveStart(benchmark::State& state) {
     state.counters["db_statements"] = double(n.statements);
     state.counters["db_write_transactions"] = double(n.writeTransactions);
     const Record played = user->userMusic_get(kSong, kLevel);
+    workdone::expect(state, double(n.writeTransactions), "write transactions of a start");
     char label[160];
     std::snprintf(label, sizeof label, "gotoLiveStart: member check, stamina, 4 song records, counters (%d plays)",
                   records::intOf(played, "PLAY_COUNT"));

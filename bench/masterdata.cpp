@@ -21,6 +21,7 @@
 
 #include "ContentWriter.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/master/DataPair.h"
 #include "platform/FileUtils.h"
@@ -162,6 +163,7 @@ void BM_JsonToRecords(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.plain.size()));
     state.SetLabel(label(s, "JSON bytes in", s.plain.size()));
     state.counters["rows"] = static_cast<double>(rows.size());
+    workdone::expect(state, double(rows.size()), "rows parsed");
 }
 
 void BM_RawRapidjson(benchmark::State& state) {
@@ -203,6 +205,7 @@ void BM_WholePair(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.dataHex.size()));
     state.SetLabel(label(s, "key + data hex in, to records", s.dataHex.size() + s.keyHex.size()));
+    workdone::expect(state, double(rows.size()), "rows read from the pair");
 }
 
 // A writable directory holding the sample as "master_bench.json" (and the table again as the
@@ -244,6 +247,7 @@ void BM_StoreFromDisk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.dataHex.size()));
     state.SetLabel(label(s, "data file from disk to a cached table", s.dataHex.size()));
     state.counters["rows"] = static_cast<double>(rows);
+    workdone::expect(state, double(rows), "rows read from disk");
 }
 
 // JSON to records against the DOM parse of the same text with the same flags.
@@ -354,6 +358,7 @@ void BM_CachedLookupById(benchmark::State& state) {
         benchmark::DoNotOptimize(row);
         id = id % 5000 + 1;
     }
+    workdone::expect(state, double(found), "rows found", double(state.iterations()));
     state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
     state.SetLabel("getCharaDropData(id) on the cached 5000 x 20 table");
 }

@@ -10,6 +10,7 @@
 
 #include "BenchPlayer.h"
 #include "BenchTables.h"
+#include "WorkDone.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -74,6 +75,7 @@ void BM_ReceiveAllOfAPage(benchmark::State& state) {
     preparePlayer();
     int round = 0;
     long long opens = 0;
+    long long received = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RecordList page = fillPage(++round);
@@ -82,12 +84,14 @@ void BM_ReceiveAllOfAPage(benchmark::State& state) {
         {
             userdb::Batch batch;
             for (Record& row : page) presentbox::receive(row);
-            batch.commit();
+            if (batch.commit()) received += static_cast<long long>(page.size());
         }
         state.PauseTiming();
         opens = userdb::UserDb::counters().opens;
         state.ResumeTiming();
     }
+    workdone::expect(state, double(received), "presents received", double(state.iterations() * kPage));
+    workdone::expectNone(state, double(DataUser::getInstance()->userPresent_get_yet().size()), "presents left");
     state.counters["rows"] = kPage;
     state.counters["opens"] = static_cast<double>(opens);
     state.SetLabel("receive all, 20 mixed presents on the encrypted database");

@@ -14,6 +14,7 @@
 
 #include "BenchPlayer.h"
 #include "BenchTables.h"
+#include "WorkDone.h"
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -138,6 +139,7 @@ void BM_PickerSoloTab(benchmark::State& state) {
     state.counters["idols"] = kIdols;
     state.counters["initials"] = kInitials;
     state.counters["nodes"] = nodeCount(picker->listContainer);
+    workdone::expect(state, state.counters["nodes"], "picker nodes", kIdols);
     state.SetLabel("picker solo tab build, " + std::to_string(kIdols) + " idols under " +
                    std::to_string(kInitials) + " initials");
     base->removeChildByTag(NodeRankingSearch::kHostLayerTag);
@@ -188,6 +190,7 @@ void BM_RankingTabSwitch(benchmark::State& state) {
         mode = mode == 1 ? 2 : 1;
         panel->onShowChangeFromMode(mode);
     }
+    workdone::expect(state, double(panel->list.requestButtons.size()), "rows rebuilt", kRows);
     state.counters["rows"] = kRows;
     state.SetLabel("one tab switch (the other 500 rows rebuilt), " + std::to_string(kRows) + " rows a list");
 }
@@ -199,7 +202,8 @@ void BM_RankingFaceFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);  // the lists replaced before go first
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);
     state.counters["rows"] = kRows;
-    state.counters["actions"] = 2 * kRows;
+    state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    workdone::expect(state, state.counters["actions"], "face actions running", 2 * kRows);
     state.SetLabel("one frame of the face actions, " + std::to_string(2 * kRows) + " running");
 }
 

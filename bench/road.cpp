@@ -16,6 +16,11 @@
 // live's frames was the worst (0: its first); idle_home_median_us is the idle home's median frame
 // at the end of the road.
 //
+// Against the goals, for each screen of the road (benchroad::ScreenCosts, a table of them printed
+// with the screens that miss marked): worst_frame_ms_NAME, its slowest frame in milliseconds (the
+// live's set-up frame included), and opens_NAME, the keyed opens of the player database during
+// its visits; with opens_set_up, opens_in_script and screens_missing_goal.
+//
 // BM_SplashPeakResident runs the runner at the splash alone as a child process and prints its
 // peak resident memory (peak_rss_mb).
 //
@@ -37,6 +42,7 @@
 
 #include "BenchPlayer.h"
 #include "BenchRoad.h"
+#include "WorkDone.h"
 #include "MainRoad.h"
 #include "app/SceneRegistry.h"
 #include "scenes/live/GameLiveScene.h"
@@ -72,7 +78,7 @@ void BM_SplashPeakResident(benchmark::State& state) {
         }
         peakKb = usage.ru_maxrss;
     }
-    if (status != 0) state.SkipWithError("the runner did not end well");
+    if (status != 0) workdone::fail(state, "the runner did not end well");
     state.counters["peak_rss_mb"] = double(peakKb) / 1024.0;
     state.SetLabel("the runner at the splash: wait 5, dump, quit (empty profile, placeholders)");
     std::filesystem::remove_all(dir);
@@ -109,10 +115,10 @@ struct Frames {
 struct RoadFigures {
     Frames road, firstHome, idleHome, live, livePlay;
     double wallSeconds = 0;
+    benchroad::ScreenCosts costs;
 };
 
-RoadFigures runRoad(benchmark::State& state) {
-    RoadFigures figures;
+void runRoad(benchmark::State& state, RoadFigures& figures) {
     bool leftHome = false;  // the live select came after the first home visit
     devserver::MainRoad::Options options;
     options.afterFrame = [&](double seconds) {
@@ -127,11 +133,12 @@ RoadFigures runRoad(benchmark::State& state) {
             (leftHome ? figures.idleHome : figures.firstHome).add(seconds);
         }
     };
-    const std::optional<double> wall = benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options));
-    if (!wall) return figures;
+    const std::optional<double> wall =
+        benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options), figures.costs);
+    if (!wall) return;
     figures.wallSeconds = *wall;
-    if (figures.live.count == 0 || figures.idleHome.count == 0) state.SkipWithError("the road ran no home or no live frames");
-    return figures;
+    workdone::expect(state, double(figures.live.count), "live frames");
+    workdone::expect(state, double(figures.idleHome.count), "idle home frames");
 }
 
 double over(double subject, double baseline) { return baseline > 0.0 ? subject / baseline : 0.0; }
@@ -139,9 +146,11 @@ double over(double subject, double baseline) { return baseline > 0.0 ? subject /
 void BM_MainRoad(benchmark::State& state) {
     RoadFigures figures;
     for (auto _ : state) {
-        figures = runRoad(state);
+        figures = RoadFigures();
+        runRoad(state, figures);
         state.SetIterationTime(figures.wallSeconds);
     }
+    if (state.error_occurred()) return;
     // The first home visit's mean frame: its entry and checks are the same work on every run,
     // where the idle home's frames (a few microseconds of nothing) are mostly noise.
     const double homeMean = figures.firstHome.mean();
@@ -162,6 +171,7 @@ void BM_MainRoad(benchmark::State& state) {
     state.counters["live_play_worst_us"] = figures.livePlay.worst * 1e6;
     state.counters["live_worst_at_frame"] = double(figures.live.worstAt);
     state.SetLabel("splash to home again, the first song's dense chart on autoplay; one road per run");
+    figures.costs.report(state, "the main road");
 }
 BENCHMARK(BM_MainRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

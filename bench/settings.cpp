@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "WorkDone.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 
@@ -32,6 +33,9 @@ void BM_Settings1000Sets(benchmark::State& state) {
             }
         }
     }
+    int kept = 0;
+    for (int i = 3; i < 1000; i += 4) kept += ud->getStringForKey("key_" + std::to_string(i)) == "value " + std::to_string(i);
+    workdone::expect(state, kept, "string sets read back", 250);
     state.SetItemsProcessed(state.iterations() * 1000);
     state.SetLabel("1,000 durable sets of int/float/bool/string over 1,000 keys");
     engine::UserDefault::closeForRestart();
@@ -48,6 +52,7 @@ void BM_Settings10000Gets(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) sum += ud->getIntegerForKey("key_" + std::to_string(i % 250));
     }
     benchmark::DoNotOptimize(sum);
+    workdone::expect(state, double(sum), "values got");
     state.SetItemsProcessed(state.iterations() * 10000);
     state.SetLabel("10,000 gets over 250 keys (200 present) in a 200-row store");
     engine::UserDefault::closeForRestart();

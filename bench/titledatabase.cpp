@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "WorkDone.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -41,6 +42,10 @@ void BM_FreshPath(benchmark::State& state) {
         run.upgradePass(now);
         opens += userdb::UserDb::counters().opens;
     }
+    workdone::expect(state,
+                     userdb::UserDb::readInt("SELECT count(*) FROM sqlite_master WHERE type = ? AND name NOT LIKE ?",
+                                             {"table", "sqlite_%"}),
+                     "player tables made", double(userdb::UserDb::schemaTables().size()));
     report(state, opens);
 }
 BENCHMARK(BM_FreshPath)->Unit(benchmark::kMillisecond);

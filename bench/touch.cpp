@@ -2,6 +2,7 @@
 // running scene; the finger hits only the back-most node, so every listener is asked.
 #include <benchmark/benchmark.h>
 
+#include "WorkDone.h"
 #include "platform/Engine.h"
 
 using namespace engine;
@@ -40,6 +41,7 @@ void BM_TouchDispatch(benchmark::State& state) {
     state.SetLabel(std::to_string(listeners) + " listeners; time per touch (began + ended)");
     state.counters["began_calls_per_touch"] =
         state.iterations() ? static_cast<double>(began) / static_cast<double>(state.iterations()) : 0;
+    workdone::expect(state, state.counters["began_calls_per_touch"], "listeners asked per touch", listeners);
     director->reset();
 }
 BENCHMARK(BM_TouchDispatch)->Unit(benchmark::kMicrosecond);

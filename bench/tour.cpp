@@ -15,6 +15,12 @@
 // under way, its entry frames left out. The three slowest screen entries are printed by name
 // (slowest_entry_1 to 3 in the label). Frame times are the main loop's wall time of each frame.
 //
+// Against the goals, for each screen (benchroad::ScreenCosts, a table of them printed with the
+// screens that miss marked): worst_frame_ms_NAME, its slowest frame in milliseconds, and
+// opens_NAME, the keyed opens of the player database during its visits; with opens_set_up,
+// opens_in_script and screens_missing_goal. A tour that visits no screen, or whose home never
+// rests, fails.
+//
 // One tour per run of the program (Iterations(1)): the engine and the game's singletons are the
 // process's own.
 #include <benchmark/benchmark.h>
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "BenchRoad.h"
+#include "WorkDone.h"
 #include "MainRoad.h"
 #include "app/SceneRegistry.h"
 #include "framework/Base.h"
@@ -44,6 +51,7 @@ struct Screen {
 
 struct TourFigures {
     std::map<std::string, Screen> screens;
+    benchroad::ScreenCosts costs;
     double restingTotal = 0;
     long restingFrames = 0;
     long frames = 0;
@@ -75,11 +83,12 @@ bool runTour(benchmark::State& state, TourFigures& figures) {
         }
         screen.worst = std::max(screen.worst, seconds);
     };
-    const std::optional<double> wall = benchroad::timedRun(state, "tour", devserver::tourScript(), std::move(options));
+    const std::optional<double> wall =
+        benchroad::timedRun(state, "tour", devserver::tourScript(), std::move(options), figures.costs);
     if (!wall) return false;
     figures.wallSeconds = *wall;
-    if (figures.restingFrames == 0) state.SkipWithError("the tour had no resting home frames");
-    return figures.restingFrames > 0;
+    return workdone::expect(state, double(figures.costs.screens().size()), "screens visited") &&
+           workdone::expect(state, double(figures.restingFrames), "resting home frames");
 }
 
 void BM_Tour(benchmark::State& state) {
@@ -115,6 +124,7 @@ void BM_Tour(benchmark::State& state) {
                     entries[i].first * 1e6, over(entries[i].first, home));
     }
     state.SetLabel(label.str());
+    figures.costs.report(state, "the tour");
 }
 BENCHMARK(BM_Tour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

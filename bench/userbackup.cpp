@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "WorkDone.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "net/DataServer.h"
@@ -79,6 +80,7 @@ void BM_Dump(benchmark::State& state) {
         size = dump.size();
         benchmark::DoNotOptimize(dump.data());
     }
+    workdone::expect(state, double(size), "dump bytes", double(db.dump.size()));
     state.counters["doc_bytes"] = static_cast<double>(size);
     state.counters["rows"] = kCards + kPresents + kSongs;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(db.dump.size()));

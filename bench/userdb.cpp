@@ -13,6 +13,7 @@
 
 #include "BenchPlayer.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/FileUtils.h"
@@ -54,14 +55,17 @@ void prepareDatabase() {
 void BM_AccessorRowRead(benchmark::State& state) {
     prepareDatabase();
     int id = 1;
+    long long found = 0;
     for (auto _ : state) {
         Record row = UserDb::readRow(
             "SELECT ID,EVENT,EVENT_ID,TITLE,MESSAGE,ITEM_TYPE,ITEM_ID,ITEM_NUM,STATUS,SYSTEM_FIRST_TIME,"
             "SYSTEM_ACCESS_TIME FROM userPresent WHERE ID = ?",
             {id});
+        found += row.empty() ? 0 : 1;
         benchmark::DoNotOptimize(row);
         id = id % kRows + 1;
     }
+    workdone::expect(state, double(found), "rows read", double(state.iterations()));
     state.SetLabel("2000-row table, 1000 reads in a row, open+key+prepare+bind+step+close each");
 }
 BENCHMARK(BM_AccessorRowRead)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -70,10 +74,15 @@ BENCHMARK(BM_AccessorRowRead)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 void BM_AccessorWrite(benchmark::State& state) {
     prepareDatabase();
     int id = 1;
+    long long written = 0;
     for (auto _ : state) {
-        UserDb::write("UPDATE userPresent SET STATUS = ?, SYSTEM_ACCESS_TIME = ? WHERE ID = ?", {"9", 1700100000, id});
+        written += UserDb::write("UPDATE userPresent SET STATUS = ?, SYSTEM_ACCESS_TIME = ? WHERE ID = ?",
+                                 {"9", 1700100000, id})
+                       ? 1
+                       : 0;
         id = id % kRows + 1;
     }
+    workdone::expect(state, double(written), "writes done", double(state.iterations()));
     state.SetLabel("2000-row table, 1000 writes in a row");
 }
 BENCHMARK(BM_AccessorWrite)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -89,6 +98,7 @@ void BM_AccessorAllRows(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(n);
+    workdone::expect(state, double(n), "rows read", kRows);
     state.SetLabel("all 2000 rows per call");
 }
 BENCHMARK(BM_AccessorAllRows)->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 
 #include "BenchPlayer.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "data/user/DataUser.h"
 #include "platform/FileUtils.h"
 
@@ -152,7 +153,7 @@ void calledOverMoved(benchmark::State& state, Call call, Bare bare, const char* 
         called.time([&] { a = call(std::move(handed)); });
         kept.time([&] { b = call(list); });
         moved.time([&] { c = bare(std::move(forBare)); });
-        if (a.size() != c.size() || b.size() != c.size()) state.SkipWithError("the sorts disagree");
+        if (a.size() != c.size() || b.size() != c.size()) workdone::fail(state, "the sorts disagree");
     }
     state.counters["called_over_moved"] = ratio::of(called, moved);
     state.counters["kept_over_moved"] = ratio::of(kept, moved);

@@ -16,6 +16,7 @@
 
 #include "BenchPlayer.h"
 #include "PngHeaderFile.h"
+#include "WorkDone.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Engine.h"
@@ -115,7 +116,7 @@ void BM_FirstFrameLoadsAllPictures(benchmark::State& state) {
         state.ResumeTiming();
         Director::getInstance()->mainLoop(kFrame);
         state.PauseTiming();
-        if (s.buttons.back()->needsLaterSetUp) state.SkipWithError("pictures did not load in the first frame");
+        if (s.buttons.back()->needsLaterSetUp) workdone::fail(state, "pictures did not load in the first frame");
         Director::getInstance()->reset();
         state.ResumeTiming();
     }

@@ -15,6 +15,16 @@ step() {
   fi
 }
 
+# Starts LOG afresh, keeping the previous run's as LOG.1 (so a failed build's log survives one more
+# look).
+#
+#   fresh_log LOG
+fresh_log() {
+  mkdir -p "$(dirname "$1")"
+  if [ -s "$1" ]; then mv -f "$1" "$1.1"; fi
+  : >"$1"
+}
+
 # The jobs setting: -j N on the command line, else JOBS, else the number of processors.
 default_jobs() {
   echo "${JOBS:-$(nproc 2>/dev/null || echo 4)}"

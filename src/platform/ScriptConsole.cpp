@@ -315,6 +315,19 @@ bool ScriptConsole::execute(const std::string& line) {
         typeInto(path, text);
         return !quit_;
     }
+    if (cmd == "maybe") {
+        std::string rest, word;
+        std::getline(in >> std::ws, rest);
+        std::istringstream inner(rest);
+        if (!(inner >> word) || (word != "tapnode" && word != "tapuntil" && word != "panel" && word != "waitscene")) {
+            out_ << "error: maybe needs tapnode, tapuntil, panel or waitscene and its arguments\n";
+            return true;
+        }
+        optional_ = true;
+        execute(rest);
+        optional_ = false;
+        return !quit_;
+    }
     if (cmd == "tapuntil") {
         std::string limit, path;
         double seconds = 0;
@@ -357,7 +370,7 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
         if (i >= frames) break;
         frame();
     }
-    if (quit_) return;
+    if (quit_ || optional_) return;
     std::ostringstream message;
     message << "waitscene " << name << ": not reached in " << seconds << " s";
     fail(message.str());
@@ -370,7 +383,7 @@ Node* ScriptConsole::waitForNode(const std::string& path, double seconds, const 
         if (i >= frames) break;
         workFrame();
     }
-    if (quit_) return nullptr;
+    if (quit_ || optional_) return nullptr;
     std::ostringstream message;
     message << what << ": not shown in " << seconds << " s";
     fail(message.str());
@@ -437,7 +450,7 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
         ++frames;
         ++sinceTap;
     }
-    if (quit_) return;
+    if (quit_ || optional_) return;
     std::ostringstream message;
     message << what << ": not shown in " << seconds << " s";
     fail(message.str());

@@ -43,6 +43,12 @@
 //                 end-of-editing calls), then runs one frame; fails as waitscene when the box
 //                 never shows, and at once when the node there is not a text box or takes no
 //                 typing (disabled)
+//   maybe COMMAND ARGUMENTS
+//                 runs a tapnode, tapuntil, panel or waitscene command, but when its node or
+//                 scene does not come within the command's SECONDS (for tapuntil: its last node
+//                 is not tapped) the script goes on, printing nothing: a step that a player meets
+//                 once (a one-time reward, a first visit's choice) is answered when it shows and
+//                 passed when it does not; any other command after maybe is an error line
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -146,6 +152,8 @@ private:
     Options options_;
     bool quit_ = false;
     bool failed_ = false;
+    // Within "maybe": a node that does not show in time is passed over, not a failure.
+    bool optional_ = false;
     double lag_ = 0.0;
     std::string reportedScene_;
     std::map<std::string, Command> commands_;

@@ -1,10 +1,11 @@
 // The desktop runner: starts the engine headless, shows the first scene and runs frames in real
 // time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], tapuntil SECONDS
 // PATH [PATH ...], wait SECONDS, waitscene NAME [SECONDS], waitidle [SECONDS], tapwhile NAME
-// SECONDS X Y [X Y ...], panel PATH [SECONDS], type PATH TEXT, dump, quit) from a script file or
-// standard input, and prints a line for each scene that comes to run. See platform/ScriptConsole.h
-// for the commands and the dump format. It exits with 1 when a waitscene, waitidle, tapwhile,
-// tapnode, tapuntil, panel or type failed.
+// SECONDS X Y [X Y ...], panel PATH [SECONDS], type PATH TEXT, maybe COMMAND ..., dump, quit) from a
+// script file or standard input, and prints a line for each scene that comes to run. See
+// platform/ScriptConsole.h for the commands and the dump format. It exits with 1 when a waitscene,
+// waitidle, tapwhile, tapnode, tapuntil, panel or type failed (one after maybe that does not come in
+// time lets the script go on).
 // Two commands of its own tell the last live: markstatus (keeps the player's status row) and
 // summary (prints the live's summary line, app/LiveSummary.h, and fails when it disagrees with
 // what the game stored).
@@ -110,7 +111,9 @@ void usage() {
                  "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
                  "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
                  "                                     panel PATH [SECONDS] | type PATH TEXT | openscene NAME |\n"
-                 "                                     markstatus | summary | dump | quit\n");
+                 "                                     maybe tapnode|tapuntil|panel|waitscene ... |\n"
+                 "                                     markstatus | summary | dump | quit\n"
+                 "  (maybe: the command's node or scene may not come; the script goes on after its SECONDS)\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // daily all-clear bonus.
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
@@ -14,13 +15,26 @@ using records::intOf;
 
 namespace {
 
-const Record* findHistory(const RecordList& history, int kind, int eventId, int missionId) {
-    for (const Record& row : history) {
-        if (intOf(row, "TYPE") == kind && intOf(row, "EVENT_ID") == eventId && intOf(row, "MISSION_ID") == missionId)
-            return &row;
+// The history rows of one kind and event by "MISSION_ID", each the first row of its mission in
+// the history's order (the one a check reads). Built once per check.
+class HistoryIndex {
+public:
+    HistoryIndex(const RecordList& history, int kind, int eventId) {
+        rows_.reserve(history.size());
+        for (const Record& row : history) {
+            if (intOf(row, "TYPE") == kind && intOf(row, "EVENT_ID") == eventId)
+                rows_.emplace(intOf(row, "MISSION_ID"), &row);
+        }
     }
-    return nullptr;
-}
+    // The mission's row, or null when it has none.
+    const Record* find(int missionId) const {
+        const auto it = rows_.find(missionId);
+        return it == rows_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<int, const Record*> rows_;
+};
 
 bool isAllClearRow(const Record& row) {
     return intOf(row, "TASK_ID_MAIN") == 0 && intOf(row, "TASK_ID_SUB") == 0 && intOf(row, "TASK_NUM") == 0;
@@ -76,9 +90,12 @@ RecordList NodeGameMissionTop::missionCheck(int kind) {
         std::optional<userdb::Batch> own;
         std::optional<userdb::Batch>& inserts = firstSeenBatch ? *firstSeenBatch : own;
         const std::string now = std::to_string(static_cast<long long>(engine::Clock::now()));
+        // The index holds for the whole loop: the first-seen rows go to the database, not into
+        // missionHistory.
+        const HistoryIndex seen(missionHistory, kind, event);
         for (Record& row : rows) {
             const int id = intOf(row, "ID");
-            const Record* history = findHistory(missionHistory, kind, event, id);
+            const Record* history = seen.find(id);
             const int status = history ? intOf(*history, "STATUS") : 0;
             const Record checked =
                 checkMissionClear(kind, intOf(row, "TASK_ID_MAIN"), intOf(row, "TASK_ID_SUB"), intOf(row, "TASK_NUM"));
@@ -105,7 +122,7 @@ RecordList NodeGameMissionTop::missionCheck(int kind) {
             if (status != 3) allReceived = false;
             const int openId = intOf(row, "OPEN_ID");
             if (openId != 0) {
-                const Record* opener = findHistory(missionHistory, kind, event, openId);
+                const Record* opener = seen.find(openId);
                 if (!opener || intOf(*opener, "STATUS") != 3) continue;
             }
             if (status == 3 && intOf(row, "CLEAR_INVISIBLE") == 1) continue;

@@ -281,6 +281,78 @@ TEST_F(TapNodeTest, TapUntilTapsThePopUpsOnTheWayToTheLastNode) {
     }
 }
 
+// "maybe" runs a waiting command whose node or scene may not come: it is answered when it comes
+// in time and passed (silently, after the command's limit) when it does not, and the script goes
+// on either way; without maybe the same command ends the script.
+TEST_F(TapNodeTest, MaybeAnswersAStepWhenItComesAndPassesItWhenItDoesNot) {
+    struct Case {
+        const char* line;
+        const char* tapped;   // the tapped nodes' names
+        const char* printed;  // "" or the start of what is printed ("frame" stands for the frame number)
+        float frames;         // the frames it ran at least (at most a second more)
+    };
+    const Case cases[] = {
+        {"maybe tapnode late 1", "late ", "", 30},             // shown after half a second
+        {"maybe tapnode Main/nothing 0.5", "", "", 30},        // never shown: passed after its limit
+        {"maybe panel Main/late 1", "", "panel Main/late frame", 30},
+        {"maybe panel Main/nothing 0.5", "", "", 30},
+        {"maybe tapuntil 1 nothing late", "late ", "", 30},
+        {"maybe tapuntil 1 late nothing", "late ", "", 60},  // the pop-up tapped, the last never shown
+        {"maybe waitscene Other 0.5", "", "", 30},
+        {"maybe waitscene", "", "error: waitscene needs NAME [SECONDS]\n", 0},
+        {"maybe", "", "error: maybe needs tapnode, tapuntil, panel or waitscene and its arguments\n", 0},
+        {"maybe wait 1", "", "error: maybe needs tapnode, tapuntil, panel or waitscene and its arguments\n", 0},
+        {"maybe maybe tapnode late", "", "error: maybe needs tapnode, tapuntil, panel or waitscene and its arguments\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        scene = runScene(Scene::create());
+        Node* main = Node::create();
+        main->setName("Main");
+        scene->addChild(main);
+        std::string order;
+        Node* late = button(7, "late", Vec2(300, 300));
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [late](Touch* t, Event*) {
+            return Rect(0, 0, 80, 40).containsPoint(late->convertToNodeSpace(t->getLocation()));
+        };
+        listener->onTouchEnded = [&order](Touch*, Event*) { order += "late "; };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, late);
+        late->setVisible(false);
+        main->addChild(late);
+        late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+        // A node of the script's next line, to show that the script goes on.
+        main->addChild(button(9, "next", Vec2(700, 500)));
+
+        std::ostringstream out;
+        ScriptConsole console(out);
+        const unsigned before = Director::getInstance()->getTotalFrames();
+        std::istringstream script(std::string(c.line) + "\ntapnode Main/next 1\n");
+        tapped.clear();
+        console.run(script);
+        const unsigned ran = Director::getInstance()->getTotalFrames() - before;
+        EXPECT_FALSE(console.failed()) << out.str();
+        EXPECT_EQ(order, c.tapped);
+        EXPECT_NE(tapped.find("tag=9 name=\"next\""), std::string::npos) << "the script went on";
+        std::string printed = c.printed;
+        if (const size_t at = printed.find("frame"); at != std::string::npos) printed.resize(at + 5);
+        EXPECT_EQ(out.str().substr(0, printed.size()), printed);
+        if (printed.empty()) {
+            EXPECT_EQ(out.str(), "");
+        }
+        EXPECT_GE(ran, static_cast<unsigned>(c.frames));
+        EXPECT_LE(ran, static_cast<unsigned>(c.frames) + 60);
+    }
+
+    // A miss within maybe leaves the next command as strict as ever.
+    std::ostringstream out;
+    ScriptConsole console(out);
+    EXPECT_TRUE(console.execute("maybe tapnode Main/nothing 0.5"));
+    EXPECT_FALSE(console.execute("tapnode Main/nothing 0.5"));
+    EXPECT_TRUE(console.failed());
+    EXPECT_EQ(out.str().rfind("error: tapnode Main/nothing: not shown in 0.5 s", 0), 0u) << out.str();
+}
+
 TEST_F(TapNodeTest, ScenesAreReportedOnceEachWithTheirFrame) {
     std::ostringstream out;
     ScriptConsole::Options options;

@@ -1,5 +1,6 @@
 // The mission rules: the task codes on a fixture database, the first-seen history and the order,
-// the OPEN_ID and CLEAR_INVISIBLE gates, and the event kind with and without an open period.
+// the OPEN_ID and CLEAR_INVISIBLE gates, a long history with repeated and missing rows, and the
+// event kind with and without an open period.
 #include <string>
 #include <vector>
 
@@ -112,6 +113,79 @@ TEST_F(MissionTest, FirstSeenMissionsAreStoredAndListedReadyFirstInFileOrder) {
     EXPECT_EQ(intOf(rows[4], "ORDER"), 3);
     writeMissions(2, {mission(1, 1, 0, 100), mission(2, 1, 0, 5, {{"CLEAR_INVISIBLE", 1}})});
     EXPECT_EQ(ids(p->missionCheck(2)), (std::vector<int>{1}));
+}
+
+// A long history read by kind, event and mission: the first row of a mission counts, rows of
+// another kind or event are no history of it, and a mission without one is stored as first seen.
+TEST_F(MissionTest, AMissionReadsTheFirstHistoryRowOfItsKindEventAndId) {
+    struct Row {
+        int kind, eventId, status;
+    };
+    struct Case {
+        int id;
+        std::vector<Row> history;  // in the history's order
+        nlohmann::json extra;
+        int status;  // -1: not listed
+        int order;
+    } cases[] = {
+        {1, {}, {}, 0, 2},                                     // no history: first seen
+        {2, {{2, 0, 1}}, {}, 1, 1},
+        {3, {{2, 0, 3}, {2, 0, 1}}, {}, 3, 3},                 // the first of two rows counts
+        {4, {{2, 0, 1}, {2, 0, 3}}, {}, 1, 1},
+        {5, {{1, 0, 3}, {0, 0, 2}}, {}, 0, 2},                 // rows of other kinds only
+        {6, {{2, 7, 3}}, {}, 0, 2},                            // a row of another event only
+        {7, {}, {{"OPEN_ID", 3}}, 0, 2},                       // its opener was received
+        {8, {}, {{"OPEN_ID", 4}}, -1, 0},                      // ... its opener's first row was not
+        {9, {{2, 0, 3}}, {{"CLEAR_INVISIBLE", 1}}, -1, 0},     // received and hidden
+        {10, {}, {{"OPEN_ID", 99}}, -1, 0},                    // its opener has no history
+    };
+    constexpr int kMissions = 300;
+    std::vector<nlohmann::json> masters;
+    for (const Case& c : cases) masters.push_back(mission(c.id, 1, 0, 5, c.extra));
+    for (int id = 11; id <= kMissions; ++id) masters.push_back(mission(id, 1, 0, 5));
+    writeMissions(2, masters);
+    auto store = [this](int kind, int eventId, int id, int status) {
+        du()->userMissionHistory_insert({{"TYPE", std::to_string(kind)}, {"EVENT_ID", std::to_string(eventId)},
+                                         {"MISSION_ID", std::to_string(id)}, {"STATUS", std::to_string(status)},
+                                         {"SYSTEM_FIRST_TIME", "1"}, {"SYSTEM_ACCESS_TIME", "1"}});
+    };
+    // The other missions' rows, each behind a received row of the same id in another kind.
+    for (int id = 11; id <= kMissions; ++id) {
+        store(0, 0, id, 3);
+        store(2, 0, id, id % 3);
+    }
+    for (const Case& c : cases)
+        for (const Row& r : c.history) store(r.kind, r.eventId, c.id, r.status);
+    const int stored = historyRows(2);
+
+    NodeGameMissionTop* p = NodeGameMissionTop::create();
+    p->initValues();
+    const RecordList rows = p->missionCheck(2);
+    auto listed = [&rows](int id) -> const Record* {
+        for (const Record& row : rows)
+            if (intOf(row, "ID") == id) return &row;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        const Record* row = listed(c.id);
+        if (c.status < 0) {
+            EXPECT_EQ(row, nullptr) << "mission " << c.id;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << "mission " << c.id;
+        EXPECT_EQ(intOf(*row, "STATUS"), c.status) << "mission " << c.id;
+        EXPECT_EQ(intOf(*row, "ORDER"), c.order) << "mission " << c.id;
+    }
+    for (int id = 11; id <= kMissions; ++id) {
+        const Record* row = listed(id);
+        ASSERT_NE(row, nullptr) << "mission " << id;
+        EXPECT_EQ(intOf(*row, "STATUS"), id % 3) << "mission " << id;
+    }
+    EXPECT_EQ(rows.size(), size_t(kMissions - 3));
+    // Missions 1, 5, 6, 7, 8 and 10 had no row of their own: each stored once, not yet cleared.
+    EXPECT_EQ(historyRows(2), stored + 6);
+    for (int id : {1, 5, 6, 7, 8, 10}) EXPECT_EQ(history(2, 0, id), 0) << "mission " << id;
+    EXPECT_EQ(history(2, 7, 6), 3);
 }
 
 TEST_F(MissionTest, WithoutAnOpenPeriodTheEventKindIsEmptyAndWritesNothing) {

@@ -4,7 +4,8 @@
 // the player database and the server; every request must have been answered (no 404, no refusal).
 // Then the tour again with the server stopped at a request drawn by a seed: the network-error
 // alert comes, its retry (once the server is back) lets the tour go on, and the database ends as
-// after the uninterrupted tour.
+// after the uninterrupted tour. And the tour again on the kept profile with a fresh server, as
+// scripts/run --tour --keep-profile plays it: every screen again, nothing counted twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -254,6 +255,11 @@ protected:
         int drawnLeft = -1;     // the drawn card still owned (given up in the trade)
         int tradedCards = -1;   // owned copies of the exchange's card
         int ownedCards = -1;
+        int premiumDraws = -1;  // the premium gacha's draw logs in the player database
+        int premiumCharged = -1;
+        int supportPresents = -1;          // the server's support grants as filed in the box
+        int supportReceived = -1;          // and received from it
+        std::map<int, int> normalMissions;  // the normal missions' history: id, status
         std::shared_ptr<FriendsAndProfile> friendsAndProfile = std::make_shared<FriendsAndProfile>();
         CoopGiftAndBoard coop;
         LessonOutcome lesson;
@@ -269,9 +275,10 @@ protected:
         outcome.drawnChara = records::intOf(card, "CHARA_ID");
     }
 
-    // One tour on a fresh profile at writableDir(); stopAt > 0 stops the server from that request
-    // on until the network-error alert shows, then starts it again and taps the alert's retry.
-    Outcome tour(int stopAt = 0) {
+    // One tour on a fresh profile at writableDir() (on the profile found there with keepProfile);
+    // stopAt > 0 stops the server from that request on until the network-error alert shows, then
+    // starts it again and taps the alert's retry.
+    Outcome tour(int stopAt = 0, bool keepProfile = false) {
         engine::Clock::unpin();
         DataServer::getInstance()->resetForTesting();
         Outcome outcome;
@@ -282,6 +289,7 @@ protected:
             options.home = writableDir();
             options.assets = devservertest::kContent;
             options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
+            options.keepProfile = keepProfile;
             // The stop: the server drops every connection from request stopAt on; once the alert
             // has shown for half a second the server comes back and the retry is tapped.
             enum class Stop { before, stopped, tapping, done } stop = Stop::before;
@@ -399,17 +407,27 @@ protected:
             userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID = ?", {std::to_string(outcome.drawnId)});
         outcome.tradedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE CHARA_ID = '1011'");
         outcome.ownedCards = userdb::UserDb::readInt("SELECT count(*) FROM userChara");
+        outcome.premiumDraws = userdb::UserDb::readInt("SELECT count(*) FROM userGacha WHERE GACHA_ID = '1'");
+        outcome.premiumCharged =
+            userdb::UserDb::readInt("SELECT total(USE_ITEM_COUNT) FROM userGacha WHERE GACHA_ID = '1'");
+        outcome.supportPresents = userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'SUPPORT'");
+        outcome.supportReceived =
+            userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'SUPPORT' AND STATUS = 9");
+        for (const Record& row : userdb::UserDb::readRows(
+                 "SELECT MISSION_ID, STATUS FROM userMissionHistory WHERE TYPE = '2' AND EVENT_ID = '0'"))
+            outcome.normalMissions[records::intOf(row, "MISSION_ID")] = records::intOf(row, "STATUS");
         return outcome;
     }
 
     // Another process, as far as the game can tell: the engine and the game's singletons reset and
-    // the profile gone.
-    void restart() {
+    // the profile gone (kept with keepProfile, the board's store file in it).
+    void restart(bool keepProfile = false) {
         runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
         testsupport::resetEngine();
         engine::DbApp::destroyAll();  // the board's store with its file
         Manager::resetSceneAndSoundStateForTesting();
         DataServer::getInstance()->resetForTesting();
+        if (keepProfile) return;
         std::filesystem::remove_all(writableDir());
         std::filesystem::create_directories(writableDir());
     }
@@ -453,7 +471,10 @@ protected:
     }
 
     static void expectFriendsAndProfile(const Outcome& outcome);
-    static void expectCoopGiftAndBoard(const Outcome& outcome);
+    // visits: the coop screen's visits on this profile (the board and the player database keep
+    // the earlier ones; the server's room is the run's own).
+    static void expectCoopGiftAndBoard(const Outcome& outcome, int visits = 1);
+    static void expectKeptTourCountsNothingTwice(const Outcome& kept, const Outcome& first);
 
     // A tour stopped at a request went on as the plain one did: the alert shown, its retry taken, the
     // same screens and panels reached, every request answered.
@@ -466,6 +487,17 @@ protected:
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
         return std::count(log.begin(), log.end(), line);
+    }
+
+    // The follow reward went into the box once and was received from it, the panel missions'
+    // ready task granted once; each exchange-event trade (one a tour) filed its reward in the box,
+    // and the run's server holds its points less one trade.
+    static void expectOnceGrantsAndTrades(const Outcome& outcome, int trades) {
+        EXPECT_EQ(outcome.followPresents, 1);
+        EXPECT_EQ(outcome.waitingFollow, 0);
+        EXPECT_EQ(outcome.panelPresents, 1);
+        EXPECT_EQ(outcome.exchangePresents, trades);
+        EXPECT_EQ(outcome.exchangePoints, 19900);
     }
 
     // The UR gacha's one draw (250 diamonds, one of its two UR cards, stored as the eleventh owned
@@ -501,20 +533,26 @@ void TourTest::expectFriendsAndProfile(const Outcome& outcome) {
 
 // The coop event's gift and board: one gift of five stamina to the first teammate, paid in coins
 // (the server took it once and keeps it in that member's stock; the player database counts one
-// coin gift and 1000 coins less over the coop screen's visit) and announced once on the team's
-// board; the player's own row in the room, its stock the five a teammate sent (not collected: the
-// player's stamina is full); the player's message stored once on the board and read back into
-// the board's players' list.
-void TourTest::expectCoopGiftAndBoard(const Outcome& outcome) {
+// coin gift a visit, the n-th costing 1000 n coins over the coop screen's visit) and announced
+// once a visit on the team's board; on the first visit the player's own row in the room, its
+// stock the five a teammate sent (not collected: the player's stamina is full); the player's
+// message stored once a visit on the board and read back into the board's players' list.
+void TourTest::expectCoopGiftAndBoard(const Outcome& outcome, int visits) {
     const CoopGiftAndBoard& coop = outcome.coop;
     EXPECT_EQ(count(outcome.log, "POST /api/v1/coop/gives/"), 1);
-    EXPECT_EQ(coop.stock, (std::map<std::string, int>{{"player", 5}, {"300000001", 5}, {"300000002", 0}}));
-    EXPECT_EQ(coop.coinGifts, 1);
-    EXPECT_GE(coop.coinsAtEntry, 1000);
-    EXPECT_EQ(coop.coinsAtEntry - coop.coinsAtLeave, 1000);
-    EXPECT_EQ(coop.giftPosts, 1);
-    EXPECT_EQ(coop.boardPosts, 1);
-    EXPECT_EQ(coop.listedRows, 1);
+    std::map<std::string, int> teammates = coop.stock;
+    // A server of a later run does not know the kept profile's token: the room has no own row.
+    if (visits == 1) {
+        EXPECT_EQ(teammates["player"], 5);
+    }
+    teammates.erase("player");
+    EXPECT_EQ(teammates, (std::map<std::string, int>{{"300000001", 5}, {"300000002", 0}}));
+    EXPECT_EQ(coop.coinGifts, visits);
+    EXPECT_GE(coop.coinsAtEntry, 1000 * visits);
+    EXPECT_EQ(coop.coinsAtEntry - coop.coinsAtLeave, 1000 * visits);
+    EXPECT_EQ(coop.giftPosts, visits);
+    EXPECT_EQ(coop.boardPosts, visits);
+    EXPECT_EQ(coop.listedRows, visits);
 }
 
 // Every screen and panel the tour reaches, in order.
@@ -606,22 +644,74 @@ const std::vector<std::string> kReached = {
     "scene Top",
 };
 
+// The panels of the steps a player meets once, which the tour passes on a profile that has done
+// them: the ended event's result, the team choice, the card exchange's and the lesson's results
+// (their materials are gone).
+const std::vector<std::string> kOnceOnly = {"panel NodeRankingEventResult", "panel NodeGameTeamScoreEventTeamSelect",
+                                            "panel NodeGameExchangeResult", "panel NodeGameLessonResult"};
+
+// The tour again on the first tour's profile with a fresh server: every screen of the first and
+// each panel but the once-only ones, every request answered; and what the player database and the
+// server hold is what one more visit gives. Taken once, not again: the ended event's booking, the
+// follow reward, the panel missions' login task, the received mission, the UR gacha's one draw,
+// the traded and the lesson's cards (no trade or lesson without their materials), the support
+// grants filed by id. Taken now for the first time: the support diamonds the box still held, the
+// normal mission the first tour left ready. Done again as any visit does: an exchange-event trade
+// and the coop gift and message on the fresh server's points and room, the two friend requests it
+// does not know, one premium draw in place of the spent UR draw, the name and plate again.
+void TourTest::expectKeptTourCountsNothingTwice(const Outcome& kept, const Outcome& first) {
+    std::vector<std::string> reached;
+    for (const std::string& line : kReached)
+        if (std::find(kOnceOnly.begin(), kOnceOnly.end(), line) == kOnceOnly.end()) reached.push_back(line);
+    EXPECT_EQ(kept.reached, reached) << kept.output;
+    EXPECT_EQ(kept.unanswered, std::vector<std::string>{}) << kept.output;
+    EXPECT_EQ(kept.integrity, "ok");
+    expectEventsAndItems(kept);
+    EXPECT_EQ(kept.freeDiamondsBefore, first.freeDiamonds);
+    EXPECT_EQ(kept.freeDiamonds, first.freeDiamonds + 50 - 50);
+    expectOnceGrantsAndTrades(kept, 2);
+    EXPECT_EQ(first.supportPresents, 2);
+    EXPECT_EQ(first.supportReceived, 0);
+    EXPECT_EQ(kept.supportPresents, 2);
+    EXPECT_EQ(kept.supportReceived, 1);
+    // The normal missions: those received stay received, the one left ready ("アイドルを10人", 1000
+    // coins) is received now.
+    EXPECT_EQ(first.normalMissions.at(5), 3);
+    EXPECT_EQ(first.normalMissions.at(2), 1);
+    std::map<int, int> received = first.normalMissions;
+    received[2] = 3;
+    EXPECT_EQ(kept.normalMissions, received);
+    EXPECT_EQ(kept.lesson.missionCoins, 1000);
+    // The draws: the UR gacha's once, the premium gacha's one draw of 50 diamonds.
+    EXPECT_EQ(kept.draws, 1);
+    EXPECT_EQ(kept.drawCharged, 250);
+    EXPECT_EQ(kept.premiumDraws, 1);
+    EXPECT_EQ(kept.premiumCharged, 50);
+    EXPECT_EQ(count(kept.log, "POST /api/v1/userlog/gacharesult/"), 1);
+    // No trade and no lesson: the cards as the first tour left them and the premium draw's.
+    EXPECT_EQ(kept.tradedCards, 1);
+    EXPECT_EQ(kept.ownedCards, first.ownedCards + 1);
+    EXPECT_EQ(count(kept.log, "POST /api/v1/userlog/exchangeresult/"), 0);
+    EXPECT_EQ(count(kept.log, "POST /api/v1/userlog/deletedchra/"), 0);
+    EXPECT_EQ(kept.lesson.card, first.lesson.card);
+    EXPECT_EQ(kept.lesson.cards, 8);
+    EXPECT_EQ(kept.lesson.teamSlot7, 8);
+    EXPECT_EQ(kept.lesson.lessonCoins, 0);
+    EXPECT_EQ(count(kept.log, "POST /api/v1/coop/entry/"), 1);
+    expectFriendsAndProfile(kept);
+    expectCoopGiftAndBoard(kept, 2);
+}
+
 TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswered) {
     const Outcome plain = tour();
     ASSERT_TRUE(plain.passed) << plain.output;
     EXPECT_EQ(plain.reached, kReached) << plain.output;
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
-    // The follow reward went into the box and was received from it: its diamonds counted once
-    // (and the gacha's draw charged once).
+    // The follow reward's diamonds counted once (and the gacha's draw charged once); the follow
+    // reward and the panel missions' task granted once, one exchange.
     EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 250);
-    EXPECT_EQ(plain.followPresents, 1);
-    EXPECT_EQ(plain.waitingFollow, 0);
-    // The panel missions' ready task granted once.
-    EXPECT_EQ(plain.panelPresents, 1);
-    // One exchange: its reward in the box, its points taken on the server.
-    EXPECT_EQ(plain.exchangePresents, 1);
-    EXPECT_EQ(plain.exchangePoints, 19900);
+    expectOnceGrantsAndTrades(plain, 1);
     // The coop entry, the song leaderboards.
     EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
     EXPECT_GE(count(plain.log, "POST /api/v1/normalranking/highscoreranking/"), 1);
@@ -641,6 +731,15 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     // The ended event's result, the check play, the event missions, the item box.
     expectEventsAndItems(plain);
 
+    // The tour again on this profile with a fresh server (scripts/run --tour --keep-profile).
+    {
+        SCOPED_TRACE("the tour again on the kept profile");
+        restart(true);
+        const Outcome kept = tour(0, true);
+        ASSERT_TRUE(kept.passed) << kept.output;
+        expectKeptTourCountsNothingTwice(kept, plain);
+    }
+
     // The server stopped at a request drawn by each seed: the alert, the retry, the same tour.
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -654,11 +753,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         const Outcome stopped = tour(stopAt);
         ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
-        EXPECT_EQ(stopped.followPresents, 1);
-        EXPECT_EQ(stopped.waitingFollow, 0);
-        EXPECT_EQ(stopped.panelPresents, 1);
-        EXPECT_EQ(stopped.exchangePresents, 1);
-        EXPECT_EQ(stopped.exchangePoints, 19900);
+        expectOnceGrantsAndTrades(stopped, 1);
         expectFriendsAndProfile(stopped);
         expectCoopGiftAndBoard(stopped);
         EXPECT_EQ(stopped.integrity, "ok");
