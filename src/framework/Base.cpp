@@ -449,7 +449,8 @@ void Base::showAlertPopup(Ref* target, SEL_CallFunc retry, int code, const std::
     layer->addChild(inner);
 
     std::string message = "電波の良いところで、\n再試行して下さい。";
-    if (code == AlertCode::kNetworkErrorWithText) message += "\n(" + detail + ")";
+    // A reply without a code (an HTML page, a garbled or empty body) shows the text alone.
+    if (code == AlertCode::kNetworkErrorWithText && !detail.empty()) message += "\n(" + detail + ")";
 
     Sprite* frame = addConfirmFrame(inner, "image/system/popup_3.png", "通信エラー");
     Label* body = orPlain(Manager::getCommonLbl(18));

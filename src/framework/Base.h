@@ -153,7 +153,9 @@ public:
     // calls retry on target (both must be set); the target is kept alive while the alert is up.
     // A second button, left of it, closes the alert and takes the way home (takeWayHome), so a
     // request that keeps failing never holds the player on the screen. A caller whose screen
-    // offers its own way back passes wayHome false and gets the OK button alone.
+    // offers its own way back passes wayHome false and gets the OK button alone. The message is
+    // the network text; code 32 adds the detail (the server's code) under it in brackets, unless
+    // the detail is empty (a reply that carried no code).
     void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code);
     void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code, const std::string& detail);
     void showAlertPopup(engine::Ref* target, engine::SEL_CallFunc retry, int code, const std::string& detail,

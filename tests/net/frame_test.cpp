@@ -77,9 +77,13 @@ TEST_F(ClientFrameTest, BrokenRepliesGiveTheirAlertAndTheButtonSendsTheRequestAg
         std::string message;
     } cases[] = {
         {200, "  \r\n", "電波の良いところで、\n再試行して下さい。"},
-        {200, "{}", "電波の良いところで、\n再試行して下さい。\n()"},
-        {200, "not json", "電波の良いところで、\n再試行して下さい。\n()"},
-        {200, R"({"status":0})", "電波の良いところで、\n再試行して下さい。\n()"},
+        // No code in the reply: the text alone, never an empty "()".
+        {200, "{}", "電波の良いところで、\n再試行して下さい。"},
+        {200, "not json", "電波の良いところで、\n再試行して下さい。"},
+        {200, "<html><body>502 Bad Gateway</body></html>", "電波の良いところで、\n再試行して下さい。"},
+        {200, "", "電波の良いところで、\n再試行して下さい。"},
+        {200, R"({"status":0})", "電波の良いところで、\n再試行して下さい。"},
+        {200, R"({"status":""})", "電波の良いところで、\n再試行して下さい。"},
         {200, R"({"status":"NG_SOMETHING"})", "電波の良いところで、\n再試行して下さい。\n(NG_SOMETHING)"},
         {500, R"({"status":"OK"})", "電波の良いところで、\n再試行して下さい。"},
     };

@@ -70,6 +70,22 @@ DevServer::Player DevServer::playerOf(const testsupport::ReceivedRequest& reques
     return {};
 }
 
+void DevServer::liveBegun(const testsupport::ReceivedRequest& request) {
+    const std::string id = playerOf(request).id;
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++lives_[id];
+}
+
+bool DevServer::takeReport(const testsupport::ReceivedRequest& request, const std::string& report) {
+    const std::string id = playerOf(request).id;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int lives = lives_[id];
+    TakenReport& last = lastReports_[{id, request.path}];
+    if (!last.report.empty() && last.report == report && last.lives == lives) return false;
+    last = {report, lives};
+    return true;
+}
+
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members) {
     std::string body = "{\"status\":\"" + status + "\"";
     if (!members.empty()) body += "," + members;

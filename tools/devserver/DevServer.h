@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -70,6 +71,18 @@ public:
     void issued(const std::string& accessToken, const std::string& userId);
     Player playerOf(const testsupport::ReceivedRequest& request) const;
 
+    // The live reports of the run. A report whose reply was lost (cut, garbled, held too long) is
+    // sent again as it was, and the second time changes nothing. A player's lives are told apart
+    // by the score report: one stating a song's totals other than those the server holds for the
+    // player begins the player's next live (liveBegun). Any other live report is taken
+    // (takeReport answers true and keeps it as the last of its path from the player) unless it is
+    // the last one taken on its path from the player, with no live begun since: then the handler
+    // answers as for a report taken and changes nothing. `report` is the body in a form that
+    // leaves out what a sending again may change (the moment of the send, the stamina of the
+    // moment).
+    void liveBegun(const testsupport::ReceivedRequest& request);
+    bool takeReport(const testsupport::ReceivedRequest& request, const std::string& report);
+
 private:
     void log(const std::string& line);
 
@@ -79,6 +92,12 @@ private:
     std::vector<std::string> lines_;
     std::vector<Player> players_;
     std::vector<std::pair<std::string, std::string>> tokens_;  // access token, user id
+    std::map<std::string, int> lives_;                          // user id: lives begun
+    struct TakenReport {
+        std::string report;
+        int lives = 0;  // the player's lives begun when it was taken
+    };
+    std::map<std::pair<std::string, std::string>, TakenReport> lastReports_;  // user id, path
     // Last: stopped (and its thread joined) before the members its handlers use go.
     testsupport::GameServer loopback_;
 };

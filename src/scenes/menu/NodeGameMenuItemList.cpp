@@ -131,6 +131,8 @@ std::string NodeGameMenuItemList::useButtonPicture(int system, int count) {
     switch (system) {
         case kStaminaRecovery:
         case kLessonView:
+        case kMemberCap:
+        case kSkillUpLesson:
         case kRarityUpEvolution: return held ? "image/another/btn_use_on.png" : "image/another/btn_use_off.png";
         case kGacha: return held ? "image/another/btn_use_on.png" : "image/another/btn_purchase_on.png";
         case kLiveSelect: return held ? "image/another/btn_live_on.png" : "image/another/btn_live_off.png";

@@ -302,6 +302,16 @@ void NodeGamePresentList::onReceive(int index) {
     presentbox::receive(pageRows[static_cast<size_t>(index)]);
 }
 
+bool NodeGamePresentList::receiveStored(int from, int to, const char* what) {
+    // Copies are received, so a batch that is not stored leaves the shown rows unreceived.
+    RecordList rows(pageRows.begin() + from, pageRows.begin() + to);
+    userdb::Batch batch;
+    for (Record& row : rows) presentbox::receive(row);
+    if (ownerBase ? !ownerBase->commitOrShowSaveFailed(batch, what, "onReceived") : !batch.commit()) return false;
+    std::copy(rows.begin(), rows.end(), pageRows.begin() + from);
+    return true;
+}
+
 void NodeGamePresentList::showReceivedPopup(int count) {
     if (!ownerBase) return;
     Record description;
@@ -319,28 +329,21 @@ void NodeGamePresentList::onUse(Ref* sender) {
     if (index < 0 || index >= static_cast<int>(pageRows.size())) return;
     const Record& row = pageRows[static_cast<size_t>(index)];
     if (intOf(row, "ITEM_TYPE") == presentbox::kRealPresent) {
-        if (intOf(row, "STATUS") != presentbox::kReceived) {
-            userdb::Batch batch;
-            onReceive(index);
-            if (ownerBase && !ownerBase->commitOrShowSaveFailed(batch, "real present receive", "onReceived")) return;
-        }
+        if (intOf(row, "STATUS") != presentbox::kReceived && !receiveStored(index, index + 1, "real present receive"))
+            return;
         const std::string link = presentbox::formLink(row);
         if (!link.empty()) app::Application::openURL(link);
         return;
     }
     if (intOf(row, "STATUS") == presentbox::kReceived) return;
-    userdb::Batch batch;
-    onReceive(index);
-    if (ownerBase && !ownerBase->commitOrShowSaveFailed(batch, "present receive", "onReceived")) return;
+    if (!receiveStored(index, index + 1, "present receive")) return;
     showReceivedPopup(1);
 }
 
 void NodeGamePresentList::onAllReceive(Ref* sender) {
     Manager::playSE("se_btn_positive", true);
     btnEffect(dynamic_cast<Node*>(sender));
-    userdb::Batch batch;
-    for (int i = 0; i < static_cast<int>(pageRows.size()); ++i) onReceive(i);
-    if (ownerBase && !ownerBase->commitOrShowSaveFailed(batch, "present receive all", "onReceived")) return;
+    if (!receiveStored(0, static_cast<int>(pageRows.size()), "present receive all")) return;
     showReceivedPopup(static_cast<int>(pageRows.size()));
 }
 

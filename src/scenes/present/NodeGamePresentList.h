@@ -11,8 +11,9 @@
 // tagged with the row's index in the page rows.
 //
 // Receiving writes in one userdb::Batch (one row, or every row of the page), committed through
-// Base::commitOrShowSaveFailed: a batch that does not commit shows the save-failure notice (its
-// OK rebuilds the box from the database), never the "received" pop-up. Buttons are named after
+// Base::commitOrShowSaveFailed: a batch that does not commit grants nothing, leaves its rows
+// unreceived (in the database and in pageRows) and shows the save-failure notice (its OK rebuilds
+// the box from the database), never the "received" pop-up nor a real present's form. Buttons are named after
 // their handlers ("onAllReceive", "onUse", "onLeft", ...) for scripts.
 #pragma once
 
@@ -69,6 +70,9 @@ public:
     bool hasUnreceivedRealPresent = false;
 
 private:
+    // Receives page rows [from, to) in one batch; they show received only once it is stored. A
+    // batch that is not stored shows the save-failure notice (when owned) and answers false.
+    bool receiveStored(int from, int to, const char* what);
     void showReceivedPopup(int count);
     void writePageLabel();
 };

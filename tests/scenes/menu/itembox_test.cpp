@@ -161,7 +161,8 @@ TEST_F(ItemBoxTest, UseButtonPicturesFollowTheSystemAndTheCount) {
         {3, 0, "image/another/btn_use_off.png"}, {5, 2, "image/another/btn_use_on.png"},
         {5, 0, "image/another/btn_purchase_on.png"}, {6, 1, "image/another/btn_live_on.png"},
         {6, 0, "image/another/btn_live_off.png"}, {8, 0, "image/another/btn_use_off.png"},
-        {4, 1, ""}, {7, 1, ""}, {1, 1, ""},
+        {4, 1, "image/another/btn_use_on.png"}, {4, 0, "image/another/btn_use_off.png"},
+        {7, 1, "image/another/btn_use_on.png"}, {7, 0, "image/another/btn_use_off.png"}, {1, 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NodeGameMenuItemList::useButtonPicture(c.system, c.count), c.picture) << c.system << "/" << c.count;
@@ -261,6 +262,42 @@ TEST_F(ItemBoxTest, EachSystemLeadsToItsScene) {
         EXPECT_EQ(menutest::shownScreens(), std::vector<std::string>{c.screen});
         EXPECT_EQ(playedEffects(), *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{});
     }
+}
+
+// The member-cap and skill-up items are used from the box alone: their buttons are drawn, so a
+// tap on the screen (not a call of the handler) reaches the use.
+TEST_F(ItemBoxTest, MemberCapAndSkillUpButtonsAreDrawnAndATapOnThemReachesTheirUse) {
+    constexpr int kSkillUpItem = 207;
+    writeTables(json::array(), {subItem(kMemberCapItem, "メンバー枠", 4, 1), subItem(kSkillUpItem, "スキルアップ", 7, 2)},
+                json::array());
+    giveSubItem(kMemberCapItem, 1);
+    giveSubItem(kSkillUpItem, 0);
+    setUserInfo({{"USER_CARD_MAX", 100}});
+    NodeGameMenuItemList* box = openBox();
+    struct Case {
+        int item;
+        const char* picture;
+    } cases[] = {{kMemberCapItem, "image/another/btn_use_on.png"}, {kSkillUpItem, "image/another/btn_use_off.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        engine::MenuItem* button = useButton(box, rowOf(box, c.item));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(spritesOf(button, c.picture).size(), 2u);
+        EXPECT_EQ(button->getContentSize(), engine::Size(120, 50));
+    }
+
+    auto tapButton = [&](int item) {
+        engine::MenuItem* button = useButton(box, rowOf(box, item));
+        const engine::Size size = button->getContentSize();
+        const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        tap(centre.x, centre.y);
+    };
+    tapButton(kMemberCapItem);
+    EXPECT_NE(layer->getChildByTag(OverlayTag::kMemberUpItem), nullptr);
+    layer->closeUseBoxUpItemPopup();
+    // A skill-up item held 0 times is drawn off and still leads to its lesson.
+    tapButton(kSkillUpItem);
+    EXPECT_EQ(menutest::shownScreens(), std::vector<std::string>{"LESSON_BASE_ON_SKILLUP_ITEM"});
 }
 
 TEST_F(ItemBoxTest, FourthAdSpotOnEnteringByThePlayerSwitchAndOnLeavingByTheFirst) {

@@ -1,6 +1,6 @@
 // The present box screen: paging and receive all, the page that falls back, the empty tab and the
-// tab buttons, real presents and their form link, rows without an icon, and a failing support
-// request.
+// tab buttons, real presents and their form link, rows without an icon, a failing support
+// request, and receives that cannot be stored.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "platform/Menu.h"
 #include "scenes/present/GamePresentListScene.h"
 #include "scenes/present/NodeGamePresentList.h"
+#include "support/FaultSweep.h"
 #include "support/PlayerFrameFixture.h"
 
 using presenttest::PresentTest;
@@ -239,4 +240,97 @@ TEST_F(PresentTest, RemovingReceivedRowsEmptiesTheReceivedTab) {
     box = openBox(1);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->pageRows.empty());  // the received tab reads STATUS 9 only
+}
+
+// A receive whose batch is not stored (the present row's write refused, or a file no commit can
+// write) grants nothing, leaves its rows unreceived where they are shown and in the database,
+// shows the save-failure notice and opens no form; once the disk is back, the same button of the
+// rebuilt box receives.
+TEST_F(PresentTest, AReceiveThatCannotBeStoredGrantsNothingAndTheSameButtonWorksLater) {
+    enum class Faulted { RefusedPresentWrite, LockedFile };
+    struct Case {
+        const char* step;
+        int tab;
+        std::vector<std::tuple<int, std::string, int>> rows;  // type, id, number
+        const char* button;
+        const char* received;  // the "received" pop-up's message ("" for a real present's form)
+    } cases[] = {
+        {"one receive", 0, {{0, "2", 100}}, "onUse", "1個のプレゼントを\n受け取りました。"},
+        {"receive all", 0, {{0, "1", 500}, {0, "2", 100}}, "onAllReceive", "2個のプレゼントを\n受け取りました。"},
+        {"real present", 2, {{200, "1", 1}}, "onUse", ""},
+    };
+    for (const Case& c : cases) {
+        for (Faulted fault : {Faulted::RefusedPresentWrite, Faulted::LockedFile}) {
+            SCOPED_TRACE(std::string(c.step) + (fault == Faulted::LockedFile ? ", locked file" : ", refused write"));
+            userdb::UserDb::write("DELETE FROM userPresent");
+            app::Application::log().clear();
+            std::vector<int> ids;
+            for (const auto& [type, id, num] : c.rows) ids.push_back(addPresent(type, id, num));
+            NodeGamePresentList* box = openBox(c.tab);
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(box->pageRows.size(), c.rows.size());
+            const std::string status = testsupport::cachedStatusText();
+            const size_t logRows = candyLog().size();
+            auto press = [&] {
+                engine::Node* button = named(panel(), c.button);
+                ASSERT_NE(button, nullptr);
+                if (std::string(c.button) == "onAllReceive")
+                    panel()->onAllReceive(button);
+                else
+                    panel()->onUse(button);
+            };
+            if (fault == Faulted::LockedFile) {
+                testsupport::withSaveFault(testsupport::SaveFault::LockedFile, press);
+            } else {
+                userdb::UserDb::setStatementHookForTesting(
+                    [](const std::string& sql) { return sql.rfind("REPLACE INTO userPresent", 0) != 0; });
+                press();
+                userdb::UserDb::setStatementHookForTesting(nullptr);
+            }
+            EXPECT_EQ(popupText(scene(), "title"), "保存エラー");
+            EXPECT_EQ(testsupport::cachedStatusText(), status);
+            EXPECT_EQ(candyLog().size(), logRows);
+            for (const Record& row : box->pageRows) EXPECT_EQ(textOf(row, "STATUS"), "0");
+            for (int id : ids) EXPECT_EQ(textOf(present(id), "STATUS"), "0") << id;
+            EXPECT_TRUE(openedUrls().empty());
+
+            // The notice's OK rebuilds the box from the database; there the same button receives.
+            pressPopup(scene(), "positiveSelector");
+            box = reopened();
+            ASSERT_NE(box, nullptr);
+            press();
+            for (int id : ids) EXPECT_EQ(textOf(present(id), "STATUS"), "9") << id;
+            for (const Record& row : box->pageRows) EXPECT_EQ(textOf(row, "STATUS"), "9");
+            if (*c.received) {
+                EXPECT_EQ(popupText(scene(), "message"), c.received);
+                EXPECT_NE(testsupport::cachedStatusText(), status);
+                scene()->closePopup();
+            } else {
+                EXPECT_EQ(openedUrls(), (std::vector<std::string>{"https://example.test/form?uid=123&t=gift"}));
+                EXPECT_EQ(popupType(scene()), -1);
+            }
+        }
+    }
+}
+
+// Whichever statement of a receive-all fails, the box tells what was stored (the sweep checks the
+// database is the one before or after it): the save-failure notice over rows shown unreceived, or
+// the "received" pop-up over rows shown received.
+TEST_F(PresentTest, EveryFaultPointOfReceiveAllShowsTheRowsAsStored) {
+    addPresent(0, "1", 500);
+    addPresent(0, "2", 100);
+    addPresent(4, "1", 1);
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] { ASSERT_NE(openBox(), nullptr); },
+        [&] {
+            NodeGamePresentList* box = panel();
+            ASSERT_NE(box, nullptr);
+            box->onAllReceive(named(box, "onAllReceive"));
+            const bool stored = popupText(scene(), "title") != "保存エラー";
+            if (stored) {
+                EXPECT_EQ(popupText(scene(), "message"), "3個のプレゼントを\n受け取りました。");
+            }
+            for (const Record& row : box->pageRows) EXPECT_EQ(textOf(row, "STATUS"), stored ? "9" : "0");
+        });
+    EXPECT_GT(sweep.endedBefore, 0);
 }

@@ -1,11 +1,13 @@
 // What the development server answers to the reports of a live's end and its result: the bodies
 // the client writes are taken, a missing or malformed field gets the endpoint's invalid-input
-// status, the guests come in the client's entry form, and a stopped server makes the request
-// frame's network-error alert, whose retry goes through once the server is back.
+// status, a report sent again (its reply lost) is answered as taken and changes nothing, the guests
+// come in the client's entry form, and a stopped server makes the request frame's network-error
+// alert, whose retry goes through once the server is back.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,18 @@ namespace {
 
 class LiveHandlersTest : public devservertest::DevServerTest {
 protected:
+    // The client's score report of the song's totals.
+    static std::string scoreReport(int musicId, int difficulty, int highScore, int clears) {
+        DataServer* ds = DataServer::getInstance();
+        ds->postScoreParams = {{"EVENT_ID", "0"},          {"MUSIC_ID", musicId},  {"DIFFICULTY", difficulty},
+                               {"HIGHSCORE", highScore}, {"CLEAR_COUNT", clears}, {"FIRST", 0}};
+        return ds->scoreBody();
+    }
+    // The player's place in the song's high-score ranking.
+    long long highScorePlace(int musicId, int difficulty) {
+        const json page = {{"eventid", "0"}, {"musicid", musicId}, {"difficulty", difficulty}, {"offset", 0}, {"count", 1}};
+        return post("/normalranking/highscoreranking/", page.dump()).value("highscoreranking", -1LL);
+    }
     // The reply's status to a body posted to the API path.
     std::string statusOf(const std::string& path, const std::string& body) {
         httplib::Client client("127.0.0.1", server->port());
@@ -123,6 +137,87 @@ TEST_F(LiveHandlersTest, ClientBodiesAreTakenAndBrokenFieldsGetTheInvalidInputSt
     EXPECT_EQ(statusOf("/music/migrate/", R"({"migrate": []})"), "OK");
     EXPECT_EQ(statusOf("/music/migrate/", R"({"migrate": [{"ei":"0","mi":"1","dc":"9","hs":"1","cc":"1"}]})"),
               devserver::kInvalidInput);
+}
+
+// A live report sent again as the client sends it (its reply lost: cut, garbled, held too long) is
+// answered as taken and changes nothing; a different report counts, and so does the same report
+// once a next live has begun (a score report stating new totals of a song).
+TEST_F(LiveHandlersTest, AReportSentAgainChangesNothingAndADifferentOneCounts) {
+    DataServer::getInstance()->postCoopEventEntryParams = {{"EVENT_ID", 1}};
+    ASSERT_EQ(post("/coop/entry/", DataServer::getInstance()->coopEventEntryBody())["status"], "OK");
+    const json cheer = {{"eventid", "2"}, {"groupid", "1"}, {"charaid", "5"},   {"score", "400"},
+                        {"lcharaid", "1001"}, {"lcharalv", "1"}, {"lcharastatus", "0"}, {"time", "1700000000"},
+                        {"totalpoint", "100"}};
+    const json coop = {{"eventid", "1"}, {"stamina", "10"}, {"category_score_1", "1200"}, {"category_score_2", "30"},
+                       {"category_score_3", "2"}, {"lcharaid", "1001"}, {"lcharalv", "1"}, {"lcharavocal", "100"},
+                       {"lcharaperform", "100"}, {"lcharavisual", "100"}, {"lcharastatus", "0"}};
+    auto with = [](json body, const char* key, const char* value) {
+        body[key] = value;
+        return body.dump();
+    };
+    struct Case {
+        const char* path;
+        std::string report, again, other;  // the report, as sent again, a different report
+        std::function<long long(const json& reply)> state;  // what the server holds, after a reply
+    } cases[] = {
+        {"/music/send/", scoreReport(1, 2, 50000, 1), scoreReport(1, 2, 50000, 1), scoreReport(1, 2, 99500, 2),
+         [&](const json&) { return highScorePlace(1, 2); }},
+        {"/scoreevent/score/", R"({"eventid":"1","eventpoint":150,"score":8800})",
+         R"({"eventid":"1","eventpoint":150,"score":8800})", R"({"eventid":"1","eventpoint":90,"score":8800})",
+         [&](const json&) { return post("/scoreevent/summary/", R"({"eventid":"1"})").value("totaleventpoint", -1LL); }},
+        {"/teamscoreevent/score/", R"({"eventid":"2","eventpoint":150,"score":8800,"teamid":1})",
+         R"({"eventid":"2","eventpoint":150,"score":8800,"teamid":1})",
+         R"({"eventid":"2","eventpoint":90,"score":7000,"teamid":1})",
+         [&](const json&) { return post("/teamscoreevent/summary/", R"({"eventid":"2"})").value("totaleventpoint", -1LL); }},
+        {"/exchangeevent/point/", R"({"eventid":"5","eventpoint":250})", R"({"eventid":"5","eventpoint":250})",
+         R"({"eventid":"5","eventpoint":400})",
+         [&](const json&) { return post("/exchangeevent/point/", R"({"eventid":"5","eventpoint":0})").value("eventpoint", -1LL); }},
+        // A cheer sent again carries the moment it is sent.
+        {"/cheers/send/", cheer.dump(), with(cheer, "time", "1700000030"), with(cheer, "score", "300"),
+         [&](const json&) {
+             const json history = post("/cheers/usercheer/", R"({"eventid":"2","st":"0","stl":"3","withAngel":"0"})");
+             return history["uc"].empty() ? -1LL : history["uc"][0].value("p", -1LL);
+         }},
+        // A coop report sent again carries the stamina of the moment.
+        {"/coop/send/", coop.dump(), with(coop, "stamina", "11"), with(coop, "category_score_1", "900"),
+         [](const json& reply) { return static_cast<long long>(reply.value("cs1t", -1.0)); }},
+    };
+    int live = 0;
+    auto beginLive = [&] { ASSERT_EQ(post("/music/send/", scoreReport(9, 1, 1000, ++live))["status"], "OK"); };
+    EXPECT_EQ(highScorePlace(1, 2), 25);  // no report of the song yet
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        beginLive();
+        const json taken = post(c.path, c.report);
+        EXPECT_EQ(taken["status"], "OK");
+        const long long first = c.state(taken);
+        const json again = post(c.path, c.again);
+        EXPECT_EQ(again["status"], "OK");
+        EXPECT_EQ(c.state(again), first);
+        const json other = post(c.path, c.other);
+        const long long changed = c.state(other);
+        EXPECT_NE(changed, first);
+        beginLive();
+        EXPECT_NE(c.state(post(c.path, c.report)), changed) << "the same report in the next live";
+    }
+    EXPECT_EQ(highScorePlace(1, 2), 46);  // the song's totals as last stated: 50000 is below the 45 others
+}
+
+// A score report sent again begins no live: an event report after it is still the one sent again.
+TEST_F(LiveHandlersTest, AScoreReportSentAgainBeginsNoLive) {
+    const std::string points = R"({"eventid":"1","eventpoint":150,"score":8800})";
+    auto total = [&] { return post("/scoreevent/summary/", R"({"eventid":"1"})").value("totaleventpoint", -1); };
+    post("/music/send/", scoreReport(1, 2, 50000, 1));
+    post("/scoreevent/score/", points);
+    post("/music/send/", scoreReport(1, 2, 50000, 1));
+    EXPECT_EQ(post("/scoreevent/score/", points).value("totaleventpoint", -1), 150);
+    EXPECT_EQ(total(), 150);
+    post("/music/send/", scoreReport(1, 2, 50000, 2));  // the next live: one clear more
+    EXPECT_EQ(post("/scoreevent/score/", points).value("totaleventpoint", -1), 300);
+    EXPECT_EQ(total(), 300);
+    // The clear-count ranking places the player by the stated count.
+    const json page = {{"eventid", "0"}, {"musicid", 1}, {"difficulty", 2}, {"offset", 0}, {"count", 1}};
+    EXPECT_EQ(post("/normalranking/clearcountranking/", page.dump()).value("clearcountranking", -1), 46);
 }
 
 TEST_F(LiveHandlersTest, GuestsAreReadAsOtherPlayersWhoAreNoFriends) {

@@ -25,6 +25,14 @@ protected:
         for (const json& entry : reply["friend"]) ids.push_back(entry["userid"]);
         return ids;
     }
+    // The score report of a next live (a clear more of song 1), after which the same report of
+    // that live counts again.
+    void nextLive() {
+        const json report = {{"eventid", "0"}, {"musicid", "1"}, {"difficulty", "2"}, {"highscore", "4567"},
+                             {"clearcount", std::to_string(++lives)}, {"first", "0"}, {"autoplay", "0"}, {"os", "2"}};
+        ASSERT_EQ(post("/music/send/", report.dump())["status"], "OK");
+    }
+    int lives = 0;
     json found(const char* userId) {
         const json reply = post("/friend/search/", id(userId));
         return reply["userinfo"][0];
@@ -69,6 +77,7 @@ TEST_F(RunStateTest, ACheerSentRaisesTheIdolsRankings) {
     ASSERT_EQ(sent["status"], "OK");
     EXPECT_EQ(sent["score"], 400);
     EXPECT_EQ(sent["totalscore"], 500);  // the points before the live and the points given
+    nextLive();
     EXPECT_EQ(post("/cheers/send/", send.dump())["totalscore"], 900);
     const json idolAfter = post("/cheers/rankingidol/", ds->cheersEventRankingCharaBody());
     EXPECT_EQ(idolAfter["tp"].get<long long>(), idolBefore["tp"].get<long long>() + 900);
@@ -92,6 +101,7 @@ TEST_F(RunStateTest, CoopScoresAddUpOnceThePlayerIsInTheRoom) {
     DataServer::getInstance()->postCoopEventEntryParams = {{"EVENT_ID", 1}};
     ASSERT_EQ(post("/coop/entry/", DataServer::getInstance()->coopEventEntryBody())["status"], "OK");
     post("/coop/send/", score);
+    nextLive();
     const json second = post("/coop/send/", score);
     EXPECT_EQ(second["status"], "OK");
     EXPECT_EQ(second["cid"], 1);

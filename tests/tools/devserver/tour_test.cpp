@@ -437,13 +437,17 @@ protected:
         FrameTest::TearDown();
     }
 
-    // The names of the item box's use buttons in its order, once the box is open (else none).
+    // The names of the item box's use buttons in its order, once the box is open (else none); a
+    // button the content gives no picture (no size, so no tap reaches it) is marked so.
     static std::vector<std::string> itemBoxButtons() {
         Base* layer = SceneRegistry::runningMainLayer();
         engine::Node* box = layer ? engine::findNodeByPath(layer, "NodeGameMenuItemList") : nullptr;
         std::vector<std::string> names;
         std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-            if (node->getName().rfind("btn_use", 0) == 0) names.push_back(node->getName());
+            if (node->getName().rfind("btn_use", 0) == 0) {
+                const engine::Size size = node->getContentSize();
+                names.push_back(node->getName() + (size.width > 0 && size.height > 0 ? "" : " without a picture"));
+            }
             for (engine::Node* child : node->getChildren()) walk(child);
         };
         if (box) walk(box);
@@ -453,7 +457,8 @@ protected:
     // What the tour's visits to the ended cheer event's result, the check play, the event missions
     // and the item box leave: the event booked once with its final place; the running event's
     // missions seen as a player sees them (the one-day login ready, the rest under way); the item
-    // box listing the boxed main item, the sub items and the time-limited items in the box's order.
+    // box listing the boxed main item, the sub items and the time-limited items in the box's order,
+    // each use button drawn from the content's pictures.
     static void expectEventsAndItems(const Outcome& outcome) {
         EXPECT_EQ(outcome.endedEventStatus, 1);
         EXPECT_EQ(outcome.endedEventRank, 12);

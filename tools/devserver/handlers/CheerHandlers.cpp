@@ -6,7 +6,8 @@
 // rankings (the friend request sent from a ranking row is with the friend actions). The figures are
 // made from the request (the idols it names, the player's own points) and from the cheers sent in
 // this run, which the server keeps: a cheer sent raises that idol's totals in every ranking and the
-// player's points in the history. Bodies are checked as the game server does.
+// player's points in the history; one sent again (the same body but for its moment, no live begun
+// since: DevServer::takeReport) changes nothing. Bodies are checked as the game server does.
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -150,15 +151,18 @@ void addCheerHandlers(DevServer& server) {
     });
     // A cheer: the idol's points of the player become the points before the live (as the client
     // holds them, or as this run left them) plus the points given now.
-    server.loopback().onRequest("/api/v1/cheers/send/", [cheers](const testsupport::ReceivedRequest& request) {
+    DevServer* dev = &server;
+    server.loopback().onRequest("/api/v1/cheers/send/", [cheers, dev](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!validSend(body)) return invalid();
         const long long event = numberOf(body["eventid"]), girl = numberOf(body["charaid"]);
         if (event != kRunningEvent) return statusReply("NG_NO_EVENT");
         const long long score = numberOf(body["score"]);
+        json report = body;
+        report.erase("time");  // taken anew when the cheer is sent again
         std::lock_guard<std::mutex> lock(cheers->mutex);
         long long& points = cheers->points[{event, girl}];
-        points = std::max(points, numberOf(body["totalpoint"])) + score;
+        if (dev->takeReport(request, report.dump())) points = std::max(points, numberOf(body["totalpoint"])) + score;
         long long overEvent = 0;
         for (const auto& [key, value] : cheers->points)
             if (key.first == event) overEvent += value;

@@ -6,7 +6,7 @@
 // knows whom the entry's token was issued to, with the leader card of the entry and the stamina of
 // the status request. A teammate has sent the player five stamina before the battle: the player's
 // stock until the first collect takes it. A gift goes to a served member by "userinfoid" and adds
-// to that member's stock in the list. Each body is checked as the game server does (every field
+// to that member's stock in the list; a score report sent again adds nothing. Each body is checked as the game server does (every field
 // present in the client's form); a body that fails gets the invalid-input status, a request for
 // another event "NG_NO_EVENT".
 #include <algorithm>
@@ -186,15 +186,19 @@ void addCoopHandlers(DevServer& server) {
                           {"get", got}, {"before", before}, {"after", before + got}, {"user", givers}});
     });
     // A battle live's scores: added to the player's totals of the battle while the player is in
-    // the room ("INFO_NOT_ENTRY" before the entry, and nothing kept).
-    server.loopback().onRequest("/api/v1/coop/send/", [room](const testsupport::ReceivedRequest& request) {
+    // the room ("INFO_NOT_ENTRY" before the entry, and nothing kept), unless the report is one
+    // sent again (the same scores and card, no live begun since: DevServer::takeReport).
+    server.loopback().onRequest("/api/v1/coop/send/", [room, dev](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
         if (!checks::quotedNumbers(body, {"eventid", "stamina", "category_score_1", "category_score_2",
                                           "category_score_3", "lcharaid", "lcharalv", "lcharavocal", "lcharaperform",
                                           "lcharavisual", "lcharastatus"}))
             return statusReply(kInvalidInput);
         if (intIn(body, "eventid") != kCoopEvent) return statusReply("NG_NO_EVENT");
+        json report = body;
+        report.erase("stamina");  // read anew when the report is sent again
         std::lock_guard<std::mutex> lock(room->mutex);
+        const bool taken = room->entered && dev->takeReport(request, report.dump());
         json reply = {{"status", room->entered ? "OK" : "INFO_NOT_ENTRY"},
                       {"cid", room->entered ? kRoom : 0},
                       {"tid", room->entered ? kTeam : 0},
@@ -203,7 +207,7 @@ void addCoopHandlers(DevServer& server) {
                       {"finished", 0}};
         for (int c = 0; c < 3; ++c) {
             const double score = std::stod(body["category_score_" + std::to_string(c + 1)].get<std::string>());
-            if (room->entered) room->totals[c] += score;
+            if (taken) room->totals[c] += score;
             reply["cs" + std::to_string(c + 1)] = score;
             reply["cs" + std::to_string(c + 1) + "t"] = room->totals[c];
         }

@@ -1,6 +1,7 @@
 // The exchange event's points and the campaign entries its rewards file. The development server
 // keeps the player's event points for the run (they start at 20000): a query (0 points) answers
-// them, a live's report (a positive change) adds to them, and an exchange (a negative change)
+// them, a live's report (a positive change) adds to them unless it is a report sent again (the same
+// body, no live begun since: DevServer::takeReport), and an exchange (a negative change)
 // takes the price when the points cover it (300) or answers 301 and takes nothing. A campaign
 // entry is accepted (its points answered back). A body the game server could not take (an event
 // id that is not a quoted number of the running exchange event, points that are not a plain
@@ -46,7 +47,8 @@ struct Points {
 
 void addExchangeEventHandlers(DevServer& server) {
     auto points = std::make_shared<Points>();
-    server.loopback().onRequest("/api/v1/exchangeevent/point/", [points](const testsupport::ReceivedRequest& request) {
+    DevServer* dev = &server;
+    server.loopback().onRequest("/api/v1/exchangeevent/point/", [points, dev](const testsupport::ReceivedRequest& request) {
         const json body = json::parse(request.body, nullptr, false);
         long long eventId = 0;
         long long change = 0;
@@ -57,7 +59,7 @@ void addExchangeEventHandlers(DevServer& server) {
         if (change < 0) {
             status = points->eventPoints + change < 0 ? 301 : 300;
             if (status == 300) points->eventPoints += change;
-        } else {
+        } else if (change > 0 && dev->takeReport(request, body.dump())) {
             points->eventPoints += change;
         }
         return statusReply("OK", "\"exchagestatus\":" + std::to_string(status) +

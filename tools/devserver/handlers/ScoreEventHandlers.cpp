@@ -1,7 +1,9 @@
 // The point events of the development content: score event 1 and team score event 2 of
 // "master_events.json". For each the server keeps the player's event points and best score (and
 // the team) for the run from the reports, answers the summary with them and pages through rankings
-// of forty-five other players (fifteen to a team), checking every body as the game server does.
+// of forty-five other players (fifteen to a team), checking every body as the game server does. A
+// report sent again (the same body, no live begun since: DevServer::takeReport) changes nothing
+// and is answered as taken.
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -98,14 +100,17 @@ std::string members(const json& object) {
 
 void addScoreEventHandlers(DevServer& server) {
     auto state = std::make_shared<ScoreEventState>();
-    server.loopback().onRequest("/api/v1/scoreevent/score/", [state](const testsupport::ReceivedRequest& request) {
+    DevServer* dev = &server;
+    server.loopback().onRequest("/api/v1/scoreevent/score/", [state, dev](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!runningEvent(body, kScoreEventId) || !integers(body, {"eventpoint", "score"}) || body["eventpoint"].get<int>() < 0 ||
             body["score"].get<int>() < 0)
             return statusReply(kInvalidInput);
         std::lock_guard<std::mutex> lock(state->mutex);
-        state->points += body["eventpoint"].get<int>();
-        state->highScore = std::max(state->highScore, body["score"].get<int>());
+        if (dev->takeReport(request, body.dump())) {
+            state->points += body["eventpoint"].get<int>();
+            state->highScore = std::max(state->highScore, body["score"].get<int>());
+        }
         return statusReply("OK", members({{"totaleventpoint", state->points}, {"highscore", state->highScore}}));
     });
     server.loopback().onRequest("/api/v1/scoreevent/summary/", [state](const testsupport::ReceivedRequest& request) {
@@ -135,16 +140,19 @@ void addScoreEventHandlers(DevServer& server) {
 
 void addTeamScoreEventHandlers(DevServer& server) {
     auto state = std::make_shared<ScoreEventState>();
-    server.loopback().onRequest("/api/v1/teamscoreevent/score/", [state](const testsupport::ReceivedRequest& request) {
+    DevServer* dev = &server;
+    server.loopback().onRequest("/api/v1/teamscoreevent/score/", [state, dev](const testsupport::ReceivedRequest& request) {
         const json body = parsed(request);
         if (!runningEvent(body, kTeamScoreEventId) || !integers(body, {"eventpoint", "score", "teamid"}) ||
             body["eventpoint"].get<int>() < 0 || body["score"].get<int>() < 0 || body["teamid"].get<int>() < 1 ||
             body["teamid"].get<int>() > kTeams)
             return statusReply(kInvalidInput);
         std::lock_guard<std::mutex> lock(state->mutex);
-        state->team = body["teamid"].get<int>();
-        state->points += body["eventpoint"].get<int>();
-        state->highScore = std::max(state->highScore, body["score"].get<int>());
+        if (dev->takeReport(request, body.dump())) {
+            state->team = body["teamid"].get<int>();
+            state->points += body["eventpoint"].get<int>();
+            state->highScore = std::max(state->highScore, body["score"].get<int>());
+        }
         return statusReply("OK", members({{"totaleventpoint", state->points}, {"highscore", state->highScore}}));
     });
     server.loopback().onRequest("/api/v1/teamscoreevent/summary/", [state](const testsupport::ReceivedRequest& request) {
