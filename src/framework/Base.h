@@ -187,6 +187,16 @@ public:
     // members go back to what the database holds, one log line names `what`, the notice shows
     // (its button sends positiveSelector), and the answer is false.
     bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector = "");
+    // Why the profile folder cannot keep the player's data, in one line; empty when it can: the
+    // settings store is usable (engine::UserDefault::state) and the player database is a file
+    // that can be written, or is not there yet. A new install can, and so can a profile folder
+    // that is gone altogether (the settings store makes it again).
+    static std::string profileUnusableCause();
+    // The check of the steps that would take a profile that reads as empty for a new player's
+    // (the splash's first-start values, the title's terms, the server check's stored time zone):
+    // true when the profile can keep the player's data; otherwise one log line names the cause,
+    // the notice shows (its button sends positiveSelector) and the answer is false.
+    bool profileUsableOrShowSaveFailed(const std::string& positiveSelector = "");
 
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
     // One resource-pack sequence runs from the check that finds the local resources behind the

@@ -1,7 +1,10 @@
 // Base: the save-failure notice shared by the steps that write the player's cards, items and
-// currencies together.
+// currencies together, and the check of a profile folder that cannot keep the player's data.
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
+#include "platform/Log.h"
+#include "platform/PosixFile.h"
+#include "platform/UserDefault.h"
 
 void Base::showSaveFailedPopup(const std::string& positiveSelector) {
     showPopup({{"type", 0},
@@ -12,6 +15,23 @@ void Base::showSaveFailedPopup(const std::string& positiveSelector) {
 
 bool Base::commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector) {
     if (commitPlayerWrites(batch, what)) return true;
+    showSaveFailedPopup(positiveSelector);
+    return false;
+}
+
+std::string Base::profileUnusableCause() {
+    auto* settings = engine::UserDefault::getInstance();
+    if (settings->state() != engine::UserDefault::State::Usable)
+        return "the settings store cannot be opened for writing: " + settings->unusableCause();
+    // Looked at, not opened: the database is opened by its first use.
+    const std::string database = engine::posixfile::unwritableCause(userdb::UserDb::databasePath());
+    return database.empty() ? database : "the player database cannot be written: " + database;
+}
+
+bool Base::profileUsableOrShowSaveFailed(const std::string& positiveSelector) {
+    const std::string cause = profileUnusableCause();
+    if (cause.empty()) return true;
+    engine::log("the profile cannot keep the player's data (%s)", cause.c_str());
     showSaveFailedPopup(positiveSelector);
     return false;
 }

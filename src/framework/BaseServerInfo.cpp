@@ -3,11 +3,13 @@
 // The check turns the server information that the game-server client keeps into the stored server
 // environment and the player-data switches, checks the device clock and time zone, and then stops
 // the player with a notice (clock, time zone, maintenance, update), starts the resource-pack
-// sequence, or tells the scene "endCheckServerInfo". The sequence is a loop with the client:
-// getServerResources asks for one pack; after unpacking it the client adds 1 to downloadStep and
-// calls getServerResources again; the loop ends in checkServerInfo. The packs are expected to raise
-// the local resource version ("version.json"); a pack that this sequence has fetched already is
-// never fetched again: the sequence ends in the network-error alert instead of looping for ever.
+// sequence, or tells the scene "endCheckServerInfo". A profile folder that cannot keep the
+// player's data stops the check first, with the save-failure notice. The sequence is a loop with
+// the client: getServerResources asks for one pack; after unpacking it the client adds 1 to
+// downloadStep and calls getServerResources again; the loop ends in checkServerInfo. The packs are
+// expected to raise the local resource version ("version.json"); a pack that this sequence has
+// fetched already is never fetched again: the sequence ends in the network-error alert instead of
+// looping for ever.
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,6 +79,8 @@ void Base::showResourceSizePopup(int type, const char* format, int bytes, const 
 }
 
 void Base::checkServerInfo() {
+    // A stored zone read from a profile that cannot be used is no zone: the notice, not the clock's.
+    if (!profileUsableOrShowSaveFailed()) return;
     Record info = DataServer::getInstance()->getLocalServerInfo();
     int localVersion = Manager::getLocalDownloadedResVersion();
     int appVersion = infoInt(info, "version_app_ver");

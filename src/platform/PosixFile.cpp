@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine::posixfile {
 
@@ -34,6 +35,21 @@ bool readAll(int fd, std::string& out) {
         if (n == 0) return true;
         out.append(buf, static_cast<size_t>(n));
     }
+}
+
+std::string unwritableCause(const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    auto because = [](const std::string& what, int error) { return what + ": " + std::strerror(error); };
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return because(folder, errno);
+    if (!S_ISDIR(st.st_mode)) return because(folder, ENOTDIR);
+    // The journal files are made and removed beside the file.
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return because(folder, errno);
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : because(path, errno);
+    if (S_ISDIR(st.st_mode)) return because(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
+    if (::access(path.c_str(), R_OK | W_OK) != 0) return because(path, errno);
+    return std::string();
 }
 
 bool replaceWithTemp(int fd, const std::string& tmpPath, const std::string& data, const std::string& target) {

@@ -21,6 +21,13 @@ bool readAll(int fd, std::string& out);
 // any failure the temporary file is removed and target is left as it was.
 bool replaceWithTemp(int fd, const std::string& tmpPath, const std::string& data, const std::string& target);
 
+// Why a database file at the full path (with its journal files beside it) cannot be kept there:
+// empty when it can (a regular file open to reading and writing, or none yet in a folder that
+// takes new files); otherwise one line naming the path in the way and the system's reason
+// ("/p/UserDefault.sqlite: Is a directory", "/p/: Read-only file system"). A folder that is
+// missing is named too ("/p/: No such file or directory"). It only looks; it opens nothing.
+std::string unwritableCause(const std::string& path);
+
 // A file written piece by piece that replaces its target only once complete. The pieces go to a
 // new temporary file beside the target, created exclusively (so never through a link); commit()
 // syncs it and renames it over the target (a link at the target is replaced, not followed). A

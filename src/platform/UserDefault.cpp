@@ -9,6 +9,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -24,6 +25,40 @@ namespace {
 
 // Stored value types (column "type").
 enum StoredType { kBool = 1, kInt = 2, kFloat = 3, kDouble = 4, kString = 5 };
+
+// One value to store: bools and ints as integers, floats and doubles as reals, strings as blobs
+// (so that any bytes, embedded zeros included, come back unchanged).
+struct StoredValue {
+    StoredType type;
+    sqlite3_int64 integer = 0;
+    double real = 0.0;
+    const std::string* bytes = nullptr;
+
+    void bind(sqlite3_stmt* st, int i) const {
+        if (type == kString)
+            sqlite3_bind_blob(st, i, bytes->data(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
+        else if (type == kFloat || type == kDouble)
+            sqlite3_bind_double(st, i, real);
+        else
+            sqlite3_bind_int64(st, i, integer);
+    }
+    // Whether the row (type at column 0, value at column 1) holds this value, byte for byte.
+    bool isStoredIn(sqlite3_stmt* row) const {
+        if (sqlite3_column_int(row, 0) != type) return false;
+        const int column = sqlite3_column_type(row, 1);
+        if (type == kString) {
+            const int n = sqlite3_column_bytes(row, 1);
+            const void* p = sqlite3_column_blob(row, 1);
+            return column == SQLITE_BLOB && static_cast<size_t>(n) == bytes->size() &&
+                   (n == 0 || std::memcmp(p, bytes->data(), static_cast<size_t>(n)) == 0);
+        }
+        if (type == kFloat || type == kDouble) {
+            const double stored = sqlite3_column_double(row, 1);
+            return column == SQLITE_FLOAT && std::memcmp(&stored, &real, sizeof stored) == 0;
+        }
+        return column == SQLITE_INTEGER && sqlite3_column_int64(row, 1) == integer;
+    }
+};
 
 // One connection to the settings file, opened lazily at the writable directory's file and
 // reopened when the writable directory changes.
@@ -41,24 +76,30 @@ public:
         path_.clear();
     }
 
-    // Makes sure the connection points at the current file. False when it cannot be opened.
+    // Makes sure the connection points at the current file, open for reading and writing. False
+    // when it cannot be (cause_ then says why).
     bool ensure() {
-        std::string want = FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+        std::string want = path();
         if (db_ && want == path_) return true;
         close();
+        // A writable directory that is gone altogether (the player's data was cleared) is made
+        // again: the store starts empty, as on a new install.
+        const std::string folder = FileUtils::getInstance()->getWritablePath();
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 && errno == ENOENT) FileUtils::getInstance()->createDirectory(folder);
         sqlite3* db = nullptr;
         ensureSqliteSetUp();
-        if (sqlite3_open_v2(want.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                            nullptr) != SQLITE_OK) {
-            if (db) sqlite3_close_v2(db);
-            return false;
-        }
+        int rc = sqlite3_open_v2(want.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                 nullptr);
+        // SQLite falls back to reading only where the file cannot be written: not usable either.
+        if (rc != SQLITE_OK || sqlite3_db_readonly(db, "main") != 0) return fail(db, want);
         sqlite3_busy_timeout(db, 5000);
-        // WAL with full sync: every set is one committed transaction on disk before it returns.
-        // secure_delete overwrites removed values, so a moved secret leaves no trace in the file.
+        // WAL with normal sync: a commit appends to the log without waiting for the disk to flush,
+        // and stays atomic whenever the process is killed. secure_delete overwrites removed
+        // values, so a moved secret leaves no trace in the file.
         const char* setup =
             "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=FULL;"
+            "PRAGMA synchronous=NORMAL;"
             "PRAGMA secure_delete=ON;"
             "CREATE TABLE IF NOT EXISTS settings("
             " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
@@ -67,51 +108,47 @@ public:
             sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)", -1, &set_,
                                nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK) {
-            db_ = db;
-            close();
-            return false;
+            return fail(db, want);
         }
         db_ = db;
         path_ = want;
+        cause_.clear();
         return true;
     }
 
     // Reads a key as a value of its stored type; NONE when missing.
     Value get(const std::string& key) {
-        if (!ensure()) return Value();
-        sqlite3_reset(get_);
-        sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         Value out;
-        if (sqlite3_step(get_) == SQLITE_ROW) {
-            int type = sqlite3_column_int(get_, 0);
-            switch (type) {
-                case kBool: out = Value(sqlite3_column_int64(get_, 1) != 0); break;
-                case kInt: out = Value(static_cast<int>(sqlite3_column_int64(get_, 1))); break;
-                case kFloat: out = Value(static_cast<float>(sqlite3_column_double(get_, 1))); break;
-                case kDouble: out = Value(sqlite3_column_double(get_, 1)); break;
+        readStored(key, [&](sqlite3_stmt* row) {
+            switch (sqlite3_column_int(row, 0)) {
+                case kBool: out = Value(sqlite3_column_int64(row, 1) != 0); break;
+                case kInt: out = Value(static_cast<int>(sqlite3_column_int64(row, 1))); break;
+                case kFloat: out = Value(static_cast<float>(sqlite3_column_double(row, 1))); break;
+                case kDouble: out = Value(sqlite3_column_double(row, 1)); break;
                 case kString: {
-                    const auto* p = static_cast<const char*>(sqlite3_column_blob(get_, 1));
-                    int n = sqlite3_column_bytes(get_, 1);
+                    const auto* p = static_cast<const char*>(sqlite3_column_blob(row, 1));
+                    int n = sqlite3_column_bytes(row, 1);
                     out = Value(p ? std::string(p, static_cast<size_t>(n)) : std::string());
                     break;
                 }
                 default: break;
             }
-        }
-        sqlite3_reset(get_);
-        sqlite3_clear_bindings(get_);
+        });
         return out;
     }
 
     bool has(const std::string& key) { return !get(key).isNull(); }
 
-    template <typename Bind>
-    void set(const std::string& key, StoredType type, Bind bindValue) {
+    // One committed transaction; none at all when the key holds the value already.
+    void set(const std::string& key, const StoredValue& value) {
         if (!ensure()) return;
+        bool stored = false;
+        readStored(key, [&](sqlite3_stmt* row) { stored = value.isStoredIn(row); });
+        if (stored) return;
         sqlite3_reset(set_);
         sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(set_, 2, type);
-        bindValue(set_, 3);
+        sqlite3_bind_int(set_, 2, value.type);
+        value.bind(set_, 3);
         sqlite3_step(set_);
         sqlite3_reset(set_);
         sqlite3_clear_bindings(set_);
@@ -130,14 +167,38 @@ public:
         if (removed) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
 
+    UserDefault::State state() { return ensure() ? UserDefault::State::Usable : UserDefault::State::Unusable; }
+    const std::string& cause() const { return cause_; }
+
     std::string path() const { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
 
 private:
+    // Runs onRow on the key's stored row, when there is one.
+    template <typename OnRow>
+    void readStored(const std::string& key, OnRow onRow) {
+        if (!ensure()) return;
+        sqlite3_reset(get_);
+        sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(get_) == SQLITE_ROW) onRow(get_);
+        sqlite3_reset(get_);
+        sqlite3_clear_bindings(get_);
+    }
+
+    // A failed open: the handle (and any statement made on it) let go, the cause kept.
+    bool fail(sqlite3* db, const std::string& want) {
+        cause_ = posixfile::unwritableCause(want);
+        if (cause_.empty()) cause_ = want + ": " + (db ? sqlite3_errmsg(db) : "cannot be opened");
+        db_ = db;
+        close();
+        return false;
+    }
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     std::string path_;
+    std::string cause_;
 };
 
 std::mutex& settingsMutex() {
@@ -198,30 +259,27 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, kBool, [&](sqlite3_stmt* st, int i) { sqlite3_bind_int(st, i, value ? 1 : 0); });
+    settings().set(key, {kBool, value ? 1 : 0});
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, kInt, [&](sqlite3_stmt* st, int i) { sqlite3_bind_int64(st, i, value); });
+    settings().set(key, {kInt, value});
 }
 
 void UserDefault::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, kFloat, [&](sqlite3_stmt* st, int i) { sqlite3_bind_double(st, i, value); });
+    settings().set(key, {kFloat, 0, value});
 }
 
 void UserDefault::setDoubleForKey(const std::string& key, double value) {
     std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, kDouble, [&](sqlite3_stmt* st, int i) { sqlite3_bind_double(st, i, value); });
+    settings().set(key, {kDouble, 0, value});
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(settingsMutex());
-    // Stored as a blob so that any bytes, embedded zeros included, come back unchanged.
-    settings().set(key, kString, [&](sqlite3_stmt* st, int i) {
-        sqlite3_bind_blob(st, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+    settings().set(key, {kString, 0, 0.0, &value});
 }
 
 bool UserDefault::hasKey(const std::string& key) {
@@ -235,6 +293,16 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 void UserDefault::flush() {}
+
+UserDefault::State UserDefault::state() {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    return settings().state();
+}
+
+std::string UserDefault::unusableCause() {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    return settings().cause();
+}
 
 std::string UserDefault::storePath() const { return settings().path(); }
 

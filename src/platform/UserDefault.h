@@ -1,6 +1,12 @@
-// The stored settings: typed values by plain string keys, durable on every set. Backed by a small
-// SQLite file in the writable directory ("UserDefault.sqlite"). Missing keys read as the given
-// default (0, 0.0, false, "").
+// The stored settings: typed values by plain string keys. Backed by a small SQLite file in the
+// writable directory ("UserDefault.sqlite") in WAL journal mode with synchronous=NORMAL: every set
+// is one committed transaction when it returns, atomic and kept when the process is killed at any
+// moment (a power cut may lose the last sets, never tear one), and no set waits for the disk to
+// flush. A set of the value (and type) already stored writes nothing. Missing keys read as the
+// given default (0, 0.0, false, "").
+//
+// A store that cannot be opened for reading and writing also answers every get with its default;
+// state() tells the two apart (see there).
 #pragma once
 
 #include <string>
@@ -25,8 +31,25 @@ public:
 
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
-    // Every set is already durable; kept for callers that flush after setting.
+    // Every set is already committed; kept for callers that flush after setting.
     void flush();
+
+    enum class State {
+        // The file is open for reading and writing: a key that reads as missing is missing (a new
+        // install's store has none yet). A writable directory that is gone is made again first.
+        Usable,
+        // The file, or the folder it belongs in, is there but cannot be opened for reading and
+        // writing (a read-only file system, a directory in the file's place, a path through a
+        // regular file, a file that is no database): every get answers its default without
+        // knowing what is stored, and every set is lost. unusableCause() says why.
+        Unusable,
+    };
+    // The store's state at the current writable directory, opening it when it is not open (so a
+    // store that can be used again is found at the next call).
+    State state();
+    // Why the last open failed: one line naming the path in the way and the reason ("/p/: Read-only
+    // file system"); empty while the store is usable.
+    std::string unusableCause();
 
     // Path of the backing file; the store (re)opens lazily at the writable directory's file.
     std::string storePath() const;

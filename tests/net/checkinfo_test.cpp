@@ -1,14 +1,18 @@
 // The server-information check of the scene base layer: review or production by app version, the
-// clock and time-zone checks, maintenance before update, and the start of the downloads; and the
-// profile member change confirmation.
+// clock and time-zone checks, maintenance before update, the start of the downloads, a profile that
+// cannot be used; and the profile member change confirmation.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "NetFixture.h"
 #include "app/AppData.h"
+#include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
@@ -99,6 +103,30 @@ TEST_F(CheckTest, DecisionTable) {
         // The switches come from the keys of the mode.
         EXPECT_EQ(DataUser::getInstance()->serverUseSsl, c.systemMode == 2 ? 1 : 0) << c.what;
     }
+}
+
+TEST_F(CheckTest, AProfileThatCannotBeUsedStopsTheCheckWithTheSaveNoticeNotTheClocks) {
+    // The stored zone cannot be read back: without the profile check it would read as 0 and the
+    // clock would be blamed.
+    const std::string file = engine::UserDefault::getInstance()->storePath();
+    engine::UserDefault::closeForRestart();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    ds()->localServerInfo = serverInfo({});
+    testing::internal::CaptureStderr();
+    layer->checkServerInfo();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(file + ": Is a directory"), std::string::npos) << log;
+    EXPECT_TRUE(layer->events.empty());
+    ASSERT_NE(layer->getChildByTag(OverlayTag::kPopup), nullptr);
+    EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_NE(layer->popupDescription["message"].asString(), kClockMessage);
+
+    std::filesystem::remove(file);
+    layer->closePopup();
+    Manager::setTimeZone();
+    layer->checkServerInfo();
+    EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
 }
 
 TEST_F(CheckTest, FirstCheckRemembersTheZone) {

@@ -128,7 +128,15 @@ bool SplashScene::init() {
 
 void SplashScene::showLoading() {}
 
-void SplashScene::eventFromView(const std::string&, engine::Ref*) {}
+void SplashScene::eventFromView(const std::string& event, engine::Ref*) {
+    if (event != "onRetryProfile" || profileReady) return;
+    if (!profileUsableOrShowSaveFailed("onRetryProfile")) return;
+    // What was read while the profile could not be (the player data's copies of the settings)
+    // is read again from it.
+    DataUser::getInstance()->initialize();
+    writeStartValues();
+    if (splashFinished) Manager::gotoScene(1);
+}
 
 void SplashScene::onEnter() {
     Base::onEnter();
@@ -156,6 +164,14 @@ void SplashScene::onEnter() {
 void SplashScene::initValues() {
     splashFinished = false;
     serverCheckDone = false;
+    profileReady = false;
+    // Nothing is written, and nothing read is taken for a new install's, before the profile can
+    // be used.
+    if (profileUsableOrShowSaveFailed("onRetryProfile")) writeStartValues();
+}
+
+void SplashScene::writeStartValues() {
+    profileReady = true;
     makeResourceFolder();
     Manager::setTimeZone();
     std::string model = ActivityAccessor::doStringFunction("getDeveiceName", "");
@@ -214,6 +230,7 @@ void SplashScene::showSplashPicture() {
 
 void SplashScene::onSplashEnd() {
     splashFinished = true;
+    if (!profileReady) return;  // the notice's retry opens the title
     if (AppData::getBool("isTutorialEnd") || serverCheckDone) {
         Manager::gotoScene(1);
         return;
@@ -226,5 +243,5 @@ void SplashScene::checkServerInfo() {
     if (infoInt(info, "now_review") == 1 && infoInt(info, "version_app_ver") < kAppBuild)
         AppData::setInt("presystemMode", 2);
     serverCheckDone = true;
-    if (splashFinished) Manager::gotoScene(1);
+    if (splashFinished && profileReady) Manager::gotoScene(1);
 }

@@ -2,6 +2,12 @@
 // settings, resets the settings that must not outlive a run, shows the splash picture for about
 // 3.1 s and then opens the title (scene id 1). It also holds the review switch that a
 // server-information reply may set while it runs.
+//
+// A profile folder that cannot keep the player's data (Base::profileUsableOrShowSaveFailed) reads
+// as a new install's: then the splash writes nothing and opens no title. It shows the save-failure
+// notice, whose button ("onRetryProfile") checks again; once the profile can be used the player
+// data is read afresh from it and the start goes on as it would have (the title at once when the
+// picture has ended).
 #pragma once
 
 #include "framework/Base.h"
@@ -24,12 +30,12 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // The first-run steps and the every-start settings.
+    // The profile check, then the first-run steps and the every-start settings.
     void initValues();
     using Base::showLoading;
     // Nothing: the splash never shows a loading overlay.
     void showLoading() override;
-    // Every event is ignored.
+    // Every event but "onRetryProfile" (the save-failure notice's button) is ignored.
     void eventFromView(const std::string& event, engine::Ref* sender) override;
     // The review switch only (a reply that reaches the running splash); never the base check.
     void checkServerInfo() override;
@@ -38,8 +44,11 @@ public:
     engine::ui::WebView* newsWebView = nullptr;
     bool splashFinished = false;
     bool serverCheckDone = false;
+    // The profile could be used and the start's values are written.
+    bool profileReady = false;
 
 private:
+    void writeStartValues();
     void runFirstRunSteps();
     void writeEveryStartSettings();
     void makeResourceFolder();

@@ -156,6 +156,9 @@ void TitleScene::writePublicKey() {
 }
 
 void TitleScene::tapToStart(Ref* sender) {
+    // A profile that reads as empty because it cannot be used is no new player's: no terms, no
+    // check; the next tap tries again.
+    if (!profileUsableOrShowSaveFailed()) return;
     writePublicKey();
     if (AppData::getBool("isMigrationDo")) {
         Record request;

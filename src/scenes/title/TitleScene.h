@@ -1,5 +1,6 @@
 // TitleScene: the title screen (scene id 1). It shows the title picture and the version, waits
-// for a tap, makes sure the public key is in place, asks a new player to accept the terms, offers
+// for a tap (which shows the save-failure notice instead while the profile folder cannot keep the
+// player's data), makes sure the public key is in place, asks a new player to accept the terms, offers
 // data saving to a player who has finished the tutorial and then runs the server-information check,
 // whose end starts the player-database run (PlayerDatabaseRun). It is also the scene on which an
 // account is handed over to this device, and it can open the sending side of the hand-over.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
@@ -31,6 +33,25 @@ std::string plainStoreBytes() {
     return servicestest::readFile(path) + servicestest::readFile(path + "-wal") +
            servicestest::readFile(path + "-journal");
 }
+
+// The commits made to the store file so far, as a second connection sees them ("data_version"
+// changes whenever another connection commits).
+class CommitWatch {
+public:
+    CommitWatch() { sqlite3_open_v2(ud()->storePath().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr); }
+    ~CommitWatch() { sqlite3_close_v2(db_); }
+    long long version() {
+        sqlite3_stmt* st = nullptr;
+        long long v = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -98,6 +119,109 @@ TEST_F(SettingsTest, OverwriteDeleteAndCrossTypeReads) {
     ud()->deleteValueForKey("never-set");
     restart();
     EXPECT_FALSE(ud()->hasKey("k"));
+}
+
+TEST_F(SettingsTest, ASetOfTheValueAlreadyStoredCommitsNothingAndAnyOtherValueOrTypeCommits) {
+    const std::string binary("a\0b", 3);
+    auto setAll = [](const std::string& text) {
+        ud()->setBoolForKey("b", true);
+        ud()->setIntegerForKey("i", -7);
+        ud()->setFloatForKey("f", 0.8f);
+        ud()->setDoubleForKey("d", 3600.75);
+        ud()->setStringForKey("s", text);
+        ud()->setStringForKey("empty", "");
+    };
+    setAll(binary);
+    restart();  // also from a store reopened from its file
+    CommitWatch watch;
+    const long long before = watch.version();
+    ASSERT_GE(before, 0);
+    setAll(binary);
+    ud()->flush();
+    EXPECT_EQ(watch.version(), before) << "a set of the value already stored committed";
+
+    // Each of these differs from what is stored, by value or by type alone.
+    const std::function<void()> changes[] = {
+        [] { ud()->setBoolForKey("b", false); },
+        [] { ud()->setIntegerForKey("b", 0); },  // the stored bool false as an int
+        [] { ud()->setIntegerForKey("i", -8); },
+        [] { ud()->setFloatForKey("f", 0.80001f); },
+        [] { ud()->setDoubleForKey("f", static_cast<double>(0.80001f)); },  // the same number as a double
+        [] { ud()->setDoubleForKey("d", -0.0); },
+        [] { ud()->setDoubleForKey("d", 0.0); },
+        [] { ud()->setStringForKey("s", std::string("a\0c", 3)); },
+        [] { ud()->setStringForKey("s", "a"); },
+        [] { ud()->setIntegerForKey("empty", 0); },
+        [] { ud()->setStringForKey("new key", ""); },
+    };
+    long long last = before;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const long long now = watch.version();
+        EXPECT_NE(now, last) << "change " << i << " was not stored";
+        last = now;
+        changes[i]();  // the same again: nothing
+        EXPECT_EQ(watch.version(), last) << "change " << i << " repeated";
+    }
+    restart();
+    EXPECT_EQ(ud()->getIntegerForKey("b", 5), 0);
+    EXPECT_EQ(ud()->getDoubleForKey("f"), static_cast<double>(0.80001f));
+    EXPECT_EQ(ud()->getDoubleForKey("d", 1.0), 0.0);
+    EXPECT_EQ(ud()->getStringForKey("s"), "a");
+    EXPECT_EQ(ud()->getIntegerForKey("empty", 5), 0);
+    EXPECT_TRUE(ud()->hasKey("new key"));
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeOpenedSaysWhyUntilItCanAndAFolderThatIsGoneIsANewInstall) {
+    ud()->setIntegerForKey("kept", 1);
+    restart();
+    const std::string file = ud()->storePath();
+    const std::string aside = home.path() + "aside.sqlite";
+    std::filesystem::rename(file, aside);
+    std::ofstream(home.path() + "regular") << "x";
+    struct Case {
+        const char* what;
+        std::string writable;      // the writable directory of the case
+        std::string blocker;       // a directory made where the file should be ("": none)
+        std::string causeNames;    // what the cause must name
+    } cases[] = {
+        {"a directory in the file's place", home.path(), file, file + ": Is a directory"},
+        {"a path through a regular file", home.path() + "regular/profile/", "",
+         home.path() + "regular/profile/: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        engine::FileUtils::getInstance()->setWritablePath(c.writable);
+        if (!c.blocker.empty()) std::filesystem::create_directory(c.blocker);
+        restart();
+        EXPECT_EQ(ud()->state(), UserDefault::State::Unusable) << c.what;
+        EXPECT_NE(ud()->unusableCause().find(c.causeNames), std::string::npos) << c.what << ": " << ud()->unusableCause();
+        EXPECT_EQ(ud()->getIntegerForKey("kept", -1), -1) << c.what;  // a default, not a missing key
+        ud()->setIntegerForKey("lost", 2);
+        EXPECT_FALSE(ud()->hasKey("lost")) << c.what;
+        EXPECT_EQ(ud()->state(), UserDefault::State::Unusable) << c.what;
+        if (!c.blocker.empty()) std::filesystem::remove(c.blocker);
+    }
+
+    // Found again at the next call once the way is clear; the stored value was never touched.
+    engine::FileUtils::getInstance()->setWritablePath(home.path());
+    std::filesystem::rename(aside, file);
+    EXPECT_EQ(ud()->state(), UserDefault::State::Usable);
+    EXPECT_EQ(ud()->unusableCause(), "");
+    EXPECT_EQ(ud()->getIntegerForKey("kept", -1), 1);
+    EXPECT_FALSE(ud()->hasKey("lost"));
+
+    // A writable directory removed before the start is made again: an empty store, which stores.
+    const std::string gone = home.path() + "gone/profile/";
+    engine::FileUtils::getInstance()->setWritablePath(gone);
+    std::filesystem::remove_all(home.path() + "gone");
+    restart();
+    EXPECT_EQ(ud()->state(), UserDefault::State::Usable) << ud()->unusableCause();
+    EXPECT_FALSE(ud()->hasKey("kept"));
+    ud()->setIntegerForKey("new", 3);
+    restart();
+    EXPECT_EQ(ud()->getIntegerForKey("new"), 3);
+    EXPECT_TRUE(std::filesystem::is_regular_file(gone + "UserDefault.sqlite"));
+    engine::FileUtils::getInstance()->setWritablePath(home.path());
 }
 
 TEST_F(SettingsTest, TheStoreFollowsTheWritablePath) {

@@ -1,8 +1,10 @@
 // The splash: first-run settings, the every-start settings, the picture sequence that leads to the
-// title, and the review switch of a server-information reply.
+// title, the review switch of a server-information reply, and a profile that cannot be used.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -169,6 +171,62 @@ TEST_F(SplashTest, MakesTheResourceFolderAndKeepsTheEditBoxAndNewsPageOffScreen)
     EXPECT_EQ(splash->newsWebView->getLoadedURL(), Manager::getEnvStaticUrl("/news.html"));
     EXPECT_TRUE(splash->serverCheckDone);
     EXPECT_FALSE(splash->splashFinished);
+}
+
+TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhenTheRetryFindsItUsable) {
+    const std::string settingsFile = engine::UserDefault::getInstance()->storePath();
+    struct Case {
+        const char* what;
+        std::string blocked;  // made a directory while the start runs (a file there moved aside)
+    } cases[] = {
+        {"the settings store", settingsFile},
+        {"the player database", writableDir() + "wuqDb"},
+    };
+    start();
+    for (const Case& c : cases) {
+        // A player who has played: the tutorial ended, the music volume turned down.
+        AppData::setBool("isTutorialEnd", true);
+        AppData::setFloat("userVolumeBgm", 0.1f);
+        restart();
+        const bool moved = std::filesystem::exists(c.blocked);
+        if (moved) std::filesystem::rename(c.blocked, c.blocked + ".aside");
+        std::filesystem::create_directory(c.blocked);
+        DataUser::getInstance();  // the player data read as the program starts
+
+        testing::internal::CaptureStderr();
+        SplashScene* splash = start();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("the profile cannot keep the player's data (" + std::string(c.what)), std::string::npos)
+            << c.what << ": " << log;
+        EXPECT_NE(log.find(c.blocked + ": Is a directory"), std::string::npos) << c.what << ": " << log;
+        ASSERT_TRUE(splash->isPopupOpen) << c.what;
+        EXPECT_EQ(splash->popupDescription["title"].asString(), "保存エラー") << c.what;
+        EXPECT_EQ(splash->popupDescription["positiveSelector"].asString(), "onRetryProfile") << c.what;
+        EXPECT_TRUE(nativeCommands().empty()) << c.what;  // no install reports: no first start
+        step(200);  // past the picture sequence
+        EXPECT_EQ(runningName(), "SplashScene") << c.what;
+
+        // A retry while it still cannot: the notice again, no title.
+        splash->closePopup();
+        splash->eventFromView("onRetryProfile", nullptr);
+        EXPECT_TRUE(splash->isPopupOpen) << c.what;
+        step(2);
+        EXPECT_EQ(runningName(), "SplashScene") << c.what;
+
+        // The way clear: the player data read again from the store, no first start, the title.
+        std::filesystem::remove(c.blocked);
+        if (moved) std::filesystem::rename(c.blocked + ".aside", c.blocked);
+        splash->closePopup();
+        splash->eventFromView("onRetryProfile", nullptr);
+        EXPECT_FALSE(splash->isPopupOpen) << c.what;
+        EXPECT_TRUE(DataUser::getInstance()->isTutorialEnd) << c.what;
+        EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeBgm"), 0.1f) << c.what;
+        EXPECT_EQ(AppData::getString("APD_DIGEST"), "") << c.what;  // the every-start settings
+        EXPECT_TRUE(AppData::getBool("IS_YET_COOP_LOGIN_MESSAGE")) << c.what;
+        EXPECT_EQ(nativeCommands(), std::vector<std::string>{"onGA"}) << c.what;  // the title's screen report
+        step(2);
+        EXPECT_EQ(runningName(), "TitleScene") << c.what;
+    }
 }
 
 TEST_F(SplashTest, ReviewSwitchOnlyForAnOlderAppUnderReviewAndNoSceneChangeBeforeTheSequenceEnds) {

@@ -1,6 +1,9 @@
 // The title screen: what it shows, the start action with the terms and the data-saving prompt,
-// and the resource-size pop-ups of its dispatcher.
+// a profile that cannot be used or is gone, and the resource-size pop-ups of its dispatcher.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "TitleFixture.h"
 #include "app/AppData.h"
@@ -10,6 +13,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/UserDefault.h"
 
 using namespace titletest;
 
@@ -142,6 +146,72 @@ TEST_F(TitleScreenTest, NotNowGoesOnWithoutRememberingAndAResourceManagementFlag
     step(2);
     EXPECT_EQ(runningName(), "ResourceManageScene");
     EXPECT_EQ(server.requestCount(kInfoPage), 0u);
+}
+
+TEST_F(TitleScreenTest, AProfileThatCannotBeUsedShowsTheSaveNoticeNeverTheTermsAndLogsTheCauseUntilItCan) {
+    const std::string home = writableDir();
+    std::ofstream(home + "file") << "x";
+    struct Case {
+        const char* what;
+        bool tutorialEnded;
+        std::string blocked;   // made a directory (a file there moved aside); "" for none
+        std::string writable;  // the profile folder of the case
+        std::string cause;     // what the log line names
+    } cases[] = {
+        {"the settings file a directory", false, home + "UserDefault.sqlite", home,
+         home + "UserDefault.sqlite: Is a directory"},
+        {"the profile folder through a regular file", false, "", home + "file/profile/",
+         home + "file/profile/: Not a directory"},
+        {"the player database a directory", true, home + "wuqDb", home, home + "wuqDb: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        if (c.tutorialEnded) {
+            markDatabaseDone();
+            finishTutorial();
+        }
+        engine::UserDefault::closeForRestart();
+        const bool moved = !c.blocked.empty() && std::filesystem::exists(c.blocked);
+        if (moved) std::filesystem::rename(c.blocked, c.blocked + ".aside");
+        if (!c.blocked.empty()) std::filesystem::create_directory(c.blocked);
+        engine::FileUtils::getInstance()->setWritablePath(c.writable);
+        TitleScene* title = enterTitle();
+
+        testing::internal::CaptureStderr();
+        tap(900, 400);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("the profile cannot keep the player's data"), std::string::npos) << c.what << ": " << log;
+        EXPECT_NE(log.find(c.cause), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(popupType(title), 0) << c.what;  // not the terms (33)
+        EXPECT_EQ(popupText(title, "title"), "保存エラー") << c.what;
+        EXPECT_EQ(title->getChildByTag(TitleScene::kDataSavingTag), nullptr) << c.what;
+        settle();
+        EXPECT_EQ(server.requestCount(kInfoPage), 0u) << c.what;
+
+        // The next tap finds the profile usable again and goes on as ever.
+        pressPopup(title, "positiveSelector");
+        if (!c.blocked.empty()) std::filesystem::remove(c.blocked);
+        if (moved) std::filesystem::rename(c.blocked + ".aside", c.blocked);
+        engine::FileUtils::getInstance()->setWritablePath(home);
+        tap(900, 400);
+        if (c.tutorialEnded)
+            EXPECT_NE(title->getChildByTag(TitleScene::kDataSavingTag), nullptr) << c.what;
+        else
+            EXPECT_EQ(popupType(title), 33) << c.what;
+    }
+}
+
+TEST_F(TitleScreenTest, AProfileFolderThatIsGoneAtTheStartIsANewInstall) {
+    std::filesystem::remove_all(writableDir());
+    engine::UserDefault::closeForRestart();
+    engine::CredentialStore::closeForRestart();
+    DataUser::resetForTesting();
+    TitleScene* title = enterTitle();
+    tap(900, 400);
+    EXPECT_EQ(popupType(title), 33);
+    AppData::setBool("kept", true);
+    engine::UserDefault::closeForRestart();
+    EXPECT_TRUE(AppData::getBool("kept"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(writableDir() + "UserDefault.sqlite"));
 }
 
 TEST_F(TitleScreenTest, ResourceSizePopupsShowMegabytesWithTwoDecimals) {
