@@ -202,6 +202,13 @@ void BM_StoreSortIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSortIndex)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// The database operations of one step (the last of the run), as counters.
+void printDatabaseWork(benchmark::State& state, const userdb::UserDb::Counters& n) {
+    state.counters["db_opens"] = double(n.opens);
+    state.counters["db_statements"] = double(n.statements);
+    state.counters["db_write_transactions"] = double(n.writeTransactions);
+}
+
 void BM_LiveStart(benchmark::State& state) {
     world();
     engine::RefPtr<NodeGameLiveUnitSelect> panel(NodeGameLiveUnitSelect::create());
@@ -222,9 +229,7 @@ void BM_LiveStart(benchmark::State& state) {
         n = userdb::UserDb::counters();
     }
     state.counters["ms_per_start"] = totalMs / double(state.iterations());
-    state.counters["db_opens"] = double(n.opens);
-    state.counters["db_statements"] = double(n.statements);
-    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    printDatabaseWork(state, n);
     workdone::expect(state, double(n.statements), "statements of a press (the member check)");
     workdone::expectNone(state, double(n.writeTransactions), "write transactions of a press");
     workdone::expect(state, user->isPlayCountPending ? 1.0 : 0.0, "the play left to the live");
@@ -252,9 +257,7 @@ void BM_SongStart(benchmark::State& state) {
         n = userdb::UserDb::counters();
     }
     state.counters["ms_per_song_start"] = totalMs / double(state.iterations());
-    state.counters["db_opens"] = double(n.opens);
-    state.counters["db_statements"] = double(n.statements);
-    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    printDatabaseWork(state, n);
     workdone::expect(state, double(stored), "song starts stored", double(state.iterations()));
     workdone::expect(state, double(n.writeTransactions), "write transactions of a song start");
     const Record played = user->userMusic_get(kSong, kLevel);
