@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
@@ -34,6 +36,17 @@ inline std::string freshPlayer(const std::string& name, time_t now, bool assets 
     engine::Clock::setZone("JST-9");
     engine::Clock::pin(now);
     return dir;
+}
+
+// The player database file copied from `from` to `to` as a whole: the kept connection checkpointed
+// and closed first (the file then holds every commit), no -wal, -shm or -journal left beside `to`;
+// the next statement opens the database afresh.
+inline void copyDatabase(const std::string& from, const std::string& to) {
+    userdb::UserDb::checkpointAndClose();
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(to + suffix, ec);
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) std::abort();
 }
 
 // A plain Base as the main layer of the director's running scene, one frame run: the owner of

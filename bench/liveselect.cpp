@@ -88,11 +88,11 @@ struct World {
         liveDb = userdb::UserDb::databasePath();
         freshDb = dir + "/fresh.db";
         openedDb = dir + "/opened.db";
-        std::filesystem::copy_file(liveDb, freshDb, std::filesystem::copy_options::overwrite_existing);
+        benchplayer::copyDatabase(liveDb, freshDb);
         prepareUser();
         engine::RefPtr<NodeGameLiveMusicSelect> opener(NodeGameLiveMusicSelect::create());
         opener->initValues();
-        std::filesystem::copy_file(liveDb, openedDb, std::filesystem::copy_options::overwrite_existing);
+        benchplayer::copyDatabase(liveDb, openedDb);
     }
     ~World() {
         std::error_code ec;
@@ -111,7 +111,7 @@ struct World {
     }
     // The player's database from db; the master tables read afresh unless keepTables.
     void use(const std::string& db, bool keepTables = false) {
-        std::filesystem::copy_file(db, liveDb, std::filesystem::copy_options::overwrite_existing);
+        benchplayer::copyDatabase(db, liveDb);
         prepareUser();
         if (!keepTables) DataMaster::getInstance()->clearCache();
     }

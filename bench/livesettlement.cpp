@@ -4,8 +4,8 @@
 // period tables (an event-mission period open), a rank mission reward and affection for every
 // card. Each run starts from a fresh copy of the same database file; the copy is not timed.
 //
-// BM_EndOfLive settles statement by statement (every batch disabled: each operation opens the
-// database on its own); BM_EndOfLiveBatched settles as the game does, in one batch. Both print
+// BM_EndOfLive settles statement by statement (every batch disabled: each statement commits on
+// its own); BM_EndOfLiveBatched settles as the game does, in one batch. Both print
 // per end of live the time, the database statements, the keyed opens and the write transactions;
 // the batched one also prints its time over the unbatched one's in the same run
 // ("batched_over_unbatched").
@@ -111,7 +111,7 @@ struct World {
         }
         liveDb = userdb::UserDb::databasePath();
         templateDb = dir + "/template.db";
-        std::filesystem::copy_file(liveDb, templateDb, std::filesystem::copy_options::overwrite_existing);
+        benchplayer::copyDatabase(liveDb, templateDb);
         tables = userdb::UserDb::readInt(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
         if (tables != int(userdb::UserDb::schemaTables().size())) std::abort();  // the whole player schema
@@ -125,7 +125,7 @@ struct World {
     // A fresh copy of the database and the working state of a score-event live just played, the
     // random source seeded (every end of live draws the same drops).
     void reset() {
-        std::filesystem::copy_file(templateDb, liveDb, std::filesystem::copy_options::overwrite_existing);
+        benchplayer::copyDatabase(templateDb, liveDb);
         engine::Random::reset();
         engine::Random::seed(2024);
         DataUser* user = DataUser::getInstance();

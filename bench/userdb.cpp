@@ -1,7 +1,8 @@
-// The player-database statement pattern: open, key (raw-key form), prepare, bind, step, close,
-// once per accessor call, on a table of 2,000 rows; and the many-row read on the real schema (all
-// 52 tables) against raw SQLCipher running the same statement, counter "all_rows_over_raw" (see
-// Ratio.h).
+// The player-database statement pattern: prepare, bind, step, finalize on the main thread's
+// kept connection (its file's identity looked at first), once per accessor call, on a table of
+// 2,000 rows; and the many-row read on the real schema (all 52 tables) against raw SQLCipher
+// running the same statement on a connection of its own kept open as well, counter
+// "all_rows_over_raw" (see Ratio.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -66,7 +67,7 @@ void BM_AccessorRowRead(benchmark::State& state) {
         id = id % kRows + 1;
     }
     workdone::expect(state, double(found), "rows read", double(state.iterations()));
-    state.SetLabel("2000-row table, 1000 reads in a row, open+key+prepare+bind+step+close each");
+    state.SetLabel("2000-row table, 1000 reads in a row, prepare+bind+step+finalize each");
 }
 BENCHMARK(BM_AccessorRowRead)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
@@ -127,8 +128,9 @@ void prepareRealSchema() {
 }
 
 // The present list as the game reads it (DataUser::userPresent_get: 11 columns, newest first)
-// against the same statement through the bare SQLCipher calls: open, key, prepare, bind, step
-// through every row reading each column's text, finalize, close.
+// against the same statement through the bare SQLCipher calls on a keyed connection opened once
+// (as the game's is kept): prepare, bind, step through every row reading each column's text,
+// finalize.
 void BM_AllRowsOverRaw(benchmark::State& state) {
     prepareRealSchema();
     const int tables =
@@ -136,6 +138,8 @@ void BM_AllRowsOverRaw(benchmark::State& state) {
     const char* sql =
         "SELECT ID,EVENT,EVENT_ID,TITLE,MESSAGE,ITEM_TYPE,ITEM_ID,ITEM_NUM,STATUS,SYSTEM_FIRST_TIME,"
         "SYSTEM_ACCESS_TIME FROM userPresent WHERE STATUS = ? OR STATUS = ? ORDER BY ID DESC";
+    sqlite3* db = nullptr;
+    UserDb::open(&db);
     ratio::Rounds read, raw;
     size_t rows = 0, rawRows = 0, bytes = 0;
     for (auto _ : state) {
@@ -144,8 +148,6 @@ void BM_AllRowsOverRaw(benchmark::State& state) {
         rows = list.size();
         benchmark::DoNotOptimize(list.data());
         raw.time([&] {
-            sqlite3* db = nullptr;
-            UserDb::open(&db);
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
             sqlite3_bind_text(stmt, 1, "0", -1, SQLITE_TRANSIENT);
@@ -159,9 +161,9 @@ void BM_AllRowsOverRaw(benchmark::State& state) {
                 ++rawRows;
             }
             sqlite3_finalize(stmt);
-            sqlite3_close_v2(db);
         });
     }
+    sqlite3_close_v2(db);
     benchmark::DoNotOptimize(bytes);
     state.counters["all_rows_over_raw"] = ratio::of(read, raw);
     state.counters["read_ms"] = read.medianMs();

@@ -48,6 +48,7 @@
 #include "app/BuildConfig.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 
 namespace {
 
@@ -210,6 +211,8 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     std::fflush(nullptr);
+    // The player database closed, its log checkpointed into the file: one file again.
+    userdb::UserDb::checkpointAndClose();
     // The stdin reader may still be blocked; leave without unwinding the engine's singletons.
     std::_Exit(console.failed() ? 1 : 0);
 }

@@ -401,7 +401,7 @@ TEST_F(FriendsTest, MultiSearchKeepsMutualFriendsAndDeletesTheOthersInReplyOrder
     // The three deletions, one bound statement each, in one transaction on one connection.
     EXPECT_EQ(UserDb::counters().statements, 3);
     EXPECT_EQ(UserDb::counters().writeTransactions, 1);
-    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(UserDb::counters().opens, 0) << "no open: the kept connection";
     settle();
     RecordList kept = ds()->getMultiSearchedfriendInfo();
     ASSERT_EQ(userIds(kept), std::vector<std::string>{"Y"});

@@ -8,6 +8,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "support/DatabaseFile.h"
 #include "support/Harness.h"
 #include "support/ReadLock.h"
 
@@ -60,7 +61,7 @@ FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::fun
     DataUser* user = DataUser::getInstance();
     const std::string db = UserDb::databasePath();
     const std::string snapshot = db + ".sweep";
-    fs::copy_file(db, snapshot, fs::copy_options::overwrite_existing);
+    copyPlayerDatabase(db, snapshot);
     // A pinned clock goes back to the same moment for every run (frames move it on).
     const bool pinned = engine::Clock::isPinned();
     const time_t startTime = engine::Clock::now();
@@ -69,8 +70,7 @@ FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::fun
         // The last run's requests answered and its posted work done, before the file goes back.
         runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
         testsupport::step(2);
-        fs::remove(db + "-journal");
-        fs::copy_file(snapshot, db, fs::copy_options::overwrite_existing);
+        copyPlayerDatabase(snapshot, db);
         user->setUserStatus();
         if (pinned) engine::Clock::pin(startTime);
         engine::Random::reset();

@@ -1,6 +1,7 @@
 // Kill trials: work run in a forked child that is killed with SIGKILL part way, for tests that
 // check what a process death leaves behind on disk; and work run in a forked child that may not
-// grow any file beyond a size (a full disk, as the database meets it).
+// grow any file beyond a size (a full disk, as the database meets it). The child never uses the
+// parent's player-database connection: it opens one of its own at its first statement.
 #pragma once
 
 #include <chrono>

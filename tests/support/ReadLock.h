@@ -1,17 +1,18 @@
-// A reader of the player database on a keyed connection of its own (never a batch's), holding its
-// shared lock from construction to release(): while it holds it no commit can write the file.
-// While it holds it the game's connections also wait only briefly (50 ms) for the lock, so a
-// commit it blocks fails at once rather than after the game's busy time-out.
+// A holder of the player database's write lock on a keyed connection of its own (never the
+// game's), from construction to release(): while it holds it no commit of the game can write the
+// file (the database runs in write-ahead logging, where readers never stop a commit, so the lock
+// it takes is the writer's; the game's reads go on). While it holds it the game's connections
+// also wait only briefly (50 ms) for the lock, so a batch or write it blocks fails at once rather
+// than after the game's busy time-out.
 #pragma once
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace testsupport {
 
 class ReadLock {
 public:
-    ReadLock();  // opens and steps a read; ok() tells whether the lock is held
+    ReadLock();  // opens and takes the lock; ok() tells whether it is held
     ~ReadLock();
     ReadLock(const ReadLock&) = delete;
     ReadLock& operator=(const ReadLock&) = delete;
@@ -21,7 +22,6 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* reading_ = nullptr;
     bool held_ = false;
 };
 

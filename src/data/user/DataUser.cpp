@@ -44,8 +44,15 @@ int DataUser::sqliteOpen(sqlite3** db) { return UserDb::open(db); }
 int DataUser::deleteSqliteFile() {
     std::string path = UserDb::databasePath();
     auto* files = engine::FileUtils::getInstance();
+    // The kept connection goes first, and the log files beside the database go with it: a new
+    // database made at this path must not meet them.
+    UserDb::checkpointAndClose();
     if (!files->isFileExist(path)) return -1;
-    return files->removeFile(path) ? 0 : -1;
+    const bool removed = files->removeFile(path);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (files->isFileExist(path + suffix)) files->removeFile(path + suffix);
+    }
+    return removed ? 0 : -1;
 }
 
 int DataUser::lastInsertId(std::string table) {

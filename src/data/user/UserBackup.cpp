@@ -1,10 +1,13 @@
 // The backup document of the whole player database (DatabaseDump), the wipe, the restore and
 // the daily backup-due check.
 //
-// The restore never works on the live file: it copies "wuqDb" to "wuqDb.restore", empties and
-// refills the copy inside one transaction, syncs it and renames it over the live file. A process
-// killed, a full disk or an unwritable database at any point before the rename leaves the old
-// database exactly as it was; after the rename the new one is complete.
+// The restore never works on the live file: it closes the kept connection (its checkpoint leaves
+// the live file whole on its own), copies "wuqDb" to "wuqDb.restore", turns the copy to the
+// rollback journal, empties and refills it inside one transaction, syncs it and renames it over
+// the live file, whose -wal and -shm are removed just before (they must never meet the new
+// file). A process killed, a full disk or an unwritable database at any point before the rename
+// leaves the old database exactly as it was; after the rename the new one is complete, and the
+// next statement opens it.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <strings.h>
@@ -132,6 +135,19 @@ std::vector<Column> tableColumns(sqlite3* db, const std::string& table) {
 }
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Sets the journal mode of a connection; true when the file runs in that mode afterwards.
+bool setJournalMode(sqlite3* db, const char* mode) {
+    sqlite3_stmt* stmt = nullptr;
+    bool set = false;
+    if (sqlite3_prepare_v2(db, (std::string("PRAGMA journal_mode=") + mode).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* now = sqlite3_column_text(stmt, 0);
+        set = now && strcasecmp(reinterpret_cast<const char*>(now), mode) == 0;
+    }
+    sqlite3_finalize(stmt);
+    return set;
+}
 
 // A bare JSON number needs the text of an integer; anything else is written quoted.
 bool isIntegerText(const char* t) {
@@ -400,12 +416,15 @@ bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRow
     const std::string staging = UserDb::stagingPath();
     UserDb::removeStaging();
 
-    // Opening the live file once settles any interrupted write of its own before it is copied,
-    // and tells a readable database from a damaged one or one with another key.
+    // Reading the live file once settles any interrupted write of its own before it is copied,
+    // and tells a readable database from a damaged one or one with another key. The copy is of
+    // the file alone: every commit goes into it first, and the kept connection is closed (a log
+    // that another process keeps from the file refuses the restore).
     {
         UserDb::Connection c;
         if (!c.ok() || catalogueTables(c.handle()).empty()) return false;
     }
+    if (!UserDb::checkpointAndClose()) return false;
     if (!copyFile(live, staging)) {
         removeWithJournal(staging);
         return false;
@@ -414,8 +433,11 @@ bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRow
 
     bool all = true;
     {
+        // The copy runs in the rollback journal: once closed and synced it is the one file that is
+        // renamed, with nothing beside it.
         sqlite3* db = nullptr;
-        if (openKeyed(staging, &db) != SQLITE_OK || !exec(db, "BEGIN IMMEDIATE")) {
+        if (openKeyed(staging, &db) != SQLITE_OK || !setJournalMode(db, "delete") ||
+            !exec(db, "BEGIN IMMEDIATE")) {
             sqlite3_close_v2(db);
             removeWithJournal(staging);
             return false;
@@ -440,6 +462,7 @@ bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRow
         return false;
     }
     restoreStage("ready");
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) removeQuietly(live + suffix);
     if (std::rename(staging.c_str(), live.c_str()) != 0) {
         removeWithJournal(staging);
         return false;

@@ -1,11 +1,13 @@
 #include "data/user/UserDb.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -70,6 +72,54 @@ std::atomic<long long> gOpens{0};
 std::atomic<long long> gStatements{0};
 std::atomic<long long> gWriteTransactions{0};
 
+// A file by identity: device and inode (both 0: no file there).
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+    explicit operator bool() const { return ino != 0; }
+};
+
+FileId fileAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+// A fault of the connection itself rather than of the statement: the disk fails, the file went
+// or was replaced under the connection, or what is there is no database (for this key).
+bool isConnectionFault(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ||
+           rc == SQLITE_READONLY_DBMOVED;
+}
+
+// The main thread's kept connection (see the top of UserDb.h): the file it was opened on (path
+// and identity), the identities of the -wal and -shm beside it once they exist, the process and
+// thread that own it, and whether a statement met a fault of the connection inside a transaction
+// (it is then closed at the next use outside one). Only its owner thread reads or changes it,
+// except `thread`, which every thread reads.
+struct Kept {
+    std::shared_ptr<sqlite3> db;
+    std::string path;
+    FileId file, wal, shm;
+    pid_t pid = 0;
+    bool broken = false;
+};
+Kept gKept;
+std::atomic<std::thread::id> gKeptThread{};
+
+// The result code of this thread's last statement that failed in the database (not one the test
+// hook refused), so the forms can tell a fault of the connection from one of the statement.
+thread_local int tFault = SQLITE_OK;
+
+bool onKeptThread();
+
+void noteFault(sqlite3* db, int rc) {
+    tFault = rc;
+    if (isConnectionFault(rc) && onKeptThread() && gKept.db && db == gKept.db.get()) gKept.broken = true;
+}
+
 // After a statement: when no transaction is open any more and pages went to the file since the
 // last look, one write transaction was committed (a transaction that changed nothing writes no
 // page and does not count).
@@ -116,6 +166,105 @@ void endReading() {
     if (tRead.db && !sqlite3_get_autocommit(tRead.db.get())) control(tRead.db.get(), "COMMIT");
 }
 
+// ---- the kept connection -------------------------------------------------------------------
+
+// Connections a forked child inherited from its parent: never used and never closed in the child
+// (closing would checkpoint and remove the parent's -wal); held so that they stay reachable.
+std::vector<std::shared_ptr<sqlite3>>& inherited() {
+    static auto* list = new std::vector<std::shared_ptr<sqlite3>>;
+    return *list;
+}
+
+// This thread owns the kept connection: the main thread, and the first one to use the database as
+// such. In a forked child the parent's connection is set aside first.
+bool onKeptThread() {
+    const std::thread::id me = std::this_thread::get_id();
+    std::thread::id owner = gKeptThread.load();
+    if (owner != me) {
+        if (owner != std::thread::id() || !engine::MainThread::isMainThread()) return false;
+        if (!gKeptThread.compare_exchange_strong(owner, me) && owner != me) return false;
+    }
+    if (gKept.db && gKept.pid != ::getpid()) {
+        if (tRead.db == gKept.db) {
+            tRead.db.reset();
+            tRead.reading = false;
+        }
+        inherited().push_back(std::move(gKept.db));
+        gKept = Kept{};
+    }
+    return true;
+}
+
+// The kept connection still fits its use: no fault of its own, the writable directory the same,
+// and the same file at its path. Learns the -wal and -shm identities once they exist.
+bool keptFits() {
+    if (gKept.broken || gKept.path != UserDb::databasePath() || fileAt(gKept.path) != gKept.file) return false;
+    if (!gKept.wal) gKept.wal = fileAt(gKept.path + "-wal");
+    if (!gKept.shm) gKept.shm = fileAt(gKept.path + "-shm");
+    return true;
+}
+
+// Closes the kept connection. On the file it was opened on, after a checkpoint that moves every
+// commit of the -wal into the file (the close then removes the -wal and the -shm). On a file that
+// was deleted or replaced meanwhile, nothing beside the path is touched by the close (its own
+// -wal and -shm there are removed instead: they must not meet the new file), and its last
+// checkpoint goes into the old file only.
+void closeKeptFile() {
+    sqlite3* db = gKept.db.get();
+    if (fileAt(gKept.path) == gKept.file) {
+        if (sqlite3_get_autocommit(db)) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+    } else {
+        int keepBeside = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepBeside);
+        for (const auto& [suffix, id] : {std::pair{"-wal", gKept.wal}, std::pair{"-shm", gKept.shm}}) {
+            const std::string beside = gKept.path + suffix;
+            if (id && fileAt(beside) == id) ::unlink(beside.c_str());
+        }
+    }
+    gKept = Kept{};  // closed here, or by the last Connection still holding it
+}
+
+// The same, the ReadBatch's read transaction on it ended first.
+void closeKept() {
+    if (!gKept.db) return;
+    if (tRead.db == gKept.db) {
+        endReading();
+        tRead.db.reset();
+    }
+    closeKeptFile();
+}
+
+// At the process's end (the thread's own state is gone by then: only the connection is closed).
+void closeKeptAtExit() {
+    if (gKept.db && gKeptThread.load() == std::this_thread::get_id() && gKept.pid == ::getpid()) closeKeptFile();
+}
+
+// The kept connection for a statement of its thread: the open one, or (outside a transaction) a
+// new one when it no longer fits. Null when the file does not open (*rc says why).
+std::shared_ptr<sqlite3> keptConnection(int* rc) {
+    *rc = SQLITE_OK;
+    if (gKept.db && sqlite3_get_autocommit(gKept.db.get()) && !keptFits()) closeKept();
+    if (gKept.db) return gKept.db;
+    const std::string path = UserDb::databasePath();
+    sqlite3* db = nullptr;
+    *rc = UserDb::open(&db);
+    if (*rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    static const bool closesAtExit = std::atexit(closeKeptAtExit) == 0;
+    (void)closesAtExit;
+    gKept.db = std::shared_ptr<sqlite3>(db, [](sqlite3* h) { sqlite3_close_v2(h); });
+    gKept.path = path;
+    gKept.file = fileAt(path);
+    gKept.wal = fileAt(path + "-wal");
+    gKept.shm = fileAt(path + "-shm");
+    gKept.pid = ::getpid();
+    return gKept.db;
+}
+
 std::shared_ptr<sqlite3> openShared(int* rc);
 
 // The ReadBatch's connection for a statement of this thread, its read transaction begun when none
@@ -124,7 +273,8 @@ std::shared_ptr<sqlite3> openShared(int* rc);
 // across frames holds no lock between them.
 std::shared_ptr<sqlite3> readingConnection() {
     if (tRead.depth == 0 || tRead.released || tBatch.db) return nullptr;
-    if (!tRead.db) {
+    // Outside its read transaction the kept connection is looked at again (it follows the file).
+    if (!tRead.db || (sqlite3_get_autocommit(tRead.db.get()) && onKeptThread())) {
         int rc = SQLITE_OK;
         tRead.db = openShared(&rc);
         if (!tRead.db) {
@@ -147,14 +297,20 @@ std::shared_ptr<sqlite3> readingConnection() {
     return tRead.db;
 }
 
-// A keyed connection shared by the Connections of a batch; null when the open failed (*rc says why).
-// Inside a ReadBatch it is the ReadBatch's own, its read transaction ended.
+// The connection of a statement or batch of this thread outside a batch: on the kept thread the
+// kept connection, elsewhere a keyed connection of its own (shared by the Connections of a batch,
+// or the ReadBatch's). Inside a ReadBatch it is the ReadBatch's, its read transaction ended. Null
+// when the open failed (*rc says why).
 std::shared_ptr<sqlite3> openShared(int* rc) {
-    if (tRead.db && !tBatch.db) {
-        endReading();
-        *rc = SQLITE_OK;
-        return tRead.db;
+    const bool reads = tRead.depth > 0 && !tRead.released && !tBatch.db;
+    if (tRead.db && !tBatch.db) endReading();
+    *rc = SQLITE_OK;
+    if (onKeptThread()) {
+        std::shared_ptr<sqlite3> kept = keptConnection(rc);
+        if (reads) tRead.db = kept;
+        return kept;
     }
+    if (tRead.db && !tBatch.db) return tRead.db;
     sqlite3* db = nullptr;
     *rc = UserDb::open(&db);
     if (*rc != SQLITE_OK) {
@@ -163,8 +319,22 @@ std::shared_ptr<sqlite3> openShared(int* rc) {
     }
     std::shared_ptr<sqlite3> shared(db, [](sqlite3* h) { sqlite3_close_v2(h); });
     // A batch begun inside a ReadBatch before its first read: the ReadBatch keeps the connection.
-    if (tRead.depth > 0 && !tRead.released && !tBatch.db) tRead.db = shared;
+    if (reads) tRead.db = shared;
     return shared;
+}
+
+// A statement on the kept connection outside a transaction met a fault of the connection: it is
+// closed and opened again (the ReadBatch's read transaction begun anew), and the statement runs
+// once more on the new one. False when that does not apply or the new one does not open.
+bool reopenAfterFault(std::shared_ptr<sqlite3>& db) {
+    if (!isConnectionFault(tFault) || tBatch.depth > 0 || !onKeptThread() || !db || db != gKept.db) return false;
+    const bool reading = db == tRead.db;
+    if (reading) endReading();
+    if (!sqlite3_get_autocommit(db.get())) return false;  // inside a Transaction: its caller is told
+    closeKept();
+    int rc = SQLITE_OK;
+    db = reading ? readingConnection() : openShared(&rc);
+    return db != nullptr;
 }
 
 // The connection is the batch's, and the batch can no longer commit: its statements are refused.
@@ -186,6 +356,7 @@ void checkBatchTransaction(sqlite3* db) {
 // A transaction-control statement (not an accessor's: the test hook does not see it).
 int control(sqlite3* db, const std::string& sql) {
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) noteFault(db, sqlite3_extended_errcode(db));
     noteTransactionEnd(db);
     return rc;
 }
@@ -201,6 +372,7 @@ sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& 
         return nullptr;
     }
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        noteFault(db, sqlite3_extended_errcode(db));
         spoilBatch(db, std::string("a statement did not prepare (") + sqlite3_errmsg(db) + ")");
         sqlite3_finalize(stmt);
         return nullptr;
@@ -221,6 +393,7 @@ sqlite3_stmt* prepareAndBind(sqlite3* db, const std::string& sql, const Params& 
 // The end of a statement whose last step answered rc: a failed step inside a batch spoils it.
 void finish(sqlite3_stmt* stmt, int rc) {
     sqlite3* db = sqlite3_db_handle(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) noteFault(db, sqlite3_extended_errcode(db));
     sqlite3_reset(stmt);
     sqlite3_finalize(stmt);
     checkBatchTransaction(db);
@@ -379,7 +552,24 @@ int UserDb::open(sqlite3** db) {
     }
     sqlite3_key(*db, buildconfig::kDatabaseKey, kKeyLength);
     sqlite3_busy_handler(*db, waitBriefly, nullptr);
+    // Commits append to the -wal and wait for no flush; only a file that took write-ahead logging
+    // lowers the flushes (in the rollback journal that would risk a torn commit on a power cut).
+    sqlite3_stmt* mode = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(*db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(mode, 0);
+        wal = text && std::string_view(reinterpret_cast<const char*>(text)) == "wal";
+    }
+    sqlite3_finalize(mode);
+    if (wal) sqlite3_exec(*db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return rc;
+}
+
+bool UserDb::checkpointAndClose() {
+    if (onKeptThread() && !(tBatch.db && tBatch.db == gKept.db)) closeKept();
+    struct stat st {};
+    return ::stat((databasePath() + "-wal").c_str(), &st) != 0 || st.st_size == 0;
 }
 
 UserDb::Counters UserDb::counters() {
@@ -410,22 +600,42 @@ UserDb::Connection::Connection() {
 
 UserDb::Connection::~Connection() = default;
 
+namespace {
+
+// One statement of a Connection: on the kept connection outside a transaction, a fault of the
+// connection closes it and the statement runs once more on a new one (a write only when it
+// changed no row); a write first ends the ReadBatch's read transaction.
+template <typename Result, typename Run>
+Result runOn(std::shared_ptr<sqlite3>& db, bool writes, Run run) {
+    if (!db) return Result{};
+    if (writes && db == tRead.db) endReading();
+    tFault = SQLITE_OK;
+    const int changes = sqlite3_total_changes(db.get());
+    Result out = run(db.get());
+    if ((!writes || sqlite3_total_changes(db.get()) == changes) && reopenAfterFault(db)) {
+        if (writes && db == tRead.db) endReading();
+        tFault = SQLITE_OK;
+        out = run(db.get());
+    }
+    return out;
+}
+
+}  // namespace
+
 Record UserDb::Connection::readRowOrDone(const std::string& sql, const Params& params) {
-    return db_ ? runRowOrDone(db_.get(), sql, params) : Record{};
+    return runOn<Record>(db_, false, [&](sqlite3* db) { return runRowOrDone(db, sql, params); });
 }
 Record UserDb::Connection::readRow(const std::string& sql, const Params& params) {
-    return db_ ? runRow(db_.get(), sql, params) : Record{};
+    return runOn<Record>(db_, false, [&](sqlite3* db) { return runRow(db, sql, params); });
 }
 RecordList UserDb::Connection::readRows(const std::string& sql, const Params& params) {
-    return db_ ? runRows(db_.get(), sql, params) : RecordList{};
+    return runOn<RecordList>(db_, false, [&](sqlite3* db) { return runRows(db, sql, params); });
 }
 bool UserDb::Connection::write(const std::string& sql, const Params& params) {
-    if (db_ == tRead.db) endReading();
-    return db_ ? runStep(db_.get(), sql, params) : false;
+    return runOn<bool>(db_, true, [&](sqlite3* db) { return runStep(db, sql, params); });
 }
 bool UserDb::Connection::schemaStep(const std::string& sql, const Params& params) {
-    if (db_ == tRead.db) endReading();
-    return db_ ? runStep(db_.get(), sql, params) : false;
+    return runOn<bool>(db_, true, [&](sqlite3* db) { return runStep(db, sql, params); });
 }
 
 Transaction UserDb::Connection::transaction() {
@@ -433,7 +643,7 @@ Transaction UserDb::Connection::transaction() {
     return Transaction(db_.get());
 }
 int UserDb::Connection::readInt(const std::string& sql, const Params& params) {
-    return db_ ? runInt(db_.get(), sql, params) : 0;
+    return runOn<int>(db_, false, [&](sqlite3* db) { return runInt(db, sql, params); });
 }
 
 Record UserDb::readRowOrDone(const std::string& sql, const Params& params) {
@@ -522,12 +732,21 @@ Batch::Batch() {
     tBatch.depth = 1;
     int rc = SQLITE_OK;
     std::shared_ptr<sqlite3> db = openShared(&rc);
+    tFault = SQLITE_OK;
+    bool begun = db && control(db.get(), "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!begun && db && isConnectionFault(tFault) && onKeptThread() && db == gKept.db &&
+        sqlite3_get_autocommit(db.get())) {
+        // The kept connection failed: a new one, once.
+        closeKept();
+        db = openShared(&rc);
+        begun = db && control(db.get(), "BEGIN IMMEDIATE") == SQLITE_OK;
+    }
     if (!db) {
         // Nothing of this batch may be written: its statements are refused.
         tBatch.spoiled = std::string("the database did not open (") + sqlite3_errstr(rc) + ")";
         return;
     }
-    if (control(db.get(), "BEGIN IMMEDIATE") != SQLITE_OK) {
+    if (!begun) {
         tBatch.spoiled = std::string("no write transaction (") + sqlite3_errmsg(db.get()) + ")";
         return;
     }

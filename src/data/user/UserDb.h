@@ -1,11 +1,37 @@
 // The statement pattern of the player database "wuqDb".
 //
-// Outside a batch, every player-data operation opens the file, keys it, runs one statement and
-// closes it again: no connection stays open between two operations. The helpers below are that
-// pattern, once:
+// The main thread keeps one keyed connection to the file: opened at the first statement, kept
+// between operations, and closed only around a step on the file itself (the restore's rename, the
+// reset that deletes the file, and so the hand-over and a fresh start; see checkpointAndClose) and
+// at the process's end; the next statement after such a step opens it again. Every operation of
+// the main thread runs on it: the static forms below and a UserDb::Connection outside a batch each
+// run their statement on it and commit at once; a userdb::Batch is a write transaction on it, a
+// userdb::ReadBatch a read transaction. The connection follows the file: before each statement
+// outside an open transaction it checks that the writable directory is the one it was opened in
+// and that the file at its path is the one it opened (device and inode); when the directory
+// changed or the file was deleted or replaced (by rename: a file rewritten in place must be done
+// as a step on the file itself), it is closed and a new one opened. A statement that meets a fault
+// of the connection itself outside a transaction (an I/O error, a file moved under it, "not a
+// database") closes it, opens it again and runs once more before its result is given (a write
+// only when it changed no row); inside a transaction the fault is answered as any failure, and
+// the connection is opened anew at the next statement after it. A file that cannot be opened is
+// tried again at each statement.
 //
-//   open (sqlite3_open + sqlite3_key with the raw key text) -> prepare -> clear bindings -> bind
-//   every parameter by position -> step (by the kind of operation) -> reset, finalize, close.
+// Statements on other threads never touch it: each operation there opens the file, keys it, runs
+// one statement and closes it again, and a batch or ReadBatch there holds a connection of its own
+// for its life. A forked child never uses its parent's connection.
+//
+// The file runs in write-ahead logging with synchronous=NORMAL (set at every open, after the key):
+// a commit appends to "wuqDb-wal" and waits for no flush, stays atomic and survives the process
+// being killed at any moment; a power cut may lose the last commits but never tears one. The
+// checkpoint before a close moves the log into the file, and the close removes the -wal and -shm,
+// so a closed database is one file again. The sqlcipher tool reads it, with the key, while the
+// game runs and after it.
+//
+// Each statement, on any connection:
+//
+//   prepare -> clear bindings -> bind every parameter by position -> step (by the kind of
+//   operation) -> reset, finalize.
 //
 // Values always reach SQL as bound parameters, never formatted into the SQL text. A parameter is
 // bound as text unless made with Param::integer. Every value read back enters a Record as text
@@ -20,31 +46,32 @@
 //   RecordList l = UserDb::readRows("SELECT A,B FROM t WHERE X = ? AND Y = ?", {x, y});
 //   UserDb::write("REPLACE INTO t (A,B) VALUES (?,?)", UserDb::params(row, {"A", "B"}));
 //
-// An operation that must keep one connection across several statements (schema step 1, the dump
-// and restore) uses UserDb::Connection, which offers the same forms on its own handle; one whose
-// writes stand or fall together opens its transaction with Connection::transaction() (the only
-// way to open one: BEGIN IMMEDIATE alone, a SAVEPOINT inside a batch).
+// An operation that works on the raw handle across several statements (schema step 1, the dump
+// and restore) uses UserDb::Connection, which offers the same forms on its handle (on the main
+// thread the kept connection); one whose writes stand or fall together opens its transaction with
+// Connection::transaction() (the only way to open one: BEGIN IMMEDIATE alone, a SAVEPOINT inside
+// a batch). A form run on the main thread while such a transaction is open joins it.
 //
 // Writes that belong together: userdb::Batch. While a Batch lives on a thread, every static form
-// above and every UserDb::Connection made on that thread run on the batch's one keyed connection,
-// inside one write transaction taken when the batch starts and committed when it ends; the
-// statements, their bindings, results and the test hook stay as they are. A batch is all or
-// nothing: one that cannot begin (the file does not open, or the write lock is not had within the
-// busy time-out) refuses every statement; once one of its statements is refused or fails, or the
-// database rolled its transaction back on the way (a full disk, an I/O error), every later
-// statement is refused too, and its end rolls back and answers not committed. A crash or kill
-// before the commit likewise drops all of the batch's writes. Every step that writes more
-// than one row runs in one: the end of a live, a draw, the login check, the data repairs, a spend
-// with its log, a grant with its total, and the later screens' operations of the same kind
-// (receiving all presents, a lesson, a card exchange):
+// above and every UserDb::Connection made on that thread run on the batch's connection (on the
+// main thread the kept one), inside one write transaction taken when the batch starts and
+// committed when it ends; the statements, their bindings, results and the test hook stay as they
+// are. A batch is all or nothing: one that cannot begin (the file does not open, or the write lock
+// is not had within the busy time-out) refuses every statement; once one of its statements is
+// refused or fails, or the database rolled its transaction back on the way (a full disk, an I/O
+// error), every later statement is refused too, and its end rolls back and answers not committed.
+// A crash or kill before the commit likewise drops all of the batch's writes. Every step that
+// writes more than one row runs in one: the end of a live, a draw, the login check, the data
+// repairs, a spend with its log, a grant with its total, and the later screens' operations of the
+// same kind (receiving all presents, a lesson, a card exchange):
 //
 //   userdb::Batch batch;  // one connection and one transaction until the end of the scope
 //   for (Record& p : gifts) { du->addItemByType(type(p), id(p), num(p)); p["STATUS"] = 9; du->userPresent_update(p); }
 //
 // Batches nest (an inner one joins the outer and its end commits nothing). A batch is for the
-// thread that made it: statements on other threads open their own connection as before. The
-// restore (DataUser::sqliteRestoreAllData) and the schema steps never run inside one: called
-// inside a batch they refuse with false and one log line.
+// thread that made it: statements on other threads run on their own connections. The restore
+// (DataUser::sqliteRestoreAllData) and the schema steps never run inside one: called inside a
+// batch they refuse with false and one log line.
 #pragma once
 
 #include <functional>
@@ -106,11 +133,18 @@ public:
     static void removeStaging();
 
     // sqlite3_open on the database file (read-write, created when missing) into *db; when it
-    // succeeded, the key call with the key text of the build and its length, and the busy wait
-    // (a lock held by another connection is waited for up to 5 s). A failed open leaves *db null
-    // (its handle is released unkeyed). Returns the result code of the open (0 is success). The
-    // caller closes the handle with sqlite3_close_v2 in every case.
+    // succeeded, the key call with the key text of the build and its length, the busy wait (a
+    // lock held by another connection is waited for up to 5 s), write-ahead logging and, once the
+    // file runs in it, synchronous=NORMAL. A failed open leaves *db null (its handle is released
+    // unkeyed). Returns the result code of the open (0 is success). A connection of the caller's
+    // own, never the kept one: the caller closes the handle with sqlite3_close_v2 in every case.
     static int open(sqlite3** db);
+
+    // Before a step on the file itself (a rename over it, its removal, a copy of it or onto it):
+    // on the main thread, checkpoints the kept connection and closes it (not while a batch holds
+    // it); the next statement opens it again. True when the file stands alone then: no -wal with
+    // commits in it beside it (another process holding the database open can keep one).
+    static bool checkpointAndClose();
 
     // One-row read, row-or-done form: one step; on a row or on "done" every selected column is
     // stored (a missing row gives every key the text "(null)"). Any other result: empty Record.
@@ -152,9 +186,10 @@ public:
     static void setBusyTimeoutForTesting(int milliseconds);
 
     // Counts kept for the benchmarks and tests, over every thread: keyed opens of the database
-    // file, statements prepared through the forms above, and write transactions committed through
-    // them and through Transaction and Batch (a write outside a transaction counts as one; a
-    // transaction that wrote no page to the file does not count).
+    // file (the kept connection's, and each of the other threads' and of open()), statements
+    // prepared through the forms above, and write transactions committed through them and through
+    // Transaction and Batch (a write outside a transaction counts as one; a transaction that
+    // wrote no page to the file or its -wal does not count).
     struct Counters {
         long long opens = 0;
         long long statements = 0;
@@ -193,9 +228,10 @@ private:
     bool open_ = false;
 };
 
-// One keyed connection held across several statements; closed by the destructor. Each call
-// prepares, binds, steps and finalizes one statement on this handle. Made while a batch lives on
-// this thread, it is the batch's connection (and its destructor leaves it open).
+// A keyed connection held across several statements. Each call prepares, binds, steps and
+// finalizes one statement on this handle. On the main thread it is the kept connection (inside a
+// ReadBatch with its read transaction, inside a batch the batch's), which its destructor leaves
+// open; on another thread a connection of its own that its destructor closes, or the batch's.
 class UserDb::Connection {
 public:
     Connection();
@@ -224,10 +260,11 @@ private:
 // while it lives (see the top of this file). Main thread: the end of a live, a draw, a grant.
 class Batch {
 public:
-    // Joins the batch already alive on this thread, or opens the keyed connection and takes the
-    // write transaction (BEGIN IMMEDIATE, after the busy wait). When either fails the batch
-    // writes nothing: every statement on this thread is refused until its end, which answers
-    // not committed (with one log line).
+    // Joins the batch already alive on this thread, or takes the write transaction (BEGIN
+    // IMMEDIATE, after the busy wait) on the kept connection (another thread: on a keyed
+    // connection of its own). A kept connection whose BEGIN meets a fault of its own is opened
+    // again once. When either fails the batch writes nothing: every statement on this thread is
+    // refused until its end, which answers not committed (with one log line).
     Batch();
     // Ends the batch as commit() does, unless that was called.
     ~Batch();
@@ -252,8 +289,8 @@ public:
     static bool refuses(const char* what);
 
     // Test and benchmark hook: while disabled, every batch stands aside (silently: its statements
-    // open their own connections and commit one by one, and it answers not committed), so an
-    // operation runs as it does without one, for a comparison in the same run.
+    // commit one by one, and it answers not committed), so an operation runs as it does without
+    // one, for a comparison in the same run.
     static void setDisabledForTesting(bool disabled);
 
 private:
@@ -263,21 +300,23 @@ private:
     bool committed_ = false;
 };
 
-// Reads of a screen's entry on one connection: while a ReadBatch lives on a thread, every
-// statement of that thread runs on one keyed connection, and its reads inside one deferred
-// transaction (a shared lock, no write lock), so the entry pays one open and the schema is parsed
-// once. It writes nothing and commits nothing of its own:
+// Reads of a screen's entry in one read transaction: while a ReadBatch lives on a thread, every
+// statement of that thread runs on one keyed connection (the main thread's kept one), and its
+// reads inside one deferred transaction (a shared snapshot, no write lock), so the entry sees one
+// state of the file and takes its read lock once. It writes nothing and commits nothing of its
+// own:
 //   - a write outside a batch (the static forms, a Connection's write or schema step) first ends
 //     the read transaction and then runs as it does without a ReadBatch, on the same connection,
 //     committed at once; the next read begins a new read transaction;
 //   - Connection::transaction() and a userdb::Batch made inside it end the read transaction and
 //     take their own write transaction on the same connection, as they do without one;
-//   - the restore and the schema steps (Batch::refuses) let the connection go: later statements
-//     open their own until the ReadBatch ends.
+//   - the restore and the schema steps (Batch::refuses) end it for good: later statements run as
+//     without a ReadBatch until it ends.
 // ReadBatches nest (an inner one joins); inside a Batch one joins the batch and does nothing. The
-// connection goes when the outermost ends. Main thread: the entries of the screens.
+// read transaction goes when the outermost ends, and on the main thread at the latest when the
+// next frame starts (a ReadBatch held across frames begins a new one at its next read).
 //
-//   userdb::ReadBatch reads;  // the entry's card reads, team totals and status on one connection
+//   userdb::ReadBatch reads;  // the entry's card reads, team totals and status in one snapshot
 //   setUpUi();
 class ReadBatch {
 public:
@@ -286,9 +325,9 @@ public:
     ReadBatch(const ReadBatch&) = delete;
     ReadBatch& operator=(const ReadBatch&) = delete;
 
-    // A ReadBatch holds a connection on this thread.
+    // A ReadBatch reads in its transaction on this thread.
     static bool active();
-    // Lets the connection go (the restore and the schema steps, see above).
+    // Ends its read transaction for good (the restore and the schema steps, see above).
     static void release();
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,13 +26,15 @@ using userdb::Batch;
 using userdb::UserDb;
 
 // A two-table database and a raw keyed connection of the test's own (never captured by a batch),
-// to look at what is committed.
+// to look at what is committed. Each test starts with the kept connection closed: its first
+// statement opens it.
 class BatchTest : public UserFixture {
 protected:
     void SetUp() override {
         UserFixture::SetUp();
         ASSERT_TRUE(UserDb::schemaStep("CREATE TABLE userItem (ITEM_ID TEXT PRIMARY KEY, ITEM_NUM TEXT)"));
         ASSERT_TRUE(UserDb::schemaStep("CREATE TABLE userCandyLog (ID integer primary key, AMOUNT TEXT)"));
+        ASSERT_TRUE(UserDb::checkpointAndClose());
         UserDb::resetCounters();
     }
     void TearDown() override {
@@ -91,10 +95,11 @@ TEST_F(BatchTest, EveryFormRunsOnOneConnectionAndCommitsOnceAtTheEnd) {
     EXPECT_EQ(n.writeTransactions, 1);
     EXPECT_EQ(n.statements, 10);  // four per grant and the two reads
 
-    // Without a batch: one open per statement, one write transaction per write.
+    // Without a batch: every statement on the kept connection too (no open), one write
+    // transaction per write.
     UserDb::resetCounters();
     grant(6, 1);
-    EXPECT_EQ(UserDb::counters().opens, 4);
+    EXPECT_EQ(UserDb::counters().opens, 0);
     EXPECT_EQ(UserDb::counters().writeTransactions, 3);
 }
 
@@ -258,28 +263,40 @@ TEST_F(BatchTest, AFolderThatIsGoneFailsEveryFormQuietly) {
     EXPECT_FALSE(std::filesystem::exists(home_));
 }
 
+// No other connection can stop a commit whose write lock is held (readers never do in the
+// write-ahead log); the disk can: it fills between the batch's writes and its commit (the child
+// may then grow no file past its first byte), so the commit cannot write the log.
 TEST_F(BatchTest, FailedCommitRollsBackAndSaysSo) {
-    {
+    int logPipe[2];
+    ASSERT_EQ(::pipe(logPipe), 0);
+    const int code = testsupport::exitCodeWithFileLimit(1 << 30, [&] {
+        ::close(logPipe[0]);
+        UserDb::readRow("PRAGMA wal_checkpoint(TRUNCATE)");
         Batch batch;
         grant(5, 10);
-        // A reader of the test's own holds its shared lock: the commit cannot write the file.
-        testsupport::ReadLock reader;
-        ASSERT_TRUE(reader.ok());
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(batch.commit());
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(batch.committed());
-        EXPECT_NE(log.find("userdb::Batch: commit failed"), std::string::npos) << log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
-    }
+        const rlimit full{1, rlim_t(1) << 30};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        ::dup2(logPipe[1], 2);
+        const bool answered = batch.commit();
+        return answered || batch.committed() ? 1 : 0;
+    });
+    ::close(logPipe[1]);
+    std::string log;
+    char buf[512];
+    for (ssize_t n; (n = ::read(logPipe[0], buf, sizeof buf)) > 0;) log.append(buf, size_t(n));
+    ::close(logPipe[0]);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(log.find("userdb::Batch: commit failed"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(committedRows(), std::vector<std::string>{});
-    // The next operation runs on a connection of its own again.
+    // The next operation opens the database again and commits.
     grant(5, 1);
     EXPECT_EQ(committedRows().size(), 3u);
 }
 
 TEST_F(BatchTest, OtherThreadsOpenTheirOwnConnection) {
     UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "1"});
+    ASSERT_TRUE(UserDb::checkpointAndClose());
     UserDb::resetCounters();
     Batch batch;
     UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "2"});
@@ -292,7 +309,7 @@ TEST_F(BatchTest, OtherThreadsOpenTheirOwnConnection) {
     other.join();
     EXPECT_FALSE(activeThere);
     EXPECT_EQ(seen, "1");  // the committed value: not the batch's connection
-    EXPECT_EQ(UserDb::counters().opens, 2);
+    EXPECT_EQ(UserDb::counters().opens, 2);  // the kept connection, the other thread's own
     EXPECT_EQ(UserDb::readRow("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"5"})["ITEM_NUM"].asString(), "2");
     EXPECT_TRUE(batch.commit());
 }
@@ -355,6 +372,7 @@ TEST_F(BatchTest, ConnectionTransactionAloneAndAsSavepoint) {
 
 TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
     UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"5", "13"});
+    ASSERT_TRUE(UserDb::checkpointAndClose());
     UserDb::resetCounters();
     {
         userdb::ReadBatch reads;
@@ -383,7 +401,7 @@ TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
     ASSERT_EQ(sqlite3_exec(raw(), "INSERT INTO userCandyLog (AMOUNT) VALUES ('raw')", nullptr, nullptr, nullptr),
               SQLITE_OK);
 
-    // Without it, one open per statement again; while disabled it stands aside.
+    // While disabled it stands aside: the reads run one by one on the kept connection.
     UserDb::resetCounters();
     Batch::setDisabledForTesting(true);
     {
@@ -393,7 +411,8 @@ TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
         UserDb::readInt("SELECT count(*) FROM userItem");
     }
     Batch::setDisabledForTesting(false);
-    EXPECT_EQ(UserDb::counters().opens, 2);
+    EXPECT_EQ(UserDb::counters().opens, 0);
+    EXPECT_EQ(UserDb::counters().statements, 2);
 }
 
 // Every way of writing inside a read batch commits when it would without one, stays on the read
@@ -449,7 +468,7 @@ TEST_F(BatchTest, WritesInsideAReadBatchCommitAsWithoutIt) {
             EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), int(logs));
             EXPECT_TRUE(userdb::ReadBatch::active());
         }
-        EXPECT_EQ(UserDb::counters().opens, 1);
+        EXPECT_EQ(UserDb::counters().opens, 0);  // the kept connection, open since the deletes
         EXPECT_EQ(UserDb::counters().writeTransactions, c.writeTransactions);
     }
 }
@@ -475,7 +494,7 @@ TEST_F(BatchTest, ReadBatchJoinsABatchAndLetsGoForTheRestoreAndSchemaSteps) {
         EXPECT_EQ(UserDb::readInt("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?", {"1"}), 1);
         EXPECT_TRUE(UserDb::schemaStep("CREATE TABLE IF NOT EXISTS userGacha (ID TEXT)"));
     }
-    EXPECT_EQ(UserDb::counters().opens, 3);  // the read batch's, then one per statement
+    EXPECT_EQ(UserDb::counters().opens, 0);  // every statement on the kept connection
 }
 
 }  // namespace

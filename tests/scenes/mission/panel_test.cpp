@@ -247,7 +247,7 @@ TEST_F(PanelMissionTest, TheEntryAndEachCheckRunOnOneConnection) {
     NodeGamePanelMissionTop* p = enter(false);
     const userdb::UserDb::Counters entry = userdb::UserDb::counters();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(entry.opens, 1) << "the open panel, its goals, the header and the tiles' history";
+    EXPECT_EQ(entry.opens, 0) << "the kept connection: the open panel, its goals, the header and the tiles' history";
     EXPECT_EQ(entry.writeTransactions, 1) << "the first look's ten history rows in one batch";
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPanelMissionHistory"), 10);
     EXPECT_EQ(p->tilesByTask.size(), 9u);
@@ -256,7 +256,7 @@ TEST_F(PanelMissionTest, TheEntryAndEachCheckRunOnOneConnection) {
     userdb::UserDb::resetCounters();
     stepSeconds(0.25);
     const userdb::UserDb::Counters check = userdb::UserDb::counters();
-    EXPECT_EQ(check.opens, 1) << "the tasks' history and goals up to task 2, and its grant";
+    EXPECT_EQ(check.opens, 0) << "the kept connection: the tasks' history and goals up to task 2, and its grant";
     EXPECT_EQ(check.writeTransactions, 1);
     EXPECT_EQ(history(1, 2), 3);
     ASSERT_EQ(panelPresents().size(), 1u);

@@ -270,7 +270,8 @@ TEST_F(MissionTest, TheEntryRunsOnOneConnection) {
     NodeGameMissionTop* p = enter(false);
     const UserDb::Counters entry = UserDb::counters();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(entry.opens, 1) << "the leader card, the counters, the history and the checks' first-seen rows";
+    EXPECT_EQ(entry.opens, 0)
+        << "the kept connection: the leader card, the counters, the history and the checks' first-seen rows";
     EXPECT_EQ(entry.writeTransactions, 1) << "the daily and weekly first-seen rows in one batch";
     // The first-seen rows are stored and the pages show what the checks found.
     EXPECT_EQ(history(0, 0, 1), 1);
@@ -285,6 +286,6 @@ TEST_F(MissionTest, TheEntryRunsOnOneConnection) {
     step(1);
     UserDb::resetCounters();
     enter(false);
-    EXPECT_EQ(UserDb::counters().opens, 1);
+    EXPECT_EQ(UserDb::counters().opens, 0) << "no open: the kept connection";
     EXPECT_EQ(UserDb::counters().writeTransactions, 0);
 }

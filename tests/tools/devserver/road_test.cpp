@@ -19,6 +19,7 @@
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
@@ -61,6 +62,7 @@ protected:
         int diamonds = 0;
         size_t currencyLog = 0;
         std::vector<std::string> log;   // the server's
+        long long opens = 0;            // keyed opens of the player database over the road
     };
 
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
@@ -69,6 +71,7 @@ protected:
         // The road's frame clock starts there; the development server in this process tells it.
         engine::Clock::pin(roadStart());
         DataServer::getInstance()->resetForTesting();
+        userdb::UserDb::resetCounters();
         Outcome outcome;
         std::string script = devserver::mainRoadScript();
         if (stopDuringTheLive)
@@ -117,6 +120,7 @@ protected:
         outcome.diamonds = records::intOf(user->userInfo_get(), "USER_FREE_CANDY") +
                            records::intOf(user->userInfo_get(), "USER_CANDY");
         outcome.currencyLog = user->userCandyLog_getRange(0, 1000).size();
+        outcome.opens = userdb::UserDb::counters().opens;
         return outcome;
     }
 
@@ -192,6 +196,9 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     EXPECT_EQ(plain.songRecord[2], 1);
     EXPECT_EQ(count(plain.log, "POST /api/v1/music/send/"), 1);
     EXPECT_EQ(count(plain.log, "POST /api/v1/cheers/rankingsummary/"), 1);
+    // The profile made afresh (its file deleted first), then every screen of the road, the live
+    // and its settlement on the one connection that making opened.
+    EXPECT_EQ(plain.opens, 1);
 
     // Once more on a fresh profile, with the server stopped during the live: the network-error
     // alert, its retry goes on, and the same summary, stored rows and requests as before.
@@ -213,6 +220,7 @@ TEST_F(RoadTest, TheFirstSongPlaysOnAutoplayThroughItsResultAndTheRoadComesHome)
     EXPECT_EQ(kept.songRecord[2], 2);
     EXPECT_GT(kept.coins, interrupted.coins);
     EXPECT_EQ(count(kept.log, "POST /api/v1/music/send/"), 1);
+    EXPECT_EQ(kept.opens, 0) << "the connection of the road before, kept";
 }
 
 // Twelve roads on one kept profile (the first makes it): each clears the song once more and gains

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "PlayerFixture.h"
 #include "data/user/UserDb.h"
 #include "platform/FileUtils.h"
+#include "support/DatabaseFile.h"
 #include "support/KillTrial.h"
 
 namespace {
@@ -25,12 +25,10 @@ protected:
         coin0_ = info.at("USER_COIN").asInt();
         coinTotal0_ = info.at("USER_COIN_TOTAL").asInt();
         templateDb_ = engine::FileUtils::getInstance()->getWritablePath() + "template.db";
-        std::filesystem::copy_file(userdb::UserDb::databasePath(), templateDb_);
+        testsupport::copyPlayerDatabase(userdb::UserDb::databasePath(), templateDb_);
     }
     void startOver() {
-        const std::string live = userdb::UserDb::databasePath();
-        std::filesystem::remove(live + "-journal");
-        std::filesystem::copy_file(templateDb_, live, std::filesystem::copy_options::overwrite_existing);
+        testsupport::copyPlayerDatabase(templateDb_, userdb::UserDb::databasePath());
         du()->setUserStatus();
     }
     void spendAndGrant(int rounds) {

@@ -228,7 +228,7 @@ TEST_F(ItemTest, GrantsAndSpendsAreOneConnectionAndOneTransaction) {
         SCOPED_TRACE(c.name);
         userdb::UserDb::resetCounters();
         c.run();
-        EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+        EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "no open: the kept connection";
         EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
     }
     EXPECT_EQ(rowCount("userCandyLog"), 2);

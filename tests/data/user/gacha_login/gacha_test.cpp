@@ -115,7 +115,7 @@ TEST_F(GachaTest, DrawIsOneConnectionAndOneTransaction) {
     const int cards = rowCount("userChara");
     userdb::UserDb::resetCounters();
     du()->doGacha(1);
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "no open: the kept connection";
     EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
     EXPECT_EQ(rowCount("userChara"), cards + 11);
     EXPECT_EQ(rowCount("userCandyLog"), 1);

@@ -99,7 +99,7 @@ TEST_F(LoginCheckTest, NewDayIsOneConnectionAndOneTransaction) {
     at(jst(2024, 5, 11, 9, 0));
     userdb::UserDb::resetCounters();
     ASSERT_TRUE(du()->loginCheck().at("is_new").asBool());
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "no open: the kept connection";
     EXPECT_EQ(userdb::UserDb::counters().writeTransactions, 1);
     EXPECT_EQ(presents("LOGIN").size(), 1u);
 

@@ -207,7 +207,7 @@ TEST_F(EvolveTest, EvolveStoresTheEvolvedCardAndGivesUpThePartners) {
         server.clearLog();
         userdb::UserDb::resetCounters();
         panel->doEvolve();
-        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << c.what << ": the reads and writes on one connection";
+        EXPECT_EQ(userdb::UserDb::counters().opens, 0) << c.what << ": the reads and writes on the kept connection";
 
         const Record stored = du()->userChara_get(1);
         EXPECT_EQ(intOf(stored, "STATUS"), 1) << c.what;

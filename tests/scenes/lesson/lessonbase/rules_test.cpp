@@ -154,7 +154,7 @@ TEST_F(LessonRulesTest, ElevenPartnersCostElevenPricesAndAreLoggedAndGone) {
     const int coins = du()->userCoin;
     userdb::UserDb::resetCounters();
     panel->doLesson();
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the reads and writes on one connection";
+    EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "the reads and writes on the kept connection";
 
     EXPECT_EQ(du()->userCoin, coins - 11 * 28);
     du()->setUserStatus();

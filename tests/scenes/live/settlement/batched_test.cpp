@@ -1,13 +1,13 @@
 // The end of a live as one batch: the same rows as the statement-by-statement settlement, one
-// open and one write transaction, and a process killed part way keeps all of one settlement or
-// none of it.
+// write transaction on the kept connection, and a process killed part way keeps all of one
+// settlement or none of it.
 #include "SettlementFixture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "platform/FileUtils.h"
+#include "support/DatabaseFile.h"
 #include "support/KillTrial.h"
 
 using namespace livesettle;
@@ -37,7 +37,7 @@ protected:
                                                   {"REWARD_PLAY_B_ITEMNUM", 10}}}));
         song["EXP"] = 40;
         templateDb_ = engine::FileUtils::getInstance()->getWritablePath() + "template.db";
-        std::filesystem::copy_file(userdb::UserDb::databasePath(), templateDb_);
+        testsupport::copyPlayerDatabase(userdb::UserDb::databasePath(), templateDb_);
     }
     void TearDown() override {
         userdb::Batch::setDisabledForTesting(false);
@@ -46,9 +46,7 @@ protected:
 
     // The database and the working state back at the start, the random source seeded.
     void startOver() {
-        const std::string live = userdb::UserDb::databasePath();
-        std::filesystem::remove(live + "-journal");
-        std::filesystem::copy_file(templateDb_, live, std::filesystem::copy_options::overwrite_existing);
+        testsupport::copyPlayerDatabase(templateDb_, userdb::UserDb::databasePath());
         du()->setUserStatus();
         du()->setUserRankData();
         du()->liveResult = Record();
@@ -112,11 +110,10 @@ TEST_F(BatchedSettlementTest, SameRowsAsWithoutABatchAndNothingWhenAStatementIsR
             settleOnce();
             userdb::UserDb::setStatementHookForTesting(nullptr);
             dumps[batched] = du()->sqliteGetAllData();
+            EXPECT_EQ(n.opens, 0) << "both on the kept connection";
             if (batched) {
-                EXPECT_EQ(n.opens, 1);
                 EXPECT_EQ(n.writeTransactions, c.refused ? 0 : 1);
             } else {
-                EXPECT_GT(n.opens, 40);
                 EXPECT_GT(n.writeTransactions, 10);
             }
         }

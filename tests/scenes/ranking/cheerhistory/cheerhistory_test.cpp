@@ -63,7 +63,7 @@ TEST_F(CheerHistoryTest, ListsThreeEventsAtATimeNewestFirst) {
     userdb::UserDb::resetCounters();
     NodeRankingVote* popup = open(host);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the pop-up's reads share one connection";
+    EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "the kept connection: the pop-up's reads share one connection";
     EXPECT_NE(item(popup, "header_14"), nullptr);
     EXPECT_NE(item(popup, "header_13"), nullptr);
     EXPECT_NE(item(popup, "header_12"), nullptr);
@@ -73,7 +73,7 @@ TEST_F(CheerHistoryTest, ListsThreeEventsAtATimeNewestFirst) {
 
     userdb::UserDb::resetCounters();
     press(item(popup, "btn_readmore"));
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "no open: the kept connection";
     EXPECT_EQ(popup->pageCount, 1);
     EXPECT_NE(item(popup, "header_11"), nullptr);
     EXPECT_EQ(item(popup, "btn_readmore"), nullptr);  // nothing more to list

@@ -270,7 +270,7 @@ TEST_F(HistoryTest, TheRecordListIsBuiltOnOneConnection) {
     userdb::UserDb::resetCounters();
     panel->eventFromView("onGetCheersEventUserCheerComplete", nullptr);
     ASSERT_NE(panel->detailLayout, nullptr);
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1);
+    EXPECT_EQ(userdb::UserDb::counters().opens, 0) << "no open: the kept connection";
     EXPECT_EQ(userdb::UserDb::counters().statements, 5) << "the summary, each event's points, the settled events";
     // Rows: event 13 (cells 0..2), 12 (cell 3), 11 (cells 4, 5); no ranks, so no bands.
     for (int event : {11, 13})
