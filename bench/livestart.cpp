@@ -11,6 +11,8 @@
 //   - the song start's batch (GameLiveScene::consumeStamina) with an all-time record and an
 //     event-mission period running (every period table touched): the stamina, the cost and the
 //     play counters the press left; prints the time of one song start and its database operations.
+//   - the unit select's team page after the guest pick (setUpParty) against its floor
+//     ("entry_over_floor", "entry_ms", the opens and statements of one page).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "EntryFloor.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "WorkDone.h"
@@ -27,6 +30,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Clock.h"
@@ -267,5 +271,60 @@ void BM_SongStart(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_SongStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The unit select's team page after the guest pick (setUpParty: the team, its seven cards, the
+// totals with both captain skills, a button per member) against its floor: its statements on one
+// connection in one transaction and the engine making the same page.
+void BM_UnitSelectTeamPageOverFloor(benchmark::State& state) {
+    world();
+    DataUser* user = DataUser::getInstance();
+    user->selectedGuestData = guest(1, true);
+    Base* base = benchplayer::runningBase();
+    NodeGameLiveUnitSelect* panel = NodeGameLiveUnitSelect::createWithParent(base);
+    base->addChild(panel, 1);
+    auto page = [panel] { return panel->partyLayer ? panel->partyLayer->getChildByTag(NodeGameLiveUnitSelect::kPageTag) : nullptr; };
+    auto members = [&] {
+        int n = 0;
+        if (engine::Node* p = page())
+            for (int slot = 0; slot < NodeGameLiveUnitSelect::kMembers; ++slot) n += p->getChildByTag(slot) != nullptr;
+        return n;
+    };
+    std::vector<entryfloor::Statement> statements;
+    {
+        entryfloor::StatementRecorder recorder;
+        panel->setUpParty();
+        statements = recorder.statements;
+    }
+    if (members() != NodeGameLiveUnitSelect::kMembers) {
+        workdone::fail(state, "the team page shows " + std::to_string(members()) + " member buttons, not 7");
+        return;
+    }
+    ratio::Rounds entry, floor;
+    entryfloor::Census census;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        userdb::UserDb::resetCounters();
+        entry.time([&] { panel->setUpParty(); });
+        n = userdb::UserDb::counters();
+        census = entryfloor::Census();
+        census.count(page());
+        engine::Node* same = nullptr;
+        floor.time([&] {
+            entryfloor::runStatements(statements);
+            same = entryfloor::makeSameNodes(page());
+        });
+        benchmark::DoNotOptimize(same);
+    }
+    if (members() != NodeGameLiveUnitSelect::kMembers) {
+        workdone::fail(state, "the team page lost its member buttons");
+        return;
+    }
+    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
+    state.SetLabel("unit select team page with a guest; floor: its " + std::to_string(statements.size()) +
+                   " statements in one transaction and the engine making its " + census.text());
+    engine::Director::getInstance()->reset();
+}
+BENCHMARK(BM_UnitSelectTeamPageOverFloor)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

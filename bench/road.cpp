@@ -13,8 +13,9 @@
 //   road_wall_per_frame_over_home               the road's wall time per frame (the waits for the
 //                                              server's replies included) against a home frame
 // Frame times are the main loop's wall time of each frame; live_worst_at_frame tells which of the
-// live's frames was the worst (0: its first); idle_home_median_us is the idle home's median frame
-// at the end of the road.
+// live's frames was the worst (0: its first); live_setup_frame_us is the live's first frame (its
+// set-up: the unit's cards, the skills, the screen), also over a home frame (live_setup_over_home);
+// idle_home_median_us is the idle home's median frame at the end of the road.
 //
 // Against the goals, for each screen of the road (benchroad::ScreenCosts, a table of them printed
 // with the screens that miss marked): worst_frame_ms_NAME, its slowest frame in milliseconds (the
@@ -170,6 +171,9 @@ void BM_MainRoad(benchmark::State& state) {
     state.counters["live_worst_us"] = figures.live.worst * 1e6;
     state.counters["live_play_worst_us"] = figures.livePlay.worst * 1e6;
     state.counters["live_worst_at_frame"] = double(figures.live.worstAt);
+    const double setUp = figures.live.all.empty() ? 0.0 : figures.live.all.front();  // the set-up runs in it
+    state.counters["live_setup_frame_us"] = setUp * 1e6;
+    state.counters["live_setup_over_home"] = over(setUp, homeMean);
     state.SetLabel("splash to home again, the first song's dense chart on autoplay; one road per run");
     figures.costs.report(state, "the main road");
 }

@@ -431,6 +431,12 @@ public:
     RecordList userChara_get();                  // SYSTEM_STATUS "0", ascending ID
     RecordList userChara_get_all();              // every row, ascending ID
     Record userChara_get(int id);                // row-or-done: 27 keys "(null)" when not owned
+    // The cards of a list of ids in one statement, whatever the list's length (past SQLite's
+    // parameter limit it reads every owned card and keeps the listed ones): one record per id,
+    // in the list's order, repeated ids repeated, each as userChara_get(id) answers it (the 27
+    // "(null)" keys for a card not owned, an empty Record when the database refused the read).
+    // An empty list reads nothing.
+    RecordList userChara_getList(const std::vector<int>& ids);
     // An existing card: inserts or replaces all 27 columns; album check. Whether it was written.
     bool userChara_update(Record row);
     // A new card (a draw, a live's drop, a grant, an exchange, the first members): the next id, one
@@ -461,6 +467,9 @@ public:
 
     // --- userParty: teams (UserParty.cpp) ---
     RecordList userParty_get();                  // every team, ordered by ID
+    // The cards of a team record's seven positions ("CHARA_ID_1" .. "CHARA_ID_7") in one read
+    // (userChara_getList): seven records, an empty one where the position holds no card (id 0).
+    RecordList userParty_getCards(const Record& party);
     Record userParty_get(int id);                // empty Record when there is no such team
     bool userParty_update(Record row);        // answers whether the row was stored
     bool userParty_updateAll(const RecordList& rows);  // every row or none; answers whether they were stored
@@ -594,6 +603,10 @@ public:
     Record userScoreEventItem_get(int itemId);              // empty Record when never received
     void userScoreEventItem_update(Record row);
     RecordList userTimeLimitItem_get(int itemId);           // valid pieces, soonest expiry first
+    // The number of valid pieces of each listed item (userTimeLimitItem_get(id).size()), in the
+    // list's order, read in one statement whatever the list's length; 0 for an item without
+    // pieces or when the read was refused. An empty list reads nothing.
+    std::vector<int> userTimeLimitItem_countValid(const std::vector<int>& itemIds);
     void userTimeLimitItem_update(Record row);              // insert or replace on ID
     void userTimeLimitItem_insert(Record row);              // a new piece; the database gives ID
 
@@ -803,6 +816,10 @@ public:
     // "_BASE" sums (integers) of the team's members and the guest's leader card.
     Record getPartyInfo(int partyId, int musicType, float attributeBonus, int skillId, int skillSubId,
                         int guestSkillId, int guestSkillSubId, Record guest);
+    // The same totals over the position cards userParty_getCards gave (a screen that shows the
+    // cards too reads them once); reads nothing.
+    Record getPartyInfo(const RecordList& positionCards, int musicType, float attributeBonus, int skillId,
+                        int skillSubId, int guestSkillId, int guestSkillSubId, const Record& guest);
 
     // --- Card growth (UserCardGrowth.cpp) ---
     // Adds experience to the card record in place up to its effective level cap; writes "LEVEL",
@@ -831,6 +848,11 @@ public:
     Record userCheerPoint_getFromId(int id);
     Record userCheerPoint_get(int eventId, int girlId);
     RecordList userCheerPoint_get(int eventId);                      // GIRL_ID ascending as text
+    // Every row of the listed events in one statement whatever the list's length, ascending ID:
+    // the rows userCheerPoint_get(eventId) and, first in ID order for an event and idol,
+    // userCheerPoint_get(eventId, girlId) give. Repeated ids read once; an empty list reads
+    // nothing.
+    RecordList userCheerPoint_getEvents(const std::vector<int>& eventIds);
     RecordList userCheerPoint_getSummary(std::vector<int> eventIds); // "EVENT_ID", "TOTAL_POINT"
     RecordList userCheerPoint_getRange(int offset, int count);       // ascending ID
     void userCheerPoint_insert(Record row);

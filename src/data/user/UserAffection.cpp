@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kTeamPositions = 7;
 
-std::string slotKey(int position) { return "CHARA_ID_" + std::to_string(position); }
-
 }  // namespace
 
 std::vector<int> DataUser::changeLovePointArray(int points, int memberCount) {
@@ -23,14 +21,13 @@ std::vector<int> DataUser::changeLovePointArray(int points, int memberCount) {
     // Points go round the team's positions (at most seven); positions beyond them gain nothing.
     const int positions = count < kTeamPositions ? count : kTeamPositions;
 
-    const Record party = userParty_get(selectedPartyId);
+    const RecordList cards = userParty_getCards(userParty_get(selectedPartyId));
     DataMaster* master = DataMaster::getInstance();
     std::vector<int> love(static_cast<size_t>(positions), 0);
     std::vector<int> maximum(static_cast<size_t>(positions), 0);
     int full = 0;
     for (int i = 0; i < positions; ++i) {
-        const int cardId = intOf(party, slotKey(i + 1).c_str());
-        const Record card = cardId == 0 ? Record() : userChara_get(cardId);
+        const Record& card = cards[size_t(i)];
         // An empty position or one naming a card that is no longer owned takes no points.
         if (intOf(card, "ID") == 0) {
             ++full;
@@ -57,13 +54,18 @@ std::vector<int> DataUser::changeLovePointArray(int points, int memberCount) {
 
 Record DataUser::getPartyInfo(int partyId, int musicType, float attributeBonus, int skillId, int skillSubId,
                               int guestSkillId, int guestSkillSubId, Record guest) {
+    return getPartyInfo(userParty_getCards(userParty_get(partyId)), musicType, attributeBonus, skillId, skillSubId,
+                        guestSkillId, guestSkillSubId, guest);
+}
+
+Record DataUser::getPartyInfo(const RecordList& positionCards, int musicType, float attributeBonus, int skillId,
+                              int skillSubId, int guestSkillId, int guestSkillSubId, const Record& guest) {
     static const char* const kStats[4] = {"LIFE", "VOCAL", "PERFORM", "VISUAL"};
     int total[4] = {0, 0, 0, 0};
     int base[4] = {0, 0, 0, 0};
     int luckTotal = 0;
 
     DataMaster* master = DataMaster::getInstance();
-    const Record party = userParty_get(partyId);
 
     // Adds one contributor: its attribute, its four stats and its luck.
     auto add = [&](int attribute, const int (&stats)[4], int luck) {
@@ -80,10 +82,9 @@ Record DataUser::getPartyInfo(int partyId, int musicType, float attributeBonus, 
         luckTotal += luck;
     };
 
-    for (int position = 1; position <= kTeamPositions; ++position) {
-        const int cardId = intOf(party, slotKey(position).c_str());
-        if (cardId == 0) continue;
-        const Record card = userChara_get(cardId);
+    // An empty position adds nothing (a card not owned adds its zero stats).
+    for (const Record& card : positionCards) {
+        if (card.empty()) continue;
         const int attribute = intOf(master->getCharaData(intOf(card, "CHARA_ID")), "TYPE");
         const int stats[4] = {intOf(card, "LIFE"), intOf(card, "VOCAL"), intOf(card, "PERFORM"),
                               intOf(card, "VISUAL")};

@@ -1,10 +1,12 @@
 // Owned cards: the rows of userChara with the keys the card lists compute from them.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/user/DataUser.h"
 #include "data/user/UserAlbumRows.h"
 #include "data/user/UserDb.h"
+#include "data/user/UserRows.h"
 
 using userdb::Param;
 using userdb::Params;
@@ -18,11 +20,11 @@ const std::vector<std::string> kCharaColumns = {
     "RARE", "LEVEL_MAX", "EVO_LEVEL_MAX", "SINMITSU_MAX", "EVO_SINMITSU_MAX", "EVO_ITEM",
     "SYSTEM_STATUS", "SYSTEM_FIRST_TIME", "SYSTEM_ACCESS_TIME"};
 
-const char* const kSelectChara =
+const std::string kSelectCharaColumns =
     "SELECT ID,CHARA_ID,STATUS,AWAKE_STATUS,LEVEL,LEVEL_EXP,LIFE,VOCAL,PERFORM,VISUAL,LOVE,"
     "LOVE_EXP,LUCK,SKILL_LEVEL,FAVORITE,MEMBER,GIRL_NO,TYPE,RARE,LEVEL_MAX,EVO_LEVEL_MAX,"
-    "SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME "
-    "FROM userChara ";
+    "SINMITSU_MAX,EVO_SINMITSU_MAX,EVO_ITEM,SYSTEM_STATUS,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME ";
+const std::string kSelectChara = kSelectCharaColumns + "FROM userChara ";
 
 using records::intOf;
 
@@ -42,12 +44,17 @@ RecordList withComputedKeys(RecordList cards) {
 
 // "?,?,...,?" with one placeholder per id, and the ids as decimal text.
 std::string inList(const std::vector<int>& ids, Params& params) {
-    std::string s;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        s += (i + 1 < ids.size()) ? "?," : "?";
-        params.emplace_back(std::to_string(ids[i]));
-    }
-    return s;
+    for (int id : ids) params.emplace_back(std::to_string(id));
+    return userrows::placeholders(ids.size());
+}
+
+// The record a card that is not owned reads as: every column "(null)", as a read that finds no
+// row gives it, with its "TOTAL".
+Record notOwnedCard() {
+    Record card;
+    for (const std::string& column : kCharaColumns) card.appendNew(column, std::string("(null)"));
+    addTotal(card);
+    return card;
 }
 
 // REPLACE (an existing card) or INSERT (a new one) of all 27 columns.
@@ -73,18 +80,44 @@ std::string deleteCardsSql(const std::vector<int>& ids, Params& params) {
 }  // namespace
 
 RecordList DataUser::userChara_get() {
-    return withComputedKeys(UserDb::readRows(std::string(kSelectChara) + "WHERE SYSTEM_STATUS = ?", {"0"}));
+    return withComputedKeys(UserDb::readRows(kSelectChara + "WHERE SYSTEM_STATUS = ?", {"0"}));
 }
 
 RecordList DataUser::userChara_get_all() {
-    return withComputedKeys(UserDb::readRows(std::string(kSelectChara) + "WHERE ? != '1'", {"0"}));
+    return withComputedKeys(UserDb::readRows(kSelectChara + "WHERE ? != '1'", {"0"}));
 }
 
 Record DataUser::userChara_get(int id) {
-    Record card = UserDb::readRowOrDone(std::string(kSelectChara) + "WHERE ID = ? AND SYSTEM_STATUS = ?",
+    Record card = UserDb::readRowOrDone(kSelectChara + "WHERE ID = ? AND SYSTEM_STATUS = ?",
                                         {Param::integer(id), "0"});
     if (!card.empty()) addTotal(card);
     return card;
+}
+
+RecordList DataUser::userChara_getList(const std::vector<int>& ids) {
+    if (ids.empty()) return RecordList();
+    Params params;
+    const std::string listed = userrows::idCondition("ID", ids, 1, params, true);
+    params.emplace_back("0");
+    // The outer side of the join makes a read that succeeds answer at least one row (all NULL
+    // when none of the listed cards is owned), so a refused read is told from cards not owned.
+    const RecordList rows = UserDb::readRows(
+        kSelectCharaColumns + "FROM (SELECT 1) LEFT JOIN userChara ON " + listed + " AND SYSTEM_STATUS = ?", params);
+    std::unordered_map<int, Record> owned;
+    for (const Record& row : rows) {
+        if (records::textOf(row, "ID") == "(null)") continue;
+        Record card = row;
+        addTotal(card);
+        owned.emplace(intOf(row, "ID"), std::move(card));
+    }
+    const Record missing = rows.empty() ? Record() : notOwnedCard();
+    RecordList cards;
+    cards.reserve(ids.size());
+    for (int id : ids) {
+        auto it = owned.find(id);
+        cards.push_back(it != owned.end() ? it->second : missing);
+    }
+    return cards;
 }
 
 bool DataUser::userChara_update(Record row) { return writeCardRow(this, "REPLACE", row); }

@@ -1,6 +1,8 @@
 // userCheerPoint: the star points this player gave each idol per cheer ranking event, and the
 // player's final rank among the idol's cheerers.
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "data/user/DataUser.h"
@@ -29,18 +31,28 @@ RecordList DataUser::userCheerPoint_get(int eventId) {
                             {eventId, "0"});
 }
 
+RecordList DataUser::userCheerPoint_getEvents(const std::vector<int>& eventIds) {
+    if (eventIds.empty()) return RecordList();
+    Params params;
+    const std::string listed = userrows::idCondition("EVENT_ID", eventIds, 1, params);
+    params.emplace_back("0");
+    RecordList rows = UserDb::readRows(std::string(kSelect) + "WHERE " + listed + " AND EVENT_ID != ? ORDER BY ID", params);
+    // A list read without its ids (past the parameter limit) keeps the listed events' rows.
+    std::unordered_set<std::string> wanted;
+    for (int id : eventIds) wanted.insert(std::to_string(id));
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const Record& row) { return !wanted.count(records::textOf(row, "EVENT_ID")); }),
+               rows.end());
+    return rows;
+}
+
 RecordList DataUser::userCheerPoint_getSummary(std::vector<int> eventIds) {
     if (eventIds.empty()) return RecordList();
     // One placeholder per event; the ids themselves are only ever bound.
-    std::string placeholders;
-    Params params;
-    for (size_t i = 0; i < eventIds.size(); ++i) {
-        placeholders += i == 0 ? "?" : ",?";
-        params.emplace_back(eventIds[i]);
-    }
+    const Params params(eventIds.begin(), eventIds.end());
     return UserDb::readRows(
         "SELECT EVENT_ID,sum(CAST(POINT AS INTEGER)) AS TOTAL_POINT FROM userCheerPoint WHERE EVENT_ID IN (" +
-            placeholders + ") GROUP BY EVENT_ID ORDER BY EVENT_ID DESC",
+            userrows::placeholders(eventIds.size()) + ") GROUP BY EVENT_ID ORDER BY EVENT_ID DESC",
         params);
 }
 

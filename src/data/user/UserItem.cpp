@@ -1,6 +1,8 @@
 // Item records: counted sub items (userItem) and score-event items (userScoreEventItem), and the
 // pieces of time-limited items (userTimeLimitItem), one row per piece.
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
@@ -51,6 +53,25 @@ RecordList DataUser::userTimeLimitItem_get(int itemId) {
         "SELECT ID,ITEM_ID,STATUS,TIME_LIMIT,SYSTEM_FIRST_TIME,SYSTEM_ACCESS_TIME FROM userTimeLimitItem "
         "WHERE ITEM_ID = ? AND STATUS = ? AND TIME_LIMIT > ? ORDER BY cast(TIME_LIMIT as integer) ASC",
         {itemId, "0", now});
+}
+
+std::vector<int> DataUser::userTimeLimitItem_countValid(const std::vector<int>& itemIds) {
+    std::vector<int> valid(itemIds.size(), 0);
+    if (itemIds.empty()) return valid;
+    userdb::Params params;
+    const std::string listed = userrows::idCondition("ITEM_ID", itemIds, 2, params);
+    params.emplace_back("0");
+    params.emplace_back(userrows::nowSeconds());
+    std::unordered_map<std::string, int> counts;  // by ITEM_ID as stored
+    for (const Record& row : UserDb::readRows("SELECT ITEM_ID,count(ID) AS N FROM userTimeLimitItem WHERE " + listed +
+                                                  " AND STATUS = ? AND TIME_LIMIT > ? GROUP BY ITEM_ID",
+                                              params))
+        counts[records::textOf(row, "ITEM_ID")] = userrows::intOf(row, "N");
+    for (size_t i = 0; i < itemIds.size(); ++i) {
+        auto it = counts.find(std::to_string(itemIds[i]));
+        if (it != counts.end()) valid[i] = it->second;
+    }
+    return valid;
 }
 
 void DataUser::userTimeLimitItem_update(Record row) {

@@ -1,4 +1,7 @@
 // Teams: the five named line-ups of owned cards in userParty.
+#include <string>
+#include <vector>
+
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 
@@ -17,6 +20,20 @@ RecordList DataUser::userParty_get() {
 
 Record DataUser::userParty_get(int id) {
     return UserDb::readRow(std::string(kSelectParty) + "WHERE ID = ? LIMIT 1", {Param::integer(id)});
+}
+
+RecordList DataUser::userParty_getCards(const Record& party) {
+    constexpr size_t kPositions = 7;
+    std::vector<int> positionIds, held;
+    for (size_t position = 1; position <= kPositions; ++position) {
+        positionIds.push_back(records::intOf(party, "CHARA_ID_" + std::to_string(position)));
+        if (positionIds.back() != 0) held.push_back(positionIds.back());
+    }
+    RecordList read = userChara_getList(held);
+    RecordList cards(kPositions);
+    for (size_t i = 0, next = 0; i < kPositions; ++i)
+        if (positionIds[i] != 0) cards[i] = std::move(read[next++]);
+    return cards;
 }
 
 namespace {

@@ -1,12 +1,15 @@
 // Small record helpers shared by the player-data accessors of the economy and the records.
 #pragma once
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "data/Record.h"
+#include "data/user/UserDb.h"
 #include "platform/Clock.h"
 
 namespace userrows {
@@ -41,6 +44,32 @@ inline int addClamped(int a, int b) {
     if (sum > INT_MAX) return INT_MAX;
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
+}
+
+// "?,?,...,?": n placeholders of a statement's value list.
+inline std::string placeholders(size_t n) {
+    std::string s;
+    s.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) s += i == 0 ? "?" : ",?";
+    return s;
+}
+
+// Bound parameters one statement may carry in the SQLite the game links (its default limit).
+constexpr size_t kMaxParameters = 999;
+
+// The condition of a read keyed by a list of ids, so that the read is one statement whatever the
+// list's length: "COLUMN IN (?,...,?)" with the list's distinct ids appended to params (decimal
+// text, or integers when `integers`), or, when they do not fit beside the statement's
+// `otherParameters` under SQLite's limit, "1" (every row; the caller keeps the listed ids' rows).
+// The caller reads nothing for an empty list.
+inline std::string idCondition(const char* column, const std::vector<int>& ids, size_t otherParameters,
+                               userdb::Params& params, bool integers = false) {
+    std::vector<int> distinct = ids;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.size() + otherParameters > kMaxParameters) return "1";
+    for (int id : distinct) params.push_back(integers ? userdb::Param::integer(id) : userdb::Param(id));
+    return std::string(column) + " IN (" + placeholders(distinct.size()) + ")";
 }
 
 }  // namespace userrows

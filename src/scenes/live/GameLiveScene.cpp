@@ -10,6 +10,7 @@
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "framework/EntryScope.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
 #include "platform/Director.h"
@@ -100,6 +101,7 @@ GameLiveScene::~GameLiveScene() {
 
 void GameLiveScene::onEnter() {
     Base::onEnter();
+    EntryScope entry;  // the set-up's reads on one connection, its pictures looked up once
     initValues();
     if (!isRefused) initPartyData();
     if (isRefused) return;

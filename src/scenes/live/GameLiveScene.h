@@ -303,6 +303,7 @@ public:
     RecordList swipeJudgeTable;
     std::array<float, 4>& swipeJudgeWindow = autoplay.swipeJudgeWindow;
     Record partyRecord;
+    RecordList partyCards;  // the seven positions' cards (DataUser::userParty_getCards), read once
     float missionScoreS = 0.0f;
     float missionScoreA = 0.0f;
     float missionScoreB = 0.0f;

@@ -245,7 +245,7 @@ void GameLiveScene::buildLaneButton(int slot, int lane, const Record& laneRow) {
     DataMaster* master = DataMaster::getInstance();
     const float x = float(intOf(laneRow, "BUTTON_CENTER_X"));
     const float y = visibleSize.height - float(intOf(laneRow, "BUTTON_CENTER_Y"));
-    const Record card = user->userChara_get(intOf(partyRecord, ("CHARA_ID_" + std::to_string(slot)).c_str()));
+    const Record& card = partyCards[size_t(slot - 1)];
     const int charaId = intOf(card, "CHARA_ID"), status = intOf(card, "STATUS");
     const Record charaMaster = master->getCharaData(charaId);
     const int type = intOf(charaMaster, "TYPE"), rare = intOf(charaMaster, "RARE");

@@ -137,12 +137,14 @@ void GameLiveScene::initPartyData() {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
 
-    // The unit's cards; a live that reaches the settlement needs all seven slots filled.
+    // The unit's cards, read once for the set-up and the lane buttons; a live that reaches the
+    // settlement needs all seven slots filled.
+    partyCards = user->userParty_getCards(partyRecord);
     std::array<Record, 7> cards;
     std::array<bool, 7> filled = {};
     for (int slot = 1; slot <= 7; ++slot) {
         int id = intOf(partyRecord, slotKey(slot));
-        if (id > 0) cards[size_t(slot - 1)] = user->userChara_get(id);
+        if (id > 0) cards[size_t(slot - 1)] = partyCards[size_t(slot - 1)];
         filled[size_t(slot - 1)] = id > 0 && isOwnedCard(cards[size_t(slot - 1)]);
     }
     std::string refusal = LiveSetupRules::checkUnit(
@@ -161,8 +163,8 @@ void GameLiveScene::initPartyData() {
         guestSkillId = intOf(guestMaster, "CAPTAIN_SKILL_ID");
         guestSkillSubId = intOf(guestMaster, "CAPTAIN_SKILL_SUB_ID");
     }
-    Record totals = user->getPartyInfo(user->selectedPartyId, musicType, musicUp, leaderSkillId, leaderSkillSubId,
-                                       guestSkillId, guestSkillSubId, user->selectedGuestData);
+    Record totals = user->getPartyInfo(partyCards, musicType, musicUp, leaderSkillId, leaderSkillSubId, guestSkillId,
+                                       guestSkillSubId, user->selectedGuestData);
     life = lifeMax = intOf(totals, "TOTAL_LIFE");
     totalVocal = floatOf(totals, "TOTAL_VOCAL");
     totalPerform = floatOf(totals, "TOTAL_PERFORM");

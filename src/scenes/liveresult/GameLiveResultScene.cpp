@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Manager.h"
@@ -27,6 +31,7 @@
 
 using namespace engine;
 using records::intOf;
+using records::textOf;
 
 namespace {
 
@@ -252,6 +257,8 @@ void GameLiveResultScene::requestCheerSummary() {
         eventFromView("onGetCheersEventSummaryComplete", nullptr);
         return;
     }
+    // The team's cards and the events' points on one connection, let go before the request.
+    auto reads = std::make_unique<userdb::ReadBatch>();
     std::vector<int> teamIdols;
     for (const cheerevents::TeamCard& card : cheerevents::teamCards()) teamIdols.push_back(card.idol());
     const std::vector<cheerevents::OpenEvent> events = cheerevents::openEvents();
@@ -271,19 +278,26 @@ void GameLiveResultScene::requestCheerSummary() {
         if (!featured) entries.emplace_back(0, girlId);
     }
 
-    std::vector<std::string> girls;
     std::vector<int> eventIds;
+    for (const auto& entry : entries)
+        if (std::find(eventIds.begin(), eventIds.end(), entry.first) == eventIds.end()) eventIds.push_back(entry.first);
+    // The points of every listed event in one read: an idol's own points are her first row of the
+    // event, an event's total the sum of its rows (an event id of 0 has none).
+    std::map<std::pair<std::string, std::string>, int> idolPoints;
+    std::map<std::string, int> eventPoints;
+    for (const Record& row : user->userCheerPoint_getEvents(eventIds)) {
+        idolPoints.emplace(std::make_pair(textOf(row, "EVENT_ID"), textOf(row, "GIRL_ID")), intOf(row, "POINT"));
+        eventPoints[textOf(row, "EVENT_ID")] += intOf(row, "POINT");
+    }
+    std::vector<std::string> girls;
     for (const auto& [eventId, girlId] : entries) {
-        girls.push_back(
-            cheerevents::summaryIdolEntry(eventId, girlId, intOf(user->userCheerPoint_get(eventId, girlId), "POINT")));
-        if (std::find(eventIds.begin(), eventIds.end(), eventId) == eventIds.end()) eventIds.push_back(eventId);
+        auto own = idolPoints.find(std::make_pair(std::to_string(eventId), std::to_string(girlId)));
+        girls.push_back(cheerevents::summaryIdolEntry(eventId, girlId, own == idolPoints.end() ? 0 : own->second));
     }
     std::vector<std::string> totals;
-    for (int eventId : eventIds) {
-        int total = 0;
-        for (const Record& row : user->userCheerPoint_get(eventId)) total += intOf(row, "POINT");
-        totals.push_back(cheerevents::summaryEventEntry(eventId, total));
-    }
+    for (int eventId : eventIds)
+        totals.push_back(cheerevents::summaryEventEntry(eventId, eventPoints[std::to_string(eventId)]));
+    reads.reset();
     DataServer::getInstance()->getCheersEventSummary({{"EVENT_ID", 0},
                                                       {"GIRLS", joined(girls)},
                                                       {"GET_ENABLE_EVENTS", joined(totals)},

@@ -2,6 +2,7 @@
 #include "scenes/liveresult/NodeGameLiveResultGain.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -225,8 +226,11 @@ void NodeGameLiveResultGain::setUpUi() {
         frameGet->addChild(mini, 1);
     }
 
-    for (size_t i = 0; i < user->liveGainCharaIds.size(); ++i) {
-        const Record card = user->userChara_get(user->liveGainCharaIds[i].asInt());
+    std::vector<int> dropIds;
+    for (const RecordValue& id : user->liveGainCharaIds) dropIds.push_back(id.asInt());
+    const RecordList dropCards = user->userChara_getList(dropIds);  // the dropped cards in one read
+    for (size_t i = 0; i < dropCards.size(); ++i) {
+        const Record& card = dropCards[i];
         NodeGrid* holder = NodeGrid::create();
         holder->setCascadeOpacityEnabled(true);
         if (Sprite* picture =

@@ -1,6 +1,7 @@
 #include "scenes/liveresult/NodeGameLiveResultLove.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -98,19 +99,22 @@ void NodeGameLiveResultLove::setUpUi() {
     countLabels.clear();
     loveBars.clear();
     maxPopupShown.clear();
-    for (int i = 0; i < kMembers; ++i) buildMember(i, kOffsets[i]);
+    std::vector<int> ids;
+    for (int i = 0; i < kMembers; ++i) ids.push_back(intOf(party, formatInt("CHARA_ID_%d", i + 1)));
+    RecordList cards = user->userChara_getList(ids);  // the members' cards in one read
+    for (int i = 0; i < kMembers; ++i) buildMember(i, kOffsets[i], std::move(cards[size_t(i)]));
     buildGuestPanel();
 
     setOutPosition();
     showNodes("onEndShowNodes");
 }
 
-void NodeGameLiveResultLove::buildMember(int i, float dx) {
+void NodeGameLiveResultLove::buildMember(int i, float dx, Record card) {
     DataUser* user = DataUser::getInstance();
     const Record& result = user->liveResult;
     Member& m = members[size_t(i)];
     m.ownedId = intOf(party, formatInt("CHARA_ID_%d", i + 1));
-    m.card = user->userChara_get(m.ownedId);
+    m.card = std::move(card);
     m.master = DataMaster::getInstance()->getCharaData(intOf(m.card, "CHARA_ID"));
     m.gain = intOf(result, formatInt("liveGainLove%d", i));
     m.before = intOf(result, formatInt("beforeLove%d", i));
@@ -120,8 +124,7 @@ void NodeGameLiveResultLove::buildMember(int i, float dx) {
     const float F = frame->getContentSize().width / 2;
 
     if (hasCard) {
-        if (auto* button = NodeCommonCharaButton::createWithParent(ownerBase, this, intOf(m.card, "CHARA_ID"),
-                                                                    m.ownedId, 100)) {
+        if (auto* button = NodeCommonCharaButton::createWithParent(ownerBase, this, m.master, m.card, 100)) {
             button->setPosition(F + dx, 272);
             frame->addChild(button, 1);
         }

@@ -89,7 +89,8 @@ public:
     std::vector<Member> members;
 
 private:
-    void buildMember(int index, float dx);
+    // Member i from its card (read for the whole team at once).
+    void buildMember(int index, float dx, Record card);
     void buildGuestPanel();
     // The frame opens a pop-up for member i when its count has just reached the maximum.
     bool reachedMaxNow(int i) const;

@@ -9,6 +9,7 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "net/DataServer.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
@@ -279,6 +280,7 @@ std::string NodeGameLiveUnitSelect::captainSkillText(const Record& masterCard) {
 
 void NodeGameLiveUnitSelect::setUpParty() {
     if (!partyLayer) return;
+    EntryScope entry;  // the page's reads on one connection, its pictures looked up once
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     partyLayer->removeChildByTag(kPageTag);
@@ -289,14 +291,21 @@ void NodeGameLiveUnitSelect::setUpParty() {
 
     const int partyId = user->selectedPartyId;
     const Record team = user->userParty_get(partyId);
-    const Record leader = master->getCharaData(intOf(user->userChara_get(intOf(team, "CHARA_ID_1")), "CHARA_ID"));
+    // The members' cards in one read; the totals take the positions that hold a card.
+    std::vector<int> memberIds;
+    for (int slot = 1; slot <= kMembers; ++slot) memberIds.push_back(intOf(team, slotColumn(slot)));
+    const RecordList members = user->userChara_getList(memberIds);
+    RecordList positionCards(members.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        if (memberIds[i] != 0) positionCards[i] = members[i];
+    const Record leader = master->getCharaData(intOf(members[0], "CHARA_ID"));
     const std::string leaderSkill = captainSkillText(leader);
     const Record& guest = user->selectedGuestData;
     const Record guestLeader = master->getCharaData(intOf(guest, "LEADER_CHARA_ID"));
     guestSkillText = captainSkillText(guestLeader);
 
     const Record totals = user->getPartyInfo(
-        partyId, musicType, musicUp, intOf(leader, "CAPTAIN_SKILL_ID"), intOf(leader, "CAPTAIN_SKILL_SUB_ID"),
+        positionCards, musicType, musicUp, intOf(leader, "CAPTAIN_SKILL_ID"), intOf(leader, "CAPTAIN_SKILL_SUB_ID"),
         intOf(guestLeader, "CAPTAIN_SKILL_ID"), intOf(guestLeader, "CAPTAIN_SKILL_SUB_ID"), guest);
     const int vocal = intOf(totals, "TOTAL_VOCAL");
     const int perform = intOf(totals, "TOTAL_PERFORM");
@@ -332,18 +341,16 @@ void NodeGameLiveUnitSelect::setUpParty() {
                  Vec2(stat.x, 57), 2);
     }
 
-    for (int slot = 1; slot <= kMembers; ++slot) addMember(frame, slot, intOf(team, slotColumn(slot)));
+    for (int slot = 1; slot <= kMembers; ++slot) addMember(frame, slot, members[size_t(slot - 1)]);
     addPicture(frame, "image/live/icon_leader.png", Vec2(472, 200), 1);
 }
 
-void NodeGameLiveUnitSelect::addMember(engine::Node* frame, int slot, int userCharaId) {
+void NodeGameLiveUnitSelect::addMember(engine::Node* frame, int slot, const Record& card) {
     DataUser* user = DataUser::getInstance();
-    const Record card = user->userChara_get(userCharaId);
     const int masterId = intOf(card, "CHARA_ID");
     const Record master = DataMaster::getInstance()->getCharaData(masterId);
     const int type = intOf(master, "TYPE");
-    NodeCommonCharaButton* button =
-        NodeCommonCharaButton::createWithParent(ownerBase, this, masterId, userCharaId, 100);
+    NodeCommonCharaButton* button = NodeCommonCharaButton::createWithParent(ownerBase, this, master, card, 100);
     if (!button) return;
     button->setTag(slot - 1);
     button->setPosition(kSlotX[slot - 1], kSlotY);

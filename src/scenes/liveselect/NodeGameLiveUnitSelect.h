@@ -97,7 +97,8 @@ private:
     void addGuestCard();
     void addAutoplaySwitch();
     void addStartButton();
-    void addMember(engine::Node* frame, int slot, int userCharaId);
+    // One member's button from its card (DataUser::userChara_getList).
+    void addMember(engine::Node* frame, int slot, const Record& card);
     // The member check: every slot of the team filled.
     bool teamIsFull() const;
     void countFriendLists();

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
+#include "framework/EntryScope.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
@@ -52,6 +55,7 @@ bool NodeGameMenuItemList::init() {
     if (!BaseNode::init()) return false;
     setName("NodeGameMenuItemList");
     getSize();
+    EntryScope entry;  // the counts' reads on one connection, the pictures looked up once
     setUpUi();
     return true;
 }
@@ -116,11 +120,17 @@ RecordList NodeGameMenuItemList::listedRows() {
         row["ITEM_CATEGORY"] = int(kSubItem);
         rows.push_back(std::move(row));
     }
-    for (const Record& item : master->getTimeLimitItemData()) {
-        Record row = item;
-        row["ORDER"] = intOf(item, "ORDER");
+    // The valid pieces of every time-limited item in one read.
+    const RecordList timeLimited = master->getTimeLimitItemData();
+    std::vector<int> ids;
+    ids.reserve(timeLimited.size());
+    for (const Record& item : timeLimited) ids.push_back(intOf(item, "ID"));
+    const std::vector<int> counts = user->userTimeLimitItem_countValid(ids);
+    for (size_t i = 0; i < timeLimited.size(); ++i) {
+        Record row = timeLimited[i];
+        row["ORDER"] = intOf(row, "ORDER");
         row["ITEM_CATEGORY"] = int(kTimeLimitItem);
-        row["COUNT"] = int(user->userTimeLimitItem_get(intOf(item, "ID")).size());
+        row["COUNT"] = counts[i];
         rows.push_back(std::move(row));
     }
     return user->sortData(std::move(rows), "ORDER", true);
@@ -149,12 +159,19 @@ int NodeGameMenuItemList::heldSubItems(int itemId) {
     return held.empty() ? 0 : intOf(held, "ITEM_NUM");
 }
 
+std::unordered_map<std::string, int> NodeGameMenuItemList::heldSubItems() {
+    std::unordered_map<std::string, int> held;  // by ITEM_ID as stored
+    for (const Record& row : DataUser::getInstance()->userItem_get()) held[textOf(row, "ITEM_ID")] = intOf(row, "ITEM_NUM");
+    return held;
+}
+
 void NodeGameMenuItemList::setUpList() {
     itemRows = listedRows();
+    const std::unordered_map<std::string, int> held = heldSubItems();  // every sub item's count in one read
     const float height = contentHeight(itemRows.size());
     listContainer = ui::Layout::create();
     listContainer->setContentSize(Size(kListWidth, height));
-    for (size_t i = 0; i < itemRows.size(); ++i) addCell(i, height);
+    for (size_t i = 0; i < itemRows.size(); ++i) addCell(i, height, held);
 
     const Vec2 windowOrigin((visibleSize.width - kListWidth) / 2, 40);
     scrollView = ui::ScrollView::create();
@@ -172,7 +189,7 @@ void NodeGameMenuItemList::setUpList() {
     listshields::addAround(baseLayer, visibleSize.width, windowOrigin.y, windowOrigin.y + kListHeight, 1);
 }
 
-void NodeGameMenuItemList::addCell(size_t index, float height) {
+void NodeGameMenuItemList::addCell(size_t index, float height, const std::unordered_map<std::string, int>& held) {
     const Record& row = itemRows[index];
     const int id = intOf(row, "ID");
     const int column = int(index % 2);
@@ -197,7 +214,7 @@ void NodeGameMenuItemList::addCell(size_t index, float height) {
             break;
         case kSubItem:
             picture = Manager::getPathServerItem(id);
-            count = heldSubItems(id);
+            if (auto it = held.find(std::to_string(id)); it != held.end()) count = it->second;
             onTap = [this](Ref* sender) { onUse(sender); };
             break;
         default:

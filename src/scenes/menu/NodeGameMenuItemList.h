@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
@@ -72,6 +73,9 @@ public:
 private:
     // Keeps the tapped row as selectedIndex; null when the sender is no row's button.
     const Record* selectRow(engine::Ref* sender);
-    void addCell(size_t index, float contentHeight);
+    // Row i's cell; a sub item's count is taken from `held` (heldSubItems()).
+    void addCell(size_t index, float contentHeight, const std::unordered_map<std::string, int>& held);
     static int heldSubItems(int itemId);
+    // The count of every sub item the player holds ("ITEM_NUM" by "ITEM_ID"), in one read.
+    static std::unordered_map<std::string, int> heldSubItems();
 };

@@ -39,15 +39,19 @@ std::vector<TeamCard> teamCards() {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     const Record party = user->userParty_get(user->selectedPartyId);
-    std::vector<TeamCard> cards;
+    std::vector<int> ids;
     for (int slot = 1; slot <= 7; ++slot) {
         char key[16];
         std::snprintf(key, sizeof key, "CHARA_ID_%d", slot);
         const int id = intOf(party, key);
-        if (id < 1) continue;
+        if (id >= 1) ids.push_back(id);
+    }
+    RecordList read = user->userChara_getList(ids);  // one read for the team
+    std::vector<TeamCard> cards;
+    for (size_t i = 0; i < ids.size(); ++i) {
         TeamCard card;
-        card.userCharaId = id;
-        card.card = user->userChara_get(id);
+        card.userCharaId = ids[i];
+        card.card = std::move(read[i]);
         card.master = master->getCharaData(intOf(card.card, "CHARA_ID"));
         cards.push_back(std::move(card));
     }

@@ -6,6 +6,8 @@
 #include "scenes/ranking/CheerEvents.h"
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "support/CheerContent.h"
+#include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 
 using nlohmann::json;
 
@@ -165,6 +167,37 @@ TEST_F(CheerRequestTest, TheSummaryListsEachTeamIdolPerRunningEventThatFeaturesH
     int layers = 0;
     for (engine::Node* child : scene->getChildren()) layers += child->getTag() == GameLiveResultScene::kPickerLayerTag;
     EXPECT_EQ(layers, 1);
+}
+
+TEST_F(CheerRequestTest, TheSummaryReadsTheTeamsCardsAndTheEventsPointsInOneStatementEach) {
+    ASSERT_TRUE(testsupport::cheer::writeIdols(*content, {5}));
+    setTeam({3, 8, 3, 5, 5, 5, 5});
+    // Events 12 and 14 run; 12 features idol 3, 14 idols 3 and 8.
+    writeRankingEvents(json::array({testsupport::cheer::eventRow(12, {2024, 3, 1, 0, 0}, {2024, 4, 30, 23, 59}),
+                                    testsupport::cheer::eventRow(14, {2024, 3, 1, 0, 0}, {2024, 4, 30, 23, 59})}),
+                       json::array({{{"ID", 12}, {"GIRL_ID", 3}}, {{"ID", 14}, {"GIRL_ID", 3}},
+                                    {{"ID", 14}, {"GIRL_ID", 8}}}),
+                       json::array());
+    addCheerPoint(12, 3, 40);
+    addCheerPoint(14, 8, 2);
+    addCheerPoint(12, 3, 9);  // a second row of idol 3: her own points are the first row's
+    addCheerPoint(12, 7, 5);
+    addCheerPoint(14, 3, 6);
+    replySummaryOk();
+    ASSERT_TRUE(start());
+    {
+        testsupport::StatementLog log;
+        userdb::UserDb::resetCounters();
+        scene->eventFromView("setUpList4girl", nullptr);
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the team, its cards and the points on one connection";
+        EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
+        EXPECT_EQ(log.touching("userCheerPoint"), 1) << log.listing();
+    }
+    ASSERT_TRUE(waitRequests(kSummaryPath, 1));
+    const json body = lastBody(kSummaryPath);
+    EXPECT_EQ(body["pglist"], json::parse(R"([{"eid": 12, "gid": 3, "up": 40}, {"eid": 14, "gid": 3, "up": 6},
+                                               {"eid": 14, "gid": 8, "up": 2}])"));
+    EXPECT_EQ(body["eget"], json::parse(R"([{"eid": 12, "up": 54}, {"eid": 14, "up": 8}])"));
 }
 
 TEST_F(CheerRequestTest, AnEventRunsFromSecondZeroOfItsStartMinuteToSecondFiftyNineOfItsEndMinute) {

@@ -21,6 +21,8 @@
 #include "platform/Widget.h"
 #include "platform/audio/AudioEngine.h"
 #include "scenes/menu/NodeGameMenuItemList.h"
+#include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 #include "support/TinyPng.h"
 
 namespace {
@@ -125,6 +127,48 @@ TEST_F(ItemBoxTest, ListsBoxedBasicItemsEverySubItemAndEveryTimeLimitedItemByOrd
     EXPECT_EQ(count(box, kTicketItem), "0");
     engine::Node* staminaCell = cell(box, rowOf(box, kStaminaItem));
     EXPECT_TRUE(testsupport::contains(testsupport::labelTexts(staminaCell), "スタミナドリンクの説明"));
+}
+
+TEST_F(ItemBoxTest, TheCountsOfEveryListedItemAreReadInOneStatementPerTable) {
+    // 30 time-limited items (item k holds k % 4 valid pieces, and one used and one expired piece
+    // when k is odd) and 12 sub items (every other one held).
+    const int now = int(engine::Clock::now());
+    json sub = json::array(), timeLimited = json::array();
+    for (int k = 0; k < 12; ++k) {
+        sub.push_back(subItem(200 + k, "サブ", 3, k));
+        if (k % 2 == 0) giveSubItem(200 + k, k + 1);
+    }
+    for (int k = 0; k < 30; ++k) {
+        timeLimited.push_back(subItem(300 + k, "期間限定", 6, 100 + k));
+        auto piece = [&](const char* status, int limit) {
+            du()->userTimeLimitItem_insert({{"ITEM_ID", 300 + k}, {"STATUS", status}, {"TIME_LIMIT", limit},
+                                            {"SYSTEM_FIRST_TIME", now}, {"SYSTEM_ACCESS_TIME", now}});
+        };
+        for (int n = 0; n < k % 4; ++n) piece("0", now + 60 + n);
+        if (k % 2 == 1) {
+            piece("1", now + 60);
+            piece("0", now);
+        }
+    }
+    writeTables(json::array(), sub, timeLimited);
+    NodeGameMenuItemList* box = nullptr;
+    {
+        testsupport::StatementLog log;
+        userdb::UserDb::resetCounters();
+        box = openBox();
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the counts on one connection";
+        EXPECT_EQ(log.touching("userTimeLimitItem"), 1) << log.listing();
+        EXPECT_EQ(log.touching("userItem"), 1) << log.listing();
+    }
+    ASSERT_EQ(box->itemRows.size(), 42u);
+    for (int k = 0; k < 12; ++k) {
+        const Record held = du()->userItem_get(200 + k);
+        EXPECT_EQ(count(box, 200 + k), std::to_string(held.empty() ? 0 : intOf(held, "ITEM_NUM"))) << 200 + k;
+    }
+    for (int k = 0; k < 30; ++k) {
+        EXPECT_EQ(count(box, 300 + k), std::to_string(du()->userTimeLimitItem_get(300 + k).size())) << 300 + k;
+        EXPECT_EQ(count(box, 300 + k), std::to_string(k % 4)) << 300 + k;
+    }
 }
 
 TEST_F(ItemBoxTest, TwoColumnsOfLines139ApartInAContentOfAtLeast470) {

@@ -11,6 +11,8 @@
 #include "platform/RenderTexture.h"
 #include "platform/Sprite.h"
 #include "support/Harness.h"
+#include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 
 using nlohmann::json;
 using namespace livetest;
@@ -192,6 +194,20 @@ TEST_F(LiveTest, ScreenPiecesAndGauges) {
     live->updateLabels();
     EXPECT_EQ(testsupport::dumpTree(live), before);
     EXPECT_EQ(live->scoreMeters[5]->getNumberOfRunningActions(), actions);
+}
+
+TEST_F(LiveTest, TheSetUpReadsTheUnitsCardsInOneStatement) {
+    GameLiveScene* live = nullptr;
+    testsupport::StatementLog log;
+    userdb::UserDb::resetCounters();
+    live = startLive();
+    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << log.listing();
+    ASSERT_NE(live, nullptr);
+    ASSERT_FALSE(live->isRefused) << live->refusalReason;
+    // The skills, totals and hit buttons of all seven cards from the one read.
+    EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
+    EXPECT_EQ(live->charaSkills.size(), 7u);
+    EXPECT_EQ(live->laneTextures.size(), 7u);
 }
 
 TEST_F(LiveTest, NoParticlesWhenLiveEffectsAreOff) {

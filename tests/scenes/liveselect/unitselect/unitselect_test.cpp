@@ -9,6 +9,8 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "scenes/liveselect/StartStepsFixture.h"
+#include "support/StatementLog.h"
+#include "data/user/UserDb.h"
 #include "widgets/NodeCommonCharaButton.h"
 
 namespace {
@@ -180,6 +182,31 @@ TEST_F(UnitSelectTest, TeamTotalsWithTheSongRaiseAndTheGuest) {
     panel = openUnitOnRecordingScene();
     EXPECT_EQ(labelAt(statOverlay(panel), Vec2(150, 57)), "880 (+80)");
     EXPECT_EQ(panel->guestSkillText, "なし");
+}
+
+TEST_F(UnitSelectTest, TheTeamPageReadsItsCardsInOneStatement) {
+    writePlainCards();
+    DataUser* user = DataUser::getInstance();
+    Record team = user->userParty_get(1);
+    team["CHARA_ID_4"] = "0";  // an empty position
+    ASSERT_TRUE(user->userParty_update(team));
+    NodeGameLiveUnitSelect* panel = openUnitOnRecordingScene();
+    const std::string totals = labelAt(page(panel), Vec2(510, 217));
+    {
+        testsupport::StatementLog log;
+        userdb::UserDb::resetCounters();
+        panel->setUpParty();
+        EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
+        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the team and its cards on one connection";
+    }
+    EXPECT_EQ(labelAt(page(panel), Vec2(510, 217)), totals);
+    for (int slot = 1; slot <= 7; ++slot) {
+        auto* button = dynamic_cast<NodeCommonCharaButton*>(page(panel)->getChildByTag(slot - 1));
+        ASSERT_NE(button, nullptr) << slot;
+        const int id = intOf(team, "CHARA_ID_" + std::to_string(slot));
+        EXPECT_EQ(button->userRecord, user->userChara_get(id)) << slot;
+        EXPECT_EQ(button->userCharaId, id) << slot;
+    }
 }
 
 TEST_F(UnitSelectTest, PickupMarksOfTheRunningCheerEvents) {
