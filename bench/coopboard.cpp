@@ -4,13 +4,15 @@
 //     layer (a pushed child and a main-thread child listener): "store_over_layer";
 //   - attaching the store to a node that already holds 5,000 children until the last event has
 //     been dispatched, against a bare main-thread child listener: "attach_over_layer";
-//   - ingest of 1,000, 5,000 and 10,000 messages into an attached board (every new row moves the
-//     older rows of its views up, so the cost grows with the square of the count), against the same
-//     number of rows built bare into one node (a row, two labels and a leader-card icon each, nothing
-//     moved): "ingest_over_rows", with the node and action counts;
+//   - ingest of 1,000, 5,000 and 10,000 messages into an attached board, with the frame that places
+//     the rows (older rows move up once a frame, not once a message): "per_message_over_1000" (the
+//     time per message over that of 1,000 messages in the same run; goal at 10,000: at most 1.2),
+//     and against the same number of rows built bare into one node (a row, two labels and a
+//     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts;
 //   - one frame of a board whose rows hold 10,000 age refreshes, against a frame of the same board
 //     with those refreshes paused: "frame_over_paused".
-// Times per message and totals are printed with each figure (see Ratio.h for the rounds).
+// Times per message and totals are printed with each figure (see Ratio.h for the rounds; the
+// ingest has seven rounds, as its figures at 10,000 messages spread with the memory they take).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -20,6 +22,7 @@
 #include "BenchPlayer.h"
 #include "BenchTables.h"
 #include "Ratio.h"
+#include "WorkDone.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
@@ -258,19 +261,35 @@ void bareRows(Base* layer, engine::Node* holder, const std::vector<Record>& mess
     }
 }
 
+// One ingest of the messages into a fresh attached board, timed with the frame that places the
+// rows; the rows of the list of all messages then.
+double ingestRound(const std::vector<Record>& messages, ratio::Rounds& ingest, Base*& layer,
+                   NodeGameCoopEventMessage*& board) {
+    board = attachedBoard(layer);
+    engine::Director* director = engine::Director::getInstance();
+    ingest.time([&] {
+        for (const Record& message : messages) board->setListDataDo(message);
+        director->mainLoop(kFrame);
+    });
+    return static_cast<double>(board->listContents[3]->getChildrenCount());
+}
+
 void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<Record> messages;
+    constexpr int kBaseline = 1000;
+    std::vector<Record> messages, baseline;
     for (int i = 0; i < n; ++i) messages.push_back(boardMessage(i));
-    ratio::Rounds ingest, bare;
+    for (int i = 0; i < kBaseline; ++i) baseline.push_back(boardMessage(i));
+    ratio::Rounds ingest, small, bare;
     int nodes = 0;
     ssize_t actions = 0;
     for (auto _ : state) {
         Base* layer = nullptr;
-        NodeGameCoopEventMessage* board = attachedBoard(layer);
-        ingest.time([&] {
-            for (const Record& message : messages) board->setListDataDo(message);
-        });
+        NodeGameCoopEventMessage* board = nullptr;
+        if (!workdone::expect(state, ingestRound(baseline, small, layer, board), "rows of 1,000 messages", kBaseline))
+            break;
+        engine::Director::getInstance()->reset();
+        if (!workdone::expect(state, ingestRound(messages, ingest, layer, board), "rows of the messages", n)) break;
         nodes = countNodes(board);
         actions = engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions();
         board->removeFromParent();
@@ -279,9 +298,11 @@ void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
         bare.time([&] { bareRows(layer, holder, messages); });
         engine::Director::getInstance()->reset();
     }
+    const double perMessage = ingest.medianUs() / n;
+    state.counters["per_message_over_1000"] = perMessage / (small.medianUs() / kBaseline);
     state.counters["ingest_over_rows"] = ratio::of(ingest, bare);
     state.counters["total_ms"] = ingest.medianMs();
-    state.counters["per_message_us"] = ingest.medianUs() / n;
+    state.counters["per_message_us"] = perMessage;
     state.counters["rows_ms"] = bare.medianMs();
     state.counters["messages"] = n;
     state.counters["nodes"] = nodes;
@@ -325,5 +346,5 @@ void BM_FrameWith10000AgeRefreshes(benchmark::State& state) {
 
 BENCHMARK(BM_RoundTripOf1000Posts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AttachTo5000Children)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IngestIntoAnAttachedBoard)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IngestIntoAnAttachedBoard)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_FrameWith10000AgeRefreshes)->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -1,6 +1,8 @@
 # Build settings (keys, hosts, ids). They are cache variables with development defaults and are
-# written into one generated header; no source file carries them. A game-server host is a bare host
-# or begins with http:// or https://; any other scheme fails the build (as a key of the wrong form).
+# written into one generated header; no source file carries them. Every host setting is written as
+# cmake/HostSettings.cmake spells it (trimmed, its scheme in lower case, no slash at its end, the
+# resource folders with one); a host with a scheme other than http:// or https:// stops the
+# configuration, and a game-server host of another scheme in the header fails the build.
 set(SEVENLANE_DB_KEY "x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'" CACHE STRING
     "Player database key text: x' + 64 hex digits + '")
 set(SEVENLANE_API_CONSUMER_KEY "dev-consumer-key" CACHE STRING "Game-server API consumer key")
@@ -41,6 +43,14 @@ set(SEVENLANE_OFFERWALL_HOST "http://127.0.0.1:8084" CACHE STRING
     "Host of the outside offer-wall service's page (the home's developer offer-wall link)")
 set(SEVENLANE_OFFERWALL_SITE_ID "0000" CACHE STRING "Site number of the game on the offer-wall service")
 set(SEVENLANE_OFFERWALL_MEDIA_ID "0" CACHE STRING "Media id of the game on the offer-wall service")
+include(${CMAKE_CURRENT_LIST_DIR}/HostSettings.cmake)
+foreach(setting SERVER_HOST_TEST SERVER_HOST_PRODUCTION SERVER_HOST_REVIEW WEB_HOST_TEST WEB_HOST_PRODUCTION
+                WEB_HOST_REVIEW IAP_HOST NEWS_HOST DEV_RESOURCE_HOST OFFERWALL_HOST)
+  sevenlane_spelt_host(SEVENLANE_${setting} SEVENLANE_${setting} "${SEVENLANE_${setting}}")
+endforeach()
+foreach(setting RES_URL_TEST RES_URL_PRODUCTION RES_URL_REVIEW)
+  sevenlane_spelt_host(SEVENLANE_${setting} SEVENLANE_${setting} "${SEVENLANE_${setting}}" FOLDER)
+endforeach()
 # Development builds accept the runner's local-server option (every server address of a run pointed
 # at a development server); release builds refuse it.
 option(SEVENLANE_DEVELOPMENT_BUILD "Development build: the runner accepts --local-server" ON)

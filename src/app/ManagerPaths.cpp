@@ -74,10 +74,13 @@ static_assert(hostscheme::isServerHostSetting(buildconfig::kServerHostTest) &&
                   hostscheme::isServerHostSetting(buildconfig::kServerHostReview),
               "SEVENLANE_SERVER_HOST_* must be a bare host or begin with http:// or https://");
 
-// A host of the build with its own scheme, trimmed and in lower case; a bare host gets "http://".
+// A host (of the build or an override) with its own scheme, trimmed, in lower case and without a
+// slash at its end, so that it meets its paths at one slash; a bare host gets "http://".
 std::string withScheme(const std::string& host) {
-    const std::string rest(hostscheme::withoutScheme(host));
-    return hostscheme::schemeOf(host) == hostscheme::Scheme::Https ? "https://" + rest : "http://" + rest;
+    std::string_view rest = hostscheme::withoutScheme(host);
+    while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    const std::string scheme = hostscheme::schemeOf(host) == hostscheme::Scheme::Https ? "https://" : "http://";
+    return scheme + std::string(rest);
 }
 
 // The API base: the switch may move a plain-HTTP host to TLS, never the other way.

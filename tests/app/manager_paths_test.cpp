@@ -91,6 +91,16 @@ TEST_F(ManagerPathsTest, StaticUrlJoinsBaseAndPathWithOneSlash) {
     Manager::clearEnvHostsOverride();
 }
 
+TEST_F(ManagerPathsTest, AServerHostMeetsItsPathsAtOneSlash) {
+    for (const char* host : {"http://127.0.0.1:9", "http://127.0.0.1:9/", " HTTP://127.0.0.1:9// "}) {
+        Manager::setEnvHostsOverride(host, "", "");
+        EXPECT_EQ(Manager::getEnvApiUrl("/user/reg/"), "http://127.0.0.1:9/api/v1/user/reg/") << host;
+        EXPECT_EQ(Manager::getEnvMakerUrl("/x"), "http://127.0.0.1:9/maker/x") << host;
+    }
+    Manager::clearEnvHostsOverride();
+    EXPECT_EQ(Manager::withApiScheme(" HTTPS://h/ ", 0), "https://h");
+}
+
 TEST_F(ManagerPathsTest, TlsSwitchNeverDowngradesAnHttpsHost) {
     EXPECT_EQ(Manager::withApiScheme("http://api.test", 1), "https://api.test");
     EXPECT_EQ(Manager::withApiScheme("http://api.test", 0), "http://api.test");

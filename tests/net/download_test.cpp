@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -52,7 +53,7 @@ protected:
         server.onRequest(kOneTimeUrl, [this, base](const testsupport::ReceivedRequest& r) {
             auto body = nlohmann::json::parse(r.body, nullptr, false);
             std::string zip = body.is_object() ? body.value("zip", "") : "";
-            return ScriptedReply::json(nlohmann::json{{"message", "OK"}, {"uri", base + zip + uriSuffix}}.dump());
+            return ScriptedReply::json(nlohmann::json{{"message", "OK"}, {"uri", base + zip + uriSuffix()}}.dump());
         });
     }
     // Server information that passes every check (production, clock and zone right).
@@ -71,7 +72,19 @@ protected:
     // figure at the start (kB): the growth, not the absolute figure, so that the sanitizers' own
     // memory does not count. -1 where the peak cannot be reset, -2 when done never held.
     long peakGrowthKb(const std::function<void()>& start, const std::function<bool()>& done);
-    std::string uriSuffix;
+    // What the one-time addresses end with: set by the test, read on the server's threads.
+    void setUriSuffix(std::string suffix) {
+        std::lock_guard<std::mutex> lock(suffixMutex_);
+        uriSuffix_ = std::move(suffix);
+    }
+    std::string uriSuffix() const {
+        std::lock_guard<std::mutex> lock(suffixMutex_);
+        return uriSuffix_;
+    }
+
+private:
+    mutable std::mutex suffixMutex_;
+    std::string uriSuffix_;
 };
 
 TEST_F(DownloadTest, RequestZipAsksForTheAddressUnpacksAndStepsTheSequence) {
@@ -339,7 +352,7 @@ TEST_F(DownloadTest, EveryRetryLoopIsBounded) {
     for (auto& c : cases) {
         server.clearLog();
         server.remove(file);
-        uriSuffix = c.suffix;
+        setUriSuffix(c.suffix);
         c.serve();
         ds()->requestMusic("music9999");
         ASSERT_TRUE(waitAlert()) << c.what;
@@ -352,7 +365,7 @@ TEST_F(DownloadTest, EveryRetryLoopIsBounded) {
     }
     // A lower-case "%2b" is an address like any other; the alert's button asks for a new one.
     server.clearLog();
-    uriSuffix = "?sig=a%2bb";
+    setUriSuffix("?sig=a%2bb");
     server.serveFile(file, makeZip({{"music/", ""}, {"music/a.txt", "a"}}));
     ds()->requestMusic("music9999");
     ASSERT_TRUE(waitEvent("onRequestResourceComplete"));

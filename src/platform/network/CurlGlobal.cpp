@@ -114,6 +114,51 @@ std::string curlUnavailable() { return library().error; }
 
 void setCurlLibraryForTesting(const std::string& name) { library().name = name; }
 
+namespace {
+
+struct TrustedCertificates {
+    std::mutex mutex;
+    std::string pemFile;
+};
+
+TrustedCertificates& trustedCertificates() {
+    static auto* trusted = new TrustedCertificates;  // never destroyed: workers read it at exit
+    return *trusted;
+}
+
+bool startsOnHttps(const std::string& url) {
+    constexpr const char* kScheme = "https://";
+    if (url.size() < 8) return false;
+    for (size_t i = 0; i < 8; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void setUpTransfer(const CurlApi& api, CURL* curl, const std::string& url, bool followRedirects) {
+    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    {
+        TrustedCertificates& trusted = trustedCertificates();
+        std::lock_guard<std::mutex> lock(trusted.mutex);
+        if (!trusted.pemFile.empty()) api.easy_setopt(curl, CURLOPT_CAINFO, trusted.pemFile.c_str());
+    }
+    if (!followRedirects) return;
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, startsOnHttps(url) ? "https" : "http,https");
+}
+
+void setTrustedCertificatesForTesting(const std::string& pemFile) {
+    TrustedCertificates& trusted = trustedCertificates();
+    std::lock_guard<std::mutex> lock(trusted.mutex);
+    trusted.pemFile = pemFile;
+}
+
 void atExitCountOff(std::function<void()> countOff) {
     ExitState& state = exitState();
     std::lock_guard<std::mutex> lock(state.mutex);

@@ -53,6 +53,16 @@ std::string curlUnavailable();
 // effect).
 void setCurlLibraryForTesting(const std::string& name);
 
+// What every transfer of the services is set up with: the URL, no signals, the protocols http and
+// https only, TLS peer and host verification on. With followRedirects, up to 5 redirects are
+// followed, and a transfer that starts on https follows redirects to https only, so nothing it
+// fetches leaves TLS on the way (one that starts on http may go on to https).
+void setUpTransfer(const CurlApi& api, CURL* curl, const std::string& url, bool followRedirects);
+
+// Tests: a PEM file of the certificates trusted in place of the system's (empty: the system's),
+// for the transfers set up from then on.
+void setTrustedCertificatesForTesting(const std::string& pemFile);
+
 // The longest the exit waits for the workers to leave libcurl.
 constexpr int kExitWaitMs = 3000;
 

@@ -30,7 +30,10 @@ struct Downloader::Shared {
     long connectMs = 30000;
     long idleMs = 60000;
     const CurlApi* api = nullptr;  // null: libcurl could not be loaded
-    std::thread worker;
+    // The worker is handed off (detached): it sets finished when it has returned, and whoever
+    // needs it gone (the destructor, the exit) waits for that under the mutex.
+    bool finished = false;
+    std::condition_variable ended;
     // Main thread only: false once the downloader is gone, so late callbacks are dropped.
     bool alive = true;
     Downloader* owner = nullptr;
@@ -127,15 +130,24 @@ int onXfer(void* user, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t) {
 Downloader::Downloader() : shared_(std::make_shared<Shared>()) {
     shared_->api = ensureCurlGlobal();
     shared_->owner = this;
-    shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+    std::thread([keep = shared_] {
+        keep->run();
+        std::lock_guard<std::mutex> lock(keep->mutex);
+        keep->finished = true;
+        keep->ended.notify_all();
+    }).detach();
     // At exit the tasks never started are counted off and dropped (a downloader gone by then has
-    // counted off its own).
+    // counted off its own), and the worker is stopped: the exit waits (at most kExitWaitMs) until
+    // it has returned, so none is left running while the process ends.
     atExitCountOff([weak = std::weak_ptr<Shared>(shared_)] {
         std::shared_ptr<Shared> shared = weak.lock();
         if (!shared) return;
-        std::lock_guard<std::mutex> lock(shared->mutex);
+        std::unique_lock<std::mutex> lock(shared->mutex);
         for (size_t i = 0; i < shared->queue.size(); ++i) MainThread::endWork();
         shared->queue.clear();
+        shared->stop = true;
+        shared->wake.notify_all();
+        shared->ended.wait_for(lock, std::chrono::milliseconds(kExitWaitMs), [&] { return shared->finished; });
     });
 }
 
@@ -147,7 +159,8 @@ Downloader::~Downloader() {
         shared_->cancelRunning = true;
     }
     shared_->wake.notify_all();
-    if (shared_->worker.joinable()) shared_->worker.join();
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->ended.wait(lock, [this] { return shared_->finished; });
 }
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& url,
@@ -260,15 +273,8 @@ void Downloader::Shared::perform(const std::shared_ptr<const DownloadTask>& task
     }
     t.curl = curl;
     char errbuf[CURL_ERROR_SIZE] = {0};
-    api->easy_setopt(curl, CURLOPT_URL, task->requestURL.c_str());
-    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setUpTransfer(*api, curl, task->requestURL, true);
     api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    api->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, cms);
     api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
     api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);

@@ -4,6 +4,8 @@
 // A link at the ".part" path is not followed: the task fails with kErrorFileIO (ELOOP).
 // Tasks run one after another on the downloader's own worker thread; every callback is
 // delivered on the main thread (MainThread::post), never inside createDownloadFileTask.
+// Redirects are followed (up to 5); a task that starts on https follows them to https only, and a
+// redirect to plain http fails it as kErrorNetwork with nothing written.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +34,7 @@ public:
     };
 
     Downloader();
-    ~Downloader();  // cancels what runs and waits for the worker; no callback follows
+    ~Downloader();  // cancels what runs and waits until the worker has returned; no callback follows
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
 

@@ -275,14 +275,11 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
             if (next) headers = next;
         }
 
-        api->easy_setopt(curl, CURLOPT_URL, req.getUrl().c_str());
-        api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // Redirects are not followed: a redirect's reply is the response.
+        setUpTransfer(*api, curl, req.getUrl(), false);
         api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
         if (share) api->easy_setopt(curl, CURLOPT_SHARE, share);
         api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectMs);
         api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
         api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);

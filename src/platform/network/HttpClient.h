@@ -4,7 +4,8 @@
 //
 // A request carries exactly the header lines it is given: libcurl's own "Accept" line, its default
 // form content type and its "Expect" line are suppressed unless the caller gives them. TLS
-// peer and host verification stay on.
+// peer and host verification stay on. Redirects are not followed: a redirect's reply is the
+// response.
 #pragma once
 
 #include <cstddef>

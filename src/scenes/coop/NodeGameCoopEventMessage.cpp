@@ -88,6 +88,9 @@ void NodeGameCoopEventMessage::onEnter() {
 }
 
 void NodeGameCoopEventMessage::onExit() {
+    // However the screen is left (the alert's way home, a pop-up's scene change, a rebuilt
+    // panel), the board stops listening with its node: the store is free for the next board.
+    if (entered() && !teamKey.empty()) stopListening();
     // The panel's own listener goes with it at the latest.
     if (receiveListener_) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(receiveListener_);

@@ -5,7 +5,8 @@
 // read has finished. Otherwise it does not listen (board state 1) and its first load is done at
 // once. Every message received while it listens is kept in arrival order and reported to the
 // scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
-// event listener goes, and the store's listener is detached).
+// event listener goes, and the store's listener is detached); so does the panel's leaving the
+// running scene, whatever took it away.
 //
 // The composer (NodeGameCoopEventMessageComposer.cpp) sends one prepared text (fixed messages of
 // TYPE 2) to the whole team or to one member of the own team.
@@ -14,8 +15,9 @@
 // notice, 1 the players' messages (kind 999), 2 the automatic ones (every other kind), 3 all. Two
 // tabs switch the players' and the automatic messages on and off; the choice is kept in
 // "COOP_EVENT_MESSAGE_SHOW" while the battle runs. Every received message becomes a row at the
-// bottom of each view it belongs to (older rows move up) with its balloon or text, the sender's
-// name, leader card and the message's age, renewed every minute.
+// bottom of each view it belongs to (older rows move up by the end of the frame's scheduler step)
+// with its balloon or text, the sender's name, leader card and the message's age, renewed every
+// minute.
 #pragma once
 
 #include <array>
@@ -127,6 +129,9 @@ private:
     void addTabs();
     void addNotice();
     void addRow(int view, const Record& message);
+    // Places the rows of every list that has new ones: the newest lowest (main thread, once a frame).
+    void placeRows();
+    std::array<bool, 4> rowsToPlace_{};
     engine::EventListenerCustom* receiveListener_ = nullptr;
     bool setUp_ = false;
 };

@@ -1,7 +1,9 @@
 // NodeGameCoopEventMessage: the lists. List 0 holds the notice of the event's period for a player
 // who is not entered; lists 1 to 3 the rows of the players' messages, the automatic ones and all.
 // A list's content is 70 per row plus one row and 5 high; while that is lower than the list it
-// sits at the top of the list's area. The newest row is always the lowest. When a row arrives, a
+// sits at the top of the list's area. The newest row is always the lowest: the rows of a list are
+// placed once in the frame that brought new ones (its scheduler step), so a burst of messages (the
+// board's history) costs the same per message whatever the list holds. When a row arrives, a
 // reader who scrolled the shown list up keeps his place once the first load is done; any other
 // list jumps to its bottom.
 //
@@ -39,6 +41,7 @@ constexpr float kShortListHeight = 394.0f;
 constexpr float kFullListHeight = 430.0f;
 constexpr float kIconSize = 54.0f;
 constexpr const char* kModeSetting = "COOP_EVENT_MESSAGE_SHOW";
+constexpr const char* kPlaceRowsKey = "placeRows";
 
 std::string picture(const std::string& name) { return Manager::getPathServerImage(name); }
 
@@ -199,6 +202,18 @@ void NodeGameCoopEventMessage::setListDataDo(const Record& message) {
     if (ownerBase) ownerBase->eventParamFromView("onSetMessageList", message);
 }
 
+void NodeGameCoopEventMessage::placeRows() {
+    unschedule(kPlaceRowsKey);
+    for (size_t view = 0; view < listContents.size(); ++view) {
+        if (!rowsToPlace_[view] || !listContents[view]) continue;
+        rowsToPlace_[view] = false;
+        // The newest row (the last child) lowest, each older one a row higher.
+        const std::vector<Node*>& rows = listContents[view]->getChildren();
+        float y = kRowHeight / 2 + kRowHeight * static_cast<float>(rows.size());
+        for (Node* row : rows) row->setPositionY(y -= kRowHeight);
+    }
+}
+
 void NodeGameCoopEventMessage::addRow(int view, const Record& message) {
     ui::ScrollView* list = lists[static_cast<size_t>(view)];
     Node* content = listContents[static_cast<size_t>(view)];
@@ -207,7 +222,9 @@ void NodeGameCoopEventMessage::addRow(int view, const Record& message) {
     contentHeight = kRowHeight * static_cast<float>(n + 1) + 5;
     content->setContentSize(Size(kListWidth, contentHeight));
     if (contentHeight < listHeight) content->setPositionY(listHeight - contentHeight);
-    for (Node* older : content->getChildren()) older->setPositionY(older->getPositionY() + kRowHeight);
+    // The older rows move up once in this frame, however many rows it brings (placeRows).
+    rowsToPlace_[static_cast<size_t>(view)] = true;
+    if (!isScheduled(kPlaceRowsKey)) scheduleOnce([this](float) { placeRows(); }, 0.0f, kPlaceRowsKey);
 
     const int kind = intOf(message, "t");
     const std::string sender = textOf(message, "u");

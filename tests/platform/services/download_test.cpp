@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,8 +9,10 @@
 #include <cstdio>
 
 #include <memory>
+#include <thread>
 
 #include "platform/MainThread.h"
+#include "platform/network/CurlGlobal.h"
 #include "platform/network/Downloader.h"
 #include "services_helpers.h"
 #include "support/GameServer.h"
@@ -63,6 +68,68 @@ struct Record {
     bool finished() const { return successes + errors > 0; }
 };
 
+// A loopback https server with a self-signed certificate for 127.0.0.1 made at start, trusted by
+// the network services while it lives. Its handlers are set before start().
+class TlsServer {
+public:
+    explicit TlsServer(const std::string& pemFile) : pemFile_(pemFile) {
+        key_ = EVP_EC_gen("P-256");
+        cert_ = X509_new();
+        X509_set_version(cert_, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert_), 86400);
+        X509_set_pubkey(cert_, key_);
+        X509_NAME* name = X509_get_subject_name(cert_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert_, name);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, cert_, cert_, nullptr, nullptr, 0);
+        for (auto [nid, value] : {std::pair<int, const char*>{NID_basic_constraints, "critical,CA:TRUE"},
+                                  {NID_key_usage, "critical,digitalSignature,keyCertSign"},
+                                  {NID_subject_alt_name, "IP:127.0.0.1"}}) {
+            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+            X509_add_ext(cert_, ext, -1);
+            X509_EXTENSION_free(ext);
+        }
+        X509_sign(cert_, key_, EVP_sha256());
+        if (FILE* f = std::fopen(pemFile_.c_str(), "w")) {
+            PEM_write_X509(f, cert_);
+            std::fclose(f);
+        }
+        server_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+        engine::network::setTrustedCertificatesForTesting(pemFile_);
+    }
+    ~TlsServer() {
+        if (thread_.joinable()) {
+            server_->stop();
+            thread_.join();
+        }
+        server_.reset();
+        engine::network::setTrustedCertificatesForTesting("");
+        X509_free(cert_);
+        EVP_PKEY_free(key_);
+    }
+    httplib::Server& handlers() { return *server_; }
+    bool start() {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return false;
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return server_->is_running();
+    }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    std::string pemFile_;
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
+    std::unique_ptr<httplib::SSLServer> server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 class DownloaderTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::MainThread::markMainThread(); }
@@ -100,6 +167,51 @@ TEST_F(DownloaderTest, FiveMegabytesArriveWithProgressThatNeverGoesBack) {
     EXPECT_EQ(rec.expected, static_cast<int64_t>(size));
     EXPECT_TRUE(servicestest::readFile(target) == GameServer::patternBytes(size));
     EXPECT_FALSE(exists(target + ".part"));
+}
+
+TEST_F(DownloaderTest, ATaskStartedOnHttpsFollowsRedirectsToHttpsOnly) {
+    TlsServer tls(home.path() + "trusted.pem");
+    tls.handlers().Get("/pack.zip", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("PACK", "application/zip");
+    });
+    tls.handlers().Get("/moved.zip", [&tls](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(tls.url("/pack.zip"));
+    });
+    tls.handlers().Get("/clear.zip", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(server.url("/pack.zip"));
+    });
+    ASSERT_TRUE(tls.start());
+    server.serveFile("/pack.zip", "PACK");
+    server.reply("/up.zip", testsupport::ScriptedReply::text("", 302).withHeader("Location", tls.url("/pack.zip")));
+    struct Case {
+        std::string url;
+        bool arrives;
+    } cases[] = {
+        {tls.url("/pack.zip"), true},
+        {tls.url("/moved.zip"), true},    // https to https
+        {server.url("/up.zip"), true},    // http on to https
+        {tls.url("/clear.zip"), false},   // https to plain http: refused before anything is asked there
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        Downloader d;
+        Record rec;
+        rec.attach(d);
+        const std::string target = home.path() + "pack" + std::to_string(++n) + ".zip";
+        d.createDownloadFileTask(c.url, target, "pack");
+        ASSERT_TRUE(pumpUntil([&] { return rec.finished(); }, std::chrono::seconds(30)));
+        if (c.arrives) {
+            EXPECT_EQ(rec.successes, 1) << rec.errorText;
+            EXPECT_EQ(servicestest::readFile(target), "PACK");
+            continue;
+        }
+        EXPECT_EQ(rec.successes, 0);
+        EXPECT_EQ(rec.errorCode, Downloader::kErrorNetwork) << rec.errorText;
+        EXPECT_FALSE(exists(target));
+        EXPECT_FALSE(exists(target + ".part"));
+        EXPECT_EQ(server.requestCount("/pack.zip"), 0u);
+    }
 }
 
 TEST_F(DownloaderTest, DroppedConnectionGivesTheErrorAndNoFile) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "CoopFixture.h"
+#include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "platform/Label.h"
 #include "platform/MainThread.h"
@@ -147,6 +150,55 @@ TEST_F(CoopBoardTest, EndingTheListeningDetachesTheBoard) {
     coop->eventFromView("onReload", nullptr);
     settle();
     EXPECT_NE(scene(), coop);
+}
+
+TEST_F(CoopBoardTest, EveryWayOutDetachesTheBoardAndTheNextBoardHearsItsMessages) {
+    for (const char* name : {"Top", "TitleScene", "GameLiveSelectScene", "GameGachaTopScene"})
+        SceneRegistry::setStandIn(name);
+    insertBattle(12, 2);
+    insertBattle(13, 2);
+    // Entered in room 12, team 2, then (the next time) in room 13, team 1.
+    auto openBoard = [&](int room, int team) {
+        answerStatus(statusReply("OK", room, team, 1, 0, now - 60, {{"me", team}}));
+        GameCoopEventTopScene* coop = open();
+        EXPECT_TRUE(runUntil([&] { return board() && board()->isFirstLoadDone(); }));
+        return coop;
+    };
+    // The board at key hears a message written there now.
+    auto hears = [&](const std::string& key, const std::string& text) {
+        json message = gift("u3");
+        message["m"] = text;
+        db()->remotePush("message_board/" + key, message);
+        return runUntil([&] { return !board()->receivedMessages.empty() && textOf(board()->receivedMessages.back(), "m") == text; });
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameCoopEventTopScene*, NodeGameCoopEventTop*)> leave;
+    } cases[] = {
+        {"the alert's way home", [](GameCoopEventTopScene* s, NodeGameCoopEventTop*) { s->takeWayHome(); }},
+        {"a scene change from outside (the title)", [](GameCoopEventTopScene*, NodeGameCoopEventTop*) { Manager::gotoScene(1); }},
+        {"the home panel's back", [](GameCoopEventTopScene*, NodeGameCoopEventTop* top) { top->eventFromView("onHomeBtn", nullptr); }},
+        {"the gacha", [](GameCoopEventTopScene*, NodeGameCoopEventTop* top) { top->gotoGacha(nullptr); }},
+        {"the live", [](GameCoopEventTopScene*, NodeGameCoopEventTop* top) { top->gotoLive(nullptr); }},
+        {"a refused status", [](GameCoopEventTopScene* s, NodeGameCoopEventTop*) { s->eventFromView("onGetCoopEventStatusFaild", nullptr); }},
+        {"a reload", [](GameCoopEventTopScene* s, NodeGameCoopEventTop*) { s->eventFromView("onReload", nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameCoopEventTopScene* coop = openBoard(12, 2);
+        ASSERT_TRUE(runSteps());
+        c.leave(coop, panel());
+        step(2);
+        EXPECT_NE(SceneRegistry::runningMainLayer(), coop);
+        // Off the coop screen nothing listens (a reload's new screen may listen already).
+        if (!scene()) EXPECT_FALSE(FirebaseDatabaseController::getInstance()->isListening());
+        openBoard(13, 1);
+        EXPECT_TRUE(hears("13_1", std::string("after ") + c.what));
+    }
+    // A board rebuilt by a new status reply listens again too.
+    scene()->eventFromView("onGetCoopEventStatusComplete", nullptr);
+    ASSERT_TRUE(runUntil([&] { return board()->isFirstLoadDone(); }));
+    EXPECT_TRUE(hears("13_1", "after a rebuilt board"));
 }
 
 TEST_F(CoopBoardTest, TheComposerSendsOnePreparedTextToTheTeamOrOneMember) {

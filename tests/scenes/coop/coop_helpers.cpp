@@ -11,6 +11,7 @@
 #include "platform/MainThread.h"
 #include "platform/Scene.h"
 #include "platform/rtdb/RealtimeDatabase.h"
+#include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/coop/NodeGameCoopEventTop.h"
 #include "support/PlayerFrameFixture.h"
@@ -95,6 +96,11 @@ void CoopTest::TearDown() {
         engine::RealtimeDatabase::getInstance(app)->waitIdle();
     settle();
     ServedPlayerTest::TearDown();
+    // The screen is gone with the test: so is the board's listener, and the next test starts
+    // from a detached store.
+    FirebaseDatabaseController* store = FirebaseDatabaseController::getInstance();
+    EXPECT_FALSE(store->isListening()) << "the board stayed attached after its screen had gone";
+    store->removeAllHandle("message_board", "");
     engine::DbApp::destroyAll();
     engine::MainThread::drain();
 }

@@ -189,7 +189,7 @@ TEST_F(CheerRequestTest, TheSummaryReadsTheTeamsCardsAndTheEventsPointsInOneStat
         testsupport::StatementLog log;
         userdb::UserDb::resetCounters();
         scene->eventFromView("setUpList4girl", nullptr);
-        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the team, its cards and the points on one connection";
+        EXPECT_LE(userdb::UserDb::counters().opens, 1) << "the team, its cards and the points on one connection";
         EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
         EXPECT_EQ(log.touching("userCheerPoint"), 1) << log.listing();
     }

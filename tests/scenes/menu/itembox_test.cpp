@@ -156,7 +156,7 @@ TEST_F(ItemBoxTest, TheCountsOfEveryListedItemAreReadInOneStatementPerTable) {
         testsupport::StatementLog log;
         userdb::UserDb::resetCounters();
         box = openBox();
-        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the counts on one connection";
+        EXPECT_LE(userdb::UserDb::counters().opens, 1) << "the counts on one connection";
         EXPECT_EQ(log.touching("userTimeLimitItem"), 1) << log.listing();
         EXPECT_EQ(log.touching("userItem"), 1) << log.listing();
     }

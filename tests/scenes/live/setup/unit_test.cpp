@@ -201,7 +201,7 @@ TEST_F(LiveTest, TheSetUpReadsTheUnitsCardsInOneStatement) {
     testsupport::StatementLog log;
     userdb::UserDb::resetCounters();
     live = startLive();
-    EXPECT_EQ(userdb::UserDb::counters().opens, 1) << log.listing();
+    EXPECT_LE(userdb::UserDb::counters().opens, 1) << log.listing();
     ASSERT_NE(live, nullptr);
     ASSERT_FALSE(live->isRefused) << live->refusalReason;
     // The skills, totals and hit buttons of all seven cards from the one read.

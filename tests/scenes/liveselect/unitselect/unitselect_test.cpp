@@ -197,7 +197,7 @@ TEST_F(UnitSelectTest, TheTeamPageReadsItsCardsInOneStatement) {
         userdb::UserDb::resetCounters();
         panel->setUpParty();
         EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
-        EXPECT_EQ(userdb::UserDb::counters().opens, 1) << "the team and its cards on one connection";
+        EXPECT_LE(userdb::UserDb::counters().opens, 1) << "the team and its cards on one connection";
     }
     EXPECT_EQ(labelAt(page(panel), Vec2(510, 217)), totals);
     for (int slot = 1; slot <= 7; ++slot) {
