@@ -41,6 +41,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/ScriptConsole.h"
+#include "platform/UserDefault.h"
 #include "platform/Action.h"
 #include "app/AppDelegate.h"
 #include "app/LiveSummary.h"
@@ -211,8 +212,10 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     std::fflush(nullptr);
-    // The player database closed, its log checkpointed into the file: one file again.
+    // The player database and the settings store closed, their logs checkpointed into their
+    // files: one file each again.
     userdb::UserDb::checkpointAndClose();
+    engine::UserDefault::closeForRestart();
     // The stdin reader may still be blocked; leave without unwinding the engine's singletons.
     std::_Exit(console.failed() ? 1 : 0);
 }

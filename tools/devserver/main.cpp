@@ -15,6 +15,7 @@
 
 #include "DevProfile.h"
 #include "DevServer.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sevenlane_devserver: %s\n", error.c_str());
             return 1;
         }
+        // The settings store closed, its log checkpointed into its file: the profile is left as
+        // plain files (the player database closes itself at the process's end).
+        engine::UserDefault::closeForRestart();
         return 0;
     }
     return usage();

@@ -202,7 +202,9 @@ TEST_F(FriendTest, TheFriendListSortsFromLastLoginAndReSortsInPlace) {
     ASSERT_NE(view, nullptr);
     const size_t children = list->baseLayer->getChildren().size();
     view->setInnerContainerPosition(engine::Vec2(0, -100));
+    // Held so that its address cannot be reused by the new layout the sorts make.
     engine::Node* oldLayout = list->listLayout();
+    oldLayout->retain();
 
     struct Step {
         int type;
@@ -220,6 +222,7 @@ TEST_F(FriendTest, TheFriendListSortsFromLastLoginAndReSortsInPlace) {
         EXPECT_EQ(list->statsFirst, s.type >= 4) << s.type;
     }
     EXPECT_NE(list->listLayout(), oldLayout);
+    oldLayout->release();
     EXPECT_EQ(list->baseLayer->getChildren().size(), children) << "no new shields";
     EXPECT_EQ(view->getInnerContainerPosition().y, -100) << "the scroll position stays";
     // Sorting by a stat starts the rows on the captain-skill panel.
