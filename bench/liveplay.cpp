@@ -52,11 +52,8 @@ public:
     void playSe(const std::string&, int) override {}
     void playSimpleSe(const std::string&) override {}
     bool consumeStamina() override { return true; }
-    void useBoostItem(int) override {}
-    void onDailySpecialPlayFlag(int) override {}
     void showSongLabels() override {}
     void endGame(int) override {}
-    void guestHistoryCheck() override {}
     void startMusic() override {}
     void onResume() override {}
     void showFirstStartNodes() override {}

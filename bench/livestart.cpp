@@ -5,9 +5,12 @@
 //   - one sort of that list for each key (0 to 5, 998 and the recommended order), the list merged
 //     afresh before each sort (outside the timing); the sort includes storing the chosen index,
 //     as the panel does; prints the time of one sort per key, and the store alone as the baseline.
-//   - the last start step (gotoLiveStart) with a full team, an all-time record and an event-mission
-//     period running (every period table touched); prints the time of one start and the database
-//     operations it made.
+//   - the last start step (gotoLiveStart) with a full team: the member check, the analytics report
+//     and the friend-list counters (it stores nothing: the live counts its play); prints the time
+//     of one press and the database operations it made.
+//   - the song start's batch (GameLiveScene::consumeStamina) with an all-time record and an
+//     event-mission period running (every period table touched): the stamina, the cost and the
+//     play counters the press left; prints the time of one song start and its database operations.
 //   - the unit select's team page after the guest pick (setUpParty) against its floor
 //     ("entry_over_floor", "entry_ms", the opens and statements of one page).
 #include <benchmark/benchmark.h>
@@ -33,6 +36,7 @@
 #include "platform/Clock.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
+#include "scenes/live/GameLiveScene.h"
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 #include "scenes/liveselect/NodeGameLiveUnitSelect.h"
 
@@ -202,6 +206,13 @@ void BM_StoreSortIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSortIndex)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// The database operations of one step (the last of the run), as counters.
+void printDatabaseWork(benchmark::State& state, const userdb::UserDb::Counters& n) {
+    state.counters["db_opens"] = double(n.opens);
+    state.counters["db_statements"] = double(n.statements);
+    state.counters["db_write_transactions"] = double(n.writeTransactions);
+}
+
 void BM_LiveStart(benchmark::State& state) {
     world();
     engine::RefPtr<NodeGameLiveUnitSelect> panel(NodeGameLiveUnitSelect::create());
@@ -222,17 +233,44 @@ void BM_LiveStart(benchmark::State& state) {
         n = userdb::UserDb::counters();
     }
     state.counters["ms_per_start"] = totalMs / double(state.iterations());
-    state.counters["db_opens"] = double(n.opens);
-    state.counters["db_statements"] = double(n.statements);
-    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    printDatabaseWork(state, n);
+    workdone::expect(state, double(n.statements), "statements of a press (the member check)");
+    workdone::expectNone(state, double(n.writeTransactions), "write transactions of a press");
+    workdone::expect(state, user->isPlayCountPending ? 1.0 : 0.0, "the play left to the live");
+    state.SetLabel("gotoLiveStart: member check, analytics, friend-list counters (nothing stored)");
+}
+BENCHMARK(BM_LiveStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SongStart(benchmark::State& state) {
+    world();
+    engine::RefPtr<GameLiveScene> live(GameLiveScene::create());
+    live->musicRecord = DataMaster::getInstance()->getMusicTitle(kSong, kLevel);
+    DataUser* user = DataUser::getInstance();
+    user->isCheckPlay = false;
+    double totalMs = 0.0;
+    int stored = 0;
+    userdb::UserDb::Counters n;
+    for (auto _ : state) {
+        state.PauseTiming();
+        user->isPlayCountPending = true;
+        userdb::UserDb::resetCounters();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        stored += live->consumeStamina() ? 1 : 0;
+        totalMs += msSince(start);
+        n = userdb::UserDb::counters();
+    }
+    state.counters["ms_per_song_start"] = totalMs / double(state.iterations());
+    printDatabaseWork(state, n);
+    workdone::expect(state, double(stored), "song starts stored", double(state.iterations()));
+    workdone::expect(state, double(n.writeTransactions), "write transactions of a song start");
     const Record played = user->userMusic_get(kSong, kLevel);
-    workdone::expect(state, double(n.writeTransactions), "write transactions of a start");
     char label[160];
-    std::snprintf(label, sizeof label, "gotoLiveStart: member check, stamina, 4 song records, counters (%d plays)",
+    std::snprintf(label, sizeof label, "song start: stamina, cost, 4 song records, counters (%d plays)",
                   records::intOf(played, "PLAY_COUNT"));
     state.SetLabel(label);
 }
-BENCHMARK(BM_LiveStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SongStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The unit select's team page after the guest pick (setUpParty: the team, its seven cards, the
 // totals with both captain skills, a button per member) against its floor: its statements on one

@@ -413,23 +413,37 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
     const int every = framesFor(0.5);
     // A node that slides in is tapped once it has come to rest: where it stood one frame ago.
     std::vector<std::optional<Vec2>> before(paths.size());
+    // Where each node stood when the console last tapped (none before the first tap).
+    std::vector<std::optional<Vec2>> atTap(paths.size());
     int sinceTap = every;
     for (int frames = 0; !quit_;) {
         Scene* scene = shownScene();
+        std::vector<std::optional<Vec2>> now(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (Node* node = findNodeByPath(scene, paths[i])) now[i] = worldCentre(node);
+        // In the half second after a tap, a node listed before the last that the tap brought up
+        // (one not standing where it stood at the tap) holds the last back: it goes first, in the
+        // list's order, when its turn comes. One that stood there already does not (it did not
+        // take the tap), so it never keeps the last from its tap.
+        bool held = false;
+        bool tapped = false;
         for (size_t i = 0; i < paths.size(); ++i) {
-            std::optional<Vec2> now;
-            if (Node* node = findNodeByPath(scene, paths[i])) now = worldCentre(node);
-            const bool atRest = now && before[i] && *now == *before[i];
-            before[i] = now;
+            const bool atRest = now[i] && before[i] && *now[i] == *before[i];
             const bool last = i + 1 == paths.size();
-            if (!atRest || (!last && sinceTap < every)) continue;
-            tapAt(*now);
+            if (!last && sinceTap < every) {
+                held = held || (now[i] && !(atTap[i] && *atTap[i] == *now[i]));
+                continue;
+            }
+            if (!atRest || (last && held)) continue;
+            tapAt(*now[i]);
             if (last) return;
             frames += 2;
             sinceTap = 2;
-            std::fill(before.begin(), before.end(), std::nullopt);
+            atTap = now;
+            tapped = true;
             break;
         }
+        before = tapped ? std::vector<std::optional<Vec2>>(paths.size()) : now;
         if (quit_) return;
         if (frames >= limit) break;
         workFrame();

@@ -26,7 +26,10 @@
 //                 until the node at the last PATH has been tapped (as tapnode taps it), taps any
 //                 of the other PATHs' nodes that is shown and at rest on the way (the first of them
 //                 in the list, at most every half second): the pop-ups that may or may not come
-//                 before a button; fails as waitscene when the last node is not tapped in SECONDS
+//                 before a button. In the half second after such a tap, a node listed before the
+//                 last that the tap brought up (one not standing where it stood at the tap) keeps
+//                 the last from being tapped, so it goes first when its turn comes. Fails as
+//                 waitscene when the last node is not tapped in SECONDS
 //   panel PATH [SECONDS]
 //                 runs frames until the node at PATH is shown in the running scene (at most
 //                 SECONDS, 10 by default, then it fails as waitscene) and prints

@@ -135,6 +135,9 @@ public:
     bool isFavoriteList = false;
     bool musicSelectVisited = false;
     bool isCheckPlay = false;
+    // A live started from the unit confirm whose song's play counters are still to be stored:
+    // the live stores them with its cost when its song starts, and clears this.
+    bool isPlayCountPending = false;
     int checkPlayReturnMusicId = 0;
     int checkPlayReturnDifficulty = 0;
     // Set when a chart-check live is left for the tool's sheet list; the title, entered with it

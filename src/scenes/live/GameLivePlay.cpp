@@ -109,7 +109,6 @@ void GameLiveScene::playSe(const std::string& cue, int priority) {
     CRIUtil::getInstance()->playAudioByNameSe(cue, priority);
 }
 void GameLiveScene::playSimpleSe(const std::string& name) { Manager::playSE(name, true); }
-void GameLiveScene::useBoostItem(int itemId) { DataUser::getInstance()->addSubItem(itemId, -1); }
 void GameLiveScene::showSongLabels() {
     if (songInfoLabel) songInfoLabel->setVisible(true);
     if (coopTimerLabel) coopTimerLabel->setVisible(true);

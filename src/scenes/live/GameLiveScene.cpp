@@ -328,6 +328,7 @@ void GameLiveScene::leaveRefusedLive() {
     cri->unloadAudio();
     cri->setCriManaLock(false);
     DataUser* user = DataUser::getInstance();
+    user->isPlayCountPending = false;  // a live never played counts nothing
     if (!user->isTutorialEnd) {
         Manager::gotoScene(3);
     } else if (user->isCheckPlay) {

@@ -8,7 +8,8 @@
 //   GameLiveScene.cpp        frame, state machine, reports, pause, exits, events, refusals
 //   GameLiveSetup.cpp        initValues, initPartyData
 //   GameLiveAudio.cpp        loadAudio, startMusic, onResume, reloadSound
-//   GameLiveCost.cpp         guestHistoryCheck, consumeStamina, onDailySpecialPlayFlag
+//   GameLiveCost.cpp         consumeStamina (guestHistoryCheck, countPlay, useBoostItem,
+//                            onDailySpecialPlayFlag)
 //   GameLiveScreen.cpp       setUpUi, updateLabels, the LiveScreen displays, autoplay switch
 //   GameLiveChart.cpp        setUpNode, addLocus, addLocus2, sortNodes, lotNodeJudge
 //   GameLivePlay.cpp         the playing frame, touches, judgement, skills, sequences, cut-in and
@@ -106,11 +107,17 @@ public:
     void onResume() override;
 
     // ---- cost (GameLiveCost.cpp) ----
-    void guestHistoryCheck() override;
-    // The stamina recovery and the live's cost stored together (one batch); when they cannot be,
-    // the save-failure notice, whose button leaves the live, and false.
+    // What the start of the song stores, in one batch: the guest history, the stamina recovery
+    // and the live's cost, the play counters of a live started from the unit confirm
+    // (DataUser::isPlayCountPending, cleared once stored), the boost item and the daily special
+    // play. When they cannot be stored: nothing of them, the save-failure notice, whose button
+    // leaves the live, and false.
     bool consumeStamina() override;
-    void onDailySpecialPlayFlag(int flag) override;
+    // The parts of it, each on the batch of the caller.
+    void guestHistoryCheck();
+    void countPlay();
+    void useBoostItem(int itemId);
+    void onDailySpecialPlayFlag(int flag);
 
     // ---- screen (GameLiveScreen.cpp) ----
     void setUpUi();
@@ -168,7 +175,6 @@ public:
     void pauseSong() override;
     void playSe(const std::string& cue, int priority) override;
     void playSimpleSe(const std::string& name) override;
-    void useBoostItem(int itemId) override;
     void showSongLabels() override;
     void showFirstStartNodes() override;
     void openPopup(const Record& description) override;

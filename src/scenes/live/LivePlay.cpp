@@ -49,13 +49,11 @@ void LivePlay::processingUpdate(float dt) {
     // 1. Music start: the live is charged in the first frame the song is seen playing.
     switch (clock.startStep(s.audioState())) {
         case LiveClock::Start::Started:
-            // A live whose cost was not stored is not played.
+            // A live whose start was not stored is not played.
             if (!s.consumeStamina()) {
                 liveState = LiveState::Waiting;
                 return;
             }
-            if (config.selectedBoostItemId > 0) s.useBoostItem(config.selectedBoostItemId);
-            s.onDailySpecialPlayFlag(1);
             s.showSongLabels();
             break;
         case LiveClock::Start::Running: break;

@@ -62,16 +62,14 @@ public:
     virtual void playSimpleSe(const std::string& name) = 0;
 
     // ---- scene operations the play frame and the sequences call ----
-    // The live's cost taken and stored; false when it could not be stored (the screen shows why
-    // and the live goes no further).
+    // What the start of the song stores (the live's cost, its play counters, the boost item, the
+    // daily special play, the guest history), all or nothing; false when it could not be stored
+    // (the screen shows why and the live goes no further).
     virtual bool consumeStamina() = 0;
-    virtual void useBoostItem(int itemId) = 0;
-    virtual void onDailySpecialPlayFlag(int flag) = 0;
     // The song line and the coop countdown, hidden until the song plays.
     virtual void showSongLabels() = 0;
     // Settles the live (stops the audio, decides full combo or clear, the gains).
     virtual void endGame(int) = 0;
-    virtual void guestHistoryCheck() = 0;
     virtual void startMusic() = 0;
     // Plays the song again from the play clock and moves to the audio resync state.
     virtual void onResume() = 0;

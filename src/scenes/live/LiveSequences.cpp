@@ -16,7 +16,6 @@ void LivePlay::startAnimationUpdate() {
 void LivePlay::startStep() {
     if (isFirstStart) {
         isFirstStart = false;
-        screen().guestHistoryCheck();
         screen().startMusic();
         liveState = LiveState::Playing;
         screen().showFirstStartNodes();

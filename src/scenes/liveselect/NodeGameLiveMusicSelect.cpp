@@ -301,7 +301,17 @@ void NodeGameLiveMusicSelect::buildInfoFrame(engine::Node* layer) {
                                                  "image/event/team_score/%d/btn_event_top.png"};
         static const char* const kNames[3] = {"onGotoScoreEventTop", "onGotoExchangeEventTop",
                                               "onGotoTeamScoreEventTop"};
-        addButton(frame, Manager::getPathServerImage(printfText(kPictures[eventKind - 1], user->liveEventDetailId)),
+        // The button stands at its place in the frame, but on a stand-in of the frame among the
+        // panel's buttons: above the carousel, which is drawn over the frame. So it is shown on
+        // top and takes its taps wherever the frame's width puts it over a disc.
+        engine::Node* overFrame = engine::Node::create();
+        overFrame->setContentSize(frame->getContentSize());
+        overFrame->setAnchorPoint(frame->getAnchorPoint());
+        overFrame->setPosition(frame->getPosition());
+        addChild(overFrame, 2);
+        leftNodes.push_back(overFrame);
+        addButton(overFrame,
+                  Manager::getPathServerImage(printfText(kPictures[eventKind - 1], user->liveEventDetailId)),
                   kNames[eventKind - 1], Vec2(710, 153), 3, 1);
     }
 }

@@ -8,7 +8,6 @@
 #include "app/NativeLauncher.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
-#include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "framework/EntryScope.h"
 #include "net/DataServer.h"
@@ -40,10 +39,6 @@ constexpr int kTeams = 5;
 constexpr float kSlotY = 160.0f;
 // Slot 1 in the middle, the others alternating right and left outwards.
 constexpr float kSlotX[NodeGameLiveUnitSelect::kMembers] = {474, 602, 346, 730, 218, 858, 90};
-// The period tables of the play counters: daily, weekly, event.
-constexpr int kDailyRecords = 1;
-constexpr int kWeeklyRecords = 2;
-constexpr int kEventRecords = 3;
 
 int shown(int value) { return std::min(value, NodeGameLiveUnitSelect::kShownMax); }
 
@@ -579,39 +574,6 @@ bool NodeGameLiveUnitSelect::teamIsFull() const {
     return true;
 }
 
-bool NodeGameLiveUnitSelect::countPlay() {
-    DataUser* user = DataUser::getInstance();
-    const int song = user->selectedMusicId;
-    const int difficulty = user->selectedDifficulty;
-    // The stamina credit and the play counters land together.
-    userdb::Batch batch;
-    Manager::updateUserStamina();
-    // Only an existing all-time record is counted; none is made here.
-    Record allTime = user->userMusic_get(song, difficulty);
-    allTime["PLAY_COUNT"] = intOf(allTime, "PLAY_COUNT") + 1;
-    user->userMusic_update(allTime);
-
-    std::vector<int> periods = {kDailyRecords, kWeeklyRecords};
-    if (!DataMaster::getInstance()->getOpenEventMissionData().empty()) periods.push_back(kEventRecords);
-    for (int type : periods) {
-        Record record = user->userMusic_get_by_type(song, difficulty, type);
-        if (intOf(record, "MUSIC_ID") == 0 && intOf(record, "DIFFICULTY") == 0) {
-            Record fresh;
-            fresh["MUSIC_ID"] = song;
-            fresh["DIFFICULTY"] = difficulty;
-            fresh["PLAY_COUNT"] = "1";
-            for (const char* key :
-                 {"HIGH_SCORE", "MAX_COMBO", "FULL_COMBO_COUNT", "CELAR_COUNT", "MISSION_CLEAR", "OTHER"})
-                fresh[key] = "0";
-            user->userMusic_insert_by_type(fresh, type);
-        } else {
-            record["PLAY_COUNT"] = intOf(record, "PLAY_COUNT") + 1;
-            user->userMusic_update_by_type(record, type);
-        }
-    }
-    return ownerBase ? ownerBase->commitOrShowSaveFailed(batch, "live start") : batch.commit();
-}
-
 void NodeGameLiveUnitSelect::countFriendLists() {
     DataUser* user = DataUser::getInstance();
     DataServer* server = DataServer::getInstance();
@@ -660,12 +622,10 @@ void NodeGameLiveUnitSelect::gotoLiveStart() {
         stayOnThePanel();
         return;
     }
-    // The stamina credit and the play counters not stored: no live starts on them.
-    if (!countPlay()) {
-        stayOnThePanel();
-        return;
-    }
     DataUser* user = DataUser::getInstance();
+    // The play counters are stored with the live's cost when its song starts: a live that is
+    // refused before (its chart, its cost not stored) counts nothing.
+    user->isPlayCountPending = true;
     const std::string label =
         "music" + std::to_string(user->selectedMusicId) + "_" + std::to_string(user->selectedDifficulty);
     NativeLauncher::nativeLaunch("onGA", "wuq", "playLive", label.c_str(), 1, 1, 0);

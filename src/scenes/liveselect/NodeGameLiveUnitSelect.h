@@ -14,8 +14,9 @@
 // both "AUTOPLAY_SWITCH" and "AUTOPLAY_SWITCH_CONFIRM" are 1 (its yes reaches the scene as
 // "gotoLiveDone", its no during the tutorial as "gotoLiveDoneOffAutoSwith"); gotoLiveDone opens
 // the boost pop-up when a boost item 11, 12 or 13 is owned; gotoLiveStart checks the seven
-// member slots, credits the stamina regained, raises the play counters (in one batch), reports
-// the start to analytics, counts the cached friend lists' uses and sends "gotoLive" once.
+// member slots, leaves the play counters to the live (DataUser::isPlayCountPending: they are
+// stored with its cost when its song starts), reports the start to analytics, counts the cached
+// friend lists' uses and sends "gotoLive" once.
 #pragma once
 
 #include <string>
@@ -100,6 +101,5 @@ private:
     void addMember(engine::Node* frame, int slot, const Record& card);
     // The member check: every slot of the team filled.
     bool teamIsFull() const;
-    bool countPlay();  // false: not stored (the save-failure notice is shown)
     void countFriendLists();
 };

@@ -228,6 +228,9 @@ TEST_F(TapNodeTest, TapUntilTapsThePopUpsOnTheWayToTheLastNode) {
     const Case cases[] = {
         {"with the pop-up", true, "tapuntil 2 yes target", "yes target ", true},
         {"without it", false, "tapuntil 2 yes target", "target ", true},
+        // The pop-up's tap brings up the choice with the target: the choice goes first, and once
+        // it stood through a tap it does not keep the target waiting.
+        {"a node the pop-up's tap brings up", true, "tapuntil 2 yes choice target", "yes choice target ", true},
         {"the others need not show", true, "tapuntil 1 nothing yes", "yes ", true},
         {"nothing but a pop-up", true, "tapuntil 1 yes nothing", "yes ", false},
         {"no path", false, "tapuntil 2", "", true},
@@ -254,14 +257,17 @@ TEST_F(TapNodeTest, TapUntilTapsThePopUpsOnTheWayToTheLastNode) {
             return node;
         };
         Node* target = add("target", main, Vec2(300, 300));
+        Node* choice = add("choice", main, Vec2(100, 300));
         if (c.popUp) {
             Node* popup = Node::create();
             popup->setName("popup");
             scene->addChild(popup);
             add("yes", popup, Vec2(100, 100));
-            // The target shows once the pop-up is gone.
-            target->setVisible(false);
-            target->schedule([target, popup](float) { target->setVisible(!popup->isVisible()); }, "show");
+            // The target and the choice show once the pop-up is gone.
+            for (Node* below : {target, choice}) {
+                below->setVisible(false);
+                below->schedule([below, popup](float) { below->setVisible(!popup->isVisible()); }, "show");
+            }
         }
         std::ostringstream out;
         ScriptConsole console(out);

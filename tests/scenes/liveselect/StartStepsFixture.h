@@ -32,6 +32,7 @@ struct LiveHandOver {
     int made = 0;
     int musicId = 0, difficulty = 0, partyId = 0, boostItemId = -1;
     bool isCheckPlay = true;
+    bool playCountPending = false;  // the live is to count its play when its song starts
     bool isCoopEventLive = false;
     int coopEventBattleEndTime = -1;
     std::string guestId;

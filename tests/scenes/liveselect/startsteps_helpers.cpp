@@ -76,6 +76,7 @@ void StartStepsTest::SetUp() {
         live.partyId = u->selectedPartyId;
         live.boostItemId = u->selectedBoostItemId;
         live.isCheckPlay = u->isCheckPlay;
+        live.playCountPending = u->isPlayCountPending;
         live.isCoopEventLive = u->isCoopEventLive;
         live.coopEventBattleEndTime = u->coopEventBattleEndTime;
         live.guest = u->selectedGuestData;

@@ -69,15 +69,12 @@ public:
         rec("consumeStamina");
         return costStored;
     }
-    void useBoostItem(int id) override { rec("boost " + std::to_string(id)); }
-    void onDailySpecialPlayFlag(int flag) override { rec("daily " + std::to_string(flag)); }
     void showSongLabels() override { rec("songLabels"); }
     void endGame(int) override {
         ++endGameCalls;
         rec("endGame");
         if (play) play->endGameState();
     }
-    void guestHistoryCheck() override { rec("guestHistoryCheck"); }
     void startMusic() override {
         rec("startMusic");
         audioStatus = 2;

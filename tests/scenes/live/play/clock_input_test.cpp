@@ -12,7 +12,6 @@ TEST(LiveClockStart, ChargesOnceInTheFirstPlayingFrameAndReadsEverySixtieth) {
     Rig rig;
     rig.build({cell(240, 3, "1")});
     rig.play.liveState = LiveState::Playing;
-    rig.play.config.selectedBoostItemId = 7;
     rig.screen.audioStatus = 1;  // preparing
     rig.frames(5);
     EXPECT_EQ(rig.screen.count("consumeStamina"), 0);
@@ -27,12 +26,10 @@ TEST(LiveClockStart, ChargesOnceInTheFirstPlayingFrameAndReadsEverySixtieth) {
         rig.frame();
         times.push_back(rig.play.clock.musicTime);
     }
+    // The start's writes (the boost item's use among them) are the one call; then the song line.
     EXPECT_EQ(rig.screen.log[0], "consumeStamina");
-    EXPECT_EQ(rig.screen.log[1], "boost 7");
-    EXPECT_EQ(rig.screen.log[2], "daily 1");
-    EXPECT_EQ(rig.screen.log[3], "songLabels");
+    EXPECT_EQ(rig.screen.log[1], "songLabels");
     EXPECT_EQ(rig.screen.count("consumeStamina"), 1);
-    EXPECT_EQ(rig.screen.count("boost"), 1);
     EXPECT_EQ(times[0], 0.0f);
     EXPECT_NEAR(times[59], 59.0f / 60.0f, 1e-4);  // ran on dt before the jump was read
     EXPECT_EQ(times[60], 1.5f);                   // read at frame 60
@@ -44,7 +41,6 @@ TEST(LiveClockStart, ALiveWhoseCostWasNotStoredGoesNoFurther) {
     Rig rig;
     rig.build({cell(240, 3, "1")});
     rig.play.liveState = LiveState::Playing;
-    rig.play.config.selectedBoostItemId = 7;
     rig.screen.costStored = false;
     rig.screen.audioStatus = 2;
     rig.frames(60);

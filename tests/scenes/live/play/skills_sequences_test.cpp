@@ -166,7 +166,7 @@ TEST(LiveSequences, StartFailFullComboAndClear) {
         ++frames;
     }
     EXPECT_EQ(frames, 102);  // 1.7 s after the first frame
-    EXPECT_EQ(rig.screen.log, (std::vector<std::string>{"startCaption first", "guestHistoryCheck", "startMusic",
+    EXPECT_EQ(rig.screen.log, (std::vector<std::string>{"startCaption first", "startMusic",
                                                         "firstStartNodes", "autoLabel 3 off", "autoLabel 4 off",
                                                         "autoLabel 2 off", "autoLabel 5 off", "autoLabel 1 off",
                                                         "autoLabel 6 off", "autoLabel 0 off"}));

@@ -1,10 +1,12 @@
-// The start of a live from the unit confirm panel: the member check, the play counters in one
-// batch (and no live when they cannot be stored), the analytics report, the friend-list counters,
+// The start of a live from the unit confirm panel: the member check, the play counters left to
+// the live (it stores them with its cost; the press stores nothing), the analytics report, the
+// friend-list counters,
 // a press that comes twice, the autoplay confirmation through the scene, the coop battle check's
-// last minute, and the whole way from the song disc to the live against the loopback game server.
+// last minute, and the whole way from the song disc to the live against the loopback game server
+// (also after the entry's server check failed and its retry was answered).
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <sstream>
 
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
@@ -13,13 +15,17 @@
 #include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/Menu.h"
+#include "platform/ScriptConsole.h"
 #include "platform/ScrollView.h"
+#include "platform/network/HttpClient.h"
 #include "platform/audio/SoundMiddleware.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "scenes/liveselect/NodeMusicSelector.h"
 #include "scenes/liveselect/StartStepsFixture.h"
 #include "support/ReadLock.h"
+#include "support/ServerInfo.h"
 
 namespace {
 
@@ -87,6 +93,7 @@ TEST_F(LiveStartStepsTest, MissingMemberRefusesAndCountsNothing) {
     EXPECT_EQ(goneLive(layer), 0);
     EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
     EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
+    EXPECT_FALSE(DataUser::getInstance()->isPlayCountPending);
     EXPECT_TRUE(analyticsCalls().empty());
 
     // Paging to a full team and pressing again starts.
@@ -98,19 +105,24 @@ TEST_F(LiveStartStepsTest, MissingMemberRefusesAndCountsNothing) {
     EXPECT_EQ(DataUser::getInstance()->selectedPartyId, 2);
 }
 
-TEST_F(LiveStartStepsTest, PlayCountersInOneBatchAndTheAnalyticsReport) {
+// The press stores nothing, not even on a file that cannot be written: the play is counted by the
+// live when its song starts, with its cost (a live refused before that counts nothing).
+TEST_F(LiveStartStepsTest, ThePressLeavesThePlayCountersToTheLiveAndReportsIt) {
     addRecord(kSong, kLevel, 4);
+    const std::string before = DataUser::getInstance()->sqliteGetAllData();
     UserDb::resetCounters();
-    startOnce();
+    unit = openUnitOnRecordingScene();
+    {
+        testsupport::ReadLock reader;  // no commit could write the file
+        ASSERT_TRUE(reader.ok());
+        tap(966, 74);
+    }
     ASSERT_EQ(goneLive(layer), 1);
-    EXPECT_EQ(UserDb::counters().writeTransactions, 1) << "the counters land together";
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
-    EXPECT_EQ(periodPlays("userDailyMusic", kSong, kLevel), "1");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "1");
-    EXPECT_EQ(periodPlays("userEventMusic", kSong, kLevel), "<none>") << "no event-mission period";
-    Record weekly = DataUser::getInstance()->userMusic_get_by_type(kSong, kLevel, 2);
-    for (const char* key : {"HIGH_SCORE", "MAX_COMBO", "FULL_COMBO_COUNT", "CELAR_COUNT", "MISSION_CLEAR", "OTHER"})
-        EXPECT_EQ(textOf(weekly, key), "0") << key;
+    EXPECT_EQ(UserDb::counters().writeTransactions, 0);
+    EXPECT_EQ(DataUser::getInstance()->sqliteGetAllData(), before);
+    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
+    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
+    EXPECT_TRUE(DataUser::getInstance()->isPlayCountPending);
     auto calls = analyticsCalls();
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].size(), 7u);
@@ -121,51 +133,6 @@ TEST_F(LiveStartStepsTest, PlayCountersInOneBatchAndTheAnalyticsReport) {
     EXPECT_EQ(calls[0][5].asInt(), 1);
     EXPECT_EQ(calls[0][6].asInt(), 0);
     EXPECT_FALSE(DataUser::getInstance()->isCheckPlay);
-
-    // The second start of the week raises the period records; an event-mission period adds its own.
-    writeTable("master_event_mission_master.json", json::array({{{"ID", 1},
-                                                                 {"START_YEAR", 2024},
-                                                                 {"START_MONTH", 3},
-                                                                 {"START_DAY", 30},
-                                                                 {"END_YEAR", 2024},
-                                                                 {"END_MONTH", 4},
-                                                                 {"END_DAY", 10}}}));
-    startOnce();
-    EXPECT_EQ(goneLive(layer), 2);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "6");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "2");
-    EXPECT_EQ(periodPlays("userDailyMusic", kSong, kLevel), "2");
-    EXPECT_EQ(periodPlays("userEventMusic", kSong, kLevel), "1");
-
-    // A song without an all-time record gets none.
-    DataUser::getInstance()->selectedDifficulty = 2;
-    startOnce();
-    EXPECT_EQ(periodPlays("userMusic", kSong, 2), "<none>");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, 2), "1");
-}
-
-TEST_F(LiveStartStepsTest, CountersThatCannotBeStoredStartNoLive) {
-    addRecord(kSong, kLevel, 4);
-    unit = openUnitOnRecordingScene();
-    auto reader = std::make_unique<testsupport::ReadLock>();  // no commit can write the file
-    ASSERT_TRUE(reader->ok());
-    tap(966, 74);
-    reader.reset();
-    EXPECT_EQ(textOf(layer->popupDescription, "title"), "保存エラー");
-    EXPECT_EQ(goneLive(layer), 0);
-    EXPECT_TRUE(analyticsCalls().empty());
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "<none>");
-    EXPECT_TRUE(unit->startButton->isVisible());
-    EXPECT_TRUE(unit->startButton->isEnabled());
-    EXPECT_FALSE(unit->isAnimating);
-
-    // Once the file can be written the same press starts, counted once.
-    layer->closePopup();
-    tap(966, 74);
-    EXPECT_EQ(goneLive(layer), 1);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
-    EXPECT_EQ(periodPlays("userWeeklyMusic", kSong, kLevel), "1");
 }
 
 TEST_F(LiveStartStepsTest, FriendListsAreDroppedAfterTheirNumberOfLives) {
@@ -205,7 +172,7 @@ TEST_F(LiveStartStepsTest, TwoQuickPressesStartOnce) {
     panel->gotoLiveStart();
     EXPECT_EQ(goneLive(layer), 1);
     EXPECT_EQ(analyticsCalls().size(), 1u);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
+    EXPECT_TRUE(DataUser::getInstance()->isPlayCountPending);
     EXPECT_TRUE(panel->isAnimating);
     EXPECT_FALSE(panel->startButton->isVisible());
 }
@@ -245,7 +212,7 @@ TEST_F(AutoplayConfirmTest, TickedYesStopsAskingAndStartsWithAutoplay) {
     EXPECT_EQ(textOf(d, "key"), "AUTOPLAY_SWITCH_CONFIRM");
     EXPECT_EQ(textOf(d, "positiveSelector"), "gotoLiveDone");
     EXPECT_EQ(textOf(d, "negativeSelector"), "");
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "4") << "nothing counted before the answer";
+    EXPECT_FALSE(DataUser::getInstance()->isPlayCountPending) << "nothing to count before the answer";
     EXPECT_FALSE(scene->unitConfirmPanel->isAnimating);
 
     tick();
@@ -253,7 +220,7 @@ TEST_F(AutoplayConfirmTest, TickedYesStopsAskingAndStartsWithAutoplay) {
     EXPECT_EQ(AppData::getInt("AUTOPLAY_SWITCH_CONFIRM"), 0);
     ASSERT_TRUE(runUntil([] { return liveRunning(); }));
     EXPECT_EQ(live.autoplay, 1);
-    EXPECT_EQ(periodPlays("userMusic", kSong, kLevel), "5");
+    EXPECT_TRUE(live.playCountPending);
 
     testsupport::resetEngine();
     scene = openUnitStep();
@@ -395,9 +362,76 @@ TEST_F(LiveStartStepsTest, FromTheSongDiscToTheLive) {
     EXPECT_EQ(live.partyId, 1);
     EXPECT_EQ(live.boostItemId, 0);
     EXPECT_FALSE(live.isCheckPlay);
+    EXPECT_TRUE(live.playCountPending);
     EXPECT_EQ(live.autoplay, 0);
     EXPECT_EQ(engine::SoundMiddleware::log().count("player.stop"), 1u);
     EXPECT_EQ(engine::SoundMiddleware::log().count("releaseCueSheet"), 1u);
+}
+
+// The entry's server check fails once in each way a reply can, and the network-error alert's retry
+// is answered in the step that chooses the difficulty, as the road's scripts answer the pop-ups
+// that may come (tapuntil): the song select built on the retry's answer takes the difficulty
+// chosen on it, and the live starts with that difficulty.
+TEST_F(LiveStartStepsTest, AfterAFailedEntryCheckTheDifficultyChosenIsTheOneThatPlays) {
+    SceneRegistry::setPanel("NodeGameLiveGuestSelect", nullptr);
+    markDownloaded(kSong);
+    replyGuests({{"g1", true, 1003, 10, 300, 300, 300}});
+    engine::network::HttpClient* http = engine::network::HttpClient::getInstance();
+    const long connectMs = http->getTimeoutForConnect() * 1000L;
+    const long readMs = http->getTimeoutForRead() * 1000L;
+    const std::string info = testsupport::serverInfoReply(5, false);
+    using testsupport::ScriptedReply;
+    ScriptedReply html = ScriptedReply::text("<html><body>502 Bad Gateway</body></html>", 200);
+    html.contentType = "text/html";
+    const struct {
+        const char* name;
+        ScriptedReply failed;
+    } cases[] = {
+        {"500", ScriptedReply::json("", 500)},
+        {"cut", ScriptedReply::json(info).dropped()},
+        {"time-out", ScriptedReply::json(info).withDelay(2500)},  // past the read time-out
+        {"garbled", ScriptedReply::json(info.substr(0, info.size() / 2) + "\x01\xff")},
+        {"HTML", html},
+        {"empty", ScriptedReply::json("")},
+    };
+    const std::string chooseAndConfirm = "tapuntil 20 " + std::to_string(OverlayTag::kAlert) +
+                                         "/retry NodeGameLiveMusicSelect/difficulty2 NodeMusicSelector/onOK";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetEngine();
+        http->setTimeoutsMs(2000, 300);  // the time-out comes within a second, not after 30 s
+        DataUser::getInstance()->selectedMusicId = kSong;
+        DataUser::getInstance()->selectedDifficulty = 1;
+        live = LiveHandOver();
+        server.replySequence("/info/info_android.php", {c.failed, ScriptedReply::json(info)});
+        auto* scene = dynamic_cast<GameLiveSelectScene*>(
+            SceneRegistry::mainLayerOf(runScene(GameLiveSelectScene::createScene())));
+        ASSERT_NE(scene, nullptr);
+        std::ostringstream out;
+        engine::ScriptConsole console(out);
+        console.execute(chooseAndConfirm);
+        ASSERT_FALSE(console.failed()) << out.str();
+        ASSERT_NE(scene->songSelectPanel.get(), nullptr);
+        EXPECT_EQ(scene->songSelectPanel->currentDifficulty, 2) << "the difficulty shown when the song was confirmed";
+
+        ASSERT_TRUE(runUntil([&] { return guestPanel(scene) && guestPanel(scene)->isListBuilt; }));
+        stepSeconds(0.25);
+        engine::Node* row0 =
+            guestPanel(scene)->scrollView->getChildByTag(NodeGameLiveGuestSelect::kContainerTag)->getChildByTag(0);
+        const engine::Vec2 at = row0->convertToWorldSpace(engine::Vec2(0, 0));
+        tap(at.x, at.y);
+        stepSeconds(0.45);
+        ASSERT_NE(scene->unitConfirmPanel.get(), nullptr);
+        tap(966, 74);
+        ASSERT_TRUE(runUntil([] { return liveRunning(); }));
+        EXPECT_EQ(live.musicId, kSong);
+        EXPECT_EQ(live.difficulty, 2);
+        // The failed check and its one retry: the entry did not run again.
+        EXPECT_EQ(server.requestCount("/info/info_android.php"), 2u);
+        server.clearLog();
+        ASSERT_TRUE(runUntil([] { return engine::MainThread::workInFlight() == 0; }));
+    }
+    http->setTimeoutsMs(connectMs, readMs);
 }
 
 }  // namespace

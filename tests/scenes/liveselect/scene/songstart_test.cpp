@@ -190,8 +190,8 @@ TEST_F(SongStartTest, MissingSongDataAsksWithItsSize) {
 
 // The entry check's retry. The song select stands on an earlier reply of the server information
 // (the home's, sent just before) while the scene's own check is held back; difficulty 2 is chosen
-// meanwhile, then that check fails. The alert's retry keeps the song and the difficulty, and the
-// live starts with them.
+// meanwhile, then that check fails. No tap passes under the alert; its retry keeps the song and the
+// difficulty, and the live starts with them.
 TEST_F(SongStartTest, TheEntryChecksRetryKeepsTheSongAndDifficultyChosen) {
     markDownloaded(1);
     const std::string info = testsupport::serverInfoReply(5, false);
@@ -214,6 +214,13 @@ TEST_F(SongStartTest, TheEntryChecksRetryKeepsTheSongAndDifficultyChosen) {
     ASSERT_EQ(scene->getChildByTag(OverlayTag::kAlert), nullptr) << "chosen while the check is in flight";
 
     ASSERT_TRUE(runUntil([&] { return scene->getChildByTag(OverlayTag::kAlert) != nullptr; }));
+    // No tap passes under the alert to the song select's difficulties.
+    engine::Node* hard = engine::findNodeByPath(panel, "difficulty3");
+    ASSERT_NE(hard, nullptr);
+    const engine::Vec2 hardAt = engine::worldCentre(hard);
+    stepSeconds(0.2);  // the alert has popped in
+    testsupport::tap(hardAt.x, hardAt.y);
+    EXPECT_EQ(panel->currentDifficulty, 2);
     ASSERT_NE(button(std::to_string(OverlayTag::kAlert) + "/retry"), nullptr);
     button(std::to_string(OverlayTag::kAlert) + "/retry")->activate();
     ASSERT_TRUE(runUntil([&] { return server.requestCount("/info/info_android.php") == 3 &&

@@ -1,5 +1,6 @@
 // The song select's per-frame checks (new songs, cheer ranking rewards, the store review), the
-// tutorial name entry against the loopback game server, and the panel's buttons.
+// tutorial name entry against the loopback game server, and the panel's buttons (the event-top
+// button over the carousel too).
 #include <gtest/gtest.h>
 
 #include "scenes/liveselect/LiveSelectFixture.h"
@@ -11,6 +12,8 @@
 #include "net/DataServer.h"
 #include "platform/EditBox.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
+#include "support/TinyPng.h"
 #include "widgets/NodeCommonMissionList.h"
 
 namespace {
@@ -338,6 +341,49 @@ TEST_F(SongChecksTest, ButtonsNeedTheCarouselAtRestAndASong) {
     Base* running = SceneRegistry::runningMainLayer();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->getName(), "GameExchangeEventTopScene");
+}
+
+// A song information frame as wide as the screen puts the event-top button (710, 153 in the frame)
+// over the carousel's right disc. The button is shown on top of the carousel and takes the tap:
+// each event's button leads into its screen, and the carousel does not turn.
+TEST_F(SongChecksTest, TheEventButtonOverTheCarouselTakesItsTap) {
+    writeSongs({1, 2, 3});
+    writePicture("image/live/frame_info_music.png", 1136, 190);
+    DataUser* user = DataUser::getInstance();
+    const struct {
+        int kind;
+        const char* picture;
+        const char* button;
+        const char* scene;
+    } cases[] = {
+        {1, "image/event/score/4/btn_event_top.png", "onGotoScoreEventTop", "GameScoreEventTopScene"},
+        {2, "image/event/exchange/4/btn_event_top.png", "onGotoExchangeEventTop", "GameExchangeEventTopScene"},
+        {3, "image/event/team_score/4/btn_event_top.png", "onGotoTeamScoreEventTop", "GameTeamScoreEventTopScene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        testsupport::resetEngine();
+        layer = nullptr;  // the last case's scene went with the switch
+        SceneRegistry::setStandIn(c.scene);
+        ASSERT_TRUE(testsupport::writeTinyPng(writableDir() + "resource/" + c.picture, 200, 80));
+        user->liveType = 0;
+        user->liveEventType = c.kind;
+        user->liveEventDetailId = 4;
+        RecordingMusicSelect* panel = openAtRest();
+        engine::Node* button = engine::findNodeByPath(panel, c.button);
+        ASSERT_NE(button, nullptr);
+        const engine::Vec2 at = engine::worldCentre(button);
+        EXPECT_FLOAT_EQ(at.x, 710.0f);  // over the right disc
+        EXPECT_FLOAT_EQ(at.y, 153.0f);
+        const int centre = panel->musicSelector->musicId;
+        tap(at.x, at.y);
+        EXPECT_EQ(panel->musicSelector->leftSteps, 0) << "the carousel took the tap";
+        EXPECT_EQ(panel->musicSelector->musicId, centre);
+        step(2);
+        Base* running = SceneRegistry::runningMainLayer();
+        ASSERT_NE(running, nullptr);
+        EXPECT_EQ(running->getName(), c.scene);
+    }
 }
 
 }  // namespace
