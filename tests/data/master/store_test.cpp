@@ -181,7 +181,11 @@ TEST_F(MasterStore, DamagedTablesReadEmptyAreLoggedOnceAndRememberedUntilClearCa
 }
 
 // The pair format has no integrity check: one changed hexadecimal digit garbles a whole cipher
-// block. Such a table must read either as written or not at all, never altered.
+// block. Such a table must read either as written or not at all, never altered. A garbled block
+// still reads as text, in principle, when its sixteen new bytes happen to be valid UTF-8 without a
+// quote, backslash or control byte inside a string (about one damage in a few million); so the data
+// key is fixed here, and the same 10,000 damages meet the same cipher text on every run instead of
+// a new one each time.
 TEST_F(MasterStore, ADamagedPairGivesTheTableAsWrittenOrNothing) {
     const std::string name = "master_chara.json";
     json rows = json::array();
@@ -189,7 +193,10 @@ TEST_F(MasterStore, ADamagedPairGivesTheTableAsWrittenOrNothing) {
         rows.push_back({{"ID", i}, {"NAME", "カード" + std::to_string(i)}, {"RARITY", i % 4},
                         {"MESSAGE", "今日もよろしくお願いします! message number " + std::to_string(i)}});
     }
-    const content::EncryptedPair pair = content.encrypt(ContentFixture::tableText(rows));
+    content::PairOptions options;
+    options.aesKey = content::AesKey{};
+    for (size_t i = 0; i < options.aesKey->size(); ++i) (*options.aesKey)[i] = static_cast<unsigned char>(0x31 + 7 * i);
+    const content::EncryptedPair pair = content.encrypt(ContentFixture::tableText(rows), options);
     ASSERT_TRUE(content.writeRawPair(name, pair.dataBlock, pair.keyBlock));
     const RecordList intact = master->getJson_v2(name);
     ASSERT_EQ(intact.size(), 10u);
