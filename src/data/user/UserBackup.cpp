@@ -136,19 +136,6 @@ std::vector<Column> tableColumns(sqlite3* db, const std::string& table) {
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Sets the journal mode of a connection; true when the file runs in that mode afterwards.
-bool setJournalMode(sqlite3* db, const char* mode) {
-    sqlite3_stmt* stmt = nullptr;
-    bool set = false;
-    if (sqlite3_prepare_v2(db, (std::string("PRAGMA journal_mode=") + mode).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        const unsigned char* now = sqlite3_column_text(stmt, 0);
-        set = now && strcasecmp(reinterpret_cast<const char*>(now), mode) == 0;
-    }
-    sqlite3_finalize(stmt);
-    return set;
-}
-
 // A bare JSON number needs the text of an integer; anything else is written quoted.
 bool isIntegerText(const char* t) {
     if (!t || !*t) return false;
@@ -436,7 +423,7 @@ bool DataUser::sqliteRestoreAllData(const json11::Json& document, bool* everyRow
         // The copy runs in the rollback journal: once closed and synced it is the one file that is
         // renamed, with nothing beside it.
         sqlite3* db = nullptr;
-        if (openKeyed(staging, &db) != SQLITE_OK || !setJournalMode(db, "delete") ||
+        if (openKeyed(staging, &db) != SQLITE_OK || !UserDb::setJournalMode(db, "delete") ||
             !exec(db, "BEGIN IMMEDIATE")) {
             sqlite3_close_v2(db);
             removeWithJournal(staging);

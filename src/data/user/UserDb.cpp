@@ -1,6 +1,7 @@
 #include "data/user/UserDb.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,11 +324,17 @@ std::shared_ptr<sqlite3> openShared(int* rc) {
     return shared;
 }
 
+// This thread's last failed statement met a fault of the connection itself, and it ran on the
+// kept connection.
+bool keptConnectionFailed(const std::shared_ptr<sqlite3>& db) {
+    return isConnectionFault(tFault) && onKeptThread() && db && db == gKept.db;
+}
+
 // A statement on the kept connection outside a transaction met a fault of the connection: it is
 // closed and opened again (the ReadBatch's read transaction begun anew), and the statement runs
 // once more on the new one. False when that does not apply or the new one does not open.
 bool reopenAfterFault(std::shared_ptr<sqlite3>& db) {
-    if (!isConnectionFault(tFault) || tBatch.depth > 0 || !onKeptThread() || !db || db != gKept.db) return false;
+    if (tBatch.depth > 0 || !keptConnectionFailed(db)) return false;
     const bool reading = db == tRead.db;
     if (reading) endReading();
     if (!sqlite3_get_autocommit(db.get())) return false;  // inside a Transaction: its caller is told
@@ -554,16 +561,20 @@ int UserDb::open(sqlite3** db) {
     sqlite3_busy_handler(*db, waitBriefly, nullptr);
     // Commits append to the -wal and wait for no flush; only a file that took write-ahead logging
     // lowers the flushes (in the rollback journal that would risk a torn commit on a power cut).
-    sqlite3_stmt* mode = nullptr;
-    bool wal = false;
-    if (sqlite3_prepare_v2(*db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
-        sqlite3_step(mode) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(mode, 0);
-        wal = text && std::string_view(reinterpret_cast<const char*>(text)) == "wal";
-    }
-    sqlite3_finalize(mode);
-    if (wal) sqlite3_exec(*db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (setJournalMode(*db, "wal")) sqlite3_exec(*db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return rc;
+}
+
+bool UserDb::setJournalMode(sqlite3* db, const char* mode) {
+    sqlite3_stmt* stmt = nullptr;
+    bool set = false;
+    if (sqlite3_prepare_v2(db, (std::string("PRAGMA journal_mode=") + mode).c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* now = sqlite3_column_text(stmt, 0);
+        set = now && strcasecmp(reinterpret_cast<const char*>(now), mode) == 0;
+    }
+    sqlite3_finalize(stmt);
+    return set;
 }
 
 bool UserDb::checkpointAndClose() {
@@ -734,8 +745,7 @@ Batch::Batch() {
     std::shared_ptr<sqlite3> db = openShared(&rc);
     tFault = SQLITE_OK;
     bool begun = db && control(db.get(), "BEGIN IMMEDIATE") == SQLITE_OK;
-    if (!begun && db && isConnectionFault(tFault) && onKeptThread() && db == gKept.db &&
-        sqlite3_get_autocommit(db.get())) {
+    if (!begun && keptConnectionFailed(db) && sqlite3_get_autocommit(db.get())) {
         // The kept connection failed: a new one, once.
         closeKept();
         db = openShared(&rc);

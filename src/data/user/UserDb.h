@@ -139,6 +139,9 @@ public:
     // unkeyed). Returns the result code of the open (0 is success). A connection of the caller's
     // own, never the kept one: the caller closes the handle with sqlite3_close_v2 in every case.
     static int open(sqlite3** db);
+    // Sets the journal mode of a connection ("wal", "delete"); true when the file runs in that
+    // mode afterwards (a file that cannot take it keeps its own).
+    static bool setJournalMode(sqlite3* db, const char* mode);
 
     // Before a step on the file itself (a rename over it, its removal, a copy of it or onto it):
     // on the main thread, checkpoints the kept connection and closes it (not while a batch holds
