@@ -39,19 +39,16 @@ std::vector<TeamCard> teamCards() {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
     const Record party = user->userParty_get(user->selectedPartyId);
-    std::vector<int> ids;
+    RecordList positions = user->userParty_getCards(party);  // one read for the team
+    std::vector<TeamCard> cards;
     for (int slot = 1; slot <= 7; ++slot) {
         char key[16];
         std::snprintf(key, sizeof key, "CHARA_ID_%d", slot);
         const int id = intOf(party, key);
-        if (id >= 1) ids.push_back(id);
-    }
-    RecordList read = user->userChara_getList(ids);  // one read for the team
-    std::vector<TeamCard> cards;
-    for (size_t i = 0; i < ids.size(); ++i) {
+        if (id < 1) continue;
         TeamCard card;
-        card.userCharaId = ids[i];
-        card.card = std::move(read[i]);
+        card.userCharaId = id;
+        card.card = std::move(positions[size_t(slot - 1)]);
         card.master = master->getCharaData(intOf(card.card, "CHARA_ID"));
         cards.push_back(std::move(card));
     }
