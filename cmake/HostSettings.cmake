@@ -28,3 +28,11 @@ function(sevenlane_spelt_host out name value)
   endif()
   set(${out} "${host}" PARENT_SCOPE)
 endfunction()
+
+# sevenlane_host_setting(NAME DEFAULT DOC [FOLDER]) declares the host setting NAME, a cache variable
+# with its development default, and sets NAME in the caller's scope to its spelt form: a host
+# setting is never declared without its spelling.
+macro(sevenlane_host_setting name default doc)
+  set(${name} "${default}" CACHE STRING "${doc}")
+  sevenlane_spelt_host(${name} ${name} "${${name}}" ${ARGN})
+endmacro()

@@ -1,6 +1,6 @@
 # The spelling of the host settings (cmake/HostSettings.cmake): a table of settings and how they are
-# written, settings of another scheme refused with a message naming them, and every host setting in
-# this build's generated header in its spelt form.
+# written, a declared host setting spelt, settings of another scheme refused with a message naming
+# them, and every host setting in this build's generated header in its spelt form.
 #   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -P host_settings_check.cmake
 include(${SOURCE_DIR}/cmake/HostSettings.cmake)
 if(DEFINED REFUSED)
@@ -24,6 +24,14 @@ expect("https://h" host "https://h")
 expect(" api.example.org:8080/ " host "api.example.org:8080")
 expect(" HTTP://cdn.example/public/resource/android" folder "http://cdn.example/public/resource/android/")
 expect("https://cdn.example/android//" folder "https://cdn.example/android/")
+
+# A setting declared as a host setting is spelt as it is declared (here in script mode, where the
+# cache line sets the variable itself).
+sevenlane_host_setting(SEVENLANE_CHECK_HOST " HTTPS://h.example/ " "a host")
+sevenlane_host_setting(SEVENLANE_CHECK_FOLDER "http://h.example/f" "a folder" FOLDER)
+if(NOT SEVENLANE_CHECK_HOST STREQUAL "https://h.example" OR NOT SEVENLANE_CHECK_FOLDER STREQUAL "http://h.example/f/")
+  message(SEND_ERROR "declared host settings are written \"${SEVENLANE_CHECK_HOST}\" and \"${SEVENLANE_CHECK_FOLDER}\"")
+endif()
 
 foreach(refused "ftp://h" " FTP://h" "httpx://h" "://h")
   execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR} "-DREFUSED=${refused}" -P ${CMAKE_CURRENT_LIST_FILE}
