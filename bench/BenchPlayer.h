@@ -40,9 +40,10 @@ inline std::string freshPlayer(const std::string& name, time_t now, bool assets 
 
 // The player database file copied from `from` to `to` as a whole: the kept connection checkpointed
 // and closed first (the file then holds every commit), no -wal, -shm or -journal left beside `to`;
-// the next statement opens the database afresh.
+// the next statement opens the database afresh. A file that keeps a log with commits beside it
+// (the copy would miss them) or a copy that fails stops the benchmark.
 inline void copyDatabase(const std::string& from, const std::string& to) {
-    userdb::UserDb::checkpointAndClose();
+    if (!userdb::UserDb::checkpointAndClose()) std::abort();
     std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) std::filesystem::remove(to + suffix, ec);
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);

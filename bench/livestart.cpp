@@ -289,40 +289,17 @@ void BM_UnitSelectTeamPageOverFloor(benchmark::State& state) {
             for (int slot = 0; slot < NodeGameLiveUnitSelect::kMembers; ++slot) n += p->getChildByTag(slot) != nullptr;
         return n;
     };
-    std::vector<entryfloor::Statement> statements;
-    {
-        entryfloor::StatementRecorder recorder;
-        panel->setUpParty();
-        statements = recorder.statements;
-    }
+    panel->setUpParty();
     if (members() != NodeGameLiveUnitSelect::kMembers) {
         workdone::fail(state, "the team page shows " + std::to_string(members()) + " member buttons, not 7");
         return;
     }
-    ratio::Rounds entry, floor;
-    entryfloor::Census census;
-    userdb::UserDb::Counters n;
-    for (auto _ : state) {
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        userdb::UserDb::resetCounters();
-        entry.time([&] { panel->setUpParty(); });
-        n = userdb::UserDb::counters();
-        census = entryfloor::Census();
-        census.count(page());
-        engine::Node* same = nullptr;
-        floor.time([&] {
-            entryfloor::runStatements(statements);
-            same = entryfloor::makeSameNodes(page());
-        });
-        benchmark::DoNotOptimize(same);
-    }
+    const std::string floor = entryfloor::gridOverFloor(state, [panel] { panel->setUpParty(); }, page);
     if (members() != NodeGameLiveUnitSelect::kMembers) {
         workdone::fail(state, "the team page lost its member buttons");
         return;
     }
-    entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
-    state.SetLabel("unit select team page with a guest; floor: its " + std::to_string(statements.size()) +
-                   " statements in one transaction and the engine making its " + census.text());
+    state.SetLabel("unit select team page with a guest; floor: " + floor);
     engine::Director::getInstance()->reset();
 }
 BENCHMARK(BM_UnitSelectTeamPageOverFloor)->Unit(benchmark::kMillisecond)->Iterations(50);
