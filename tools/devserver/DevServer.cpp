@@ -73,16 +73,15 @@ DevServer::Player DevServer::playerOf(const testsupport::ReceivedRequest& reques
 void DevServer::liveBegun(const testsupport::ReceivedRequest& request) {
     const std::string id = playerOf(request).id;
     std::lock_guard<std::mutex> lock(mutex_);
-    ++lives_[id];
+    lastReports_.erase(id);
 }
 
 bool DevServer::takeReport(const testsupport::ReceivedRequest& request, const std::string& report) {
     const std::string id = playerOf(request).id;
     std::lock_guard<std::mutex> lock(mutex_);
-    const int lives = lives_[id];
-    TakenReport& last = lastReports_[{id, request.path}];
-    if (!last.report.empty() && last.report == report && last.lives == lives) return false;
-    last = {report, lives};
+    std::string& last = lastReports_[id][request.path];
+    if (last == report) return false;
+    last = report;
     return true;
 }
 

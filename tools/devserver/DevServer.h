@@ -92,12 +92,8 @@ private:
     std::vector<std::string> lines_;
     std::vector<Player> players_;
     std::vector<std::pair<std::string, std::string>> tokens_;  // access token, user id
-    std::map<std::string, int> lives_;                          // user id: lives begun
-    struct TakenReport {
-        std::string report;
-        int lives = 0;  // the player's lives begun when it was taken
-    };
-    std::map<std::pair<std::string, std::string>, TakenReport> lastReports_;  // user id, path
+    // User id: path: the last report taken there since the player's last live began.
+    std::map<std::string, std::map<std::string, std::string>> lastReports_;
     // Last: stopped (and its thread joined) before the members its handlers use go.
     testsupport::GameServer loopback_;
 };
