@@ -32,8 +32,9 @@ namespace benchroad {
 // The frame goal: one frame of a 60 Hz display.
 inline constexpr double kFrameGoalMs = 16.7;
 
-// Per screen of a script, in the order first visited: its visits, frames, slowest frame (the
-// main loop's wall time; a screen's first frame, where it is built, included) and the keyed opens
+// Per screen of a script, in the order first visited: its visits, frames, slowest first frame,
+// slowest frame (the main loop's wall time; a screen's first frame, where it is built, included)
+// and the keyed opens
 // of the player database ("opens": userdb::UserDb::counters().opens) during its frames. A frame
 // counts for the screen running after it (its first frame builds it); a frame while no named main
 // layer runs counts for the screen before it (the splash's, before any, for "(none)"). Opens are
@@ -50,6 +51,7 @@ public:
         std::string name;
         int visits = 0;
         long frames = 0;
+        double entryMs = 0;  // the slowest first frame over its visits (where it is built)
         double worstMs = 0;
         long long opens = 0;
     };
@@ -64,11 +66,13 @@ public:
     void frame(double seconds) {
         Base* layer = SceneRegistry::runningMainLayer();
         const std::string name = layer ? layer->getName() : "";
-        if (!name.empty() && name != current_) {
+        const bool entered = !name.empty() && name != current_;
+        if (entered) {
             current_ = name;
             ++screen(name).visits;
         }
         Screen& s = screen(current_.empty() ? "(none)" : current_);
+        if (entered) s.entryMs = std::max(s.entryMs, seconds * 1e3);
         ++s.frames;
         s.worstMs = std::max(s.worstMs, seconds * 1e3);
         const long long opens = userdb::UserDb::counters().opens;

@@ -6,7 +6,8 @@
 // BM_Tour prints, for each screen (the running main layer's name; a screen visited more than once
 // counts its slowest visit), two ratios against the resting home's mean frame in the same run:
 //   entry_over_home_NAME   the screen's first frame (where it is built)
-//   worst_over_home_NAME   its worst frame over the visit
+//   worst_over_home_NAME   its worst frame over the visit (a frame while no named screen runs
+//                          counts for the screen before, as in benchroad::ScreenCosts)
 // and for the whole tour:
 //   tour_wall_per_frame_over_home   the tour's wall time per frame (the waits for the server's
 //                                   replies included) against a resting home frame
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,15 +43,8 @@
 
 namespace {
 
-struct Screen {
-    double entry = 0;  // the slowest first frame over its visits
-    double worst = 0;  // the worst frame over its visits
-    int visits = 0;
-};
-
 struct TourFigures {
-    std::map<std::string, Screen> screens;
-    benchroad::ScreenCosts costs;
+    benchroad::ScreenCosts costs;  // per screen, the entry and worst frames among them
     double restingTotal = 0;
     long restingFrames = 0;
     long frames = 0;
@@ -71,23 +64,21 @@ bool runTour(benchmark::State& state, TourFigures& figures) {
         Base* layer = SceneRegistry::runningMainLayer();
         const std::string name = layer ? layer->getName() : "";
         if (name.empty()) return;
-        Screen& screen = figures.screens[name];
+        // The frame that made a screen run is its entry, never a resting frame.
         if (name != current) {
-            // The frame that made the screen run is its entry.
             current = name;
-            ++screen.visits;
-            screen.entry = std::max(screen.entry, seconds);
         } else if (name == "Top" && engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0) {
             figures.restingTotal += seconds;
             ++figures.restingFrames;
         }
-        screen.worst = std::max(screen.worst, seconds);
     };
     const std::optional<double> wall =
         benchroad::timedRun(state, "tour", devserver::tourScript(), std::move(options), figures.costs);
     if (!wall) return false;
     figures.wallSeconds = *wall;
-    return workdone::expect(state, double(figures.costs.screens().size()), "screens visited") &&
+    const auto& screens = figures.costs.screens();
+    const auto named = std::count_if(screens.begin(), screens.end(), [](const auto& s) { return s.name != "(none)"; });
+    return workdone::expect(state, double(named), "screens visited") &&
            workdone::expect(state, double(figures.restingFrames), "resting home frames");
 }
 
@@ -102,10 +93,11 @@ void BM_Tour(benchmark::State& state) {
     if (!passed) return;
     const double home = figures.restingMean();
     std::vector<std::pair<double, std::string>> entries;
-    for (const auto& [name, screen] : figures.screens) {
-        state.counters["entry_over_home_" + name] = over(screen.entry, home);
-        state.counters["worst_over_home_" + name] = over(screen.worst, home);
-        entries.emplace_back(screen.entry, name);
+    for (const benchroad::ScreenCosts::Screen& screen : figures.costs.screens()) {
+        if (screen.name == "(none)") continue;
+        state.counters["entry_over_home_" + screen.name] = over(screen.entryMs / 1e3, home);
+        state.counters["worst_over_home_" + screen.name] = over(screen.worstMs / 1e3, home);
+        entries.emplace_back(screen.entryMs / 1e3, screen.name);
     }
     std::sort(entries.rbegin(), entries.rend());
     const double wallPerFrame = figures.frames ? figures.wallSeconds / double(figures.frames) : 0.0;

@@ -53,11 +53,17 @@ struct Database {
             c.write("INSERT INTO userMusic VALUES (?,?,'12','987654','543','2','10','1','0')",
                     {std::to_string(i / 5 + 1), std::to_string(i % 5 + 1)});
         }
-        tx.commit();
+        if (!tx.commit()) std::abort();
 
         dump = du->sqliteGetAllData();
         std::string err;
         document = json11::Json::parse(dump, err);
+        // Every benchmark below times this document: it holds the rows written above, or none runs.
+        if (document["db"]["userChara"].array_items().size() != size_t(kCards) ||
+            document["db"]["userPresent"].array_items().size() != size_t(kPresents)) {
+            std::fprintf(stderr, "the dump does not hold the %d cards and %d presents written\n", kCards, kPresents);
+            std::abort();
+        }
         std::printf("player database: %d cards, %d presents, %d song records; dump %zu bytes (%.1f KiB)\n",
                     kCards, kPresents, kSongs + 1, dump.size(), dump.size() / 1024.0);
     }
