@@ -59,6 +59,7 @@ struct Census {
         else ++nodes;
         for (const engine::Node* child : node->getChildren()) count(child);
     }
+    int total() const { return sprites + labels + nodes; }
     std::string text() const {
         return std::to_string(sprites) + " sprites, " + std::to_string(labels) + " labels, " + std::to_string(nodes) +
                " other nodes";
@@ -83,6 +84,21 @@ inline engine::Node* makeSameNodes(const engine::Node* node) {
     made->setTag(node->getTag());
     for (const engine::Node* child : node->getChildren()) made->addChild(makeSameNodes(child));
     return made;
+}
+
+// One round of the floor of an entry that built `built` (null: nothing built, the statements
+// alone): its statements and the same nodes made again, timed into floor. Answers the census of
+// what was built.
+inline Census timeFloor(ratio::Rounds& floor, const std::vector<Statement>& statements, const engine::Node* built) {
+    Census census;
+    if (built) census.count(built);
+    engine::Node* same = nullptr;
+    floor.time([&] {
+        runStatements(statements);
+        if (built) same = makeSameNodes(built);
+    });
+    benchmark::DoNotOptimize(same);
+    return census;
 }
 
 inline void report(benchmark::State& state, const ratio::Rounds& entry, const ratio::Rounds& floor, double opens,
@@ -113,14 +129,7 @@ std::string gridOverFloor(benchmark::State& state, Build build, Grid grid) {
         userdb::UserDb::resetCounters();
         entry.time(build);
         n = userdb::UserDb::counters();
-        census = Census();
-        census.count(grid());
-        engine::Node* same = nullptr;
-        floor.time([&] {
-            runStatements(statements);
-            same = makeSameNodes(grid());
-        });
-        benchmark::DoNotOptimize(same);
+        census = timeFloor(floor, statements, grid());
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid and the copy go
     }
     report(state, entry, floor, double(n.opens), double(n.statements));

@@ -110,20 +110,13 @@ void BM_AlbumOpening(benchmark::State& state) {
         entry.time([&] { album = open(); });
         listed = album->allEntries.size();
         got = static_cast<size_t>(album->gotCount);
-        census = entryfloor::Census();
-        census.count(album);
-        engine::Node* same = nullptr;
-        floor.time([&] {
-            entryfloor::runStatements(statements);
-            same = entryfloor::makeSameNodes(album);
-        });
-        benchmark::DoNotOptimize(same);
+        census = entryfloor::timeFloor(floor, statements, album);
         close(album);
     }
     entryfloor::report(state, entry, floor, 0, double(statements.size()));
     workdone::expect(state, double(listed), "album entries listed");
     workdone::expect(state, double(got), "album cards got");
-    state.counters["nodes"] = census.sprites + census.labels + census.nodes;
+    state.counters["nodes"] = census.total();
     state.SetLabel("album opening, " + std::to_string(listed) + " listed of " + std::to_string(kCards) + " cards, " +
                    std::to_string(got) + " got of " + std::to_string(kAlbumRows) + " album rows; " + census.text());
 }
@@ -137,7 +130,7 @@ void BM_AlbumRefilter(benchmark::State& state) {
     const int nodesBefore = [&] {
         entryfloor::Census c;
         c.count(album);
-        return c.sprites + c.labels + c.nodes;
+        return c.total();
     }();
     for (auto _ : state) {
         // Turn between two choices so that every round moves icons.
@@ -160,7 +153,7 @@ void BM_AlbumRefilter(benchmark::State& state) {
     }
     entryfloor::Census census;
     census.count(album);
-    const int nodes = census.sprites + census.labels + census.nodes;
+    const int nodes = census.total();
     if (nodes != nodesBefore) state.SkipWithError("a re-filter made or destroyed nodes");
     workdone::expect(state, double(album->allEntries.size()), "album entries re-filtered");
     state.counters["refilter_over_baseline"] = ratio::of(refilter, baseline);

@@ -148,7 +148,7 @@ void BM_RecordListOverFloor(benchmark::State& state) {
     census.count(panel->detailLayout);
     state.counters["events"] = kEvents;
     state.counters["rows"] = double(panel->cheerRows.size());
-    state.counters["nodes"] = census.sprites + census.labels + census.nodes;
+    state.counters["nodes"] = census.total();
     state.SetLabel("record list build, " + std::to_string(kEvents) + " events x " + std::to_string(kIdolsPerEvent) +
                    " idols, over " + floor);
 }
@@ -180,7 +180,7 @@ void BM_CheerHistoryListingOverFloor(benchmark::State& state) {
     census.count(popup->historyLayer);
     state.counters["events"] = NodeRankingVote::kEventsPerPage;
     state.counters["rows"] = double(popup->cheerRows.size());
-    state.counters["nodes"] = census.sprites + census.labels + census.nodes;
+    state.counters["nodes"] = census.total();
     state.SetLabel("cheer history listing, " + std::to_string(NodeRankingVote::kEventsPerPage) + " of " +
                    std::to_string(kEvents) + " events x " + std::to_string(kIdolsPerEvent) + " idols, over " + floor);
 }

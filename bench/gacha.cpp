@@ -188,20 +188,12 @@ void BM_GachaTopEntryOverFloor(benchmark::State& state) {
         userdb::UserDb::resetCounters();
         entry.time(enter);
         n = userdb::UserDb::counters();
-        engine::Node* top = SceneRegistry::runningMainLayer();
-        census = entryfloor::Census();
-        if (top) census.count(top);
-        engine::Node* same = nullptr;
-        floor.time([&] {
-            entryfloor::runStatements(statements);
-            if (top) same = entryfloor::makeSameNodes(top);
-        });
-        benchmark::DoNotOptimize(same);
+        census = entryfloor::timeFloor(floor, statements, SceneRegistry::runningMainLayer());
     }
     entryfloor::report(state, entry, floor, double(n.opens), double(n.statements));
     workdone::expect(state, double(statements.size()), "statements of an entry");
-    workdone::expect(state, double(census.sprites + census.labels + census.nodes), "nodes of an entry");
-    state.counters["nodes"] = census.sprites + census.labels + census.nodes;
+    workdone::expect(state, double(census.total()), "nodes of an entry");
+    state.counters["nodes"] = census.total();
     state.SetLabel("gacha top entry, every tab pressed (" + std::to_string(kTabs) + " tabs) over its " +
                    std::to_string(statements.size()) + " statements in one transaction and its nodes made again (" +
                    census.text() + ")");

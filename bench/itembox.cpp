@@ -165,14 +165,7 @@ void BM_ItemBoxEntryOverFloor(benchmark::State& state) {
         NodeGameMenuItemList* box = nullptr;
         entry.time([&] { box = open(); });
         n = userdb::UserDb::counters();
-        census = entryfloor::Census();
-        census.count(box);
-        engine::Node* same = nullptr;
-        floor.time([&] {
-            entryfloor::runStatements(statements);
-            same = entryfloor::makeSameNodes(box);
-        });
-        benchmark::DoNotOptimize(same);
+        census = entryfloor::timeFloor(floor, statements, box);
         const std::string wrong = wrongRows(box, items);
         close(box);
         if (!wrong.empty()) {
