@@ -6,7 +6,7 @@
 // than after the game's busy time-out.
 #pragma once
 
-struct sqlite3;
+#include "support/KeyedConnection.h"
 
 namespace testsupport {
 
@@ -21,7 +21,7 @@ public:
     void release();
 
 private:
-    sqlite3* db_ = nullptr;
+    KeyedConnection db_;
     bool held_ = false;
 };
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/BuildConfig.h"
 #include "data/user/UserDb.h"
+#include "support/KeyedConnection.h"
 #include "support/KillTrial.h"
 #include "support/ReadLock.h"
 
@@ -39,15 +38,12 @@ protected:
     }
     void TearDown() override {
         UserDb::setStatementHookForTesting(nullptr);
-        if (raw_) sqlite3_close_v2(raw_);
+        raw_.reset();
         UserFixture::TearDown();
     }
-    sqlite3* raw() {
-        if (!raw_) {
-            sqlite3_open(UserDb::databasePath().c_str(), &raw_);
-            sqlite3_key(raw_, buildconfig::kDatabaseKey, static_cast<int>(std::strlen(buildconfig::kDatabaseKey)));
-        }
-        return raw_;
+    testsupport::KeyedConnection& raw() {
+        if (!raw_) raw_.emplace();
+        return *raw_;
     }
     // Committed rows of both tables, one text per row ("" when the file cannot be read).
     std::vector<std::string> committedRows() {
@@ -55,7 +51,7 @@ protected:
         sqlite3_stmt* stmt = nullptr;
         const char* sql = "SELECT 'item ' || ITEM_ID || '=' || ITEM_NUM FROM userItem UNION ALL "
                           "SELECT 'log ' || ID || '=' || AMOUNT FROM userCandyLog ORDER BY 1";
-        if (sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr) != SQLITE_OK) return {""};
+        if (sqlite3_prepare_v2(raw().handle(), sql, -1, &stmt, nullptr) != SQLITE_OK) return {""};
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         }
@@ -71,7 +67,7 @@ protected:
         UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"total", had + amount});
     }
 
-    sqlite3* raw_ = nullptr;
+    std::optional<testsupport::KeyedConnection> raw_;
 };
 
 TEST_F(BatchTest, EveryFormRunsOnOneConnectionAndCommitsOnceAtTheEnd) {
@@ -201,20 +197,16 @@ TEST_F(BatchTest, AFullDiskStoresNothingOfTheBatch) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(committedRows(), before);
-    sqlite3_stmt* check = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
+    EXPECT_EQ(raw().text("PRAGMA integrity_check"), "ok");
 }
 
 // Another connection holds the write lock: a brief hold is waited for; one held past the busy
 // time-out leaves a batch that writes nothing at all.
 TEST_F(BatchTest, ALockIsWaitedForBrieflyAndABatchThatCannotBeginWritesNothing) {
-    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(raw().exec("BEGIN IMMEDIATE"), SQLITE_OK);
     std::thread holder([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        sqlite3_exec(raw_, "COMMIT", nullptr, nullptr, nullptr);
+        raw_->exec("COMMIT");
     });
     {
         const auto start = std::chrono::steady_clock::now();
@@ -227,12 +219,12 @@ TEST_F(BatchTest, ALockIsWaitedForBrieflyAndABatchThatCannotBeginWritesNothing) 
     EXPECT_EQ(committedRows().size(), 3u);
 
     UserDb::setBusyTimeoutForTesting(100);
-    ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(raw().exec("BEGIN IMMEDIATE"), SQLITE_OK);
     testing::internal::CaptureStderr();
     {
         Batch batch;
         EXPECT_TRUE(Batch::active());
-        ASSERT_EQ(sqlite3_exec(raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(raw().exec("COMMIT"), SQLITE_OK);
         grant(6, 2);  // the lock is free now, yet nothing of the batch may be written on its own
         EXPECT_FALSE(UserDb::Connection().ok());
         EXPECT_FALSE(batch.commit());
@@ -385,8 +377,8 @@ TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
         UserDb::Connection c;
         EXPECT_EQ(c.readRow("SELECT ITEM_NUM FROM userItem").at("ITEM_NUM").asString(), "13");
         // Only a shared lock is held: another connection can still take the write lock.
-        ASSERT_EQ(sqlite3_exec(raw(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_exec(raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+        ASSERT_EQ(raw().exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        raw().exec("ROLLBACK");
         {
             userdb::ReadBatch inner;  // joins
             EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userCandyLog"), 0);
@@ -398,8 +390,7 @@ TEST_F(BatchTest, ReadBatchReadsOnOneConnectionWithoutAWriteLock) {
     EXPECT_EQ(UserDb::counters().statements, 5);
     EXPECT_EQ(UserDb::counters().writeTransactions, 0);
     // Its lock went with it: a commit of another connection goes through.
-    ASSERT_EQ(sqlite3_exec(raw(), "INSERT INTO userCandyLog (AMOUNT) VALUES ('raw')", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(raw().exec("INSERT INTO userCandyLog (AMOUNT) VALUES ('raw')"), SQLITE_OK);
 
     // While disabled it stands aside: the reads run one by one on the kept connection.
     UserDb::resetCounters();

@@ -6,17 +6,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/BuildConfig.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/FileUtils.h"
 #include "platform/Json11.h"
+#include "support/KeyedConnection.h"
 
 #include "UserFixture.h"
 
@@ -160,13 +159,11 @@ protected:
 
     // A database of another origin: keyed, one userItem row, in the rollback journal, at `at`.
     static void makeOtherDatabase(const std::string& at, const std::string& item) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(at.c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, buildconfig::kDatabaseKey, int(std::strlen(buildconfig::kDatabaseKey)));
-        const std::string sql = "CREATE TABLE userItem (ITEM_ID TEXT PRIMARY KEY, ITEM_NUM TEXT);"
-                                "INSERT INTO userItem VALUES ('" + item + "', '1');";
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close_v2(db);
+        testsupport::KeyedConnection db(at);
+        ASSERT_TRUE(db.ok());
+        EXPECT_EQ(db.exec("CREATE TABLE userItem (ITEM_ID TEXT PRIMARY KEY, ITEM_NUM TEXT);"
+                          "INSERT INTO userItem VALUES ('" + item + "', '1');"),
+                  SQLITE_OK);
     }
     static std::string integrity() { return UserDb::readRow("PRAGMA integrity_check")["integrity_check"].asString(); }
 };
@@ -199,25 +196,17 @@ TEST_F(KeptConnectionTest, ARunOfOperationsOpensOnceAndCommitsThroughTheLog) {
 
     // Another connection (another process, the sqlcipher tool) sees every commit while the
     // connection stays open, and after it is closed the file alone holds them.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
-    sqlite3_key(other, buildconfig::kDatabaseKey, int(std::strlen(buildconfig::kDatabaseKey)));
-    auto count = [&] {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(other, "SELECT count(*) FROM userItem", -1, &stmt, nullptr) != SQLITE_OK) return -1;
-        const int rows = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-        sqlite3_finalize(stmt);
-        return rows;
-    };
-    EXPECT_EQ(count(), 7);
-    sqlite3_close_v2(other);
+    {
+        testsupport::KeyedConnection other(path());
+        ASSERT_TRUE(other.ok());
+        EXPECT_EQ(other.text("SELECT count(*) FROM userItem"), "7");
+    }
     EXPECT_TRUE(UserDb::checkpointAndClose());
     EXPECT_FALSE(exists(path() + "-wal"));
     EXPECT_FALSE(exists(path() + "-shm"));
-    ASSERT_EQ(sqlite3_open_v2(path().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_key(other, buildconfig::kDatabaseKey, int(std::strlen(buildconfig::kDatabaseKey)));
-    EXPECT_EQ(count(), 7);
-    sqlite3_close_v2(other);
+    testsupport::KeyedConnection other(path(), testsupport::KeyedConnection::Mode::ReadOnly);
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other.text("SELECT count(*) FROM userItem"), "7");
 }
 
 // ------------------------------------------------------------------------- following the file
@@ -286,16 +275,9 @@ TEST_F(KeptConnectionTest, FollowsADeletedOrReplacedFileAndAChangedDirectory) {
         // What is written now is stored in the file at the path, for every connection to see.
         EXPECT_TRUE(put("after", 5));
         ASSERT_TRUE(UserDb::checkpointAndClose());
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_key(raw, buildconfig::kDatabaseKey, int(std::strlen(buildconfig::kDatabaseKey)));
-        sqlite3_stmt* stmt = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = 'after'", -1, &stmt, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "5");
-        sqlite3_finalize(stmt);
-        sqlite3_close_v2(raw);
+        testsupport::KeyedConnection raw(path(), testsupport::KeyedConnection::Mode::ReadOnly);
+        ASSERT_TRUE(raw.ok());
+        EXPECT_EQ(raw.text("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = 'after'"), "5");
     }
 }
 
@@ -358,11 +340,11 @@ TEST_F(KeptConnectionTest, AConnectionThatFailsOnTheWayIsOpenedAgainOnce) {
          [] {
              const int failures = FailingDisk::failures;
              FailingDisk::failures = 0;
-             sqlite3* other = nullptr;
-             if (sqlite3_open(path().c_str(), &other) != SQLITE_OK) return false;
-             sqlite3_key(other, buildconfig::kDatabaseKey, int(std::strlen(buildconfig::kDatabaseKey)));
-             sqlite3_exec(other, "UPDATE userItem SET ITEM_NUM = '4'", nullptr, nullptr, nullptr);
-             sqlite3_close_v2(other);
+             {
+                 testsupport::KeyedConnection other(path());
+                 if (!other.ok()) return false;
+                 other.exec("UPDATE userItem SET ITEM_NUM = '4'");
+             }
              FailingDisk::failures = failures;
              return itemNum("kept") == "4";
          },
