@@ -45,8 +45,8 @@ const char* nameOf(SaveFault fault) {
 
 void withSaveFault(SaveFault fault, const std::function<void()>& work) {
     if (fault == SaveFault::LockedFile) {
-        ReadLock reader;
-        ASSERT_TRUE(reader.ok());
+        ReadLock lock;
+        ASSERT_TRUE(lock.ok());
         work();
         return;
     }

@@ -25,7 +25,8 @@ FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::fun
 std::string cachedStatusText();
 
 // Two ways a step's writes are not stored: the status row's write refused (the statement hook),
-// or a reader of the test's own holding its lock so that no commit can write the file.
+// or the database's write lock held by a connection of the test's own (ReadLock), so that no
+// commit of the game can write the file.
 enum class SaveFault { RefusedStatusWrite, LockedFile };
 inline constexpr SaveFault kSaveFaults[] = {SaveFault::RefusedStatusWrite, SaveFault::LockedFile};
 const char* nameOf(SaveFault fault);

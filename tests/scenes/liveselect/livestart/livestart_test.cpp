@@ -118,8 +118,8 @@ TEST_F(LiveStartStepsTest, ThePressLeavesThePlayCountersToTheLiveAndReportsIt) {
     UserDb::resetCounters();
     unit = openUnitOnRecordingScene();
     {
-        testsupport::ReadLock reader;  // no commit could write the file
-        ASSERT_TRUE(reader.ok());
+        testsupport::ReadLock lock;  // no commit could write the file
+        ASSERT_TRUE(lock.ok());
         tap(966, 74);
     }
     ASSERT_EQ(goneLive(layer), 1);
