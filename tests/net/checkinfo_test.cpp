@@ -3,8 +3,6 @@
 // cannot be used; and the profile member change confirmation.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "NetFixture.h"
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -13,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "support/DirectoryInPlaceOf.h"
 
 namespace {
 
@@ -110,8 +109,7 @@ TEST_F(CheckTest, AProfileThatCannotBeUsedStopsTheCheckWithTheSaveNoticeNotTheCl
     // clock would be blamed.
     const std::string file = engine::UserDefault::getInstance()->storePath();
     engine::UserDefault::closeForRestart();
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
+    testsupport::DirectoryInPlaceOf block(file);
     ds()->localServerInfo = serverInfo({});
     testing::internal::CaptureStderr();
     layer->checkServerInfo();
@@ -122,7 +120,7 @@ TEST_F(CheckTest, AProfileThatCannotBeUsedStopsTheCheckWithTheSaveNoticeNotTheCl
     EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
     EXPECT_NE(layer->popupDescription["message"].asString(), kClockMessage);
 
-    std::filesystem::remove(file);
+    block.restore();
     layer->closePopup();
     Manager::setTimeZone();
     layer->checkServerInfo();

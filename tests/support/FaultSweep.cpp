@@ -43,14 +43,14 @@ const char* nameOf(SaveFault fault) {
     return fault == SaveFault::LockedFile ? "a commit that cannot write the file" : "a refused status write";
 }
 
-void withSaveFault(SaveFault fault, const std::function<void()>& work) {
+void withSaveFault(SaveFault fault, const std::function<void()>& work, const std::string& refused) {
     if (fault == SaveFault::LockedFile) {
-        ReadLock reader;
-        ASSERT_TRUE(reader.ok());
+        ReadLock lock;
+        ASSERT_TRUE(lock.ok());
         work();
         return;
     }
-    UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
+    UserDb::setStatementHookForTesting([refused](const std::string& sql) { return sql.rfind(refused, 0) != 0; });
     work();
     UserDb::setStatementHookForTesting(nullptr);
 }

@@ -24,12 +24,15 @@ FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::fun
 // The cached status members, as one line (for comparisons).
 std::string cachedStatusText();
 
-// Two ways a step's writes are not stored: the status row's write refused (the statement hook),
-// or a reader of the test's own holding its lock so that no commit can write the file.
+// Two ways a step's writes are not stored: a write refused (the statement hook; the status row's
+// unless the step is told another), or the database's write lock held by a connection of the
+// test's own (ReadLock), so that no commit of the game can write the file.
 enum class SaveFault { RefusedStatusWrite, LockedFile };
 inline constexpr SaveFault kSaveFaults[] = {SaveFault::RefusedStatusWrite, SaveFault::LockedFile};
 const char* nameOf(SaveFault fault);
-// Runs work() under the fault, which ends with it.
-void withSaveFault(SaveFault fault, const std::function<void()>& work);
+// Runs work() under the fault, which ends with it. A refused write refuses every statement whose
+// SQL text begins with `refused`.
+void withSaveFault(SaveFault fault, const std::function<void()>& work,
+                   const std::string& refused = "UPDATE userInfo");
 
 }  // namespace testsupport

@@ -28,6 +28,19 @@ int StatementLog::touching(const std::string& table) const {
     return n;
 }
 
+std::vector<std::string> StatementLog::writes() const {
+    std::vector<std::string> out;
+    for (const std::string& sql : sql_) {
+        size_t at = 0;
+        while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+        std::string word;
+        for (; at < sql.size() && std::isalpha(static_cast<unsigned char>(sql[at])); ++at)
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[at])));
+        if (word == "INSERT" || word == "REPLACE" || word == "UPDATE" || word == "DELETE") out.push_back(sql);
+    }
+    return out;
+}
+
 std::string StatementLog::listing() const {
     std::string text;
     for (const std::string& sql : sql_) text += sql + "\n";

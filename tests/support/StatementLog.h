@@ -16,6 +16,9 @@ public:
 
     // The statements whose SQL text names `table` as a word ("userChara" is not "userCharaX").
     int touching(const std::string& table) const;
+    // The statements that change the file: those whose first word is INSERT, REPLACE, UPDATE or
+    // DELETE (in any case).
+    std::vector<std::string> writes() const;
     const std::vector<std::string>& statements() const { return sql_; }
     // Every statement, one a line (for a failure message).
     std::string listing() const;

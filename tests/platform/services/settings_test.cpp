@@ -10,10 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "services_helpers.h"
+#include "support/DirectoryInPlaceOf.h"
 
 using engine::CredentialStore;
 using engine::UserDefault;
@@ -176,8 +178,6 @@ TEST_F(SettingsTest, AStoreThatCannotBeOpenedSaysWhyUntilItCanAndAFolderThatIsGo
     ud()->setIntegerForKey("kept", 1);
     restart();
     const std::string file = ud()->storePath();
-    const std::string aside = home.path() + "aside.sqlite";
-    std::filesystem::rename(file, aside);
     std::ofstream(home.path() + "regular") << "x";
     struct Case {
         const char* what;
@@ -191,7 +191,8 @@ TEST_F(SettingsTest, AStoreThatCannotBeOpenedSaysWhyUntilItCanAndAFolderThatIsGo
     };
     for (const Case& c : cases) {
         engine::FileUtils::getInstance()->setWritablePath(c.writable);
-        if (!c.blocker.empty()) std::filesystem::create_directory(c.blocker);
+        std::optional<testsupport::DirectoryInPlaceOf> block;
+        if (!c.blocker.empty()) block.emplace(c.blocker);
         restart();
         EXPECT_EQ(ud()->state(), UserDefault::State::Unusable) << c.what;
         EXPECT_NE(ud()->unusableCause().find(c.causeNames), std::string::npos) << c.what << ": " << ud()->unusableCause();
@@ -199,12 +200,10 @@ TEST_F(SettingsTest, AStoreThatCannotBeOpenedSaysWhyUntilItCanAndAFolderThatIsGo
         ud()->setIntegerForKey("lost", 2);
         EXPECT_FALSE(ud()->hasKey("lost")) << c.what;
         EXPECT_EQ(ud()->state(), UserDefault::State::Unusable) << c.what;
-        if (!c.blocker.empty()) std::filesystem::remove(c.blocker);
     }
 
     // Found again at the next call once the way is clear; the stored value was never touched.
     engine::FileUtils::getInstance()->setWritablePath(home.path());
-    std::filesystem::rename(aside, file);
     EXPECT_EQ(ud()->state(), UserDefault::State::Usable);
     EXPECT_EQ(ud()->unusableCause(), "");
     EXPECT_EQ(ud()->getIntegerForKey("kept", -1), 1);

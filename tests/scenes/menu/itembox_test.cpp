@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
@@ -331,9 +332,7 @@ TEST_F(ItemBoxTest, MemberCapAndSkillUpButtonsAreDrawnAndATapOnThemReachesTheirU
     }
 
     auto tapButton = [&](int item) {
-        engine::MenuItem* button = useButton(box, rowOf(box, item));
-        const engine::Size size = button->getContentSize();
-        const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Vec2 centre = engine::worldCentre(useButton(box, rowOf(box, item)));
         tap(centre.x, centre.y);
     };
     tapButton(kMemberCapItem);

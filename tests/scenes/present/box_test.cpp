@@ -247,7 +247,6 @@ TEST_F(PresentTest, RemovingReceivedRowsEmptiesTheReceivedTab) {
 // shows the save-failure notice and opens no form; once the disk is back, the same button of the
 // rebuilt box receives.
 TEST_F(PresentTest, AReceiveThatCannotBeStoredGrantsNothingAndTheSameButtonWorksLater) {
-    enum class Faulted { RefusedPresentWrite, LockedFile };
     struct Case {
         const char* step;
         int tab;
@@ -260,8 +259,9 @@ TEST_F(PresentTest, AReceiveThatCannotBeStoredGrantsNothingAndTheSameButtonWorks
         {"real present", 2, {{200, "1", 1}}, "onUse", ""},
     };
     for (const Case& c : cases) {
-        for (Faulted fault : {Faulted::RefusedPresentWrite, Faulted::LockedFile}) {
-            SCOPED_TRACE(std::string(c.step) + (fault == Faulted::LockedFile ? ", locked file" : ", refused write"));
+        for (testsupport::SaveFault fault : testsupport::kSaveFaults) {
+            SCOPED_TRACE(std::string(c.step) +
+                         (fault == testsupport::SaveFault::LockedFile ? ", locked file" : ", refused write"));
             userdb::UserDb::write("DELETE FROM userPresent");
             app::Application::log().clear();
             std::vector<int> ids;
@@ -279,14 +279,7 @@ TEST_F(PresentTest, AReceiveThatCannotBeStoredGrantsNothingAndTheSameButtonWorks
                 else
                     panel()->onUse(button);
             };
-            if (fault == Faulted::LockedFile) {
-                testsupport::withSaveFault(testsupport::SaveFault::LockedFile, press);
-            } else {
-                userdb::UserDb::setStatementHookForTesting(
-                    [](const std::string& sql) { return sql.rfind("REPLACE INTO userPresent", 0) != 0; });
-                press();
-                userdb::UserDb::setStatementHookForTesting(nullptr);
-            }
+            testsupport::withSaveFault(fault, press, "REPLACE INTO userPresent");
             EXPECT_EQ(popupText(scene(), "title"), "保存エラー");
             EXPECT_EQ(testsupport::cachedStatusText(), status);
             EXPECT_EQ(candyLog().size(), logRows);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -16,6 +14,7 @@
 #include "platform/UserDefault.h"
 #include "platform/WebView.h"
 #include "scenes/splash/SplashScene.h"
+#include "support/DirectoryInPlaceOf.h"
 #include "support/FrameFixture.h"
 
 namespace {
@@ -188,9 +187,7 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
         AppData::setBool("isTutorialEnd", true);
         AppData::setFloat("userVolumeBgm", 0.1f);
         restart();
-        const bool moved = std::filesystem::exists(c.blocked);
-        if (moved) std::filesystem::rename(c.blocked, c.blocked + ".aside");
-        std::filesystem::create_directory(c.blocked);
+        testsupport::DirectoryInPlaceOf block(c.blocked);
         DataUser::getInstance();  // the player data read as the program starts
 
         testing::internal::CaptureStderr();
@@ -214,8 +211,7 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
         EXPECT_EQ(runningName(), "SplashScene") << c.what;
 
         // The way clear: the player data read again from the store, no first start, the title.
-        std::filesystem::remove(c.blocked);
-        if (moved) std::filesystem::rename(c.blocked + ".aside", c.blocked);
+        block.restore();
         splash->closePopup();
         splash->eventFromView("onRetryProfile", nullptr);
         EXPECT_FALSE(splash->isPopupOpen) << c.what;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "TitleFixture.h"
 #include "app/AppData.h"
@@ -14,6 +15,7 @@
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/UserDefault.h"
+#include "support/DirectoryInPlaceOf.h"
 
 using namespace titletest;
 
@@ -170,9 +172,8 @@ TEST_F(TitleScreenTest, AProfileThatCannotBeUsedShowsTheSaveNoticeNeverTheTermsA
             finishTutorial();
         }
         engine::UserDefault::closeForRestart();
-        const bool moved = !c.blocked.empty() && std::filesystem::exists(c.blocked);
-        if (moved) std::filesystem::rename(c.blocked, c.blocked + ".aside");
-        if (!c.blocked.empty()) std::filesystem::create_directory(c.blocked);
+        std::optional<testsupport::DirectoryInPlaceOf> block;
+        if (!c.blocked.empty()) block.emplace(c.blocked);
         engine::FileUtils::getInstance()->setWritablePath(c.writable);
         TitleScene* title = enterTitle();
 
@@ -189,8 +190,7 @@ TEST_F(TitleScreenTest, AProfileThatCannotBeUsedShowsTheSaveNoticeNeverTheTermsA
 
         // The next tap finds the profile usable again and goes on as ever.
         pressPopup(title, "positiveSelector");
-        if (!c.blocked.empty()) std::filesystem::remove(c.blocked);
-        if (moved) std::filesystem::rename(c.blocked + ".aside", c.blocked);
+        if (block) block->restore();
         engine::FileUtils::getInstance()->setWritablePath(home);
         tap(900, 400);
         if (c.tutorialEnded)

@@ -179,8 +179,8 @@ TEST_F(TutorialTest, WipeThatCannotBeStoredShowsTheNoticeAndRunsAgainFromItsButt
     const int cards = UserDb::readInt("SELECT count(*) FROM userChara");
     ASSERT_GT(cards, 0);
     ASSERT_TRUE(UserDb::write("INSERT OR REPLACE INTO userAlbum (CHARA_ID, STATUS) VALUES (?, ?)", {1001, "1"}));
-    auto reader = std::make_unique<testsupport::ReadLock>();  // no commit can write the file
-    ASSERT_TRUE(reader->ok());
+    auto lock = std::make_unique<testsupport::ReadLock>();  // no commit can write the file
+    ASSERT_TRUE(lock->ok());
     TutorialScene* scene = enterAt(6, 0);
     ASSERT_TRUE(runUntil([&] { return runningName() != "TutorialScene" || scene->isPopupOpen; }, 10.0));
     ASSERT_EQ(runningName(), "TutorialScene");
@@ -192,7 +192,7 @@ TEST_F(TutorialTest, WipeThatCannotBeStoredShowsTheNoticeAndRunsAgainFromItsButt
     EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userChara"), cards);
     EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userAlbum"), 1);
 
-    reader.reset();
+    lock.reset();
     pressPopup(scene, "positiveSelector");
     ASSERT_TRUE(runUntil([] { return runningName() == "GameGachaTopScene"; }, 10.0)) << runningName();
     EXPECT_EQ(UserDb::readInt("SELECT count(*) FROM userChara"), 0);

@@ -32,8 +32,4 @@ protected:
         bool operator==(const Spend&) const = default;
     };
     std::vector<Spend> spends();
-
-    // Every SQL text the player data runs while the recorder is on.
-    void recordStatements();
-    std::vector<std::string> statements_;
 };

@@ -52,11 +52,3 @@ std::vector<PlayerTest::Spend> PlayerTest::spends() {
     }
     return out;
 }
-
-void PlayerTest::recordStatements() {
-    statements_.clear();
-    UserDb::setStatementHookForTesting([this](const std::string& sql) {
-        statements_.push_back(sql);
-        return true;
-    });
-}

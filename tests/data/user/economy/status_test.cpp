@@ -1,10 +1,9 @@
 // Status cache, rank and experience, and the booking of currency changes into the running totals.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "PlayerFixture.h"
 #include "data/user/UserDb.h"
+#include "support/StatementLog.h"
 
 using nlohmann::json;
 using userdb::UserDb;
@@ -85,12 +84,11 @@ TEST_F(StatusTest, SaveBooksTheNetChangeOfEachBalance) {
 TEST_F(StatusTest, CoinOnlySaveLeavesTheTotalsUnreadAndUnwritten) {
     saveBalances(100, 20);
     du()->userCoin += 500;
-    recordStatements();
-    du()->updateUserStatus();
-    UserDb::setStatementHookForTesting(nullptr);
-
-    EXPECT_TRUE(std::none_of(statements_.begin(), statements_.end(),
-                             [](const std::string& sql) { return sql.find("userCandyStatus") != std::string::npos; }));
+    {
+        testsupport::StatementLog log;
+        du()->updateUserStatus();
+        EXPECT_EQ(log.touching("userCandyStatus"), 0) << log.listing();
+    }
     EXPECT_EQ(du()->userInfo_get()["USER_COIN"].asString(), "10500");
     EXPECT_EQ(totals(), (std::vector<int>{0, 0, 0, 0}));
 }

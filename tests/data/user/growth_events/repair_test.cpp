@@ -145,8 +145,8 @@ TEST_F(RepairTest, RepairThatCannotCommitKeepsTheCardsAndThePosition) {
     addCard(9, 1008, inPeriod());
     setTeam(1, {1, 8, 3, 9});
     {
-        testsupport::ReadLock reader;
-        ASSERT_TRUE(reader.ok());
+        testsupport::ReadLock lock;
+        ASSERT_TRUE(lock.ok());
         du()->checkCardData1();
     }
     EXPECT_TRUE(owned(8));

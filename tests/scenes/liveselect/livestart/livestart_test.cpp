@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/AppData.h"
 #include "app/SceneRegistry.h"
@@ -26,6 +28,7 @@
 #include "scenes/liveselect/StartStepsFixture.h"
 #include "support/ReadLock.h"
 #include "support/ServerInfo.h"
+#include "support/StatementLog.h"
 
 namespace {
 
@@ -106,15 +109,17 @@ TEST_F(LiveStartStepsTest, MissingMemberRefusesAndCountsNothing) {
 }
 
 // The press stores nothing, not even on a file that cannot be written: the play is counted by the
-// live when its song starts, with its cost (a live refused before that counts nothing).
+// live when its song starts, with its cost (a live refused before that counts nothing). Under the
+// lock no commit can get through, so a second press on a file that can be written shows that the
+// press does not try.
 TEST_F(LiveStartStepsTest, ThePressLeavesThePlayCountersToTheLiveAndReportsIt) {
     addRecord(kSong, kLevel, 4);
     const std::string before = DataUser::getInstance()->sqliteGetAllData();
     UserDb::resetCounters();
     unit = openUnitOnRecordingScene();
     {
-        testsupport::ReadLock reader;  // no commit could write the file
-        ASSERT_TRUE(reader.ok());
+        testsupport::ReadLock lock;  // no commit could write the file
+        ASSERT_TRUE(lock.ok());
         tap(966, 74);
     }
     ASSERT_EQ(goneLive(layer), 1);
@@ -133,6 +138,17 @@ TEST_F(LiveStartStepsTest, ThePressLeavesThePlayCountersToTheLiveAndReportsIt) {
     EXPECT_EQ(calls[0][5].asInt(), 1);
     EXPECT_EQ(calls[0][6].asInt(), 0);
     EXPECT_FALSE(DataUser::getInstance()->isCheckPlay);
+
+    std::vector<std::string> writes;
+    {
+        testsupport::StatementLog log;
+        startOnce();
+        writes = log.writes();
+    }
+    ASSERT_EQ(goneLive(layer), 2);
+    EXPECT_EQ(writes, std::vector<std::string>{});
+    EXPECT_EQ(UserDb::counters().writeTransactions, 0);
+    EXPECT_EQ(DataUser::getInstance()->sqliteGetAllData(), before);
 }
 
 TEST_F(LiveStartStepsTest, FriendListsAreDroppedAfterTheirNumberOfLives) {
