@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
@@ -19,11 +20,23 @@
 
 namespace benchplayer {
 
-// A fresh folder "/tmp/sevenlane-bench-NAME-XXXXXX" (no "/" at its end); stops the program when
-// none can be made.
+// The folders made by freshFolder, removed at the program's end (after the objects made since the
+// first of them, and after the player database's connection is closed).
+struct FreshFolders {
+    std::vector<std::string> made;
+    ~FreshFolders() {
+        std::error_code ec;
+        for (const std::string& dir : made) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// A fresh folder "/tmp/sevenlane-bench-NAME-XXXXXX" (no "/" at its end), removed at the program's
+// end when still there; stops the program when none can be made.
 inline std::string freshFolder(const std::string& name) {
+    static FreshFolders folders;
     std::string pattern = "/tmp/sevenlane-bench-" + name + "-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
+    folders.made.push_back(pattern);
     return pattern;
 }
 
