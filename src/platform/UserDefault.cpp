@@ -426,8 +426,13 @@ public:
     }
 
     // Hands the values to the writer thread. The caller holds the lock.
-    void saveLater() {
+    void saveLater(std::unique_lock<std::mutex>& lock) {
         ++changed_;
+        if (forked_) {
+            // A forked child starts no thread: it writes on the calling thread.
+            writeOnce(lock);
+            return;
+        }
         startWriter();
         wake_.notify_all();
     }
@@ -440,16 +445,19 @@ public:
         if (failed_ >= want && attempted_ >= want) {
             attempted_ = stored_;  // the writer tries again
             failed_ = 0;
-            startWriter();
-            wake_.notify_all();
+            if (!forked_) {
+                startWriter();
+                wake_.notify_all();
+            }
         }
         return waitStored(lock, want);
     }
 
-    // After fork(): the child has no writer; what the parent's writer was to store is the
-    // parent's to store.
+    // After fork(): the child has no writer and starts none; what the parent's writer was to
+    // store is the parent's to store.
     void forgetWriterAfterFork() {
         writerRunning_ = false;
+        forked_ = true;
         attempted_ = stored_ = changed_;
         failed_ = 0;
     }
@@ -512,6 +520,7 @@ private:
     uint64_t stored_ = 0;     // the newest change on disk
     uint64_t failed_ = 0;     // the newest change whose write failed (0: none since)
     bool writerRunning_ = false;
+    bool forked_ = false;
     std::condition_variable wake_;  // the writer's: something to store
     std::condition_variable done_;  // the waiters': a write ended
 };
@@ -558,7 +567,7 @@ void CredentialStore::set(const std::string& key, const std::string& value) {
     auto it = f.values_.find(key);
     if (it != f.values_.end() && it->second == value) return;
     f.values_[key] = value;
-    f.saveLater();
+    f.saveLater(lock);
 }
 
 void CredentialStore::remove(const std::string& key) {
@@ -568,7 +577,7 @@ void CredentialStore::remove(const std::string& key) {
     auto it = f.values_.find(key);
     if (it == f.values_.end()) return;
     f.values_.erase(it);
-    f.saveLater();
+    f.saveLater(lock);
 }
 
 bool CredentialStore::has(const std::string& key) {
