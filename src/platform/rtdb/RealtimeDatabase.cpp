@@ -154,9 +154,9 @@ DbValue valueAt(const DbValue& tree, const Segments& segs) {
     return *cur;
 }
 
-void setAt(DbValue& tree, const Segments& segs, const DbValue& value) {
+void setAt(DbValue& tree, const Segments& segs, DbValue value) {
     if (segs.empty()) {
-        tree = value;
+        tree = std::move(value);
         return;
     }
     if (value.is_null()) {
@@ -183,7 +183,18 @@ void setAt(DbValue& tree, const Segments& segs, const DbValue& value) {
         if (!cur->is_object()) *cur = DbValue::object();
         cur = &(*cur)[s];
     }
-    *cur = value;
+    *cur = std::move(value);
+}
+
+// Whether normalize would answer the value unchanged (so a large value read back need not be
+// copied).
+bool isNormal(const DbValue& v) {
+    if (v.is_array()) return false;
+    if (!v.is_object()) return true;
+    if (v.empty()) return false;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.value().is_null() || !isNormal(it.value())) return false;
+    return true;
 }
 
 bool related(const Segments& a, const Segments& b) {
@@ -237,30 +248,40 @@ namespace {
 
 using Writes = std::vector<std::pair<Segments, DbValue>>;
 
-// One line of the log: the writes of one operation. Texts that are not UTF-8 are written with the
-// replacement character, as the reader would refuse them.
+// One line of the log: the writes of one operation, [[path, value], ...]. Texts that are not
+// UTF-8 are written with the replacement character, as the reader would refuse them.
+std::string dumpOf(const DbValue& v) { return v.dump(-1, ' ', false, DbValue::error_handler_t::replace); }
+
 std::string recordOf(const Writes& writes) {
-    DbValue record = DbValue::array();
-    for (const auto& [segs, value] : writes) record.push_back(DbValue::array({DbValue(join(segs)), value}));
-    std::string line = record.dump(-1, ' ', false, DbValue::error_handler_t::replace);
-    line += '\n';
+    std::string line = "[";
+    for (const auto& [segs, value] : writes) {
+        if (line.size() > 1) line += ',';
+        line += '[';
+        line += dumpOf(DbValue(join(segs)));
+        line += ',';
+        line += dumpOf(value);
+        line += ']';
+    }
+    line += "]\n";
     return line;
 }
 
-std::string compactionOf(const DbValue& tree) { return tree.is_null() ? std::string() : recordOf({{{}, tree}}); }
+std::string compactionOf(const DbValue& tree) {
+    return tree.is_null() ? std::string() : "[[\"\"," + dumpOf(tree) + "]]\n";
+}
 
 // Applies one line to the tree; false when it is not a record of valid writes (nothing applied).
 bool applyRecord(DbValue& tree, const char* begin, const char* end) {
     DbValue record = DbValue::parse(begin, end, nullptr, false);
     if (!record.is_array()) return false;
     Writes writes;
-    for (const auto& pair : record) {
+    for (auto& pair : record) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !validValue(pair[1])) return false;
         Segments segs = split(pair[0].get<std::string>());
         if (!std::all_of(segs.begin(), segs.end(), validKey)) return false;
-        writes.emplace_back(std::move(segs), pair[1]);
+        writes.emplace_back(std::move(segs), std::move(pair[1]));
     }
-    for (const auto& [segs, value] : writes) setAt(tree, segs, normalize(value));
+    for (auto& [segs, value] : writes) setAt(tree, segs, isNormal(value) ? std::move(value) : normalize(value));
     return true;
 }
 
@@ -317,7 +338,7 @@ public:
             ::rename(former_.c_str(), (former_ + ".damaged").c_str());
             return tree;
         }
-        tree = normalize(parsed);
+        tree = isNormal(parsed) ? std::move(parsed) : normalize(parsed);
         // The former file goes only once the log holds its tree; until then it is read again at
         // the next start and the next write tries the compaction again.
         if (compact(tree)) ::unlink(former_.c_str());
@@ -966,7 +987,7 @@ std::string RealtimeDatabase::persistenceFileIn(const std::string& directory, co
 
 bool RealtimeDatabase::writePersistedTree(const std::string& file, const DbValue& tree) {
     if (!validValue(tree)) return false;
-    return PersistedLog::writePersisted(file, compactionOf(normalize(tree)));
+    return PersistedLog::writePersisted(file, compactionOf(isNormal(tree) ? tree : normalize(tree)));
 }
 
 void RealtimeDatabase::holdLoad(bool hold) {
