@@ -670,6 +670,7 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         }
         queueCv.notify_all();
         if (worker.joinable()) worker.join();
+        disk.reset();  // the log closed with the thread that wrote it, not with the last reference
     }
 
     // Queues the read of the persisted file before every later operation. The file is read and

@@ -193,7 +193,8 @@ public:
 
     // The persisted file of an app in a writable directory (ending in "/"), and a whole tree
     // written there in the form persistence reads (for tools that prepare a profile, with no
-    // database of the app running); false when it cannot be written.
+    // database of the app running; it syncs the file, so never on the game's main thread); false
+    // when it cannot be written.
     static std::string persistenceFileIn(const std::string& directory,
                                          const std::string& appName = DbApp::kDefaultName);
     static bool writePersistedTree(const std::string& file, const DbValue& tree);
