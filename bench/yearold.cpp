@@ -166,6 +166,8 @@ void BM_YearOldTour(benchmark::State& state) {
         std::printf("  %-34s %10.2f %10.2f\n", s.name.c_str(), same == others.end() ? 0.0 : same->worstMs, s.worstMs);
     }
     oldTour.costs.report(state, "the tour on the year-old profile");
+    std::printf("peak resident memory of the tour: year-old %.1f MB, new profile %.1f MB\n", old.peakRssMb,
+                fresh.peakRssMb);
     if (!played(state, old, oldTour, "the year-old tour") || !played(state, fresh, freshTour, "the new profile's tour"))
         return;
     state.counters["peak_rss_mb"] = old.peakRssMb;
