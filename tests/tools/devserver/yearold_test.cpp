@@ -182,6 +182,8 @@ TEST_F(YearOldTest, TheMainRoadPlaysToItsEndOnTheProfile) {
     // Nothing of the year was lost on the way: the member box is full, the presents wait.
     EXPECT_GE(DataUser::getInstance()->userChara_get_all().size(), 990u);
     EXPECT_GE(DataUser::getInstance()->userPresent_get_yet().size(), 500u);
+    // The home counted the friends of the server's summary.
+    EXPECT_EQ(intOf(DataUser::getInstance()->userInfo_get(), "USER_FRIEND_MAX"), 200);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 // "NG_PARAM". So is a profile ("/user/profget/") asked for such a "userid", and a report
 // ("/user/violataion/") of such a "violator" or without a quoted "reasonid". A profile is any
 // player's, with the request statuses the lists give. For the year-old player (Options::yearOld)
-// the lists begin with its friends, the requests it received and those it sent, each a player of
-// ids of its own (friends from 210000001, received from 220000001, sent from 230000001) with a
-// name, rank and leader card of its own.
+// the lists (and the summary of a player the run knows) begin with its friends, the requests it
+// received and those it sent, each a player of ids of its own (friends from 210000001, received
+// from 220000001, sent from 230000001) with a name, rank and leader card of its own.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -201,12 +201,26 @@ void addFriendHandlers(DevServer& server) {
     auto relations = std::make_shared<Relations>();
     if (server.yearOld()) relations->yearOld();
     // The body lists the store purchases waiting on the phone ("yp", texts); the summary is empty.
-    server.loopback().onRequest("/api/v1/friend/summary/", [](const testsupport::ReceivedRequest& request) {
+    server.loopback().onRequest("/api/v1/friend/summary/", [&server, relations](const testsupport::ReceivedRequest& request) {
         const json body = checks::parsed(request);
         bool valid = body.is_object() && body.contains("yp") && body["yp"].is_array();
         if (valid)
             for (const json& purchase : body["yp"]) valid = valid && purchase.is_string();
-        return valid ? statusReply("OK", "\"summary\":[]") : statusReply(kInvalidInput);
+        if (!valid) return statusReply(kInvalidInput);
+        // The year-old player's relations, for a player this run knows: a friend both ways (2), a
+        // request waiting from the one who sent it (1).
+        json summary = json::array();
+        const std::string self = server.yearOld() ? server.playerOf(request).id : "";
+        if (!self.empty()) {
+            std::lock_guard<std::mutex> lock(relations->mutex);
+            const auto add = [&summary](const std::string& from, const std::string& to, int status) {
+                summary.push_back({{"userinfoid", from}, {"friendid", to}, {"status", status}});
+            };
+            for (const std::string& id : relations->friends) add(self, id, 2);
+            for (const std::string& id : relations->requesting) add(self, id, 1);
+            for (const std::string& id : relations->requested) add(id, self, 1);
+        }
+        return statusReply("OK", "\"summary\":" + summary.dump());
     });
     // The request has no body.
     server.loopback().onRequest("/api/v1/friend/guest/", [](const testsupport::ReceivedRequest&) {
