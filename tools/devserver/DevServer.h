@@ -40,6 +40,9 @@ public:
         std::string privateKeyPem;
         // Receives each log line as it is made (the server's thread); may be empty.
         std::function<void(const std::string&)> onLog;
+        // The player is the year-old one of DevProfile.h: the friend lists hold its friends and
+        // requests (yearold::kFriends, kReceivedRequests, kSentRequests).
+        bool yearOld = false;
     };
 
     explicit DevServer(Options options);
@@ -58,6 +61,7 @@ public:
     // For the handlers.
     testsupport::GameServer& loopback() { return loopback_; }
     const content::ContentWriter& writer() const { return writer_; }
+    bool yearOld() const { return options_.yearOld; }
 
     // The players of this run, as the registration and the token handshake made them known: the
     // id a registration gave (with the name and rank it was sent), and each access token issued

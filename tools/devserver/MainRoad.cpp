@@ -44,6 +44,7 @@ MainRoad::MainRoad(Options options) {
 
     DevServer::Options serverOptions;
     serverOptions.privateKeyPem = options.privateKeyPem;
+    serverOptions.yearOld = options.profile.yearOld;
     server_ = std::make_unique<DevServer>(serverOptions);
     const std::string url = server_->baseUrl();
     Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
