@@ -6,7 +6,8 @@
 // its turn among the requests of that path, which timing does not change): the network-error
 // alert comes, its retry (once the server is back) lets the tour go on, and the database ends as
 // after the uninterrupted tour. And the tour again on the kept profile with a fresh server, as
-// scripts/run --tour --keep-profile plays it: every screen again, nothing counted twice.
+// scripts/run --tour --keep-profile plays it: every screen again, nothing counted twice. Last, the
+// tour on a profile of sixty cards, whose card lists run past their view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "MainRoad.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
@@ -824,6 +826,42 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         expectLessonDone(stopped.lesson);
         EXPECT_EQ(stopped.integrity, "ok");
     }
+}
+
+// Sixty cards: the profile's ten and fifty more UR cards in no team (IDs 11 to 60), so the
+// lesson's and the exchange's lists run far past their view and the cards the tour taps (the
+// team change's, the lesson's base and partners, the exchange's material) lie where the list must
+// be moved to show them. Every screen and panel is reached, each step done once.
+TEST_F(TourTest, TheTourFindsTheCardsItNeedsOnAProfileWhoseCardListsRunPastTheirView) {
+    {
+        devserver::ProfileOptions profile;
+        profile.endedCheerEvents = true;
+        std::string error;
+        ASSERT_TRUE(devserver::prepareProfile(writableDir(), devservertest::kContent, error, profile)) << error;
+        userdb::Batch batch;
+        for (int i = 0; i < 50; ++i) {
+            Record card = DataMaster::getInstance()->getInitialCharaData(i % 2 == 0 ? 1003 : 1007, 0);
+            ASSERT_FALSE(card.empty());
+            ASSERT_TRUE(DataUser::getInstance()->userChara_insertNew(card));
+        }
+        ASSERT_TRUE(batch.commit());
+        ASSERT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara"), 60);
+    }
+    restart(true);
+    const Outcome outcome = tour(Stop{}, true);
+    ASSERT_TRUE(outcome.passed) << outcome.output;
+    EXPECT_EQ(outcome.reached, kReached) << outcome.output;
+    EXPECT_EQ(outcome.unanswered, std::vector<std::string>{}) << outcome.output;
+    EXPECT_EQ(outcome.integrity, "ok");
+    // The team change took card 8, the lesson raised card 1 with cards 9 and 10, the exchange
+    // gave up card 11 for card 1011 (the drawn card is the sixty-first).
+    EXPECT_EQ(outcome.lesson.teamSlot7, 8);
+    EXPECT_EQ(records::intOf(outcome.lesson.card, "LEVEL"), 2);
+    EXPECT_EQ(outcome.lesson.partnersLeft, 0);
+    EXPECT_EQ(outcome.tradedCards, 1);
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID = 11"), 0);
+    EXPECT_EQ(outcome.drawnId, 61);
+    EXPECT_EQ(outcome.ownedCards, 60 + 1 - 1 + 1 - 2);
 }
 
 }  // namespace
