@@ -122,6 +122,9 @@ bool parseSeconds(const std::string& word, double& seconds) {
     return end && end != word.c_str() && *end == '\0' && seconds >= 0 && std::isfinite(seconds);
 }
 
+// Told after "not shown" when the node is there but where a player could not touch it.
+constexpr const char* kOutOfReach = " (there, but out of a player's reach)";
+
 bool idleWork() { return MainThread::workInFlight() == 0 && MainThread::pendingCount() == 0; }
 
 }  // namespace
@@ -456,14 +459,17 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
 
 Node* ScriptConsole::waitForNode(const std::string& path, double seconds, const std::string& what, bool reachable) {
     const int frames = framesFor(seconds);
+    bool outOfReach = false;
     for (int i = 0; !quit_; ++i) {
-        if (Node* node = findNodeByPath(shownScene(), path); node && (!reachable || bringIntoReach(node))) return node;
+        Node* node = findNodeByPath(shownScene(), path);
+        outOfReach = node && reachable && !bringIntoReach(node);
+        if (node && !outOfReach) return node;
         if (i >= frames) break;
         workFrame();
     }
     if (quit_ || optional_) return nullptr;
     std::ostringstream message;
-    message << what << ": not shown in " << seconds << " s";
+    message << what << ": not shown in " << seconds << " s" << (outOfReach ? kOutOfReach : "");
     fail(message.str());
     return nullptr;
 }
@@ -494,11 +500,16 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
     // Where each node stood when the console last tapped (none before the first tap).
     std::vector<std::optional<Vec2>> atTap(paths.size());
     int sinceTap = every;
+    bool outOfReach = false;  // the last path's node, when last looked for
     for (int frames = 0; !quit_;) {
         Scene* scene = shownScene();
         std::vector<std::optional<Vec2>> now(paths.size());
-        for (size_t i = 0; i < paths.size(); ++i)
-            if (Node* node = findNodeByPath(scene, paths[i]); node && bringIntoReach(node)) now[i] = worldCentre(node);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Node* node = findNodeByPath(scene, paths[i]);
+            const bool inReach = node && bringIntoReach(node);
+            if (inReach) now[i] = worldCentre(node);
+            if (i + 1 == paths.size()) outOfReach = node && !inReach;
+        }
         // In the half second after a tap, a node listed before the last that the tap brought up
         // (one not standing where it stood at the tap) holds the last back: it goes first, in the
         // list's order, when its turn comes. One that stood there already does not (it did not
@@ -530,7 +541,7 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
     }
     if (quit_ || optional_) return;
     std::ostringstream message;
-    message << what << ": not shown in " << seconds << " s";
+    message << what << ": not shown in " << seconds << " s" << (outOfReach ? kOutOfReach : "");
     fail(message.str());
 }
 

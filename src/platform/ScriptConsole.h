@@ -48,7 +48,8 @@
 //                 in front of it with an item over that point (a list's touch shield). A node past the edge of a scroll view above it is first brought in: the
 //                 view's list is moved (as a drag would move it, clamped at the list's ends) to
 //                 bring the node's centre to the view's middle; one that no move brings in (a page
-//                 view's other page, a cell parked outside the list) stays not shown
+//                 view's other page, a cell parked outside the list) stays not shown, and a time-out
+//                 on it says "(there, but out of a player's reach)" after the limit
 //   maybe COMMAND ARGUMENTS
 //                 runs a tapnode, tapuntil, panel or waitscene command, but when its node or
 //                 scene does not come within the command's SECONDS (for tapuntil: its last node

@@ -268,6 +268,7 @@ TEST_F(TapNodeTest, NodesOutOfAPlayersReachAreNotShownAndAListIsMovedToShowItsNo
         tapped.clear();
         console.execute(c.line);
         EXPECT_EQ(console.failed(), !c.ok) << out.str();
+        if (!c.ok) EXPECT_NE(out.str().find("s (there, but out of a player's reach) (running:"), std::string::npos) << out.str();
         EXPECT_EQ(tapped, c.tapped);
         EXPECT_EQ(list->getInnerContainerPosition().x, c.listX);
     }
