@@ -333,7 +333,10 @@ void NodeGameExchangeEventTop::countSelected(bool withPresent) {
         Record present;
         present["EVENT"] = "EXCHANGE_EVENT_PERSONAL";
         present["EVENT_ID"] = std::to_string(user->liveEventDetailId);
-        for (const char* key : {"TITLE", "MESSAGE", "ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = textOf(row, key);
+        for (const char* key : {"TITLE", "MESSAGE"}) present[key] = textOf(row, key);
+        // The item's figures as whole numbers ("1000", never the master's "1000.0000000"), as every
+        // other present stores them.
+        for (const char* key : {"ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = std::to_string(intOf(row, key));
         present["STATUS"] = "0";
         present["SYSTEM_FIRST_TIME"] = now;
         present["SYSTEM_ACCESS_TIME"] = now;
