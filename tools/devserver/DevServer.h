@@ -32,6 +32,8 @@ inline constexpr int kWebVersion = 1;
 // The status of a report whose body the server cannot take, where the endpoint has no code of
 // its own for it.
 inline constexpr const char* kInvalidInput = "NG_PARAM";
+// The purchase-record service's status for a body it cannot take (a refusal: 200 or above).
+inline constexpr int kPurchaseRecordRefused = 400;
 
 class DevServer {
 public:
@@ -119,6 +121,7 @@ void addMenuHandlers(DevServer& server);
 void addUserLogHandlers(DevServer& server);
 void addResourceSizeHandlers(DevServer& server);
 void addChartMakerHandlers(DevServer& server);
+void addPurchaseRecordHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");
