@@ -96,10 +96,12 @@ TEST_F(CredentialWriterTest, AWriteThatFailsKeepsTheValuesAndIsTriedAgain) {
 }
 
 TEST_F(CredentialWriterTest, AForkedChildStoresItsOwnSets) {
-    creds()->set("accessToken", "AT-parent");  // the parent's writer may be busy at the fork
+    creds()->set("accessToken", "AT-parent");
+    ASSERT_TRUE(creds()->waitUntilStored());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // No writer thread in the child: its set is stored on its own thread.
         creds()->set("secretToken", "ST-child");
         ::_exit(creds()->waitUntilStored() ? 0 : 1);
     }
@@ -107,11 +109,13 @@ TEST_F(CredentialWriterTest, AForkedChildStoresItsOwnSets) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(creds()->waitUntilStored());
-    const std::string text = readFile(creds()->storePath());
-    // Each wrote its whole file: whichever came last holds its own key.
-    EXPECT_TRUE(text.find(lineOf("secretToken", "ST-child")) != std::string::npos ||
-                text.find(lineOf("accessToken", "AT-parent")) != std::string::npos);
+    CredentialStore::closeForRestart();
+    EXPECT_EQ(creds()->get("accessToken"), "AT-parent");
+    EXPECT_EQ(creds()->get("secretToken"), "ST-child");
+    // The parent's writer goes on after the fork.
+    creds()->set("accessToken", "AT-after");
+    EXPECT_TRUE(creds()->waitUntilStored());
+    EXPECT_NE(readFile(creds()->storePath()).find(lineOf("accessToken", "AT-after")), std::string::npos);
 }
 
 // ------------------------------------------------------------------------------------------
