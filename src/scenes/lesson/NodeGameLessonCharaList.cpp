@@ -311,7 +311,11 @@ NodeCommonCharaButton* NodeGameLessonCharaList::makeButton(int index) {
     }
     if (listMode != 3 && listMode != 5 && listMode != kExchangeMaterialMode) button->toShowFavoriteBtn = true;
     const int slot = slotOf_[static_cast<size_t>(index)];
-    if (slot >= 0) placeButton(button, card, slot);
+    if (slot >= 0) {
+        placeButton(button, card, slot);
+        // The placed buttons began their status cycles together; a late one joins theirs.
+        if (cycleFrames_ > 0) button->advanceStatusCycle(cycleFrames_, inFillStep_ ? cycleFrames_ - 1 : cycleFrames_, frameDt_);
+    }
     return button;
 }
 
@@ -391,9 +395,14 @@ void NodeGameLessonCharaList::releaseRetired() {
 void NodeGameLessonCharaList::scheduleFill() {
     if (isScheduled("cardGridFill")) return;
     schedule(
-        [this](float) {
+        [this](float dt) {
+            // The buttons' own cycle step of this frame has run; the actions' is still to come.
+            ++cycleFrames_;
+            frameDt_ = dt;
+            inFillStep_ = true;
             releaseRetired();
             fillStep();
+            inFillStep_ = false;
         },
         "cardGridFill");
 }
@@ -439,6 +448,7 @@ void NodeGameLessonCharaList::updateListOrder() {
         listView->scrollToTop(0.000001f, false);
         onListScrolled();
     }
+    cycleFrames_ = 0;
     buildNearView();
     fillCursor_ = 0;
     scheduleFill();

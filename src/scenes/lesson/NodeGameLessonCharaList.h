@@ -275,6 +275,9 @@ private:
     std::vector<NodeCommonCharaButton*> buttonIndex_;  // by "_TARGET_INDEX"; owned by listContainer
     std::vector<int> slotOf_;                          // by "_TARGET_INDEX": place in the shown order, -1 hidden
     int fillCursor_ = 0;                               // over the shown cards, then every card
+    int cycleFrames_ = 0;     // frames since the shown buttons began their status cycles
+    float frameDt_ = 1.0f / 60.0f;
+    bool inFillStep_ = false;  // inside the frame's fill step
     std::vector<engine::Node*> retired_;               // replaced grids still being released (retained)
     void onFirstEnter() override;
 };

@@ -288,6 +288,21 @@ TEST_F(GridTest, AFullBoxIsMadeNearTheViewFirstAndTheRestAcrossFrames) {
         EXPECT_EQ(button->getTag(), slot);
     }
 
+    // The status strips of the buttons made late take turns with those made at the entry, through
+    // the level strip's fade-out and the badges' fade-in.
+    auto strip = [&](int id, int tag) { return made(list, id)->getChildByTag(tag)->getOpacity(); };
+    int apart = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        step(1);
+        if (frame < 170) continue;
+        for (int tag : {NodeCommonCharaButton::kTagLevelStrip, NodeCommonCharaButton::kTagStatusStrip,
+                        NodeCommonCharaButton::kTagBadgeStrip}) {
+            const int expected = strip(1, tag);
+            for (int id = 2; id <= kCards; ++id) apart += strip(id, tag) != expected;
+        }
+    }
+    EXPECT_EQ(apart, 0) << "strips out of step with the entry's";
+
     // The rebuild after a team change: a new grid made as at the entry; the old one released a
     // share each frame.
     engine::Node* old = list->listContainer;
