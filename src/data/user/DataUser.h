@@ -460,6 +460,9 @@ public:
     // How many cards of SYSTEM_STATUS "0" have a LEVEL of at least `level` (LEVEL read as its
     // leading digits, as intOf reads it); 0 when the database refused the read.
     int userChara_countLevelAtLeast(int level);
+    // The number of cards userChara_get reads (SYSTEM_STATUS "0"), counted by the database; 0
+    // when it refused the read.
+    int userChara_count();
 
     // --- userAlbum, userAlbum2: the album (UserAlbum.cpp) ---
     RecordList userAlbumOld_get();

@@ -178,3 +178,7 @@ int DataUser::userChara_countLevelAtLeast(int level) {
         "SELECT count(ID) FROM userChara WHERE SYSTEM_STATUS = ? AND CAST(LEVEL AS INTEGER) >= ?",
         {"0", Param::integer(level)});
 }
+
+int DataUser::userChara_count() {
+    return UserDb::readInt("SELECT count(ID) FROM userChara WHERE SYSTEM_STATUS = ?", {"0"});
+}
