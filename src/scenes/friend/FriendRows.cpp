@@ -241,7 +241,7 @@ void FriendRowList::makeRow(int index) {
         return;
     rowMade_[static_cast<size_t>(index)] = true;
     rowPhase_ = rowAge_;
-    addRow(rowLayout_, sortedListData[static_cast<size_t>(index)], index,
+    addRow(rowLayout_.get(), sortedListData[static_cast<size_t>(index)], index,
            rowPosition(index, rowLayout_->getContentSize().height), rowStats_);
     rowPhase_ = 0.0f;
 }

@@ -21,6 +21,7 @@
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 #include "platform/Geometry.h"
+#include "platform/Ref.h"
 
 namespace engine {
 class LayerColor;
@@ -137,7 +138,7 @@ private:
     void fillRows(float dt);
 
     bool isBuilt_ = false;
-    engine::Node* rowLayout_ = nullptr;  // the layout the rows go into (owned by the scroll view)
+    engine::RefPtr<engine::Node> rowLayout_;  // the layout the rows go into (in the scroll view)
     std::vector<bool> rowMade_;
     int rowCursor_ = 0;
     bool rowStats_ = true;
