@@ -43,6 +43,13 @@ constexpr int kUrCards = 600;
 constexpr int kWanted = 900;  // takes six materials
 constexpr time_t kNow = 1715275800;
 
+// Every card's button, as the grid's build made them all before it made them near the view first:
+// the build measured stays the whole grid.
+void makeEveryButton(NodeGameLessonCharaList* list) {
+    const int cards = static_cast<int>(DataUser::getInstance()->userCharaList.size());
+    for (int i = 0; i < cards; ++i) list->buttonAt(i);
+}
+
 // Master cards 1 to 40 (every fourth a UR one; idol n % 10) and the wanted card; the player's
 // 1,000 cards in the database, the first 600 of UR cards.
 void preparePlayer() {
@@ -130,6 +137,7 @@ void BM_BuildGrid(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
+        makeEveryButton(list);
         state.PauseTiming();
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid goes
         state.ResumeTiming();
@@ -144,6 +152,7 @@ void BM_SortCode(benchmark::State& state) {
     if (!list->listContainer) {
         list->initValues();
         list->setUpList();
+        makeEveryButton(list);  // the sorts move every button
     }
     DataUser* user = DataUser::getInstance();
     const int code = static_cast<int>(state.range(0));
@@ -199,6 +208,7 @@ void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
+        makeEveryButton(list);
     };
     const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");

@@ -1,7 +1,8 @@
 // The friend list of the friends screen with 100 and with 500 friends, over a real encrypted player
 // database and master cards:
-//   - the build on the list's arrival (stale guests checked, sorted by last login, every row built
-//     with its two information panels, the scroll view and the shields): time and node count;
+//   - the build on the list's arrival (stale guests checked, sorted by last login, the rows in and
+//     near the view built with their two information panels, the scroll view and the shields; the
+//     other rows follow a share a frame): time and node count;
 //   - one re-sort (a step of the sort button: the layout rebuilt in place): time and node count;
 //   - one frame with every row's turn cycle running (two repeating actions per row).
 #include <benchmark/benchmark.h>
@@ -125,7 +126,8 @@ void BM_FrameWithTurnCycles(benchmark::State& state) {
     NodeGameFriendList* panel = arrivedList(n);
     panel->eventFromView("onGetFriendListComplete", nullptr);
     engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);  // past the slide-in
+    // Past the slide-in, and every row made.
+    for (int i = 0; i < 30 || (panel->isScheduled("friendRowFill") && i < 1000); ++i) director->mainLoop(1.0f / 60.0f);
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);
     state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
     workdone::expect(state, state.counters["actions"], "turn-cycle actions running", 2 * n);

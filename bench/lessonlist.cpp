@@ -37,6 +37,13 @@ namespace {
 constexpr int kCards = 990;
 constexpr time_t kNow = 1715275800;
 
+// Every card's button, as the grid's build made them all before it made them near the view first:
+// the build measured stays the whole grid.
+void makeEveryButton(NodeGameLessonCharaList* list) {
+    const int cards = static_cast<int>(DataUser::getInstance()->userCharaList.size());
+    for (int i = 0; i < cards; ++i) list->buttonAt(i);
+}
+
 // A player with the master tables the card list reads and 990 cached cards of 30 master cards.
 void preparePlayer() {
     static bool done = false;
@@ -131,6 +138,7 @@ ListRig& rig() {
         made.list->setUpList();
         made.list->clearList();
         made.list->updateListOrder();
+        makeEveryButton(made.list);
         return made;
     }();
     return r;
@@ -181,6 +189,7 @@ void BM_BuildGrid(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
+        makeEveryButton(list);
         state.PauseTiming();
         // The grid just replaced goes with the frame's autorelease pool, as on the device.
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
@@ -225,6 +234,7 @@ void BM_CardListEntryOverFloor(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
+        makeEveryButton(list);
     };
     const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");

@@ -7,6 +7,7 @@
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
 #include "platform/Action.h"
+#include "platform/ActionManager.h"
 #include "platform/Animation.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
@@ -420,6 +421,16 @@ void NodeCommonCharaButton::setBadge(bool badge1, bool badge2, bool badge3) {
     addChild(badges, 2, kTagBadgeStrip);
 }
 
+namespace {
+
+// A fade of the status cycle, tagged so that a catch-up can step it.
+void fadeStrip(Node* strip, Action* fade) {
+    fade->setTag(NodeCommonCharaButton::kTagStripFade);
+    strip->runAction(fade);
+}
+
+}  // namespace
+
 void NodeCommonCharaButton::runStatusCycle() {
     if (statusCycleState == 0 || !levelStrip) return;
     switch (statusCycleState) {
@@ -429,9 +440,9 @@ void NodeCommonCharaButton::runStatusCycle() {
             badgeStrip->stopAllActions();
             if (hasStatusText) {
                 levelStrip->setOpacity(0);
-                statusStrip->runAction(FadeIn::create(kFadeSeconds));
+                fadeStrip(statusStrip, FadeIn::create(kFadeSeconds));
             } else {
-                levelStrip->runAction(FadeIn::create(kFadeSeconds));
+                fadeStrip(levelStrip, FadeIn::create(kFadeSeconds));
                 statusStrip->setOpacity(0);
             }
             badgeStrip->setOpacity(0);
@@ -449,9 +460,9 @@ void NodeCommonCharaButton::runStatusCycle() {
                 break;
             }
             ++statusCycleCount;
-            if (statusCycleCount == kTextFadeOutFrame) statusStrip->runAction(FadeOut::create(kFadeSeconds));
+            if (statusCycleCount == kTextFadeOutFrame) fadeStrip(statusStrip, FadeOut::create(kFadeSeconds));
             if (statusCycleCount >= kTextTurnFrames) {
-                levelStrip->runAction(FadeIn::create(kFadeSeconds));
+                fadeStrip(levelStrip, FadeIn::create(kFadeSeconds));
                 statusCycleState = 2;
                 statusCycleCount = 0;
             }
@@ -462,19 +473,36 @@ void NodeCommonCharaButton::runStatusCycle() {
                 break;
             }
             ++statusCycleCount;
-            if (statusCycleCount == kTextFadeOutFrame) levelStrip->runAction(FadeOut::create(kFadeSeconds));
+            if (statusCycleCount == kTextFadeOutFrame) fadeStrip(levelStrip, FadeOut::create(kFadeSeconds));
             if (statusCycleCount >= kTextTurnFrames) {
-                badgeStrip->runAction(FadeIn::create(kFadeSeconds));
+                fadeStrip(badgeStrip, FadeIn::create(kFadeSeconds));
                 statusCycleState = 10;
                 statusCycleCount = 0;
             }
             break;
         case 10:
             ++statusCycleCount;
-            if (statusCycleCount == kBadgeFadeOutFrame) badgeStrip->runAction(FadeOut::create(kFadeSeconds));
+            if (statusCycleCount == kBadgeFadeOutFrame) fadeStrip(badgeStrip, FadeOut::create(kFadeSeconds));
             if (statusCycleCount >= kBadgeTurnFrames) statusCycleState = 99;
             break;
         default:
             break;
+    }
+}
+
+void NodeCommonCharaButton::advanceStatusCycle(int cycles, int steps, float dt) {
+    if (!levelStrip) return;
+    ActionManager* actions = getActionManager();
+    for (int frame = 0; frame < cycles; ++frame) {
+        runStatusCycle();
+        if (frame >= steps) continue;
+        for (Node* strip : {levelStrip, statusStrip, badgeStrip}) {
+            Action* fade = actions->getActionByTag(kTagStripFade, strip);
+            while (fade && fade->isDone()) {  // what the manager's next step would drop
+                actions->removeAction(fade);
+                fade = actions->getActionByTag(kTagStripFade, strip);
+            }
+            if (fade) fade->step(dt);
+        }
     }
 }

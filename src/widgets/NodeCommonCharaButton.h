@@ -42,6 +42,7 @@ public:
     static constexpr int kTagStatusStrip = 88888880;
     static constexpr int kTagStatusLabel = 88888879;
     static constexpr int kTagBadgeStrip = 88888881;
+    static constexpr int kTagStripFade = 88888876;  // the status cycle's fades, on the strips
     static constexpr int kTagBadge1 = 88888882;  // then 88888883, 88888884
     // Tags of the whole-card pictures' children.
     static constexpr int kTagCardArt = 1;
@@ -99,6 +100,10 @@ public:
     void setStatusText(const std::string& text);
     void setBadgeVisible(bool badge1, bool badge2, bool badge3);
     void startStatusBlighting();
+    // Runs `cycles` frames of the status cycle at once and steps its fades `steps` frames of dt
+    // (one fewer than the cycles when the frame's own action step is still to come), so a button
+    // made after the others of its grid stands where theirs do.
+    void advanceStatusCycle(int cycles, int steps, float dt);
     void setBadgeChangeEnable(bool enable);
     // Master kind (album): a badge strip with only the flagged badges; no cycle runs for it.
     void setBadge(bool badge1, bool badge2, bool badge3);

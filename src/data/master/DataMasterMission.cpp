@@ -124,7 +124,7 @@ bool DataMaster::panelMissionCheck(int panelId, int missionId) {
             });
         }
         case 7:
-            return any(user->userChara_get(), [](const Record& r) { return intOf(r, "LEVEL") >= 20; });
+            return user->userChara_countLevelAtLeast(20) > 0;
         case 8:
             return any(user->userMusic_get(), [](const Record& r) {
                 return intOf(r, "DIFFICULTY") >= 3 && intOf(r, "CELAR_COUNT") > 0;

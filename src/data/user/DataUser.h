@@ -454,6 +454,15 @@ public:
     void userChara_deleteAll();
     void userChara_delete_by_status();           // rows whose SYSTEM_STATUS is not "0"
     RecordList userCharaCardSummary_get();       // "RARE", "CARD_COUNT" per rarity, ascending
+    // "CHARA_ID" (as stored), "CARD_COUNT" per master card id over every row (the rows
+    // userChara_get_all reads), counted by the database: the mission counters' card totals.
+    RecordList userCharaCountByChara_get();
+    // How many cards of SYSTEM_STATUS "0" have a LEVEL of at least `level` (LEVEL read as its
+    // leading digits, as intOf reads it); 0 when the database refused the read.
+    int userChara_countLevelAtLeast(int level);
+    // The number of cards userChara_get reads (SYSTEM_STATUS "0"), counted by the database; 0
+    // when it refused the read.
+    int userChara_count();
 
     // --- userAlbum, userAlbum2: the album (UserAlbum.cpp) ---
     RecordList userAlbumOld_get();

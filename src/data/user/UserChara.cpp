@@ -167,3 +167,18 @@ RecordList DataUser::userCharaCardSummary_get() {
         "ORDER BY RARE",
         {"0"});
 }
+
+RecordList DataUser::userCharaCountByChara_get() {
+    return UserDb::readRows("SELECT CHARA_ID,count(ID) AS CARD_COUNT FROM userChara WHERE ? != '1' GROUP BY CHARA_ID",
+                            {"0"});
+}
+
+int DataUser::userChara_countLevelAtLeast(int level) {
+    return UserDb::readInt(
+        "SELECT count(ID) FROM userChara WHERE SYSTEM_STATUS = ? AND CAST(LEVEL AS INTEGER) >= ?",
+        {"0", Param::integer(level)});
+}
+
+int DataUser::userChara_count() {
+    return UserDb::readInt("SELECT count(ID) FROM userChara WHERE SYSTEM_STATUS = ?", {"0"});
+}

@@ -250,7 +250,9 @@ std::shared_ptr<sqlite3> keptConnection(int* rc) {
     if (gKept.db) return gKept.db;
     const std::string path = UserDb::databasePath();
     sqlite3* db = nullptr;
-    *rc = UserDb::open(&db);
+    // Only its own thread ever uses the kept connection, so SQLite need not lock it around each
+    // call (a read of a long list makes two calls a value).
+    *rc = UserDb::openKeyed(&db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     if (*rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
@@ -534,7 +536,9 @@ void UserDb::removeStaging() {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((staging + suffix).c_str());
 }
 
-int UserDb::open(sqlite3** db) {
+int UserDb::open(sqlite3** db) { return openKeyed(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+
+int UserDb::openKeyed(sqlite3** db, int flags) {
     *db = nullptr;
     std::string path = databasePath();
     {
@@ -549,7 +553,7 @@ int UserDb::open(sqlite3** db) {
         }
     }
     engine::ensureSqliteSetUp();
-    int rc = sqlite3_open(path.c_str(), db);
+    int rc = sqlite3_open_v2(path.c_str(), db, flags, nullptr);
     gOpens.fetch_add(1, std::memory_order_relaxed);
     if (rc != SQLITE_OK) {
         // A handle from a failed open carries only its error: it is never keyed.

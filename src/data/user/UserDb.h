@@ -139,6 +139,8 @@ public:
     // unkeyed). Returns the result code of the open (0 is success). A connection of the caller's
     // own, never the kept one: the caller closes the handle with sqlite3_close_v2 in every case.
     static int open(sqlite3** db);
+    // The same open with the sqlite3_open_v2 flags given (open passes READWRITE | CREATE).
+    static int openKeyed(sqlite3** db, int flags);
     // Sets the journal mode of a connection ("wal", "delete"); true when the file runs in that
     // mode afterwards (a file that cannot take it keeps its own).
     static bool setJournalMode(sqlite3* db, const char* mode);

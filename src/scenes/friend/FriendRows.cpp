@@ -1,6 +1,7 @@
 #include "scenes/friend/FriendRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
@@ -37,7 +38,8 @@ constexpr float kCycleHalf = 3.6f;
 
 // One information panel of a row: starts hidden and 3.6 s late unless it shows first, then turns
 // forever: fade in 0.2 s, stay 3.0 s, fade out 0.2 s, wait 3.6 s.
-engine::Node* infoPanel(engine::Node* row, bool first, const std::string& frame, int tag) {
+// phase: how far into its turns the panel starts (a row made after the others of its list).
+engine::Node* infoPanel(engine::Node* row, bool first, const std::string& frame, int tag, float phase) {
     engine::Node* panel = engine::Node::create();
     panel->setContentSize(row->getContentSize());
     panel->setCascadeOpacityEnabled(true);
@@ -47,17 +49,25 @@ engine::Node* infoPanel(engine::Node* row, bool first, const std::string& frame,
     if (!first) panel->setOpacity(0);
     engine::Sprite* picture = widgetpictures::addPicture(panel, frame, Vec2::ZERO, 1);
     picture->setAnchorPoint(Vec2::ZERO);
-    auto turn = [](engine::Node* node) {
-        node->runAction(engine::RepeatForever::create(
+    auto turns = [](engine::Node* node) {
+        return node->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(3.0f),
                                      engine::FadeOut::create(0.2f), engine::DelayTime::create(kCycleHalf))));
     };
+    auto turn = [turns](engine::Node* node) { turns(node); };
     // A repeating action cannot follow a delay inside one sequence: the delay starts it instead.
+    engine::Action* started = nullptr;
+    float ahead = phase;
     if (first) {
-        turn(panel);
+        started = turns(panel);
+    } else if (phase < kCycleHalf) {
+        started = panel->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kCycleHalf), engine::CallFuncN::create(turn)));
     } else {
-        panel->runAction(engine::Sequence::create(engine::DelayTime::create(kCycleHalf), engine::CallFuncN::create(turn)));
+        started = turns(panel);
+        ahead = phase - kCycleHalf;
     }
+    if (started && ahead > 0.0f) started->step(ahead);
     return panel;
 }
 
@@ -213,10 +223,55 @@ void FriendRowList::setUpUiList() {
     const float height = layoutHeight(n);
     engine::Node* layout = engine::Node::create();
     layout->setContentSize(Size(kListWidth, height));
-    for (int i = 0; i < n; ++i) addRow(layout, sortedListData[i], i, rowPosition(i, height), statsFirst);
+    rowLayout_ = layout;
+    rowMade_.assign(static_cast<size_t>(n), false);
+    rowCursor_ = 0;
+    rowStats_ = statsFirst;
+    rowAge_ = 0.0f;
     scrollSize = Size(kListWidth, kListHeight);
     scrollPosition = Vec2((visibleSize.width - kListWidth) * 0.5f - 20, 80);
     placeLayout(layout);
+    makeRowsNearView();
+    if (!isScheduled("friendRowFill")) schedule([this](float dt) { fillRows(dt); }, "friendRowFill");
+}
+
+void FriendRowList::makeRow(int index) {
+    if (!rowLayout_ || index < 0 || index >= static_cast<int>(rowMade_.size()) ||
+        index >= static_cast<int>(sortedListData.size()) || rowMade_[static_cast<size_t>(index)])
+        return;
+    rowMade_[static_cast<size_t>(index)] = true;
+    rowPhase_ = rowAge_;
+    addRow(rowLayout_.get(), sortedListData[static_cast<size_t>(index)], index,
+           rowPosition(index, rowLayout_->getContentSize().height), rowStats_);
+    rowPhase_ = 0.0f;
+}
+
+void FriendRowList::makeRowsNearView() {
+    auto* view = baseLayer ? dynamic_cast<engine::ui::ScrollView*>(baseLayer->getChildByTag(kScrollViewTag)) : nullptr;
+    if (!view || !rowLayout_) return;
+    // The layout's span in view, from its top, and a row either side.
+    const float height = rowLayout_->getContentSize().height;
+    const float bottom = -view->getInnerContainerPosition().y;
+    const float fromTop = height - (bottom + view->getContentSize().height);
+    const int first = std::max(0, static_cast<int>(std::floor(fromTop / kRowHeight)) - 1);
+    const int last = static_cast<int>(std::ceil((height - bottom) / kRowHeight)) + 1;
+    for (int i = first; i <= last && i < static_cast<int>(rowMade_.size()); ++i) makeRow(i);
+}
+
+void FriendRowList::fillRows(float dt) {
+    // The rows near the view first (the player may have scrolled), then the others from the top.
+    makeRowsNearView();
+    int made = 0;
+    while (rowCursor_ < static_cast<int>(rowMade_.size()) && made < kRowsPerFrame) {
+        const int index = rowCursor_++;
+        if (rowMade_[static_cast<size_t>(index)]) continue;
+        makeRow(index);
+        ++made;
+    }
+    // This frame's step of the actions is still to come: the rows made now start where the
+    // layout's first rows stood before it.
+    rowAge_ += dt;
+    if (rowCursor_ >= static_cast<int>(rowMade_.size())) unschedule("friendRowFill");
 }
 
 engine::Node* FriendRowList::listLayout() const {
@@ -269,7 +324,7 @@ engine::Node* FriendRowList::addRow(engine::Node* layout, const Record& entry, i
     row->setTag(index);
     layout->addChild(row);
 
-    engine::Node* statsPanel = infoPanel(row, stats, "image/friend/frame_info_friend_2.png", kStatsPanelTag);
+    engine::Node* statsPanel = infoPanel(row, stats, "image/friend/frame_info_friend_2.png", kStatsPanelTag, rowPhase_);
     auto number = [&](const char* key) { return std::to_string(intOf(entry, key)); };
     boxLabel(statsPanel, Manager::getCommonLbl2(16), number("LEADER_CHARA_TOTAL"), "333333", TextHAlignment::RIGHT,
              Size(200, 30), Vec2(118, -5), 2, -1);
@@ -282,7 +337,7 @@ engine::Node* FriendRowList::addRow(engine::Node* layout, const Record& entry, i
     boxLabel(statsPanel, Manager::getCommonLbl(16), number("LEADER_CHARA_VISUAL"), "333333", TextHAlignment::LEFT,
              Size(600, 30), Vec2(212, -43), 1, 0);
 
-    engine::Node* skillPanel = infoPanel(row, !stats, "image/friend/frame_info_friend_1.png", kSkillPanelTag);
+    engine::Node* skillPanel = infoPanel(row, !stats, "image/friend/frame_info_friend_1.png", kSkillPanelTag, rowPhase_);
     boxLabel(skillPanel, Manager::getCommonLbl(16), skill, "333333", TextHAlignment::LEFT, Size(600, 30),
              Vec2(-125, -42), 1, 0);
     if (age.shown) {

@@ -16,10 +16,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 #include "platform/Geometry.h"
+#include "platform/Ref.h"
 
 namespace engine {
 class LayerColor;
@@ -127,7 +129,21 @@ protected:
     const Record* selectedEntry() const;
 
 private:
+    // The rows are made as they come near the view and the others a frame's share at a time, so a
+    // list of two hundred never builds in one frame. A row made late starts its panels' turns as
+    // far on as the rows made with the layout.
+    static constexpr int kRowsPerFrame = 16;
+    void makeRow(int index);
+    void makeRowsNearView();
+    void fillRows(float dt);
+
     bool isBuilt_ = false;
+    engine::RefPtr<engine::Node> rowLayout_;  // the layout the rows go into (in the scroll view)
+    std::vector<bool> rowMade_;
+    int rowCursor_ = 0;
+    bool rowStats_ = true;
+    float rowAge_ = 0.0f;  // seconds the layout's first rows have run their turns
+    float rowPhase_ = 0.0f;  // the turns' start of the row being made
 
 public:
     // The row of the last pressed row button (its tag).

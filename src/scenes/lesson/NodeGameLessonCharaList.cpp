@@ -59,6 +59,8 @@ NodeGameLessonCharaList* NodeGameLessonCharaList::createWithParent(Base* owner) 
 NodeGameLessonCharaList::NodeGameLessonCharaList() = default;
 
 NodeGameLessonCharaList::~NodeGameLessonCharaList() {
+    for (engine::Node* grid : retired_) grid->release();
+    retired_.clear();
     buttonIndex_.clear();
     shownCards.clear();
 }
@@ -161,20 +163,24 @@ float NodeGameLessonCharaList::scrollableWidth() const {
     return width > 0.0f ? width : 0.0f;
 }
 
-NodeCommonCharaButton* NodeGameLessonCharaList::buttonAt(int targetIndex) const {
-    if (targetIndex < 0 || targetIndex >= static_cast<int>(buttonIndex_.size())) return nullptr;
-    return buttonIndex_[static_cast<size_t>(targetIndex)];
-}
-
 const Record* NodeGameLessonCharaList::rowAt(int targetIndex) const {
     const RecordList& cards = DataUser::getInstance()->userCharaList;
     if (targetIndex < 0 || targetIndex >= static_cast<int>(cards.size())) return nullptr;
     return &cards[static_cast<size_t>(targetIndex)];
 }
 
+NodeCommonCharaButton* NodeGameLessonCharaList::builtButtonAt(int targetIndex) const {
+    if (targetIndex < 0 || targetIndex >= static_cast<int>(buttonIndex_.size())) return nullptr;
+    return buttonIndex_[static_cast<size_t>(targetIndex)];
+}
+
+NodeCommonCharaButton* NodeGameLessonCharaList::buttonAt(int targetIndex) {
+    if (NodeCommonCharaButton* built = builtButtonAt(targetIndex)) return built;
+    return makeButton(targetIndex);
+}
+
 void NodeGameLessonCharaList::setUpList() {
     DataUser* user = DataUser::getInstance();
-    DataMaster* master = DataMaster::getInstance();
     iconSize = 114;
     rowsPerColumn = 4;
     placeColumn = 0;
@@ -191,8 +197,10 @@ void NodeGameLessonCharaList::setUpList() {
         const float columns = std::ceil(static_cast<float>(n) / static_cast<float>(rowsPerColumn));
         return std::max(viewWidth, cellWidth * columns + gridMargin + gridExtraWidth);
     };
-    if (listContainer) listContainer->removeFromParent();
+    if (listContainer) retireGrid(listContainer);
     buttonIndex_.assign(cards.size(), nullptr);
+    slotOf_.assign(cards.size(), -1);
+    fillCursor_ = 0;
     listContainer = ui::Layout::create();
     listContainer->setContentSize(Size(gridWidth(cards.size()), viewHeight));
     // Every numbered button goes with the old grid.
@@ -207,57 +215,12 @@ void NodeGameLessonCharaList::setUpList() {
     for (const Record& team : teams)
         for (int slot = 1; slot <= 7; ++slot) teamMemberIds.push_back(intOf(team, "CHARA_ID_" + std::to_string(slot)));
 
-    for (const Record& card : cards) {
-        const int column = placeColumn, row = placeRow;
-        if (++placeRow >= rowsPerColumn) {
-            ++placeColumn;
-            placeRow = 0;
-        }
-        NodeCommonCharaButton* button =
-            NodeCommonCharaButton::createWithParent(ownerBase, this, master->getCharaData(intOf(card, "CHARA_ID")), card,
-                                                    iconSize);
-        if (!button) continue;
-        const int index = intOf(card, "_TARGET_INDEX");
-        button->setTag(index);
-        button->setName(cardButtonName(intOf(card, "ID")));
-        button->setPosition(cellWidth / 2 + cellWidth * static_cast<float>(column),
-                            viewHeight - cellHeight * static_cast<float>(row) - gridMargin - cellHeight / 2);
-        listContainer->addChild(button, 1);
-        if (index >= 0 && index < static_cast<int>(buttonIndex_.size())) buttonIndex_[static_cast<size_t>(index)] = button;
-
-        const bool evolved = intOf(card, "STATUS") == 1;
-        button->showRareImg(intOf(card, "RARE"));
-        button->setFavoriteIcon(intOf(card, "FAVORITE") != 0);
-        button->setStatusUi();
-        button->setBadgeVisible(evolved, evolved && intOf(card, "LEVEL") >= intOf(card, "EVO_LEVEL_MAX"),
-                                evolved && intOf(card, "LOVE") >= intOf(card, "EVO_SINMITSU_MAX"));
-        button->setLvText(formatted("Lv.%d/%d", intOf(card, "LEVEL"), intOf(card, "EVO_LEVEL_MAX")));
-        button->startStatusBlighting();
-
-        const int id = intOf(card, "ID");
-        if (contains(teamMemberIds, id)) {
-            Sprite* mark = widgetpictures::pictureOrEmpty(formatted("image/lesson/txt_team_%d.png", intOf(card, "TYPE")));
-            mark->setPosition(20, -24);
-            button->addChild(mark, 2);
-        }
-
-        switch (listMode) {
-            case 1:
-                if (id == user->selectedPartyCharaId || contains(teamMemberIds, id)) button->setDisable(0);
-                break;
-            case 4:
-            case 8:
-                if (intOf(card, "STATUS") == 1) button->setDisable(0);
-                break;
-            case 3:
-            case 5:
-            case kExchangeMaterialMode:
-                checkIconEnable(button, card);
-                break;
-            default:
-                break;
-        }
-        if (listMode != 3 && listMode != 5 && listMode != kExchangeMaterialMode) button->toShowFavoriteBtn = true;
+    // The buttons are made as they come near the view (and the rest a few each frame), except the
+    // cards of a numbered choice: they are made now, in list order, so their numbers follow the
+    // list whatever the player sees first.
+    if (std::vector<int>* chosen = numberedChoice(); chosen && !chosen->empty()) {
+        for (const Record& card : cards)
+            if (contains(*chosen, intOf(card, "ID"))) makeButton(intOf(card, "_TARGET_INDEX"));
     }
 
     if (!listView) {
@@ -297,17 +260,166 @@ void NodeGameLessonCharaList::setUpList() {
         listView->jumpToPercentHorizontal(savedScrollX / scrollable * 100);
 }
 
+NodeCommonCharaButton* NodeGameLessonCharaList::makeButton(int index) {
+    const RecordList& cards = DataUser::getInstance()->userCharaList;
+    if (!listContainer || index < 0 || index >= static_cast<int>(cards.size()) ||
+        index >= static_cast<int>(buttonIndex_.size()))
+        return nullptr;
+    if (NodeCommonCharaButton* built = buttonIndex_[static_cast<size_t>(index)]) return built;
+    DataUser* user = DataUser::getInstance();
+    const Record& card = cards[static_cast<size_t>(index)];
+    NodeCommonCharaButton* button = NodeCommonCharaButton::createWithParent(
+        ownerBase, this, DataMaster::getInstance()->getCharaData(intOf(card, "CHARA_ID")), card, iconSize);
+    if (!button) return nullptr;
+    button->setTag(index);
+    button->setName(cardButtonName(intOf(card, "ID")));
+    button->setPosition(kHiddenX, kHiddenY);
+    listContainer->addChild(button, 1);
+    buttonIndex_[static_cast<size_t>(index)] = button;
+
+    const bool evolved = intOf(card, "STATUS") == 1;
+    button->showRareImg(intOf(card, "RARE"));
+    button->setFavoriteIcon(intOf(card, "FAVORITE") != 0);
+    button->setStatusUi();
+    button->setBadgeVisible(evolved, evolved && intOf(card, "LEVEL") >= intOf(card, "EVO_LEVEL_MAX"),
+                            evolved && intOf(card, "LOVE") >= intOf(card, "EVO_SINMITSU_MAX"));
+    button->setLvText(formatted("Lv.%d/%d", intOf(card, "LEVEL"), intOf(card, "EVO_LEVEL_MAX")));
+    button->startStatusBlighting();
+
+    const int id = intOf(card, "ID");
+    if (contains(teamMemberIds, id)) {
+        Sprite* mark = widgetpictures::pictureOrEmpty(formatted("image/lesson/txt_team_%d.png", intOf(card, "TYPE")));
+        mark->setPosition(20, -24);
+        button->addChild(mark, 2);
+    }
+
+    switch (listMode) {
+        case 1:
+            if (id == user->selectedPartyCharaId || contains(teamMemberIds, id)) button->setDisable(0);
+            break;
+        case 4:
+        case 8:
+            if (intOf(card, "STATUS") == 1) button->setDisable(0);
+            break;
+        case 3:
+        case 5:
+        case kExchangeMaterialMode:
+            checkIconEnable(button, card);
+            break;
+        default:
+            break;
+    }
+    if (listMode != 3 && listMode != 5 && listMode != kExchangeMaterialMode) button->toShowFavoriteBtn = true;
+    const int slot = slotOf_[static_cast<size_t>(index)];
+    if (slot >= 0) {
+        placeButton(button, card, slot);
+        // The placed buttons began their status cycles together; a late one joins theirs.
+        if (cycleFrames_ > 0) button->advanceStatusCycle(cycleFrames_, inFillStep_ ? cycleFrames_ - 1 : cycleFrames_, frameDt_);
+    }
+    return button;
+}
+
+void NodeGameLessonCharaList::placeButton(NodeCommonCharaButton* button, const Record& card, int slot) {
+    const int column = slot / rowsPerColumn, row = slot % rowsPerColumn;
+    button->setPosition(cellWidth / 2 + cellWidth * static_cast<float>(column),
+                        viewHeight - cellHeight * static_cast<float>(row) - gridMargin - cellHeight / 2);
+    const bool evolved = intOf(card, "STATUS") == 1;
+    button->setBadgeVisible(evolved, evolved && intOf(card, "LEVEL") >= intOf(card, "LEVEL_MAX"),
+                            evolved && intOf(card, "LOVE") >= intOf(card, "SINMITSU_MAX"));
+    const std::string levelText = formatted("Lv.%d/%d", intOf(card, "LEVEL"), intOf(card, "LEVEL_MAX"));
+    if (listMode == 4 || listMode == 8) {
+        button->setLvText(levelText);
+        return;
+    }
+    const int sortKey = *appliedChoice().sortType;
+    static const char* const kStatKeys[] = {"TOTAL", "LIFE", "VOCAL", "PERFORM", "VISUAL"};
+    if (sortKey == 2)
+        button->setStatusText(formatted("%d", intOf(card, "RARE")));
+    else if (sortKey == 4)
+        button->setStatusText(formatted("%d/%d", intOf(card, "LOVE"),
+                                        intOf(card, intOf(card, "STATUS") == 0 ? "SINMITSU_MAX" : "EVO_SINMITSU_MAX")));
+    else if (sortKey >= 5 && sortKey <= 9)
+        button->setStatusText(formatted("%d", intOf(card, kStatKeys[sortKey - 5])));
+    else
+        button->setLvText(levelText);
+}
+
+void NodeGameLessonCharaList::buildNearView() {
+    if (!listView || shownCards.empty() || rowsPerColumn <= 0 || cellWidth <= 0) return;
+    // The columns in the view and one either side.
+    const float left = -listView->getInnerContainerPosition().x;
+    const int first = std::max(0, static_cast<int>(std::floor(left / cellWidth)) - 1);
+    const int last = static_cast<int>(std::ceil((left + viewWidth) / cellWidth)) + 1;
+    const int end = std::min(static_cast<int>(shownCards.size()), (last + 1) * rowsPerColumn);
+    for (int slot = first * rowsPerColumn; slot < end; ++slot)
+        makeButton(intOf(shownCards[static_cast<size_t>(slot)], "_TARGET_INDEX"));
+}
+
+void NodeGameLessonCharaList::fillStep() {
+    // The shown cards in their order first, then the hidden ones, a frame's share at a time.
+    const int shown = static_cast<int>(shownCards.size());
+    const int total = shown + static_cast<int>(buttonIndex_.size());
+    int made = 0;
+    while (fillCursor_ < total && made < kButtonsPerFrame) {
+        const int at = fillCursor_++;
+        const int index = at < shown ? intOf(shownCards[static_cast<size_t>(at)], "_TARGET_INDEX") : at - shown;
+        if (builtButtonAt(index)) continue;
+        if (makeButton(index)) ++made;
+    }
+    if (fillCursor_ >= total && retired_.empty()) unschedule("cardGridFill");
+}
+
+void NodeGameLessonCharaList::retireGrid(engine::Node* grid) {
+    // A grid of a thousand buttons goes a frame's share at a time, not all in the frame that
+    // replaces it.
+    grid->retain();
+    grid->removeFromParent();
+    retired_.push_back(grid);
+    scheduleFill();
+}
+
+void NodeGameLessonCharaList::releaseRetired() {
+    int released = 0;
+    while (!retired_.empty() && released < kButtonsPerFrame) {
+        engine::Node* grid = retired_.front();
+        if (grid->getChildrenCount() == 0) {
+            grid->release();
+            retired_.erase(retired_.begin());
+            continue;
+        }
+        grid->removeChild(grid->getChildren().back(), true);
+        ++released;
+    }
+}
+
+void NodeGameLessonCharaList::scheduleFill() {
+    if (isScheduled("cardGridFill")) return;
+    schedule(
+        [this](float dt) {
+            // The buttons' own cycle step of this frame has run; the actions' is still to come.
+            ++cycleFrames_;
+            frameDt_ = dt;
+            inFillStep_ = true;
+            releaseRetired();
+            fillStep();
+            inFillStep_ = false;
+        },
+        "cardGridFill");
+}
+
 void NodeGameLessonCharaList::onListScrolled() {
     const float x = listView->getInnerContainerPosition().x;
     savedScrollX = -x;
     scrollX = -x;
     const float scrollable = scrollableWidth();
     if (slider) slider->setValue(scrollable > 0 ? -x / scrollable : 0.0f);
+    buildNearView();
 }
 
 void NodeGameLessonCharaList::clearList() {
     for (NodeCommonCharaButton* button : buttonIndex_)
         if (button) button->setPosition(kHiddenX, kHiddenY);
+    std::fill(slotOf_.begin(), slotOf_.end(), -1);
 }
 
 void NodeGameLessonCharaList::updateListOrder() {
@@ -317,37 +429,17 @@ void NodeGameLessonCharaList::updateListOrder() {
     const float columns = std::ceil(static_cast<float>(shownCards.size()) / static_cast<float>(rowsPerColumn));
     const float width = std::max(viewWidth, cellWidth * columns + gridMargin + gridExtraWidth);
     if (listContainer) listContainer->setContentSize(Size(width, viewHeight));
-    const int sortKey = *appliedChoice().sortType;
 
+    int slot = 0;
     for (const Record& card : shownCards) {
-        const int column = placeColumn, row = placeRow;
-        if (++placeRow >= rowsPerColumn) {
-            ++placeColumn;
-            placeRow = 0;
-        }
-        NodeCommonCharaButton* button = buttonAt(intOf(card, "_TARGET_INDEX"));
-        if (!button) continue;
-        button->setPosition(cellWidth / 2 + cellWidth * static_cast<float>(column),
-                            viewHeight - cellHeight * static_cast<float>(row) - gridMargin - cellHeight / 2);
-        const bool evolved = intOf(card, "STATUS") == 1;
-        button->setBadgeVisible(evolved, evolved && intOf(card, "LEVEL") >= intOf(card, "LEVEL_MAX"),
-                                evolved && intOf(card, "LOVE") >= intOf(card, "SINMITSU_MAX"));
-        const std::string levelText = formatted("Lv.%d/%d", intOf(card, "LEVEL"), intOf(card, "LEVEL_MAX"));
-        if (listMode == 4 || listMode == 8) {
-            button->setLvText(levelText);
-            continue;
-        }
-        static const char* const kStatKeys[] = {"TOTAL", "LIFE", "VOCAL", "PERFORM", "VISUAL"};
-        if (sortKey == 2)
-            button->setStatusText(formatted("%d", intOf(card, "RARE")));
-        else if (sortKey == 4)
-            button->setStatusText(formatted("%d/%d", intOf(card, "LOVE"),
-                                            intOf(card, intOf(card, "STATUS") == 0 ? "SINMITSU_MAX" : "EVO_SINMITSU_MAX")));
-        else if (sortKey >= 5 && sortKey <= 9)
-            button->setStatusText(formatted("%d", intOf(card, kStatKeys[sortKey - 5])));
-        else
-            button->setLvText(levelText);
+        const int index = intOf(card, "_TARGET_INDEX");
+        const int at = slot++;
+        if (index < 0 || index >= static_cast<int>(slotOf_.size())) continue;
+        slotOf_[static_cast<size_t>(index)] = at;
+        if (NodeCommonCharaButton* button = builtButtonAt(index)) placeButton(button, card, at);
     }
+    placeColumn = slot / rowsPerColumn;
+    placeRow = slot % rowsPerColumn;
 
     if (listView && listContainer) {
         // The new size first: a scroll aimed before a narrower grid took its place would carry
@@ -356,6 +448,10 @@ void NodeGameLessonCharaList::updateListOrder() {
         listView->scrollToTop(0.000001f, false);
         onListScrolled();
     }
+    cycleFrames_ = 0;
+    buildNearView();
+    fillCursor_ = 0;
+    scheduleFill();
 }
 
 void NodeGameLessonCharaList::checkIconEnable(NodeCommonCharaButton* button, const Record& card) {

@@ -11,7 +11,8 @@
 //
 // Every owned card (DataUser::userCharaList) gets one NodeCommonCharaButton per build, tagged with
 // its row's "_TARGET_INDEX" and named after its ID (cardButtonName), in a horizontally scrolling
-// grid of four rows filled column by column. Sorting and filtering never remake buttons: they move
+// grid of four rows filled column by column. A button is made when it comes near the view, when
+// buttonAt asks for it, or a few each frame until every card has one. Sorting and filtering never remake buttons: they move
 // every button out of sight (clearList) and place the shown ones (updateListOrder); buttons are
 // remade only when the owned cards change (updateList). Buttons are found by their tag through an
 // index, not by a search of the grid. For scripts, the panel's buttons are named after what they
@@ -146,8 +147,9 @@ public:
     // The name of a card's button in the grid ("card" and its userChara ID), by which a script
     // taps it.
     static std::string cardButtonName(int userCharaId);
-    // The button of a cached row's "_TARGET_INDEX"; null when there is none.
-    NodeCommonCharaButton* buttonAt(int targetIndex) const;
+    // The button of a cached row's "_TARGET_INDEX" (made now if it was not yet); null when there
+    // is none.
+    NodeCommonCharaButton* buttonAt(int targetIndex);
     // The cached row of a button's tag; null when the tag is not a row index.
     const Record* rowAt(int targetIndex) const;
     // The inner width of the grid less the view width: 0 when the grid does not scroll.
@@ -256,6 +258,26 @@ private:
     // The scroll listener.
     void onListScrolled();
 
+    // The grid's buttons are made as they come near the view, and the others a frame's share at a
+    // time (kButtonsPerFrame), so a box of a thousand cards never builds in one frame; a replaced
+    // grid is released the same way.
+    static constexpr int kButtonsPerFrame = 48;
+    NodeCommonCharaButton* builtButtonAt(int targetIndex) const;  // null when not made yet
+    NodeCommonCharaButton* makeButton(int targetIndex);
+    // Position and sort-key text of a button at its place in the shown order.
+    void placeButton(NodeCommonCharaButton* button, const Record& card, int slot);
+    void buildNearView();
+    void fillStep();
+    void scheduleFill();
+    void retireGrid(engine::Node* grid);
+    void releaseRetired();
+
     std::vector<NodeCommonCharaButton*> buttonIndex_;  // by "_TARGET_INDEX"; owned by listContainer
+    std::vector<int> slotOf_;                          // by "_TARGET_INDEX": place in the shown order, -1 hidden
+    int fillCursor_ = 0;                               // over the shown cards, then every card
+    int cycleFrames_ = 0;     // frames since the shown buttons began their status cycles
+    float frameDt_ = 1.0f / 60.0f;
+    bool inFillStep_ = false;  // inside the frame's fill step
+    std::vector<engine::Node*> retired_;               // replaced grids still being released (retained)
     void onFirstEnter() override;
 };

@@ -413,7 +413,8 @@ void NodeGameLessonCharaList::onClear(Ref* sender) {
     }
     if (std::vector<int>* chosen = numberedChoice()) chosen->clear();
     for (const Record& card : user->userCharaList) {
-        NodeCommonCharaButton* button = buttonAt(intOf(card, "_TARGET_INDEX"));
+        // A button not made yet is made with no choice on it.
+        NodeCommonCharaButton* button = builtButtonAt(intOf(card, "_TARGET_INDEX"));
         if (!button) continue;
         button->setCharaSelected(false);
         button->unsetCharaSelectedOrder();

@@ -1,6 +1,7 @@
 #include "scenes/liveselect/NodeGameLiveGuestSelect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "app/AppData.h"
@@ -218,48 +219,17 @@ void NodeGameLiveGuestSelect::setUpList() {
     container->setContentSize(Size(kListWidth, height));
 
     const int built = AppData::getInt("systemMode") == 0 ? std::min(n, kTestServerRows) : n;
-    for (int i = 0; i < built; ++i) {
-        const Record& guest = sortedGuestList[i];
-        NodeCommonScrollButton* row = NodeCommonScrollButton::createWithParams(
-            "image/live/frame_info_friend_0.png", [this](engine::Ref* sender) { gotoUnitSelect(sender); });
-        if (!row) continue;
-        row->setEffectEnable(false);
-        row->setTag(i);
-        row->setPosition(kListWidth / 2, height - kRowHeight * i - kRowHeight / 2);
-        container->addChild(row);
-
-        // Row contents, from the middle of its 1070 x 110 frame.
-        if (intOf(guest, "FRIEND_TYPE") == 1) addPicture(row, "image/live/frame_info_friend_fav.png", Vec2(0, 0), 2);
-        if (NodeCommonFriendButton* leader = NodeCommonFriendButton::createWithParentNode(ownerBase, this, guest, 90)) {
-            leader->setPosition(-470, 8);
-            row->addChild(leader, 1);
-        }
-        engine::Label* level =
-            addLabel(row, Manager::getCommonLbl2(16), levelText(intOf(guest, "LEADER_CHARA_LV")),
-                     levelColour(intOf(guest, "TYPE")), TextHAlignment::CENTER, Size(100, 24), Vec2(-520, -54), 3);
-        level->enableOutline(engine::Color4B(255, 255, 255, 255), 3);
-        addLabel(row, Manager::getCommonLbl(13), levelText(intOf(guest, "USER_RANK")), "333333", TextHAlignment::LEFT,
-                 Size(100, 24), Vec2(-400, 14), 1);
-        addLabel(row, Manager::getCommonLbl2(24), textOf(guest, "USER_NAME"), "333333", TextHAlignment::LEFT,
-                 Size(330, 30), Vec2(-400, -24), 1);
-        struct Stat {
-            const char* key;
-            Vec2 at;
-        };
-        for (const Stat& stat :
-             {Stat{"LEADER_CHARA_TOTAL", Vec2(-40, 12)}, Stat{"LEADER_CHARA_LIFE", Vec2(-40, -26)},
-              Stat{"LEADER_CHARA_VOCAL", Vec2(100, 12)}, Stat{"LEADER_CHARA_PERFORM", Vec2(100, -26)},
-              Stat{"LEADER_CHARA_VISUAL", Vec2(240, 12)}}) {
-            addLabel(row, Manager::getCommonLbl(16), std::to_string(intOf(guest, stat.key)), "333333",
-                     TextHAlignment::RIGHT, Size(120, 24), stat.at, 1);
-        }
-        addPicture(row, friendBadge(guest), Vec2(450, 0), 1);
-    }
+    // The rows are made as they come near the view and the others a frame's share at a time, so
+    // a long list never builds in one frame.
+    rowContainer_ = container;
+    rowMade_.assign(static_cast<size_t>(std::max(built, 0)), false);
+    rowCursor_ = 0;
 
     if (scrollView) {
         scrollView->removeChildByTag(kContainerTag);
         scrollView->addChild(container, 1, kContainerTag);
         scrollView->setInnerContainerSize(container->getContentSize());
+        startRows();
         return;
     }
     scrollView = engine::ui::ScrollView::create();
@@ -277,6 +247,78 @@ void NodeGameLiveGuestSelect::setUpList() {
     scrollView->jumpToTop();
     rightNodes.push_back(scrollView);
     addTouchBlockers();
+    startRows();
+}
+
+void NodeGameLiveGuestSelect::startRows() {
+    makeRowsNearView();
+    if (!isScheduled("guestRowFill")) schedule([this](float) { fillRows(); }, "guestRowFill");
+}
+
+void NodeGameLiveGuestSelect::makeRowsNearView() {
+    if (!scrollView || !rowContainer_) return;
+    const float height = rowContainer_->getContentSize().height;
+    const float bottom = -scrollView->getInnerContainerPosition().y;
+    const float fromTop = height - (bottom + scrollView->getContentSize().height);
+    const int first = std::max(0, static_cast<int>(std::floor(fromTop / kRowHeight)) - 1);
+    const int last = static_cast<int>(std::ceil((height - bottom) / kRowHeight)) + 1;
+    for (int i = first; i <= last && i < static_cast<int>(rowMade_.size()); ++i) makeRow(i);
+}
+
+void NodeGameLiveGuestSelect::fillRows() {
+    makeRowsNearView();  // the player may have scrolled
+    int made = 0;
+    while (rowCursor_ < static_cast<int>(rowMade_.size()) && made < kRowsPerFrame) {
+        const int index = rowCursor_++;
+        if (rowMade_[static_cast<size_t>(index)]) continue;
+        makeRow(index);
+        ++made;
+    }
+    if (rowCursor_ >= static_cast<int>(rowMade_.size())) unschedule("guestRowFill");
+}
+
+void NodeGameLiveGuestSelect::makeRow(int i) {
+    if (!rowContainer_ || i < 0 || i >= static_cast<int>(rowMade_.size()) ||
+        i >= static_cast<int>(sortedGuestList.size()) || rowMade_[static_cast<size_t>(i)])
+        return;
+    rowMade_[static_cast<size_t>(i)] = true;
+    engine::Node* container = rowContainer_.get();
+    const float height = container->getContentSize().height;
+    const Record& guest = sortedGuestList[i];
+    NodeCommonScrollButton* row = NodeCommonScrollButton::createWithParams(
+        "image/live/frame_info_friend_0.png", [this](engine::Ref* sender) { gotoUnitSelect(sender); });
+    if (!row) return;
+    row->setEffectEnable(false);
+    row->setTag(i);
+    row->setPosition(kListWidth / 2, height - kRowHeight * i - kRowHeight / 2);
+    container->addChild(row);
+
+    // Row contents, from the middle of its 1070 x 110 frame.
+    if (intOf(guest, "FRIEND_TYPE") == 1) addPicture(row, "image/live/frame_info_friend_fav.png", Vec2(0, 0), 2);
+    if (NodeCommonFriendButton* leader = NodeCommonFriendButton::createWithParentNode(ownerBase, this, guest, 90)) {
+        leader->setPosition(-470, 8);
+        row->addChild(leader, 1);
+    }
+    engine::Label* level =
+        addLabel(row, Manager::getCommonLbl2(16), levelText(intOf(guest, "LEADER_CHARA_LV")),
+                 levelColour(intOf(guest, "TYPE")), TextHAlignment::CENTER, Size(100, 24), Vec2(-520, -54), 3);
+    level->enableOutline(engine::Color4B(255, 255, 255, 255), 3);
+    addLabel(row, Manager::getCommonLbl(13), levelText(intOf(guest, "USER_RANK")), "333333", TextHAlignment::LEFT,
+             Size(100, 24), Vec2(-400, 14), 1);
+    addLabel(row, Manager::getCommonLbl2(24), textOf(guest, "USER_NAME"), "333333", TextHAlignment::LEFT,
+             Size(330, 30), Vec2(-400, -24), 1);
+    struct Stat {
+        const char* key;
+        Vec2 at;
+    };
+    for (const Stat& stat :
+         {Stat{"LEADER_CHARA_TOTAL", Vec2(-40, 12)}, Stat{"LEADER_CHARA_LIFE", Vec2(-40, -26)},
+          Stat{"LEADER_CHARA_VOCAL", Vec2(100, 12)}, Stat{"LEADER_CHARA_PERFORM", Vec2(100, -26)},
+          Stat{"LEADER_CHARA_VISUAL", Vec2(240, 12)}}) {
+        addLabel(row, Manager::getCommonLbl(16), std::to_string(intOf(guest, stat.key)), "333333",
+                 TextHAlignment::RIGHT, Size(120, 24), stat.at, 1);
+    }
+    addPicture(row, friendBadge(guest), Vec2(450, 0), 1);
 }
 
 void NodeGameLiveGuestSelect::addTouchBlockers() {

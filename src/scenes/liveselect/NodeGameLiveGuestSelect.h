@@ -16,9 +16,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
+#include "platform/Ref.h"
 
 namespace engine {
 class LayerColor;
@@ -74,6 +76,16 @@ public:
     bool isListBuilt = false;
 
 private:
+    // The rows near the view at once, the others kRowsPerFrame a frame.
+    static constexpr int kRowsPerFrame = 16;
+    void startRows();
+    void makeRowsNearView();
+    void fillRows();
+    void makeRow(int index);
+    engine::RefPtr<engine::Node> rowContainer_;  // the container the rows go into (in the scroll view)
+    std::vector<bool> rowMade_;
+    int rowCursor_ = 0;
+
     void onGuestListArrived();
     void openDimming();
     void addTouchBlockers();

@@ -126,7 +126,7 @@ void NodeGameLiveMusicSelect::startLive() {
         startSongDownload(resourceName);
         return;
     }
-    if (static_cast<int>(user->userChara_get().size()) > intOf(user->userInfo_get(), "USER_CARD_MAX")) {
+    if (user->userChara_count() > intOf(user->userInfo_get(), "USER_CARD_MAX")) {
         Record popup;
         popup["type"] = 3;
         popup["title"] = "メンバー数超過";

@@ -19,19 +19,19 @@ int songSlot(int sub) {
 }
 
 template <size_t N>
-void countIn(std::array<int, N>& counts, int index, int low) {
-    if (index >= low && index < static_cast<int>(N)) ++counts[static_cast<size_t>(index)];
+void countIn(std::array<int, N>& counts, int index, int low, int by = 1) {
+    if (index >= low && index < static_cast<int>(N)) counts[static_cast<size_t>(index)] += by;
 }
 
 }  // namespace
 
-void MissionCardCounts::add(int charaId) {
+void MissionCardCounts::add(int charaId, int cards) {
     // A card missing from master data reads as rarity 1 and "NO" 0.
     const Record card = DataMaster::getInstance()->getCharaData(charaId);
     const bool known = !card.empty() && intOf(card, "ID") != 0;
-    ++total;
-    countIn(rare, known ? intOf(card, "RARE") : 1, 1);
-    countIn(no, known ? intOf(card, "NO") : 0, 1);
+    total += cards;
+    countIn(rare, known ? intOf(card, "RARE") : 1, 1, cards);
+    countIn(no, known ? intOf(card, "NO") : 0, 1, cards);
 }
 
 void MissionSongGroup::add(const RecordList& rows, bool countCharts) {
@@ -86,7 +86,9 @@ void MissionCounters::fold() {
             if (intOf(row, "STATUS_EVO_LOVE_MAX") == 1) ++albumLoveMax;
         }
     }
-    for (const Record& row : user->userChara_get_all()) cards.add(intOf(row, "CHARA_ID"));
+    // The database counts the cards of each master card; a year's box holds far fewer kinds
+    // than cards.
+    for (const Record& row : user->userCharaCountByChara_get()) cards.add(intOf(row, "CHARA_ID"), intOf(row, "CARD_COUNT"));
     for (const Record& row : user->userGacha_get()) {
         const int count = intOf(row, "GACHA_COUNT");
         gachaTotal += count;

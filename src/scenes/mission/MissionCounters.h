@@ -44,7 +44,7 @@ struct MissionCardCounts {
     std::array<int, 5> rare{};
     std::array<int, 9> no{};
 
-    void add(int charaId);
+    void add(int charaId, int cards = 1);  // `cards` cards of one master card id
 };
 
 struct MissionCounters {

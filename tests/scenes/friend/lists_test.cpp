@@ -181,6 +181,62 @@ TEST_F(FriendTest, TheTwoInformationPanelsTakeTurnsForever) {
     }
 }
 
+// Two hundred friends: an arrival makes the rows in and near the view, the frames after make the
+// rest a share at a time (a scrolled-to end first), each at its place; the rows made late take
+// their panels' turns in step with the first ones.
+TEST_F(FriendTest, TwoHundredRowsAreMadeAcrossFramesAndTakeTurnsTogether) {
+    constexpr int kRows = 200;
+    json many = json::array();
+    for (int i = 0; i < kRows; ++i) many.push_back(player("p" + std::to_string(i), 1 + i % 50));
+    server.replyJson(friendtest::kListPath, friendtest::listReply(many));
+    GameFriendTopScene* friends = openScreen();
+    NodeGameFriendList* list = openList(this, friends);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->sortedListData.size(), size_t(kRows));
+
+    // A later arrival of the same list rebuilds the layout.
+    list->showArrivedList(list->listData);
+    engine::Node* layout = list->listLayout();
+    ASSERT_NE(layout, nullptr);
+    const float height = layout->getContentSize().height;
+    EXPECT_LT(layout->getChildrenCount(), 20u) << "the arrival makes only what is near the view";
+    for (int i = 0; i < 4; ++i) EXPECT_NE(layout->getChildByTag(i), nullptr) << "row " << i << " is in view";
+
+    auto* view = dynamic_cast<engine::ui::ScrollView*>(list->baseLayer->getChildByTag(friendrows::kScrollViewTag));
+    ASSERT_NE(view, nullptr);
+    view->jumpToBottom();
+    testsupport::step(1);
+    double clock = 1.0 / 60;
+    for (int i = kRows - 4; i < kRows; ++i) EXPECT_NE(layout->getChildByTag(i), nullptr) << "row " << i << " is in view";
+
+    size_t count = layout->getChildrenCount();
+    for (int frame = 0; frame < 100 && count < size_t(kRows); ++frame) {
+        testsupport::step(1);
+        clock += 1.0 / 60;
+        EXPECT_LT(layout->getChildrenCount() - count, 40u) << "a frame makes a share of the list";
+        count = layout->getChildrenCount();
+    }
+    ASSERT_EQ(count, size_t(kRows));
+    for (int i = 0; i < kRows; ++i) {
+        engine::Node* row = layout->getChildByTag(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->getPosition(), friendrows::rowPosition(i, height)) << i;
+    }
+
+    // Inside the fades, where a row a frame behind would stand apart.
+    engine::Node* firstRow = layout->getChildByTag(0);
+    for (double at : {3.3, 7.1, 10.5}) {
+        testsupport::stepSeconds(at - clock);
+        clock = at;
+        for (int tag : {friendrows::kStatsPanelTag, friendrows::kSkillPanelTag}) {
+            const int expected = firstRow->getChildByTag(tag)->getOpacity();
+            int apart = 0;
+            for (int i = 1; i < kRows; ++i) apart += layout->getChildByTag(i)->getChildByTag(tag)->getOpacity() != expected;
+            EXPECT_EQ(apart, 0) << "rows out of step at " << at << " s, panel " << tag << " (row 0 at " << expected << ")";
+        }
+    }
+}
+
 TEST_F(FriendTest, TheFriendListSortsFromLastLoginAndReSortsInPlace) {
     json friendsJson = json::array();
     // Ids by server order; the values make every key order differ.

@@ -239,5 +239,91 @@ TEST_F(GridTest, StatusTextFollowsTheSortKey) {
     }
 }
 
+// A box of many cards: the entry makes the buttons in and near the view, later frames make the
+// rest a share at a time (the far end at once when the player scrolls there), each at the cell the
+// whole-grid build gave it; the rebuild after a team change lets the old grid go across frames.
+TEST_F(GridTest, AFullBoxIsMadeNearTheViewFirstAndTheRestAcrossFrames) {
+    constexpr int kCards = 600;
+    addCards(1, kCards);
+    du()->charaListSortType = 0;
+    du()->charaListSortOrder = 0;  // ID up: card i stands at cell i - 1
+    du()->lessonListMode = 6;
+    du()->setJoinUserCharaData();
+    auto cellOf = [](int slot) { return Vec2(67.0f + 134 * (slot / 4), 439.0f - 124 * (slot % 4)); };
+    auto made = [](NodeGameLessonCharaList* list, int id) {
+        return list->listContainer->getChildByName(NodeGameLessonCharaList::cardButtonName(id));
+    };
+
+    NodeGameLessonCharaList* list = NodeGameLessonCharaList::createWithParent(layer);
+    layer->addChild(list, 1);
+    step(1);
+    const int first = static_cast<int>(list->listContainer->getChildrenCount());
+    EXPECT_LT(first, 200) << "the entry makes only what is near the view";
+    for (int slot = 0; slot < 28; ++slot) {  // the view's seven columns
+        engine::Node* button = made(list, slot + 1);
+        ASSERT_NE(button, nullptr) << "card " << slot + 1 << " is in view";
+        EXPECT_EQ(button->getPosition(), cellOf(slot));
+    }
+
+    // The far end, scrolled to before the rest is made, is there at once.
+    list->listView->jumpToPercentHorizontal(100);
+    for (int slot = kCards - 28; slot < kCards; ++slot) {
+        engine::Node* button = made(list, slot + 1);
+        ASSERT_NE(button, nullptr) << "card " << slot + 1 << " is in view";
+        EXPECT_EQ(button->getPosition(), cellOf(slot));
+    }
+
+    int count = static_cast<int>(list->listContainer->getChildrenCount());
+    for (int frame = 0; frame < 100 && count < kCards; ++frame) {
+        step(1);
+        const int now = static_cast<int>(list->listContainer->getChildrenCount());
+        EXPECT_LT(now - count, 100) << "a frame makes a share of the box";
+        count = now;
+    }
+    ASSERT_EQ(count, kCards);
+    for (int slot = 0; slot < kCards; ++slot) {
+        engine::Node* button = made(list, slot + 1);
+        ASSERT_NE(button, nullptr) << slot + 1;
+        EXPECT_EQ(button->getPosition(), cellOf(slot)) << "card " << slot + 1;
+        EXPECT_EQ(button->getTag(), slot);
+    }
+
+    // The status strips of the buttons made late take turns with those made at the entry, through
+    // the level strip's fade-out and the badges' fade-in.
+    auto strip = [&](int id, int tag) { return made(list, id)->getChildByTag(tag)->getOpacity(); };
+    int apart = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        step(1);
+        if (frame < 170) continue;
+        for (int tag : {NodeCommonCharaButton::kTagLevelStrip, NodeCommonCharaButton::kTagStatusStrip,
+                        NodeCommonCharaButton::kTagBadgeStrip}) {
+            const int expected = strip(1, tag);
+            for (int id = 2; id <= kCards; ++id) apart += strip(id, tag) != expected;
+        }
+    }
+    EXPECT_EQ(apart, 0) << "strips out of step with the entry's";
+
+    // The rebuild after a team change: a new grid made as at the entry; the old one released a
+    // share each frame.
+    engine::Node* old = list->listContainer;
+    old->retain();
+    setTeam(1, {5, 6});
+    list->updateList();
+    EXPECT_NE(list->listContainer, old);
+    EXPECT_LT(static_cast<int>(list->listContainer->getChildrenCount()), 200);
+    int left = static_cast<int>(old->getChildrenCount());
+    for (int frame = 0; frame < 100 && left > 0; ++frame) {
+        step(1);
+        const int now = static_cast<int>(old->getChildrenCount());
+        EXPECT_LT(left - now, 100) << "a frame releases a share of the old grid";
+        left = now;
+    }
+    EXPECT_EQ(left, 0);
+    old->release();
+    for (int frame = 0; frame < 100 && static_cast<int>(list->listContainer->getChildrenCount()) < kCards; ++frame) step(1);
+    ASSERT_EQ(static_cast<int>(list->listContainer->getChildrenCount()), kCards);
+    EXPECT_NE(made(list, 5)->getChildrenCount(), made(list, 7)->getChildrenCount()) << "card 5 carries its team mark";
+}
+
 }  // namespace
 }  // namespace lessontest

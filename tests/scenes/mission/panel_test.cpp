@@ -9,6 +9,7 @@
 #include "app/AppPlatform.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
@@ -17,6 +18,7 @@
 #include "scenes/mission/GamePanelMissionTopScene.h"
 #include "scenes/mission/NodeGamePanelMissionTop.h"
 #include "support/FaultSweep.h"
+#include "support/StatementLog.h"
 
 using missiontest::PanelMissionTest;
 using records::intOf;
@@ -261,4 +263,23 @@ TEST_F(PanelMissionTest, TheEntryAndEachCheckRunOnOneConnection) {
     EXPECT_EQ(history(1, 2), 3);
     ASSERT_EQ(panelPresents().size(), 1u);
     EXPECT_EQ(textOf(panelPresents()[0], "EVENT_ID"), "2");
+}
+
+// Task 7 (a card at level 20) is counted by the database over the cards of SYSTEM_STATUS "0",
+// their LEVEL read as a number ("100" is past 20 though it sorts before it as text).
+TEST_F(PanelMissionTest, TaskSevenCountsTheCardsAtLevelTwenty) {
+    const struct {
+        const char* level;
+        const char* status;
+        bool done;
+    } cases[] = {{"19", "0", false}, {"20", "0", true}, {"100", "0", true}, {"30", "9", false}};
+    for (const auto& c : cases) {
+        userdb::UserDb::write("UPDATE userChara SET LEVEL = '1'");
+        userdb::UserDb::write("UPDATE userChara SET LEVEL = ?, SYSTEM_STATUS = ? WHERE ID = (SELECT MIN(ID) FROM userChara)",
+                              {c.level, c.status});
+        testsupport::StatementLog log;
+        EXPECT_EQ(DataMaster::getInstance()->panelMissionCheck(1, 7), c.done) << c.level << "/" << c.status;
+        ASSERT_EQ(log.touching("userChara"), 1) << log.listing();
+        EXPECT_NE(log.statements().back().find("count("), std::string::npos) << "a card-row read:\n" << log.listing();
+    }
 }

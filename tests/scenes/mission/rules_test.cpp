@@ -10,6 +10,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "scenes/mission/NodeGameMissionTop.h"
+#include "support/StatementLog.h"
 #include "support/TimeHelpers.h"
 
 using missiontest::mission;
@@ -83,6 +84,41 @@ TEST_F(MissionTest, TaskCodesReadTheirCounters) {
         const Record r = p->checkMissionClear(c.kind, c.main, c.sub, c.target);
         EXPECT_EQ(intOf(r, "CHECKED_STATUS"), c.checked) << c.kind << "/" << c.main << "/" << c.sub;
         EXPECT_EQ(intOf(r, "CURRENT_TASK_NUM"), c.current) << c.kind << "/" << c.main << "/" << c.sub;
+    }
+}
+
+// The card counters come from the database's count per master card, not from every card row:
+// repeated cards, a card of another SYSTEM_STATUS, one missing from master data and one whose
+// "NO" lies past the counted range.
+TEST_F(MissionTest, CardCountersAreCountedByTheDatabase) {
+    UserDb::write("DELETE FROM userChara");
+    const struct {
+        const char* chara;
+        const char* status;
+    } cards[] = {{"1001", "0"}, {"1001", "0"}, {"1001", "9"}, {"1004", "0"},
+                 {"1004", "0"}, {"9999", "0"}, {"1012", "0"}};
+    for (const auto& c : cards) {
+        ASSERT_TRUE(UserDb::write("INSERT INTO userChara (CHARA_ID,SYSTEM_STATUS,LEVEL) VALUES (?,?,?)",
+                                  {c.chara, c.status, "1"}));
+    }
+    NodeGameMissionTop* p = NodeGameMissionTop::create();
+    ASSERT_NE(p, nullptr);
+    {
+        testsupport::StatementLog log;
+        p->counters.fold();
+        for (const std::string& sql : log.statements()) {
+            if (sql.find("userChara") != std::string::npos) {
+                EXPECT_NE(sql.find("count("), std::string::npos) << "a card-row read in the fold:\n" << log.listing();
+            }
+        }
+        EXPECT_EQ(log.touching("userChara"), 1) << log.listing();
+    }
+    // Master cards 1000 + i have "RARE" 1 + i % 4 and "NO" i; 9999 reads as rarity 1, "NO" 0.
+    const struct {
+        int sub, count;
+    } counts[] = {{0, 7}, {1, 4}, {2, 3}, {3, 0}, {4, 0}, {1001, 3}, {1004, 2}, {1008, 0}};
+    for (const auto& c : counts) {
+        EXPECT_EQ(intOf(p->checkMissionClear(2, 8, c.sub, 0), "CURRENT_TASK_NUM"), c.count) << c.sub;
     }
 }
 

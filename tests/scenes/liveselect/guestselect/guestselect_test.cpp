@@ -218,6 +218,39 @@ TEST_F(GuestSelectTest, ContainerHoldsEveryGuestButTheTestServerBuildsThreeRows)
     EXPECT_EQ(container(panel)->getContentSize().height, 500.0f);
 }
 
+// Two hundred guests: a build of the list makes the rows in and near the view, the frames after it
+// the rest a share at a time, each at its place.
+TEST_F(GuestSelectTest, TwoHundredRowsAreMadeAcrossFrames) {
+    constexpr int kGuests = 200;
+    std::vector<GuestRow> guests;
+    for (int i = 0; i < kGuests; ++i) guests.push_back({"g" + std::to_string(i)});
+    replyGuests(guests);
+    GameLiveSelectScene* scene = openScene();
+    ASSERT_NE(scene, nullptr);
+    AppData::setInt("systemMode", 1);
+    scene->eventFromView("gotoGuestSelect", nullptr);
+    NodeGameLiveGuestSelect* panel = guestPanel(scene);
+    ASSERT_TRUE(panel && runUntil([&] { return panel->isListBuilt; }));
+    ASSERT_EQ(panel->sortedGuestList.size(), size_t(kGuests));
+
+    panel->setUpList();  // the rebuild a sort makes
+    engine::Node* rows = container(panel);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_LT(rows->getChildrenCount(), 20u) << "the build makes only what is near the view";
+    size_t count = rows->getChildrenCount();
+    for (int frame = 0; frame < 100 && count < size_t(kGuests); ++frame) {
+        step(1);
+        EXPECT_LT(rows->getChildrenCount() - count, 40u) << "a frame makes a share of the list";
+        count = rows->getChildrenCount();
+    }
+    ASSERT_EQ(count, size_t(kGuests));
+    for (int i = 0; i < kGuests; ++i) {
+        engine::Node* row = rows->getChildByTag(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->getPosition(), engine::Vec2(535, 110.0f * kGuests - 55 - 110 * i)) << i;
+    }
+}
+
 TEST_F(GuestSelectTest, RowTapStoresTheSortedGuestUnlessTheSortListCannotAct) {
     replyGuests({{"small", false, 1001, 10, 100, 100, 100},
                  {"large", true, 1002, 10, 400, 400, 400},

@@ -17,6 +17,7 @@
 #include "platform/Sprite.h"
 #include "widgets/WidgetPictures.h"
 #include "support/ServerInfo.h"
+#include "support/StatementLog.h"
 
 namespace {
 
@@ -242,7 +243,14 @@ TEST_F(SongStartTest, CardLimitThenStaminaInThatOrder) {
     setCards(41);
     DataUser* user = DataUser::getInstance();
     open();
-    tap();
+    {
+        testsupport::StatementLog log;
+        tap();
+        for (const std::string& sql : log.statements()) {
+            if (sql.find("userChara") != std::string::npos)
+                EXPECT_NE(sql.find("count("), std::string::npos) << "the box is counted, not read:\n" << log.listing();
+        }
+    }
     Record refusal = popup();
     EXPECT_EQ(intOf(refusal, "type"), 3);
     EXPECT_EQ(textOf(refusal, "title"), "メンバー数超過");
