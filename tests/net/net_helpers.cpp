@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "framework/Base.h"
 #include "platform/Label.h"
 #include "platform/MainThread.h"
+#include "support/FaultSweep.h"
 #include "support/Harness.h"
 
 namespace nettest {
@@ -79,6 +82,54 @@ void NetTest::tapAlertOk() {
 void NetTest::settle() {
     runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
     step(2);
+}
+
+void NetTest::tapNoticeOk() {
+    ASSERT_TRUE(layer->isPopupOpen);
+    step(8);  // the pop-in has run
+    engine::Node* menu = nullptr;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!menu && node->getTag() == OverlayTag::kPopupButtonMenu && !node->getChildren().empty()) menu = node;
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    walk(layer->getChildByTag(OverlayTag::kPopup));
+    ASSERT_NE(menu, nullptr);
+    const engine::Vec2 at = menu->convertToWorldSpace(menu->getChildren().front()->getPosition());
+    tap(at.x, at.y);
+    step(1);
+}
+
+int NetTest::sweepReplyWrites(const std::function<void()>& prepare, const std::function<void()>& send,
+                              const std::string& event) {
+    int noticed = 0;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] {
+            prepare();
+            layer->events.clear();
+        },
+        [&] {
+            send();
+            ASSERT_TRUE(runUntil([&] {
+                return count(layer->events, event) > 0 || layer->isPopupOpen ||
+                       layer->getChildByTag(OverlayTag::kAlert) != nullptr;
+            }));
+            settle();
+            EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr) << "an alert: " << alertMessage();
+            if (layer->isPopupOpen) {
+                ++noticed;
+                EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+                EXPECT_EQ(count(layer->events, event), 0) << "a success reported with the notice";
+                tapNoticeOk();
+                settle();
+                EXPECT_FALSE(layer->isPopupOpen) << "the notice's retry did not store the reply";
+            }
+            EXPECT_EQ(count(layer->events, event), 1);
+        });
+    // The retry stores what the faulted run could not: every run ends as the whole reply stored.
+    EXPECT_EQ(sweep.endedBefore, 0);
+    EXPECT_EQ(sweep.endedAfter, sweep.statements);
+    EXPECT_GT(noticed, 0);
+    return noticed;
 }
 
 testsupport::ReceivedRequest NetTest::sendAndSettle(const std::string& path, const std::function<void()>& send) {
