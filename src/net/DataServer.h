@@ -669,10 +669,11 @@ public:
     void onPostDataBackupComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // The upload document, or false when it would not fit the bound of format.
     bool uploadDocument(std::string& body);
-    // The take-over of a "finish" 1 reply: "db" parsed and restored, then the hand-over settings,
-    // the working state and, for data of another platform, the premium currency; false when the
-    // restore did not complete (nothing has changed then).
-    bool takeOverData(const json11::Json& reply);
+    // The take-over of a "finish" 1 reply's tables ("db" parsed): restored, then the hand-over
+    // settings, the working state and, for data of another platform (os), the premium currency;
+    // false when the restore did not complete (nothing has changed then) or the currency's removal
+    // was not stored (running it again restores the tables first).
+    bool takeOverData(const json11::Json& tables, int os);
 
     // ================================================================ present codes and support presents
     // (DataServerPresents.cpp)

@@ -6,11 +6,15 @@
 
 #include "app/AppData.h"
 #include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/master/MasterQuery.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "scenes/coop/CoopEventWindow.h"
 #include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/live/LiveRules.h"
@@ -147,7 +151,6 @@ bool LiveReports::eventFromView(const std::string& name) {
         setState(LiveState::Reporting);
     } else if (name == "onPostScoreEventDataComplete") {
         eventPointStep(false);
-        setState(LiveState::Reporting);
     } else if (name == "onPostExchangeEventDataComplete" || name == "onPostExchangeEventDataComplete300" ||
                name == "onPostExchangeEventDataComplete301") {
         exchangeStep(false);
@@ -157,7 +160,6 @@ bool LiveReports::eventFromView(const std::string& name) {
         setState(LiveState::Reporting);
     } else if (name == "onPostTeamScoreEventDataComplete") {
         eventPointStep(true);
-        setState(LiveState::Reporting);
     } else if (name == "onPostUserProfileComplete") {
         f.postUserProfilePending = false;
         setState(LiveState::Reporting);
@@ -185,7 +187,6 @@ bool LiveReports::eventFromView(const std::string& name) {
 // ============================================================================ report steps
 
 void LiveReports::eventPointStep(bool team) {
-    DataUser* user = DataUser::getInstance();
     LiveReportFlags& f = *flags_;
     const Record& post = team ? f.teamScoreEventPostRecord : f.scoreEventPostRecord;
     if (team)
@@ -195,28 +196,51 @@ void LiveReports::eventPointStep(bool team) {
     DataServer* server = DataServer::getInstance();
     const int sent = intOf(post, "EVENT_POINT");
     const int total = intOf(team ? server->getTeamScoreEventData() : server->getScoreEventData(), "totaleventpoint");
-    const int before = total - sent;
-    const int eventId = user->liveEventDetailId;
-    Record history = team ? user->userTeamScoreEventHistory_get(eventId) : user->userScoreEventHistory_get(eventId);
-    const int known = intOf(history, "TEMP_TOTAL_EVENT_POINT");
-    if (before < known) {
-        // The device counted these points already: nothing is granted twice.
-        user->liveResult["startTotalEventPoint"] = total;
-        user->liveResult["goalTotalEventPoint"] = total;
-    } else {
+    storeEventPoints(team, DataUser::getInstance()->liveEventDetailId, total - sent, total);
+}
+
+void LiveReports::storeEventPoints(bool team, int eventId, int before, int total) {
+    DataUser* user = DataUser::getInstance();
+    {
+        // The item rewards of the points and the history that counts them: together or not at all.
+        userdb::Batch batch;
+        Record history = team ? user->userTeamScoreEventHistory_get(eventId) : user->userScoreEventHistory_get(eventId);
+        const int known = intOf(history, "TEMP_TOTAL_EVENT_POINT");
+        if (before < known) {
+            // The device counted these points already: nothing is granted twice.
+            user->liveResult["startTotalEventPoint"] = total;
+            user->liveResult["goalTotalEventPoint"] = total;
+        } else {
+            if (team)
+                user->addTeamScoreEventItemReward(eventId, before, total);
+            else
+                user->addScoreEventItemReward(eventId, before, total);
+            user->liveResult["startTotalEventPoint"] = before;
+            user->liveResult["goalTotalEventPoint"] = total;
+        }
+        history["TEMP_TOTAL_EVENT_POINT"] = total;
+        history["SYSTEM_ACCESS_TIME"] = int(engine::Clock::now());
         if (team)
-            user->addTeamScoreEventItemReward(eventId, before, total);
+            user->userTeamScoreEventHistory_update(history);
         else
-            user->addScoreEventItemReward(eventId, before, total);
-        user->liveResult["startTotalEventPoint"] = before;
-        user->liveResult["goalTotalEventPoint"] = total;
+            user->userScoreEventHistory_update(history);
+        Base* base = SceneRegistry::runningMainLayer();
+        const bool stored = batch.commit();
+        if (!stored) {
+            user->setUserStatus();
+            engine::log("event points of the live: the player data was not stored");
+        }
+        if (!stored && base) {
+            // The server has the points: the notice's button stores the same ones; the chain
+            // goes on only once they are stored.
+            std::weak_ptr<bool> alive = alive_;
+            base->showSaveFailedPopupWithRetry([this, alive, team, eventId, before, total] {
+                if (auto live = alive.lock(); live && *live) storeEventPoints(team, eventId, before, total);
+            });
+            return;
+        }
     }
-    history["TEMP_TOTAL_EVENT_POINT"] = total;
-    history["SYSTEM_ACCESS_TIME"] = int(engine::Clock::now());
-    if (team)
-        user->userTeamScoreEventHistory_update(history);
-    else
-        user->userScoreEventHistory_update(history);
+    setState(LiveState::Reporting);
 }
 
 void LiveReports::exchangeStep(bool serverTotalOnly) {

@@ -42,7 +42,9 @@ public:
     bool eventFromView(const std::string& name);
 
     // ---- the report completions' steps ----
-    // Score event (team false) or team score event (team true).
+    // Score event (team false) or team score event (team true): the points' item rewards and the
+    // event history stored, then the chain goes on; not stored, the save-failure notice, whose
+    // button stores the same points again.
     void eventPointStep(bool team);
     // serverTotalOnly: the "…Complete20x" form (both totals are the server's).
     void exchangeStep(bool serverTotalOnly);
@@ -68,6 +70,7 @@ private:
     void continueLive(bool paid);
     void stopAudioAndGo(int scene);
     void updateBattleHistory(const Record& reply);
+    void storeEventPoints(bool team, int eventId, int before, int total);
 
     LiveEventScreen* screen_ = nullptr;
     Flow flow_;

@@ -9,6 +9,7 @@
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "platform/MainThread.h"
 #include "platform/rtdb/RealtimeDatabase.h"
@@ -92,6 +93,41 @@ TEST_F(LiveChainTest, EveryExchangeStatusAndRefusalEndsInTheLiveResult) {
         kept = nullptr;
         testsupport::resetEngine();
     }
+}
+
+TEST_F(LiveChainTest, EventPointsThatCannotBeStoredHoldTheChainOnTheSaveNoticeUntilItsButtonStoresThem) {
+    ASSERT_TRUE(content->writeTable(
+        "master_score_event_reward_personal.json",
+        json::array({{{"ID", 9}, {"POINT", 1100}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1}, {"ITEM_NUM", 200}, {"TITLE", "b"}}})));
+    DataMaster::getInstance()->clearCache();
+    server.replyJson("/api/v1/scoreevent/score/", R"({"status":"OK","totaleventpoint":1200,"highscore":5})");
+    DataUser* user = DataUser::getInstance();
+    user->currentSceneId = 20;
+    user->liveEventDetailId = 9;
+    GameLiveScene* live = reportingLive();
+    live->postScoreEventPending = true;
+    live->scoreEventPostRecord = {{"EVENT_ID", 9}, {"EVENT_POINT", 200}, {"SCORE", 0}};
+    auto counted = [&] { return user->userScoreEventHistory_get(9)["TEMP_TOTAL_EVENT_POINT"].asInt(); };
+
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.rfind("INSERT INTO userPresent", 0) != 0; });
+    const bool noticed = runUntil([&] { return live->isPopupOpen; });
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(live->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(live->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_TRUE(user->userPresent_get("SCORE_EVENT_PERSONAL", "9").empty());
+    EXPECT_NE(counted(), 1200) << "the rewards and the count go together";
+    step(30);
+    EXPECT_NE(user->currentSceneId, 30) << "the chain waits for the points to be stored";
+
+    int popups = 0;
+    ASSERT_TRUE(runToResult(live, &popups));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(user->userPresent_get("SCORE_EVENT_PERSONAL", "9").size(), 1u);
+    EXPECT_EQ(counted(), 1200);
+    EXPECT_EQ(user->liveResult["startTotalEventPoint"].asInt(), 1000);
+    EXPECT_EQ(server.requestCount("/api/v1/scoreevent/score/"), 1u) << "stored again, not sent again";
 }
 
 TEST_F(LiveChainTest, CoopBattleRunningPostsTheTeamMessageBeforeTheResult) {
