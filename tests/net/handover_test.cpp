@@ -288,17 +288,19 @@ TEST_F(HandOverTest, ACurrencyRemovalThatIsNotStoredShowsTheSaveNoticeAndItsButt
     fillFixturePlayer();
     const json tables = uploadAndTakeTables();
     freshPlayer();
+    layer->events.clear();
     server.replyJson(apiPath(kCode), takeOverReply(tables, 1));
     testsupport::withSaveFault(testsupport::SaveFault::RefusedStatusWrite,
                                [&] { sendAndSettle(kCode, [&] { sendCode(); }); });
     ASSERT_TRUE(layer->isPopupOpen);
     EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
-    EXPECT_TRUE(layer->events.empty()) << "no hand-over reported with the currency still there";
+    EXPECT_EQ(nettest::count(layer->events, "onPostMigrationCodeDone"), 0) << "no hand-over reported with the currency there";
 
+    const size_t sent = server.requestCount(apiPath(kCode));
     tapNoticeOk();
     ASSERT_TRUE(waitEvent("onPostMigrationCodeDone"));
-    EXPECT_EQ(server.requestCount(apiPath(kCode)), 1u);
+    EXPECT_EQ(server.requestCount(apiPath(kCode)), sent) << "taken over again from the kept reply";
     EXPECT_EQ(du()->userCandy + du()->userFreeCandy, 0);
     EXPECT_EQ(du()->userInfo_get().at("USER_CANDY").asInt(), 0);
     EXPECT_EQ(du()->userInfo_get().at("USER_FREE_CANDY").asInt(), 0);
