@@ -54,7 +54,8 @@ protected:
     // puts the state and the scripted reply in place, send() sends the request. A run whose
     // writes are refused shows the save-failure notice, never the network alert, and reports no
     // success; its button stores the kept reply, so every run ends with the reply stored once and
-    // `event` sent once. Answers the number of runs that showed the notice.
+    // `event` sent once. Then one run whose batch cannot begin (the file's write lock held): the
+    // notice too, and its button stores the same state. Answers the number of runs that showed the notice.
     int sweepReplyWrites(const std::function<void()>& prepare, const std::function<void()>& send,
                          const std::string& event);
     // Runs the call, waits until the server has one more request to the API path and its

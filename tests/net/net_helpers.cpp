@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +11,13 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
+#include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/MainThread.h"
+#include "support/DatabaseFile.h"
 #include "support/FaultSweep.h"
 #include "support/Harness.h"
+#include "support/ReadLock.h"
 
 namespace nettest {
 
@@ -101,6 +105,12 @@ void NetTest::tapNoticeOk() {
 
 int NetTest::sweepReplyWrites(const std::function<void()>& prepare, const std::function<void()>& send,
                               const std::string& event) {
+    DataUser* user = DataUser::getInstance();
+    const std::string db = userdb::UserDb::databasePath();
+    const std::string before = db + ".reply";
+    testsupport::copyPlayerDatabase(db, before);
+    const bool pinned = engine::Clock::isPinned();
+    const time_t start = engine::Clock::now();
     int noticed = 0;
     const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
         [&] {
@@ -129,6 +139,39 @@ int NetTest::sweepReplyWrites(const std::function<void()>& prepare, const std::f
     EXPECT_EQ(sweep.endedBefore, 0);
     EXPECT_EQ(sweep.endedAfter, sweep.statements);
     EXPECT_GT(noticed, 0);
+
+    // A batch that cannot begin at all (the file cannot be written, as when a full disk keeps the
+    // write-ahead log's shared memory from growing): the same notice, and once the file can be
+    // written its button stores the reply as the sweep's runs did.
+    const std::string after = user->sqliteGetAllData();
+    testsupport::copyPlayerDatabase(before, db);
+    std::filesystem::remove(before);
+    user->setUserStatus();
+    if (pinned) engine::Clock::pin(start);
+    engine::Random::reset();
+    engine::Random::seed(2027);
+    prepare();
+    layer->events.clear();
+    {
+        testsupport::ReadLock lock;
+        EXPECT_TRUE(lock.ok());
+        send();
+        EXPECT_TRUE(runUntil([&] {
+            return count(layer->events, event) > 0 || layer->isPopupOpen ||
+                   layer->getChildByTag(OverlayTag::kAlert) != nullptr;
+        }));
+        settle();
+    }
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr) << "an alert: " << alertMessage();
+    EXPECT_TRUE(layer->isPopupOpen) << "no notice for a reply that could not be stored";
+    EXPECT_EQ(count(layer->events, event), 0);
+    if (layer->isPopupOpen) {
+        ++noticed;
+        tapNoticeOk();
+        settle();
+    }
+    EXPECT_EQ(count(layer->events, event), 1);
+    EXPECT_EQ(user->sqliteGetAllData(), after) << "the stored reply differs from the sweep's";
     return noticed;
 }
 
