@@ -224,23 +224,26 @@ void LiveReports::storeEventPoints(bool team, int eventId, int before, int total
             user->userTeamScoreEventHistory_update(history);
         else
             user->userScoreEventHistory_update(history);
-        Base* base = SceneRegistry::runningMainLayer();
-        const bool stored = batch.commit();
-        if (!stored) {
-            user->setUserStatus();
-            engine::log("event points of the live: the player data was not stored");
-        }
-        if (!stored && base) {
-            // The server has the points: the notice's button stores the same ones; the chain
-            // goes on only once they are stored.
-            std::weak_ptr<bool> alive = alive_;
-            base->showSaveFailedPopupWithRetry([this, alive, team, eventId, before, total] {
-                if (auto live = alive.lock(); live && *live) storeEventPoints(team, eventId, before, total);
-            });
+        // The server has the points: the notice's button stores the same ones; the chain goes on
+        // only once they are stored.
+        if (!batch.commit() && noticeStoreAgain("event points of the live", [this, team, eventId, before, total] {
+                storeEventPoints(team, eventId, before, total);
+            }))
             return;
-        }
     }
     setState(LiveState::Reporting);
+}
+
+bool LiveReports::noticeStoreAgain(const char* what, std::function<void()> again) {
+    DataUser::getInstance()->setUserStatus();
+    engine::log("%s: the player data was not stored", what);
+    Base* base = SceneRegistry::runningMainLayer();
+    if (!base) return false;
+    std::weak_ptr<bool> alive = alive_;
+    base->showSaveFailedPopupWithRetry([alive, again = std::move(again)] {
+        if (auto live = alive.lock(); live && *live) again();
+    });
+    return true;
 }
 
 void LiveReports::exchangeStep(bool serverTotalOnly) {
@@ -273,10 +276,12 @@ bool LiveReports::answerRefusal() {
     return true;
 }
 
-void LiveReports::updateBattleHistory(const Record& reply) {
+bool LiveReports::updateBattleHistory(const Record& reply) {
+    userdb::Batch batch;  // a new row and its move together
     Record row = coopevent::battleRowOrInsert(DataUser::getInstance()->liveEventDetailId, intOf(reply, "cooproom_id"),
                                               std::string("0"));
     if (intOf(reply, "started") == 1) coopevent::moveBattleRow(row, 1, 2, intOf(reply, "startdate"));
+    return batch.commit();
 }
 
 void LiveReports::coopStep() {
@@ -290,7 +295,9 @@ void LiveReports::coopStep() {
     if (entry == 1 && started == 1 && finished == 0) {
         user->coopEventSentStatus = 1;
         user->coopEventResultPending = true;
-        updateBattleHistory(reply);
+        // Not stored: no message and no result until the notice's button has stored the row.
+        if (!updateBattleHistory(reply) && noticeStoreAgain("coop battle of the live", [this] { coopStep(); }))
+            return;
         char key[48];
         std::snprintf(key, sizeof key, "%d_%d", intOf(reply, "cooproom_id"), intOf(reply, "team_id"));
         screen_->openLoadingOverlay();
@@ -310,7 +317,8 @@ void LiveReports::coopStep() {
         return;  // the chain waits for the message
     }
     if (entry == 1 && started == 1 && finished == 1) {
-        updateBattleHistory(reply);
+        if (!updateBattleHistory(reply) && noticeStoreAgain("coop battle of the live", [this] { coopStep(); }))
+            return;
         user->coopEventSentStatus = 2;
         user->coopEventResultPending = true;
     } else {

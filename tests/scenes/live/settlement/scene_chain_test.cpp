@@ -174,6 +174,49 @@ TEST_F(LiveChainTest, CoopBattleRunningPostsTheTeamMessageBeforeTheResult) {
     EXPECT_EQ(message["lc"], 1001);
 }
 
+TEST_F(LiveChainTest, ACoopBattleRowThatCannotBeStoredHoldsTheTeamMessageOnTheSaveNotice) {
+    engine::RealtimeDatabase* db = engine::RealtimeDatabase::getInstance(engine::DbApp::create());
+    ASSERT_TRUE(content->writeTable("master_coop_master.json",
+                                    json::array({{{"ID", 3}, {"CATEGORY_1", 2}, {"PERSONAL_REWARD_ID", 8}}})));
+    DataMaster::getInstance()->clearCache();
+    server.replyJson("/api/v1/coop/send/",
+                     R"({"status":"OK","cid":12,"tid":2,"started":1,"startdate":1715270000,"finished":0,)"
+                     R"("cs1":1500,"cs2":0,"cs3":0,"cs1t":3000,"cs2t":0,"cs3t":0})");
+    DataUser* user = DataUser::getInstance();
+    user->liveEventDetailId = 3;
+    // Entered: the live's reply moves the row from 1 to 2.
+    user->userCoopEventBattleHistory_insert({{"EVENT_ID", 3}, {"COOPROOM_ID", 12}, {"START_TIME", "0"}, {"STATUS", 1},
+                                             {"STAMINA_COIN_CNT", 0}, {"CATEGORY_1_GET", 0.0}, {"CATEGORY_2_GET", 0.0},
+                                             {"CATEGORY_3_GET", 0.0}, {"SYSTEM_FIRST_TIME", 0}});
+    GameLiveScene* live = reportingLive();
+    live->postCoopEventPending = true;
+    live->coopEventId = 3;
+    // The score report's totals are stored; the move after them is refused.
+    int updates = 0;
+    userdb::UserDb::setStatementHookForTesting([&updates](const std::string& sql) {
+        return sql.rfind("UPDATE userCoopEventBattleHistory", 0) != 0 || ++updates != 2;
+    });
+    const bool noticed = runUntil([&] { return live->isPopupOpen; }, 10.0);
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(live->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(user->userCoopEventBattleHistory_get(3, 12).at("STATUS").asInt(), 1);
+    db->waitIdle();
+    engine::DbFuture before = db->getReference("message_board/12_2").getValue();
+    before.wait();
+    EXPECT_EQ(before.result().childrenCount(), 0u) << "no message for a battle that was not stored";
+
+    int popups = 0;
+    ASSERT_TRUE(runToResult(live, &popups));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(user->userCoopEventBattleHistory_get(3, 12).at("STATUS").asInt(), 2);
+    db->waitIdle();
+    engine::DbFuture after = db->getReference("message_board/12_2").getValue();
+    after.wait();
+    EXPECT_EQ(after.result().childrenCount(), 1u);
+    EXPECT_EQ(server.requestCount("/api/v1/coop/send/"), 1u);
+}
+
 TEST_F(LiveChainTest, BackgroundPausesOnlyAPlayingLive) {
     struct Case {
         int state;
