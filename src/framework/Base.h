@@ -189,7 +189,8 @@ public:
     bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector = "");
     // The same notice for writes a server reply brought: the reply is kept by the caller, and the
     // button runs storeAgain (which stores the kept reply and goes on, or shows the notice again).
-    // Nothing is sent to eventFromView; a later notice or a closed pop-up drops the kept call.
+    // Nothing is sent to eventFromView; the next button of any pop-up drops the kept call. Refused
+    // (one log line) while another pop-up is open.
     void showSaveFailedPopupWithRetry(std::function<void()> storeAgain);
     static constexpr const char* kStoreReplyAgain = "storeReplyAgain";  // that notice's selector
     // Why the profile folder cannot keep the player's data, in one line; empty when it can: the

@@ -924,8 +924,9 @@ private:
     // The whole completion of a coop request that keeps one map: emptied (with `alsoEmptied`)
     // once the body has parsed; on a status of the success set `fill` writes what the reply
     // leaves and the success event is sent (a `fill` that answers false has shown the
-    // save-failure notice in its place, whose button stores again and then sends it); on one of the refusals
-    // `refusedFill` (when given) runs and the failure event is sent, the map otherwise left empty.
+    // save-failure notice in its place, whose button stores again and then sends it); on one of
+    // the refusals `refusedFill` (when given) runs and the failure event is sent, the map
+    // otherwise left empty.
     struct CoopReplies {
         std::vector<std::string> success;
         std::vector<std::string> refused;

@@ -50,7 +50,8 @@ bool storeCheerSend(int eventId, int girlId, int totalScore) {
     DataUser* user = DataUser::getInstance();
     Record own = user->userCheerPoint_get(eventId, girlId);
     if (own.empty()) {
-        user->userCheerPoint_insert({{"EVENT_ID", eventId}, {"GIRL_ID", girlId}, {"POINT", totalScore}, {"FINAL_RANK", 0}});
+        user->userCheerPoint_insert(
+            {{"EVENT_ID", eventId}, {"GIRL_ID", girlId}, {"POINT", totalScore}, {"FINAL_RANK", 0}});
     } else {
         own["POINT"] = totalScore;
         user->userCheerPoint_update(own);

@@ -295,7 +295,8 @@ TEST_F(HandOverTest, ACurrencyRemovalThatIsNotStoredShowsTheSaveNoticeAndItsButt
     ASSERT_TRUE(layer->isPopupOpen);
     EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
-    EXPECT_EQ(nettest::count(layer->events, "onPostMigrationCodeDone"), 0) << "no hand-over reported with the currency there";
+    EXPECT_EQ(nettest::count(layer->events, "onPostMigrationCodeDone"), 0)
+        << "no hand-over reported with the currency there";
 
     const size_t sent = server.requestCount(apiPath(kCode));
     tapNoticeOk();

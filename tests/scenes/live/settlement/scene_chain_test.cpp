@@ -96,9 +96,9 @@ TEST_F(LiveChainTest, EveryExchangeStatusAndRefusalEndsInTheLiveResult) {
 }
 
 TEST_F(LiveChainTest, EventPointsThatCannotBeStoredHoldTheChainOnTheSaveNoticeUntilItsButtonStoresThem) {
-    ASSERT_TRUE(content->writeTable(
-        "master_score_event_reward_personal.json",
-        json::array({{{"ID", 9}, {"POINT", 1100}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1}, {"ITEM_NUM", 200}, {"TITLE", "b"}}})));
+    ASSERT_TRUE(content->writeTable("master_score_event_reward_personal.json",
+                                    json::array({{{"ID", 9}, {"POINT", 1100}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1},
+                                                  {"ITEM_NUM", 200}, {"TITLE", "b"}}})));
     DataMaster::getInstance()->clearCache();
     server.replyJson("/api/v1/scoreevent/score/", R"({"status":"OK","totaleventpoint":1200,"highscore":5})");
     DataUser* user = DataUser::getInstance();
