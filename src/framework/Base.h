@@ -187,6 +187,12 @@ public:
     // members go back to what the database holds, one log line names `what`, the notice shows
     // (its button sends positiveSelector), and the answer is false.
     bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector = "");
+    // The same notice for writes a server reply brought: the reply is kept by the caller, and the
+    // button runs storeAgain (which stores the kept reply and goes on, or shows the notice again).
+    // Nothing is sent to eventFromView; the next button of any pop-up drops the kept call. Refused
+    // (one log line) while another pop-up is open.
+    void showSaveFailedPopupWithRetry(std::function<void()> storeAgain);
+    static constexpr const char* kStoreReplyAgain = "storeReplyAgain";  // that notice's selector
     // Why the profile folder cannot keep the player's data, in one line; empty when it can: the
     // settings store is usable (engine::UserDefault::state) and the player database is a file
     // that can be written, or is not there yet. A new install can, and so can a profile folder
@@ -390,6 +396,8 @@ public:
     engine::Label* progressLabel = nullptr;
     int popupCheckState = 0;
     Record popupDescription;
+    // The kept call of the save-failure notice shown for a reply (showSaveFailedPopupWithRetry).
+    std::function<void()> saveNoticeRetry;
     engine::Node* evolvedCardNode = nullptr;
     engine::Node* unevolvedCardNode = nullptr;
     engine::MenuItem* toEvolvedButton = nullptr;

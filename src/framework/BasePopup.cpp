@@ -401,12 +401,16 @@ void Base::buildPopupContent(int type, Node* content) {
 void Base::onPopupButton(int actionCode, Ref* sender) {
     RefPtr<Base> keep(this);
     auto action = static_cast<PopupButtonAction>(actionCode);
-    auto send = [this](const char* key) {
+    // A kept call belongs to the notice it was shown with; it runs at most once.
+    std::function<void()> retry = std::move(saveNoticeRetry);
+    saveNoticeRetry = nullptr;
+    auto send = [this, &retry](const char* key) {
         auto it = popupDescription.find(key);
         if (it == popupDescription.end()) {
             engine::log("showPopup: the description has no \"%s\"", key);
             return;
         }
+        if (retry && it->second.asString() == kStoreReplyAgain) return retry();
         eventFromView(it->second.asString(), nullptr);
     };
     switch (action) {

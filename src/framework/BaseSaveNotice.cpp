@@ -13,6 +13,16 @@ void Base::showSaveFailedPopup(const std::string& positiveSelector) {
                {"positiveSelector", positiveSelector}});
 }
 
+void Base::showSaveFailedPopupWithRetry(std::function<void()> storeAgain) {
+    if (isPopupOpen) {
+        // Another pop-up holds the screen: the reply stays unstored until it comes again.
+        engine::log("the save-failure notice waits for an open pop-up; the reply is not kept");
+        return;
+    }
+    showSaveFailedPopup(kStoreReplyAgain);
+    saveNoticeRetry = std::move(storeAgain);
+}
+
 bool Base::commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector) {
     if (commitPlayerWrites(batch, what)) return true;
     showSaveFailedPopup(positiveSelector);

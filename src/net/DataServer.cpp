@@ -278,10 +278,17 @@ void DataServer::showNetworkAlert(Sender retry) {
         base->showAlertPopup(this, static_cast<engine::SEL_CallFunc>(retry), AlertCode::kNetworkError);
 }
 
-void DataServer::showReplyNotStored(const char* what, const std::string& event) {
+void DataServer::storeReply(const char* what, std::function<bool()> store, const std::string& event) {
+    if (store()) return sendEvent(event);
+    showReplyNotStored(what, std::move(store), event);
+}
+
+void DataServer::showReplyNotStored(const char* what, std::function<bool()> store, const std::string& event) {
     DataUser::getInstance()->setUserStatus();
     engine::log("%s: the player data was not stored", what);
-    if (Base* base = runningBase()) base->showSaveFailedPopup(event);
+    if (Base* base = runningBase())
+        base->showSaveFailedPopupWithRetry(
+            [this, what, store = std::move(store), event] { storeReply(what, store, event); });
 }
 
 void DataServer::showErrorAlert(Sender retry, const std::string& text) {

@@ -669,10 +669,11 @@ public:
     void onPostDataBackupComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // The upload document, or false when it would not fit the bound of format.
     bool uploadDocument(std::string& body);
-    // The take-over of a "finish" 1 reply: "db" parsed and restored, then the hand-over settings,
-    // the working state and, for data of another platform, the premium currency; false when the
-    // restore did not complete (nothing has changed then).
-    bool takeOverData(const json11::Json& reply);
+    // The take-over of a "finish" 1 reply's tables ("db" parsed): restored, then the hand-over
+    // settings, the working state and, for data of another platform (os), the premium currency;
+    // false when the restore did not complete (nothing has changed then) or the currency's removal
+    // was not stored (running it again restores the tables first).
+    bool takeOverData(const json11::Json& tables, int os);
 
     // ================================================================ present codes and support presents
     // (DataServerPresents.cpp)
@@ -923,8 +924,9 @@ private:
     // The whole completion of a coop request that keeps one map: emptied (with `alsoEmptied`)
     // once the body has parsed; on a status of the success set `fill` writes what the reply
     // leaves and the success event is sent (a `fill` that answers false has shown the
-    // save-failure notice in its place, whose button sends it); on one of the refusals
-    // `refusedFill` (when given) runs and the failure event is sent, the map otherwise left empty.
+    // save-failure notice in its place, whose button stores again and then sends it); on one of
+    // the refusals `refusedFill` (when given) runs and the failure event is sent, the map
+    // otherwise left empty.
     struct CoopReplies {
         std::vector<std::string> success;
         std::vector<std::string> refused;
@@ -940,11 +942,15 @@ private:
     void showLoading(int mode);
     void closeLoading(bool silent = false);
     void showNetworkAlert(Sender retry);                           // code 31
-    // A reply whose writes to the player database were not stored (its batch undone): the status
+    // The writes a reply brought: store() runs them (in one batch) and answers whether they were
+    // stored; then `event`, the reply's completion, goes to the screen. Otherwise the status
     // members go back to what the database holds, one log line names `what`, and the save-failure
-    // notice shows, its button sending `event`, the reply's completion. What the server accepted
-    // stays in memory for the screen; what was not filed (point rewards) a later reply files.
-    void showReplyNotStored(const char* what, const std::string& event);
+    // notice shows, never the network alert: its button runs store() again (it holds what the
+    // reply brought, so nothing is asked of the server again), and only a stored run sends `event`.
+    // `what` is a literal (the notice keeps it).
+    void storeReply(const char* what, std::function<bool()> store, const std::string& event);
+    // The same after a first store() that was not stored.
+    void showReplyNotStored(const char* what, std::function<bool()> store, const std::string& event);
     void showErrorAlert(Sender retry, const std::string& text);    // code 32 with the text
     void showInvalidInputPopup();
     // An endpoint pop-up: the notice with one OK button that closes it and sends the selector's

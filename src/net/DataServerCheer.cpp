@@ -43,6 +43,35 @@ int eventTotal(int eventId) {
     return total;
 }
 
+// One send's rows: true when they were stored.
+bool storeCheerSend(int eventId, int girlId, int totalScore) {
+    // The cheer-point row, the threshold rows and the presents: one connection, one transaction.
+    userdb::Batch batch;
+    DataUser* user = DataUser::getInstance();
+    Record own = user->userCheerPoint_get(eventId, girlId);
+    if (own.empty()) {
+        user->userCheerPoint_insert(
+            {{"EVENT_ID", eventId}, {"GIRL_ID", girlId}, {"POINT", totalScore}, {"FINAL_RANK", 0}});
+    } else {
+        own["POINT"] = totalScore;
+        user->userCheerPoint_update(own);
+    }
+    // An event missing from the master data grants nothing.
+    DataMaster* master = DataMaster::getInstance();
+    const Record event = master->getRankingEventInfo(eventId);
+    if (!event.empty()) {
+        char tag[48];
+        std::snprintf(tag, sizeof tag, "R_PT_%d", eventId);
+        pointrewards::Grant grant;
+        pointrewards::choose(master->getRankingEventPointuserReward(records::intOf(event, "POINTUSER_REWARD")),
+                             pointrewards::highestPoint(user->userRankingEventPointReward_get(eventId)),
+                             eventTotal(eventId), tag, grant);
+        pointrewards::file(DataUser::PointRewardTable::RankingEvent, {{"EVENT_ID", eventId}}, grant, tag,
+                           int(engine::Clock::now()));
+    }
+    return batch.commit();
+}
+
 // The leader card and the active plate, as the two ranking bodies end.
 void addPlayerCard(JsonBody& body, const Record& card) {
     body.quoted("lcharaid", intField(card, "CHARA_ID"))
@@ -277,41 +306,13 @@ void DataServer::onGetCheersEventSendComplete(HttpClient*, HttpResponse* respons
     const int eventId = reply.json["eventid"].int_value();
     const int girlId = reply.json["charaid"].int_value();
     const int totalScore = reply.json["totalscore"].int_value();
-    bool stored = false;
-    {
-        // The cheer-point row, the threshold rows and the presents: one connection, one transaction.
-        userdb::Batch batch;
-        DataUser* user = DataUser::getInstance();
-        Record own = user->userCheerPoint_get(eventId, girlId);
-        if (own.empty()) {
-            user->userCheerPoint_insert(
-                {{"EVENT_ID", eventId}, {"GIRL_ID", girlId}, {"POINT", totalScore}, {"FINAL_RANK", 0}});
-        } else {
-            own["POINT"] = totalScore;
-            user->userCheerPoint_update(own);
-        }
-        cheersEventSendData["sendpoint"] = reply.json["score"].int_value();
-
-        // An event missing from the master data grants nothing.
-        DataMaster* master = DataMaster::getInstance();
-        const Record event = master->getRankingEventInfo(eventId);
-        if (!event.empty()) {
-            char tag[48];
-            std::snprintf(tag, sizeof tag, "R_PT_%d", eventId);
-            pointrewards::Grant grant;
-            pointrewards::choose(master->getRankingEventPointuserReward(records::intOf(event, "POINTUSER_REWARD")),
-                                 pointrewards::highestPoint(user->userRankingEventPointReward_get(eventId)),
-                                 eventTotal(eventId), tag, grant);
-            pointrewards::file(DataUser::PointRewardTable::RankingEvent, {{"EVENT_ID", eventId}}, grant, tag,
-                               int(engine::Clock::now()));
-        }
-        stored = batch.commit();
-    }
+    cheersEventSendData["sendpoint"] = reply.json["score"].int_value();
     cheersEventSendUserResult = servertext::readReplyRows(reply.json["userpoints"], kSendRankKeys);
     cheersEventSendTotalResult = servertext::readReplyRows(reply.json["totalpoints"], kSendRankKeys);
-    // The server has the points: the screen goes on from the notice's button when they were not stored here.
-    if (!stored) return showReplyNotStored("cheer send", "onGetCheersEventSendComplete");
-    sendEvent("onGetCheersEventSendComplete");
+    // The server has the points: the notice's retry stores the same reply's rows.
+    storeReply(
+        "cheer send", [eventId, girlId, totalScore] { return storeCheerSend(eventId, girlId, totalScore); },
+        "onGetCheersEventSendComplete");
 }
 
 // ===================================================================================== user cheer

@@ -219,9 +219,11 @@ void DataServer::onPostCoopEventSendComplete(HttpClient*, HttpResponse* response
                      servertext::readReplyKeys(reply.json, kRoomKeys, d);
                      servertext::readReplyKeys(reply.json, kScoreKeys, d);
                      servertext::readReplyKeys(reply.json, kTotalKeys, d);
-                     // The room's battle row and the personal point rewards.
+                     // The room's battle row and the personal point rewards; the notice's retry
+                     // records the same reply's totals.
                      if (coopsend::recordBattle(d)) return true;
-                     showReplyNotStored("coop score report", replies.successEvent);
+                     showReplyNotStored("coop score report", [scores = d] { return coopsend::recordBattle(scores); },
+                                        replies.successEvent);
                      return false;
                  });
 }

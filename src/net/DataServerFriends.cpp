@@ -272,13 +272,18 @@ void DataServer::onMultiSearchServerFriendInfoComplete(HttpClient*, HttpResponse
         row["FRIEND_TYPE"] = 1;
         multiSearchedfriendInfo.push_back(std::move(row));
     }
-    if (!gone.empty()) {
-        // The deletions of one reply land together: one connection, one transaction.
-        userdb::Batch batch;
-        DataUser* user = DataUser::getInstance();
-        for (const std::string& id : gone) user->userBestFriend_delete(id);
-    }
-    sendEvent("onMultiSearchServerFriendInfoComplete");
+    if (gone.empty()) return sendEvent("onMultiSearchServerFriendInfoComplete");
+    // The deletions of one reply land together (one connection, one transaction), before the list
+    // is shown without them.
+    storeReply(
+        "guest list clean-up",
+        [gone] {
+            userdb::Batch batch;
+            DataUser* user = DataUser::getInstance();
+            for (const std::string& id : gone) user->userBestFriend_delete(id);
+            return batch.commit();
+        },
+        "onMultiSearchServerFriendInfoComplete");
 }
 
 // ===================================================================================== friend actions

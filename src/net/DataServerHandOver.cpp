@@ -6,12 +6,14 @@
 // server hands the data over ("finish" 1), restores it; postMigrationFinish closes the hand-over.
 //
 // The take-over only reports success for a restore that completed: the restore is atomic, so
-// when it does not complete the database stays as it was, no hand-over setting is written and the
-// network-error alert offers the same request again. Telling the server "done" for a half-taken
+// when it does not complete the database stays as it was and no hand-over setting is written; the
+// save-failure notice's button restores the kept reply again (a reply whose data cannot be read
+// gets the network-error alert, which sends the same request again). Telling the server "done" for a half-taken
 // copy would make the old device wipe itself while the new one lacks the data.
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "net/ServerText.h"
 #include "platform/Clock.h"
@@ -153,18 +155,20 @@ void DataServer::onPostMigrationCodeComplete(HttpClient*, HttpResponse* response
     if (reply.status != "OK") return finishCompletion(reply, retry);
     if (reply.json["err"].int_value() >= 1) return sendEvent("onPostMigrationCodeError");
     if (reply.json["finish"].int_value() == 1) {
-        if (!takeOverData(reply.json)) return showNetworkAlert(retry);
-        return sendEvent("onPostMigrationCodeDone");
+        std::string error;
+        const json11::Json tables = json11::Json::parse(reply.json["db"].string_value(), error);
+        // Data that cannot be read is asked for again; data that cannot be stored is stored again.
+        if (!tables.is_object()) return showNetworkAlert(retry);
+        const int os = reply.json["os"].int_value();
+        return storeReply(
+            "hand-over", [this, tables, os] { return takeOverData(tables, os); }, "onPostMigrationCodeDone");
     }
     // The code is valid; the data comes with a later reply. Read when the reply arrives.
     AppData::setString("inputContinueCode", textField(postMigrationCodeParams, "MIGRATION_CODE"));
     sendEvent(intField(postMigrationCodeParams, "DO") == 1 ? "onPostMigrationCodeDo" : "onPostMigrationCodeCheck");
 }
 
-bool DataServer::takeOverData(const json11::Json& reply) {
-    std::string error;
-    const json11::Json tables = json11::Json::parse(reply["db"].string_value(), error);
-    if (!tables.is_object()) return false;
+bool DataServer::takeOverData(const json11::Json& tables, int os) {
     DataUser* user = DataUser::getInstance();
     // Atomic: true only once the new database is in place. Rows the database refuses are skipped
     // and do not count against it.
@@ -175,10 +179,12 @@ bool DataServer::takeOverData(const json11::Json& reply) {
     storeWithMirror("continueCodeDone", now, user->continueCodeDone);
     storeWithMirror("continueCodeTargetDevice", 1, user->continueCodeTargetDevice);
     reinitializeKeepingSwitches(user, true);
-    // Premium currency bought on another platform does not move with the data.
-    if (reply["os"].int_value() != kPlatformCode)
-        user->consumeCandy(user->userCandy + user->userFreeCandy, "migration");
-    return true;
+    // Premium currency bought on another platform does not move with the data. Not stored, the
+    // take-over runs again whole: the restore puts the uploaded balances back first.
+    if (os == kPlatformCode) return true;
+    userdb::Batch batch;
+    user->consumeCandy(user->userCandy + user->userFreeCandy, "migration");
+    return batch.commit();
 }
 
 void DataServer::postMigrationFinish(Record params) {

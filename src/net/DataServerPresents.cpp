@@ -80,6 +80,18 @@ void applySupportEntry(DataUser* user, const json11::Json& entry, int now) {
     user->addItemByType(itemType, item, -count);
 }
 
+// One reply's entries and its received log rows, in one batch: true when they were stored.
+bool storeSupportReply(const json11::Json& reply) {
+    DataUser* user = DataUser::getInstance();
+    const int now = static_cast<int>(engine::Clock::now());
+    userdb::Batch batch;
+    for (const json11::Json& entry : reply["presentsupport"].array_items()) applySupportEntry(user, entry, now);
+    std::vector<int> received;
+    for (const json11::Json& row : reply["d"].array_items()) received.push_back(row["id"].int_value());
+    user->userCandyLog_delete(received);
+    return batch.commit();
+}
+
 }  // namespace
 
 // ===================================================================================== present codes
@@ -128,17 +140,7 @@ void DataServer::onGetServerPresentSupportComplete(HttpClient*, HttpResponse* re
     Reply reply;
     if (!beginCompletion(response, RequestKind::kGetServerPresentSupport, retry, reply)) return;
     if (reply.status != "OK") return finishCompletion(reply, retry);
-    DataUser* user = DataUser::getInstance();
-    const int now = static_cast<int>(engine::Clock::now());
-    userdb::Batch batch;
-    for (const json11::Json& entry : reply.json["presentsupport"].array_items()) applySupportEntry(user, entry, now);
-    std::vector<int> received;
-    for (const json11::Json& row : reply.json["d"].array_items()) received.push_back(row["id"].int_value());
-    user->userCandyLog_delete(received);
-    if (!batch.commit()) {
-        // Nothing of the reply stands: the balances held in memory go back to the saved ones.
-        user->setUserStatus();
-        return showNetworkAlert(retry);
-    }
-    sendEvent("onGetServerPresentSupportComplete");
+    // The notice's retry applies the same reply again: its entries are applied once, by their marks.
+    const json11::Json kept = reply.json;
+    storeReply("support presents", [kept] { return storeSupportReply(kept); }, "onGetServerPresentSupportComplete");
 }

@@ -142,11 +142,16 @@ void DataServer::onGetServerUserIdComplete(HttpClient*, HttpResponse* response) 
 
     std::string userId;
     if (!decryptRequired(reply.json, "key", "uid", userId)) return showErrorAlert(retry, kUndecryptable);
-    DataUser* user = DataUser::getInstance();
-    Record info = user->userInfo_get();
-    info["USER_ID"] = userId;
-    user->userInfo_update(info);
-    sendEvent("onGetServerUserIdComplete");
+    // The server has registered the player: the notice's retry stores the same id.
+    storeReply(
+        "user registration",
+        [userId] {
+            DataUser* user = DataUser::getInstance();
+            Record info = user->userInfo_get();
+            info["USER_ID"] = userId;
+            return user->userInfo_update(info);
+        },
+        "onGetServerUserIdComplete");
 }
 
 // ===================================================================================== name check

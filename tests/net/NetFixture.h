@@ -48,6 +48,16 @@ protected:
     void tapAlertOk();
     // Runs frames until nothing is in flight any more.
     void settle();
+    // Taps the button of the layer's pop-up (the save-failure notice) once its pop-in has run.
+    void tapNoticeOk();
+    // Every fault point of the writes a reply brings (testsupport::sweepFaultPoints): prepare()
+    // puts the state and the scripted reply in place, send() sends the request. A run whose
+    // writes are refused shows the save-failure notice, never the network alert, and reports no
+    // success; its button stores the kept reply, so every run ends with the reply stored once and
+    // `event` sent once. Then one run whose batch cannot begin (the file's write lock held): the
+    // notice too, and its button stores the same state. Answers the number of runs that showed the notice.
+    int sweepReplyWrites(const std::function<void()>& prepare, const std::function<void()>& send,
+                         const std::string& event);
     // Runs the call, waits until the server has one more request to the API path and its
     // completion has run; the request as the server got it.
     testsupport::ReceivedRequest sendAndSettle(const std::string& path, const std::function<void()>& send);

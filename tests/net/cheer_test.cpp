@@ -378,28 +378,46 @@ TEST_F(CheerTest, RewardsReachedByTheEventTotalBecomePresentsOnce) {
     EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 2);
 }
 
-TEST_F(CheerTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewards) {
+TEST_F(CheerTest, RefusedPresentLeavesNoThresholdAndTheNoticeFilesTheSameRewardsOnce) {
     ASSERT_TRUE(refusePresentInserts(true));
     cheer(sendReply(300));
-    // The player is told: the save-failure notice, whose button goes on to the completion.
+    // The player is told: the save-failure notice, whose button stores the kept reply.
     EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 0);
     EXPECT_EQ(textAt(layer->popupDescription, "title"), "保存エラー");
-    EXPECT_EQ(textAt(layer->popupDescription, "positiveSelector"), "onGetCheersEventSendComplete");
     // The reply's rows go together: nothing of it is stored, its own point row neither.
     EXPECT_TRUE(du()->userCheerPoint_get(3, 12).empty());
     EXPECT_TRUE(thresholds().empty());
     EXPECT_TRUE(du()->userPresent_get("R_PT_3", "100").empty());
     EXPECT_TRUE(presents("300").empty());
+    // Still no room: the notice again, and still nothing stored.
+    tapNoticeOk();
+    EXPECT_EQ(textAt(layer->popupDescription, "title"), "保存エラー");
+    EXPECT_TRUE(layer->isPopupOpen);
+    EXPECT_TRUE(du()->userCheerPoint_get(3, 12).empty());
 
     ASSERT_TRUE(refusePresentInserts(false));
-    cheer(sendReply(300));
+    const size_t sends = server.requestCount(apiPath("/cheers/send/"));
+    tapNoticeOk();
+    EXPECT_EQ(server.requestCount(apiPath("/cheers/send/")), sends) << "the retry stores; it sends nothing";
     EXPECT_EQ(count(layer->events, "onGetCheersEventSendComplete"), 1);
     EXPECT_EQ(textAt(du()->userCheerPoint_get(3, 12), "POINT"), "300");
+    // The same reply once more files nothing twice.
+    cheer(sendReply(300));
     EXPECT_EQ(du()->userPresent_get("R_PT_3", "100").size(), 1u);
     EXPECT_EQ(presents("300").size(), 2u);
     ASSERT_EQ(thresholds().size(), 2u);
     EXPECT_EQ(textAt(thresholds()[0], "POINT"), "100");
     EXPECT_EQ(textAt(thresholds()[1], "POINT"), "300");
+}
+
+TEST_F(CheerTest, EveryRefusedWriteOfACheerSendShowsTheSaveNoticeAndItsRetryFilesItOnce) {
+    cheerPoints(3, 13, 50);
+    sweepReplyWrites([&] { server.replyJson(apiPath("/cheers/send/"), sendReply(300).dump()); },
+                     [&] { ds()->getCheersEventSend({{"EVENT_ID", 3}, {"GIRL_ID", 12}}); },
+                     "onGetCheersEventSendComplete");
+    EXPECT_EQ(textAt(du()->userCheerPoint_get(3, 12), "POINT"), "300");
+    EXPECT_EQ(presents("300").size(), 2u);
+    EXPECT_EQ(thresholds().size(), 2u);
 }
 
 TEST_F(CheerTest, EventMissingFromTheMasterDataGrantsNothing) {

@@ -302,14 +302,13 @@ TEST_F(CoopTest, EventMissingFromTheMasterDataStillRecordsTheTotals) {
     EXPECT_TRUE(du()->userPresent_get("C_PT_9_77", "100").empty());
 }
 
-TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewards) {
+TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNoticeFilesTheSameRewardsOnce) {
     writeCoopEvent();
     ASSERT_TRUE(refusePresentInserts(true));
     report(scoreReply(1, 0, 250.9));
-    // The player is told: the save-failure notice, whose button goes on to the completion.
+    // The player is told: the save-failure notice, whose button records the kept reply.
     EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 0);
     EXPECT_EQ(textAt(layer->popupDescription, "title"), "保存エラー");
-    EXPECT_EQ(textAt(layer->popupDescription, "positiveSelector"), "onPostCoopEventSendComplete");
     // The reply's rows go together: nothing of it is stored, its battle history neither.
     EXPECT_TRUE(du()->userCoopEventBattleHistory_get(4, 77).empty());
     EXPECT_TRUE(thresholds().empty());
@@ -317,11 +316,22 @@ TEST_F(CoopTest, RefusedPresentLeavesNoThresholdAndTheNextReplyFilesTheSameRewar
     EXPECT_TRUE(presents(200).empty());
 
     ASSERT_TRUE(refusePresentInserts(false));
-    report(scoreReply(1, 0, 250.9));
+    tapNoticeOk();
     EXPECT_EQ(count(layer->events, "onPostCoopEventSendComplete"), 1);
+    EXPECT_EQ(server.requestCount(apiPath("/coop/send/")), 1u) << "the retry stores; it sends nothing";
+    report(scoreReply(1, 0, 250.9));  // the same totals once more file nothing twice
     EXPECT_DOUBLE_EQ(du()->userCoopEventBattleHistory_get(4, 77).at("CATEGORY_2_GET").asDouble(), 250.9);
     EXPECT_EQ(thresholds(), (std::vector<int>{100, 200}));
     EXPECT_EQ(presents(100).size(), 1u);
+    EXPECT_EQ(presents(200).size(), 2u);
+}
+
+TEST_F(CoopTest, EveryRefusedWriteOfAScoreReportShowsTheSaveNoticeAndItsRetryRecordsItOnce) {
+    writeCoopEvent();
+    sweepReplyWrites([&] { server.replyJson(apiPath("/coop/send/"), scoreReply(1, 0, 250.9).dump()); },
+                     [&] { ds()->postCoopEventSend({{"EVENT_ID", 4}}); }, "onPostCoopEventSendComplete");
+    EXPECT_DOUBLE_EQ(du()->userCoopEventBattleHistory_get(4, 77).at("CATEGORY_2_GET").asDouble(), 250.9);
+    EXPECT_EQ(thresholds(), (std::vector<int>{100, 200}));
     EXPECT_EQ(presents(200).size(), 2u);
 }
 

@@ -131,6 +131,14 @@ TEST_F(ClientFrameTest, RegistrationStoresTheUserIdBeforeItsEvent) {
     EXPECT_EQ(idAtEvent, "U-4711");
 }
 
+TEST_F(ClientFrameTest, ARegistrationWhoseIdIsRefusedShowsTheSaveNoticeAndItsRetryStoresTheSameId) {
+    setUserInfo({{"USER_ID", ""}});
+    const std::string reply = pairReply({{"key", "uid", "U-4711"}});
+    sweepReplyWrites([&] { server.replyJson(apiPath("/user/reg/"), reply); }, [&] { ds()->getServerUserId(); },
+                     "onGetServerUserIdComplete");
+    EXPECT_EQ(DataUser::getInstance()->userInfo_get()["USER_ID"].asString(), "U-4711");
+}
+
 TEST_F(ClientFrameTest, UndecryptablePairsAreFailuresAndStoreNothing) {
     setUserInfo({{"USER_ID", "before"}});
     AppData::setString("accessToken", "old");

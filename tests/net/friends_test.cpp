@@ -434,6 +434,24 @@ TEST_F(FriendsTest, MultiSearchKeepsMutualFriendsAndDeletesTheOthersInReplyOrder
     EXPECT_EQ(bestFriends(), (std::vector<std::string>{"Y", "W"}));  // nothing reported, nothing deleted
 }
 
+TEST_F(FriendsTest, EveryRefusedDeletionOfAMultiSearchShowsTheSaveNoticeAndItsRetryDeletesThem) {
+    for (const char* id : {"X", "Y", "Z"}) addBestFriend(id);
+    const std::string path = "/friend/msearch/";
+    const std::string reply =
+        okReply("userinfo", {R"({"userid":"X","userexits":false})",
+                             entry("Y", R"("userexits":true,"requestingstatus":"2","requestedstatus":"2")"),
+                             entry("Z", R"("userexits":true,"requestingstatus":"2","requestedstatus":"1")")});
+    sweepReplyWrites(
+        [&] {
+            ds()->clearMultiSearchResult();
+            server.replyJson(apiPath(path), reply);
+        },
+        [&] { ds()->multiSearchServerFriendInfo(std::vector<std::string>{"X", "Y", "Z"}); },
+        "onMultiSearchServerFriendInfoComplete");
+    EXPECT_EQ(bestFriends(), std::vector<std::string>{"Y"});
+    EXPECT_EQ(userIds(ds()->getMultiSearchedfriendInfo()), std::vector<std::string>{"Y"});
+}
+
 TEST_F(FriendsTest, MultiSearchIdsAreQuotedAndDeleteOnlyTheirOwnRow) {
     const std::string odd = "a'b\"c";
     for (const std::string& id : {odd, std::string("a"), std::string("a'b"), std::string("' OR '1'='1")})

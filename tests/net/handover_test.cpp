@@ -18,6 +18,7 @@
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/UserDefault.h"
+#include "support/FaultSweep.h"
 #include "support/Harness.h"
 
 namespace {
@@ -283,6 +284,30 @@ TEST_F(HandOverTest, DataFromAnotherPlatformLeavesNoPremiumCurrency) {
     }
 }
 
+TEST_F(HandOverTest, ACurrencyRemovalThatIsNotStoredShowsTheSaveNoticeAndItsButtonTakesTheDataOverOnce) {
+    fillFixturePlayer();
+    const json tables = uploadAndTakeTables();
+    freshPlayer();
+    layer->events.clear();
+    server.replyJson(apiPath(kCode), takeOverReply(tables, 1));
+    testsupport::withSaveFault(testsupport::SaveFault::RefusedStatusWrite,
+                               [&] { sendAndSettle(kCode, [&] { sendCode(); }); });
+    ASSERT_TRUE(layer->isPopupOpen);
+    EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_EQ(nettest::count(layer->events, "onPostMigrationCodeDone"), 0)
+        << "no hand-over reported with the currency there";
+
+    const size_t sent = server.requestCount(apiPath(kCode));
+    tapNoticeOk();
+    ASSERT_TRUE(waitEvent("onPostMigrationCodeDone"));
+    EXPECT_EQ(server.requestCount(apiPath(kCode)), sent) << "taken over again from the kept reply";
+    EXPECT_EQ(du()->userCandy + du()->userFreeCandy, 0);
+    EXPECT_EQ(du()->userInfo_get().at("USER_CANDY").asInt(), 0);
+    EXPECT_EQ(du()->userInfo_get().at("USER_FREE_CANDY").asInt(), 0);
+    EXPECT_EQ(userdb::UserDb::readRows("SELECT ID FROM userCandyLog WHERE EVENT = 'migration'").size(), 1u);
+}
+
 TEST_F(HandOverTest, TakeOverThatDoesNotCompleteChangesNothingAndIsOfferedAgain) {
     fillFixturePlayer();
     const json tables = uploadAndTakeTables();
@@ -312,17 +337,31 @@ TEST_F(HandOverTest, TakeOverThatDoesNotCompleteChangesNothingAndIsOfferedAgain)
         }
         server.replyJson(apiPath(kCode), c.reply);
         auto first = sendAndSettle(kCode, [&] { sendCode(); });
-        ASSERT_TRUE(waitAlert());
-        EXPECT_EQ(alertMessage(), kNetworkAlert);
+        if (c.failRestore) {
+            // A restore that cannot be stored is a storage fault: the save-failure notice.
+            ASSERT_TRUE(layer->isPopupOpen);
+            EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+            EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
+        } else {
+            ASSERT_TRUE(waitAlert());
+            EXPECT_EQ(alertMessage(), kNetworkAlert);
+        }
         EXPECT_EQ(du()->sqliteGetAllData(), before);
         EXPECT_EQ(handOverState(), stateBefore);
         EXPECT_TRUE(layer->events.empty());
 
-        // The fault gone, the alert's retry sends the same request and completes.
+        // The fault gone: the alert's retry sends the same request, the notice's button restores
+        // the kept reply without one; either completes.
         DataUser::setRestoreHookForTesting(nullptr);
         server.replyJson(apiPath(kCode), good);
-        tapAlertOk();
+        const size_t sent = server.requestCount(apiPath(kCode));
+        if (c.failRestore) {
+            tapNoticeOk();
+        } else {
+            tapAlertOk();
+        }
         ASSERT_TRUE(waitEvent("onPostMigrationCodeDone"));
+        EXPECT_EQ(server.requestCount(apiPath(kCode)), c.failRestore ? sent : sent + 1);
         auto again = server.lastRequest(apiPath(kCode));
         EXPECT_EQ(again.body, first.body);
         EXPECT_NE(du()->sqliteGetAllData(), before);

@@ -1,4 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -8,9 +11,13 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
+#include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/MainThread.h"
+#include "support/DatabaseFile.h"
+#include "support/FaultSweep.h"
 #include "support/Harness.h"
+#include "support/ReadLock.h"
 
 namespace nettest {
 
@@ -79,6 +86,93 @@ void NetTest::tapAlertOk() {
 void NetTest::settle() {
     runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
     step(2);
+}
+
+void NetTest::tapNoticeOk() {
+    ASSERT_TRUE(layer->isPopupOpen);
+    step(8);  // the pop-in has run
+    engine::Node* menu = nullptr;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        if (!menu && node->getTag() == OverlayTag::kPopupButtonMenu && !node->getChildren().empty()) menu = node;
+        for (engine::Node* child : node->getChildren()) walk(child);
+    };
+    walk(layer->getChildByTag(OverlayTag::kPopup));
+    ASSERT_NE(menu, nullptr);
+    const engine::Vec2 at = menu->convertToWorldSpace(menu->getChildren().front()->getPosition());
+    tap(at.x, at.y);
+    step(1);
+}
+
+int NetTest::sweepReplyWrites(const std::function<void()>& prepare, const std::function<void()>& send,
+                              const std::string& event) {
+    DataUser* user = DataUser::getInstance();
+    const std::string db = userdb::UserDb::databasePath();
+    const std::string before = db + ".reply";
+    testsupport::copyPlayerDatabase(db, before);
+    const bool pinned = engine::Clock::isPinned();
+    const time_t start = engine::Clock::now();
+    int noticed = 0;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [&] {
+            prepare();
+            layer->events.clear();
+        },
+        [&] {
+            send();
+            ASSERT_TRUE(runUntil([&] {
+                return count(layer->events, event) > 0 || layer->isPopupOpen ||
+                       layer->getChildByTag(OverlayTag::kAlert) != nullptr;
+            }));
+            settle();
+            EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr) << "an alert: " << alertMessage();
+            if (layer->isPopupOpen) {
+                ++noticed;
+                EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+                EXPECT_EQ(count(layer->events, event), 0) << "a success reported with the notice";
+                tapNoticeOk();
+                settle();
+                EXPECT_FALSE(layer->isPopupOpen) << "the notice's retry did not store the reply";
+            }
+            EXPECT_EQ(count(layer->events, event), 1);
+        });
+    // The retry stores what the faulted run could not: every run ends as the whole reply stored.
+    EXPECT_EQ(sweep.endedBefore, 0);
+    EXPECT_EQ(sweep.endedAfter, sweep.statements);
+    EXPECT_GT(noticed, 0);
+
+    // A batch that cannot begin at all (the file cannot be written, as when a full disk keeps the
+    // write-ahead log's shared memory from growing): the same notice, and once the file can be
+    // written its button stores the reply as the sweep's runs did.
+    const std::string after = user->sqliteGetAllData();
+    testsupport::copyPlayerDatabase(before, db);
+    std::filesystem::remove(before);
+    user->setUserStatus();
+    if (pinned) engine::Clock::pin(start);
+    engine::Random::reset();
+    engine::Random::seed(2027);
+    prepare();
+    layer->events.clear();
+    {
+        testsupport::ReadLock lock;
+        EXPECT_TRUE(lock.ok());
+        send();
+        EXPECT_TRUE(runUntil([&] {
+            return count(layer->events, event) > 0 || layer->isPopupOpen ||
+                   layer->getChildByTag(OverlayTag::kAlert) != nullptr;
+        }));
+        settle();
+    }
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr) << "an alert: " << alertMessage();
+    EXPECT_TRUE(layer->isPopupOpen) << "no notice for a reply that could not be stored";
+    EXPECT_EQ(count(layer->events, event), 0);
+    if (layer->isPopupOpen) {
+        ++noticed;
+        tapNoticeOk();
+        settle();
+    }
+    EXPECT_EQ(count(layer->events, event), 1);
+    EXPECT_EQ(user->sqliteGetAllData(), after) << "the stored reply differs from the sweep's";
+    return noticed;
 }
 
 testsupport::ReceivedRequest NetTest::sendAndSettle(const std::string& path, const std::function<void()>& send) {

@@ -169,6 +169,21 @@ TEST_F(PresentsTest, TakeBackWhoseMarkCannotBeWrittenTakesNothing) {
     EXPECT_EQ(du()->userCandy, 0);
 }
 
+TEST_F(PresentsTest, EveryRefusedWriteOfASupportReplyShowsTheSaveNoticeAndItsRetryAppliesItOnce) {
+    setUserInfo({{"USER_CANDY", 200}});
+    logRow(5);
+    logRow(6);
+    const json reply = {{"status", "OK"},
+                        {"presentsupport", json::array({entry(30, 0, 1, 5), entry(31, 1000, 3, 50)})},
+                        {"d", json::array({{{"id", 1}}})}};
+    sweepReplyWrites([&] { server.replyJson(apiPath(kSupport), reply.dump()); },
+                     [&] { ds()->getServerPresentSupport(); }, "onGetServerPresentSupportComplete");
+    EXPECT_EQ(supportPresents(30).size(), 1u);
+    EXPECT_EQ(supportPresents(31).size(), 1u);
+    EXPECT_EQ(du()->userCandy, 150);
+    EXPECT_EQ(intAt(du()->userInfo_get(), "USER_CANDY"), 150);
+}
+
 TEST_F(PresentsTest, SupportFailuresChangeNothingAndTheRetryReadsTheLogAfresh) {
     logRow(5);
     server.replyJson(apiPath(kSupport), "", 500);

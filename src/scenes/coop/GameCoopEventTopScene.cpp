@@ -252,7 +252,12 @@ void GameCoopEventTopScene::onEntryComplete() {
         showReloadNotice("エントリー不可", "イベントエントリー期間外のため\nエントリーできませんでした");
         return;
     }
-    coopevent::battleRowOrInsert(liveEventDetailId(), room, 0);
+    {
+        // The entry's row: not stored, the reload's status check makes it before anything is shown.
+        userdb::Batch batch;
+        coopevent::battleRowOrInsert(liveEventDetailId(), room, 0);
+        if (!commitOrShowSaveFailed(batch, "coop entry", "onReload")) return;
+    }
     const std::string fixed = master->getCoopFixedMessage(3, static_cast<int>(BoardMessageKind::Entry));
     const int teams = intOf(coop, "TEAM");
     for (int i = 1; i <= teams; ++i) {

@@ -6,6 +6,7 @@
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 #include "net/DataServer.h"
 #include "platform/Scene.h"
@@ -113,7 +114,10 @@ void GameScoreEventTopScene::eventFromView(const std::string& event, engine::Ref
         DataUser* user = DataUser::getInstance();
         Record history = user->userScoreEventHistory_get(user->liveEventDetailId);
         keepSummary(history, summary);
+        userdb::Batch batch;
         user->userScoreEventHistory_update(history);
+        // Not stored: the notice's button reads the kept summary again.
+        if (!commitOrShowSaveFailed(batch, "point event summary", "onGetScoreEventSummaryComplete")) return;
         setUpUi();
     } else if (event == "onRankingList") {
         requestPointPage();

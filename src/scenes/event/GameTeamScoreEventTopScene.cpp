@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 #include "net/DataServer.h"
 #include "platform/Scene.h"
@@ -92,12 +93,15 @@ std::vector<BaseNode*> GameTeamScoreEventTopScene::frontPanels() {
     return panels;
 }
 
-void GameTeamScoreEventTopScene::saveSummary() {
+bool GameTeamScoreEventTopScene::saveSummary() {
     DataUser* user = DataUser::getInstance();
     const Record summary = DataServer::getInstance()->getTeamScoreEventSummaryData();
     Record history = user->userTeamScoreEventHistory_get(user->liveEventDetailId);
     keepSummary(history, summary);
+    userdb::Batch batch;
     user->userTeamScoreEventHistory_update(history);
+    // Not stored: the notice's button reads the kept summary again.
+    return commitOrShowSaveFailed(batch, "team event summary", "onGetTeamScoreEventSummaryComplete");
 }
 
 void GameTeamScoreEventTopScene::requestPointPage() {
@@ -167,7 +171,7 @@ void GameTeamScoreEventTopScene::eventFromView(const std::string& event, engine:
     } else if (event == "backToTopFromRewardList") {
         backToHome(rewardList);
     } else if (event == "onGetTeamScoreEventSummaryComplete") {
-        saveSummary();
+        if (!saveSummary()) return;
         if (isFirstSummary) {
             setUpUi();
             isFirstSummary = false;

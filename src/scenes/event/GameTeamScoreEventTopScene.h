@@ -58,7 +58,8 @@ protected:
     void requestHighScorePage() override;
 
 private:
-    void saveSummary();
+    // Stores the summary's values in the event's history: false (the notice shown) when not stored.
+    bool saveSummary();
     // The team cursor one step on (+1) or back (-1), wrapping; the member page from its start.
     void stepTeam(int step);
     void onTeamDecided();

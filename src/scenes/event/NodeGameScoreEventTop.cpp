@@ -185,9 +185,12 @@ bool NodeGameScoreEventTop::resultToShow(const Record&) const { return true; }
 void NodeGameScoreEventTop::deliverFinalRewards() {
     Record history = readHistory();
     if (totalEventPoint < 1) {
+        // Nothing to deliver, only the mark; one that is not stored is written at the next visit.
+        userdb::Batch batch;
         history["PRESENT_STATUS"] = 1;
         history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
         writeHistory(history);
+        if (ownerBase) ownerBase->commitOrShowSaveFailed(batch, "point event delivery mark");
         return;
     }
     if (intOf(history, "PRESENT_STATUS") != 0) return;  // delivered on an earlier visit

@@ -79,7 +79,11 @@ void NodeGameFriendList::onListArrived() {
             user->userBestFriend_delete(id);
             deleted = true;
         }
-        batch.commit();
+        // Not stored: the list waits; the notice's button passes the kept list on again.
+        if (deleted && !(ownerBase ? ownerBase->commitOrShowSaveFailed(batch, "guest list clean-up",
+                                                                       "onGetFriendListComplete")
+                                   : batch.commit()))
+            return;
     }
     if (deleted) bestFriendListData = user->userBestFriend_get();
     showArrivedList(std::move(list));

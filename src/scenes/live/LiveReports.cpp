@@ -6,11 +6,15 @@
 
 #include "app/AppData.h"
 #include "app/Manager.h"
+#include "app/SceneRegistry.h"
 #include "data/master/DataMaster.h"
 #include "data/master/MasterQuery.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
+#include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "scenes/coop/CoopEventWindow.h"
 #include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/live/LiveRules.h"
@@ -147,7 +151,6 @@ bool LiveReports::eventFromView(const std::string& name) {
         setState(LiveState::Reporting);
     } else if (name == "onPostScoreEventDataComplete") {
         eventPointStep(false);
-        setState(LiveState::Reporting);
     } else if (name == "onPostExchangeEventDataComplete" || name == "onPostExchangeEventDataComplete300" ||
                name == "onPostExchangeEventDataComplete301") {
         exchangeStep(false);
@@ -157,7 +160,6 @@ bool LiveReports::eventFromView(const std::string& name) {
         setState(LiveState::Reporting);
     } else if (name == "onPostTeamScoreEventDataComplete") {
         eventPointStep(true);
-        setState(LiveState::Reporting);
     } else if (name == "onPostUserProfileComplete") {
         f.postUserProfilePending = false;
         setState(LiveState::Reporting);
@@ -185,7 +187,6 @@ bool LiveReports::eventFromView(const std::string& name) {
 // ============================================================================ report steps
 
 void LiveReports::eventPointStep(bool team) {
-    DataUser* user = DataUser::getInstance();
     LiveReportFlags& f = *flags_;
     const Record& post = team ? f.teamScoreEventPostRecord : f.scoreEventPostRecord;
     if (team)
@@ -195,28 +196,54 @@ void LiveReports::eventPointStep(bool team) {
     DataServer* server = DataServer::getInstance();
     const int sent = intOf(post, "EVENT_POINT");
     const int total = intOf(team ? server->getTeamScoreEventData() : server->getScoreEventData(), "totaleventpoint");
-    const int before = total - sent;
-    const int eventId = user->liveEventDetailId;
-    Record history = team ? user->userTeamScoreEventHistory_get(eventId) : user->userScoreEventHistory_get(eventId);
-    const int known = intOf(history, "TEMP_TOTAL_EVENT_POINT");
-    if (before < known) {
-        // The device counted these points already: nothing is granted twice.
-        user->liveResult["startTotalEventPoint"] = total;
-        user->liveResult["goalTotalEventPoint"] = total;
-    } else {
+    storeEventPoints(team, DataUser::getInstance()->liveEventDetailId, total - sent, total);
+}
+
+void LiveReports::storeEventPoints(bool team, int eventId, int before, int total) {
+    DataUser* user = DataUser::getInstance();
+    {
+        // The item rewards of the points and the history that counts them: together or not at all.
+        userdb::Batch batch;
+        Record history = team ? user->userTeamScoreEventHistory_get(eventId) : user->userScoreEventHistory_get(eventId);
+        const int known = intOf(history, "TEMP_TOTAL_EVENT_POINT");
+        if (before < known) {
+            // The device counted these points already: nothing is granted twice.
+            user->liveResult["startTotalEventPoint"] = total;
+            user->liveResult["goalTotalEventPoint"] = total;
+        } else {
+            if (team)
+                user->addTeamScoreEventItemReward(eventId, before, total);
+            else
+                user->addScoreEventItemReward(eventId, before, total);
+            user->liveResult["startTotalEventPoint"] = before;
+            user->liveResult["goalTotalEventPoint"] = total;
+        }
+        history["TEMP_TOTAL_EVENT_POINT"] = total;
+        history["SYSTEM_ACCESS_TIME"] = int(engine::Clock::now());
         if (team)
-            user->addTeamScoreEventItemReward(eventId, before, total);
+            user->userTeamScoreEventHistory_update(history);
         else
-            user->addScoreEventItemReward(eventId, before, total);
-        user->liveResult["startTotalEventPoint"] = before;
-        user->liveResult["goalTotalEventPoint"] = total;
+            user->userScoreEventHistory_update(history);
+        // The server has the points: the notice's button stores the same ones; the chain goes on
+        // only once they are stored.
+        if (!batch.commit() && noticeStoreAgain("event points of the live", [this, team, eventId, before, total] {
+                storeEventPoints(team, eventId, before, total);
+            }))
+            return;
     }
-    history["TEMP_TOTAL_EVENT_POINT"] = total;
-    history["SYSTEM_ACCESS_TIME"] = int(engine::Clock::now());
-    if (team)
-        user->userTeamScoreEventHistory_update(history);
-    else
-        user->userScoreEventHistory_update(history);
+    setState(LiveState::Reporting);
+}
+
+bool LiveReports::noticeStoreAgain(const char* what, std::function<void()> again) {
+    DataUser::getInstance()->setUserStatus();
+    engine::log("%s: the player data was not stored", what);
+    Base* base = SceneRegistry::runningMainLayer();
+    if (!base) return false;
+    std::weak_ptr<bool> alive = alive_;
+    base->showSaveFailedPopupWithRetry([alive, again = std::move(again)] {
+        if (auto live = alive.lock(); live && *live) again();
+    });
+    return true;
 }
 
 void LiveReports::exchangeStep(bool serverTotalOnly) {
@@ -249,10 +276,12 @@ bool LiveReports::answerRefusal() {
     return true;
 }
 
-void LiveReports::updateBattleHistory(const Record& reply) {
+bool LiveReports::updateBattleHistory(const Record& reply) {
+    userdb::Batch batch;  // a new row and its move together
     Record row = coopevent::battleRowOrInsert(DataUser::getInstance()->liveEventDetailId, intOf(reply, "cooproom_id"),
                                               std::string("0"));
     if (intOf(reply, "started") == 1) coopevent::moveBattleRow(row, 1, 2, intOf(reply, "startdate"));
+    return batch.commit();
 }
 
 void LiveReports::coopStep() {
@@ -266,7 +295,9 @@ void LiveReports::coopStep() {
     if (entry == 1 && started == 1 && finished == 0) {
         user->coopEventSentStatus = 1;
         user->coopEventResultPending = true;
-        updateBattleHistory(reply);
+        // Not stored: no message and no result until the notice's button has stored the row.
+        if (!updateBattleHistory(reply) && noticeStoreAgain("coop battle of the live", [this] { coopStep(); }))
+            return;
         char key[48];
         std::snprintf(key, sizeof key, "%d_%d", intOf(reply, "cooproom_id"), intOf(reply, "team_id"));
         screen_->openLoadingOverlay();
@@ -286,7 +317,8 @@ void LiveReports::coopStep() {
         return;  // the chain waits for the message
     }
     if (entry == 1 && started == 1 && finished == 1) {
-        updateBattleHistory(reply);
+        if (!updateBattleHistory(reply) && noticeStoreAgain("coop battle of the live", [this] { coopStep(); }))
+            return;
         user->coopEventSentStatus = 2;
         user->coopEventResultPending = true;
     } else {

@@ -42,7 +42,9 @@ public:
     bool eventFromView(const std::string& name);
 
     // ---- the report completions' steps ----
-    // Score event (team false) or team score event (team true).
+    // Score event (team false) or team score event (team true): the points' item rewards and the
+    // event history stored, then the chain goes on; not stored, the save-failure notice, whose
+    // button stores the same points again.
     void eventPointStep(bool team);
     // serverTotalOnly: the "…Complete20x" form (both totals are the server's).
     void exchangeStep(bool serverTotalOnly);
@@ -67,7 +69,13 @@ private:
     int state() const { return flow_.liveState ? *flow_.liveState : 0; }
     void continueLive(bool paid);
     void stopAudioAndGo(int scene);
-    void updateBattleHistory(const Record& reply);
+    // The coop battle row of the score report's reply: false when it was not stored.
+    bool updateBattleHistory(const Record& reply);
+    void storeEventPoints(bool team, int eventId, int before, int total);
+    // Writes of a reply that were not stored: the status members read back, one log line naming
+    // `what`, and the save-failure notice whose button runs again() (never after the live has
+    // gone). False when no screen runs to show it (the caller then goes on).
+    bool noticeStoreAgain(const char* what, std::function<void()> again);
 
     LiveEventScreen* screen_ = nullptr;
     Flow flow_;

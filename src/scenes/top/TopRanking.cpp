@@ -56,12 +56,20 @@ void Top::onCheersEventSummary(const std::string&) {
     DataServer* server = DataServer::getInstance();
     const RecordList totals = server->getCheersEventSummaryMGBData();
     const RecordList idols = server->getCheersEventSummaryMGData();
-    // Only events whose final ranking is fixed are booked, each once per reply.
+    // Only events whose final ranking is fixed are booked, each once per reply; the reply's
+    // events stand or fall together, so the notice's retry books them all again.
+    const size_t queued = rankingRewardQueue.size();
+    userdb::Batch batch;
     std::set<int> booked;
     for (const Record& total : totals) {
         if (intOf(total, "status") != -1) continue;
         if (!booked.insert(intOf(total, "eventid")).second) continue;
         bookRankingEvent(total, totals, idols);
+    }
+    if (!commitOrShowSaveFailed(batch, "ranking event results", "onGetCheersEventSummaryComplete")) {
+        rankingRewardQueue.erase(rankingRewardQueue.begin() + static_cast<long>(queued), rankingRewardQueue.end());
+        // Nothing of the reply is booked, so nothing of it is announced.
+        return;
     }
     goStep(7);
 }

@@ -14,6 +14,7 @@
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "scenes/coop/GameCoopEventTopScene.h"
 #include "scenes/coop/NodeGameCoopEventTop.h"
+#include "support/FaultSweep.h"
 
 namespace {
 
@@ -155,6 +156,27 @@ TEST_F(CoopSceneTest, ADownloadedMessageIsPostedAsItStandsAndNoRoomRefusesTheEnt
     EXPECT_EQ(popupText(coop, "title"), "エントリー不可");
     EXPECT_TRUE(battle(0).empty());
     EXPECT_EQ(board("0_1").size(), 0u);
+}
+
+TEST_F(CoopSceneTest, AnEntryWhoseRowCannotBeStoredShowsTheSaveNoticeAndPostsNothing) {
+    GameCoopEventTopScene* coop = open();
+    ASSERT_TRUE(runSteps());
+    answerEntry({{"status", "OK"}, {"cid", 12}, {"tid", 2}, {"match", 1}});
+    testsupport::withSaveFault(
+        testsupport::SaveFault::RefusedStatusWrite,
+        [&] {
+            ASSERT_TRUE(tapShown(entryPicture()));
+            ASSERT_TRUE(runUntil([&] { return coop->isPopupOpen; }));
+        },
+        "INSERT INTO userCoopEventBattleHistory");
+    EXPECT_EQ(popupText(coop, "title"), "保存エラー");
+    // Its button reloads the screen, whose status check makes the row.
+    EXPECT_EQ(popupText(coop, "positiveSelector"), "onReload");
+    EXPECT_EQ(coop->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_TRUE(battle(12).empty());
+    settle();
+    EXPECT_EQ(board("12_1").size(), 0u);
+    EXPECT_EQ(board("12_2").size(), 0u);
 }
 
 TEST_F(CoopSceneTest, ShortStaminaAsksForARecoveryAndThePurchaseReturnFollowsItsMode) {

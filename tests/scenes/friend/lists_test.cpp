@@ -25,6 +25,7 @@
 #include "scenes/friend/NodeGameFriendSearch.h"
 #include "scenes/friend/NodeGameFriendTop.h"
 #include "scenes/friend/NodeGameRequestLists.h"
+#include "support/FaultSweep.h"
 #include "support/PlayerFrameFixture.h"
 #include "widgets/NodeCommonACList.h"
 
@@ -313,6 +314,31 @@ TEST_F(FriendTest, TheFriendListDropsStaleGuestsAndCountsPastFifty) {
     EXPECT_EQ(friends->listNode->friendNumLabel->getString(), "0/50");
     EXPECT_EQ(friends->listNode->listLayout()->getContentSize().height, 450);
     EXPECT_TRUE(du()->userBestFriend_get().empty());
+}
+
+TEST_F(FriendTest, StaleGuestsThatCannotBeDroppedShowTheSaveNoticeAndItsButtonDropsThem) {
+    du()->userBestFriend_insert({{"FRIEND_ID", "gone"}, {"SYSTEM_FIRST_TIME", "1"}, {"SYSTEM_ACCESS_TIME", "1"}});
+    du()->userBestFriend_insert({{"FRIEND_ID", "7"}, {"SYSTEM_FIRST_TIME", "1"}, {"SYSTEM_ACCESS_TIME", "1"}});
+    server.replyJson(friendtest::kListPath, friendtest::listReply(json::array({player("7")})));
+    GameFriendTopScene* friends = openScreen();
+    ASSERT_NE(friends, nullptr);
+    testsupport::withSaveFault(
+        testsupport::SaveFault::RefusedStatusWrite,
+        [&] {
+            friends->eventFromView("onList", nullptr);
+            ASSERT_TRUE(testsupport::runUntil([&] { return friends->isPopupOpen; }));
+        },
+        "DELETE FROM userBestFriend");
+    EXPECT_EQ(popupShown().rfind("保存エラー", 0), 0u) << popupShown();
+    EXPECT_EQ(du()->userBestFriend_get().size(), 2u);
+    ASSERT_NE(friends->listNode, nullptr);
+    EXPECT_EQ(friends->listNode->listLayout(), nullptr) << "no list shown before its clean-up is stored";
+
+    pressPopup(friends, "positiveSelector");
+    ASSERT_TRUE(testsupport::runUntil([&] { return friends->listNode && friends->listNode->listLayout(); }));
+    ASSERT_EQ(du()->userBestFriend_get().size(), 1u);
+    EXPECT_EQ(textOf(du()->userBestFriend_get()[0], "FRIEND_ID"), "7");
+    EXPECT_EQ(server.requestCount(friendtest::kListPath), 1u) << "the kept list is passed on, not asked again";
 }
 
 TEST_F(FriendTest, GuestsRegisterUpToThreeAndReleaseExactly) {

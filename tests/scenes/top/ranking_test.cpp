@@ -9,6 +9,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "scenes/ranking/NodeRankingEventRewardList.h"
+#include "support/FaultSweep.h"
 
 namespace {
 
@@ -149,6 +150,36 @@ TEST_F(RankingTest, FixedResultsAreBookedAndRewardedOnce) {
     enterHome();
     ASSERT_TRUE(runToIdle());
     EXPECT_EQ(apiCount("/cheers/rankingsummary/"), 2u);
+}
+
+TEST_F(RankingTest, ResultsThatCannotBeStoredShowTheSaveNoticeAndItsButtonBooksThemOnce) {
+    unseen({5, 6});
+    answerSummary({total(6, -1, 0, 5), total(5, -1, 3, 900)}, json::array({idol(5, 12, 10)}));
+    Top* top = nullptr;
+    // Event 6 is booked before event 5's presents are refused: the reply's events go together.
+    testsupport::withSaveFault(
+        testsupport::SaveFault::RefusedStatusWrite,
+        [&] {
+            top = enterHome();
+            ASSERT_TRUE(runUntil([&] { return !popupText("title").empty(); }));
+        },
+        "INSERT INTO userPresent");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(popupText("positiveSelector"), "onGetCheersEventSummaryComplete");
+    EXPECT_EQ(top->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_EQ(history(5), "0/0/0");
+    EXPECT_EQ(history(6), "0/0/0");
+    EXPECT_TRUE(presents().empty());
+    EXPECT_TRUE(top->rankingRewardQueue.empty());
+    EXPECT_EQ(resultPanel(), nullptr) << "no result shown for a booking that was not stored";
+
+    pressPopup();
+    ASSERT_TRUE(runUntil([&] { return resultPanel() != nullptr; }));
+    EXPECT_EQ(apiCount("/cheers/rankingsummary/"), 1u) << "the kept reply is booked, not asked again";
+    EXPECT_EQ(history(5), "1/900/3");
+    EXPECT_EQ(history(6), "1/5/0");
+    EXPECT_EQ(presents(), (std::vector<std::string>{"R_E_5_12 5 [12,3] 10", "R_E_5_0 0 2 50"}));
 }
 
 TEST_F(RankingTest, ResultsShowOneByOneAndTheRewardTablesOpenOverThem) {

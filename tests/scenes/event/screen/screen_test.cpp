@@ -16,6 +16,7 @@
 #include "scenes/event/NodeGameScoreEventRankingList.h"
 #include "scenes/event/NodeGameScoreEventRewardList.h"
 #include "scenes/event/NodeGameScoreEventTop.h"
+#include "support/FaultSweep.h"
 
 namespace {
 
@@ -65,6 +66,27 @@ TEST_F(ScreenTest, MissingSongIsFetchedBeforeTheSummaryAndTheSummaryIsKeptBefore
     EXPECT_EQ(records::intOf(row, "TEMP_HIGH_SCORE"), 77000);
     EXPECT_EQ(records::intOf(row, "SYSTEM_ACCESS_TIME"), static_cast<int>(engine::Clock::now()));
     EXPECT_EQ(songCalls(kSongCalls), kSongCalls) << "the downloaded song plays";
+}
+
+TEST_F(ScreenTest, ASummaryThatCannotBeStoredShowsTheSaveNoticeAndItsButtonStoresItBeforeTheHome) {
+    replySummary(340, 12, 30, 9000, 77000);
+    GameScoreEventTopScene* opened = nullptr;
+    testsupport::withSaveFault(
+        testsupport::SaveFault::RefusedStatusWrite,
+        [&] {
+            opened = enter(GameScoreEventTopScene::create());
+            ASSERT_TRUE(runUntil([&] { return opened->isPopupOpen; }));
+        },
+        "REPLACE INTO userScoreEventHistory");
+    EXPECT_EQ(popupText(opened, "title"), "保存エラー");
+    EXPECT_EQ(opened->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_EQ(opened->homePanel, nullptr) << "nothing drawn from a summary that was not stored";
+    EXPECT_NE(records::intOf(history(), "TEMP_TOTAL_EVENT_POINT"), 340);
+
+    pressPopup(opened, "positiveSelector");
+    ASSERT_TRUE(runUntil([opened] { return opened->homePanel != nullptr; }));
+    EXPECT_EQ(records::intOf(history(), "TEMP_TOTAL_EVENT_POINT"), 340);
+    EXPECT_EQ(bodiesTo(kSummaryPath).size(), 1u) << "the kept summary is stored, not asked again";
 }
 
 TEST_F(ScreenTest, NothingIsDrawnWhileTheSummaryIsOut) {

@@ -23,6 +23,7 @@
 #include "platform/ScrollView.h"
 #include "scenes/event/NodeGameTeamScoreEventTeamSelect.h"
 #include "scenes/event/NodeGameTeamScoreEventTop.h"
+#include "support/FaultSweep.h"
 #include "support/PlayerFrameFixture.h"
 #include "support/TimeHelpers.h"
 #include "support/TinyPng.h"
@@ -198,6 +199,28 @@ TEST_F(TeamTest, WithoutTeamPicturesEveryButtonStandsInTheMiddle) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->getPosition(), engine::Vec2(568, opened->visibleSize.height - 238));
     }
+}
+
+TEST_F(TeamTest, ASummaryThatCannotBeStoredShowsTheSaveNoticeAndItsButtonStoresItBeforeThePanel) {
+    setTeam(2);
+    replyTeamSummary(20, {{2, 1, 20}});
+    GameTeamScoreEventTopScene* opened = nullptr;
+    testsupport::withSaveFault(
+        testsupport::SaveFault::RefusedStatusWrite,
+        [&] {
+            opened = enter(GameTeamScoreEventTopScene::create());
+            ASSERT_TRUE(runUntil([&] { return opened->isPopupOpen; }));
+        },
+        "REPLACE INTO userTeamScoreEventHistory");
+    EXPECT_EQ(popupText(opened, "title"), "保存エラー");
+    EXPECT_EQ(opened->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_EQ(opened->homePanel, nullptr) << "nothing drawn from a summary that was not stored";
+    EXPECT_NE(intOf(du()->userTeamScoreEventHistory_get(kTeamEvent), "TEMP_TOTAL_EVENT_POINT"), 20);
+
+    pressPopup(opened, "positiveSelector");
+    ASSERT_TRUE(runUntil([opened] { return opened->homePanel != nullptr; }));
+    EXPECT_EQ(intOf(du()->userTeamScoreEventHistory_get(kTeamEvent), "TEMP_TOTAL_EVENT_POINT"), 20);
+    EXPECT_EQ(bodiesTo(kTeamSummary).size(), 1u) << "the kept summary is stored, not asked again";
 }
 
 TEST_F(TeamTest, ChosenTeamIsStoredThenPostedAndTheScreenReopensOnTheHomePanel) {

@@ -9,6 +9,7 @@
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "net/DataServer.h"
 #include "platform/MainThread.h"
 #include "platform/rtdb/RealtimeDatabase.h"
@@ -94,6 +95,41 @@ TEST_F(LiveChainTest, EveryExchangeStatusAndRefusalEndsInTheLiveResult) {
     }
 }
 
+TEST_F(LiveChainTest, EventPointsThatCannotBeStoredHoldTheChainOnTheSaveNoticeUntilItsButtonStoresThem) {
+    ASSERT_TRUE(content->writeTable("master_score_event_reward_personal.json",
+                                    json::array({{{"ID", 9}, {"POINT", 1100}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1},
+                                                  {"ITEM_NUM", 200}, {"TITLE", "b"}}})));
+    DataMaster::getInstance()->clearCache();
+    server.replyJson("/api/v1/scoreevent/score/", R"({"status":"OK","totaleventpoint":1200,"highscore":5})");
+    DataUser* user = DataUser::getInstance();
+    user->currentSceneId = 20;
+    user->liveEventDetailId = 9;
+    GameLiveScene* live = reportingLive();
+    live->postScoreEventPending = true;
+    live->scoreEventPostRecord = {{"EVENT_ID", 9}, {"EVENT_POINT", 200}, {"SCORE", 0}};
+    auto counted = [&] { return user->userScoreEventHistory_get(9)["TEMP_TOTAL_EVENT_POINT"].asInt(); };
+
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.rfind("INSERT INTO userPresent", 0) != 0; });
+    const bool noticed = runUntil([&] { return live->isPopupOpen; });
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(live->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(live->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_TRUE(user->userPresent_get("SCORE_EVENT_PERSONAL", "9").empty());
+    EXPECT_NE(counted(), 1200) << "the rewards and the count go together";
+    step(30);
+    EXPECT_NE(user->currentSceneId, 30) << "the chain waits for the points to be stored";
+
+    int popups = 0;
+    ASSERT_TRUE(runToResult(live, &popups));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(user->userPresent_get("SCORE_EVENT_PERSONAL", "9").size(), 1u);
+    EXPECT_EQ(counted(), 1200);
+    EXPECT_EQ(user->liveResult["startTotalEventPoint"].asInt(), 1000);
+    EXPECT_EQ(server.requestCount("/api/v1/scoreevent/score/"), 1u) << "stored again, not sent again";
+}
+
 TEST_F(LiveChainTest, CoopBattleRunningPostsTheTeamMessageBeforeTheResult) {
     engine::RealtimeDatabase* db = engine::RealtimeDatabase::getInstance(engine::DbApp::create());
     ASSERT_TRUE(content->writeTable("master_coop_master.json",
@@ -136,6 +172,49 @@ TEST_F(LiveChainTest, CoopBattleRunningPostsTheTeamMessageBeforeTheResult) {
     EXPECT_EQ(message["m"], name + ":曲名:EXPERT\n【コンボ】1,500");
     EXPECT_EQ(message["h"], name);
     EXPECT_EQ(message["lc"], 1001);
+}
+
+TEST_F(LiveChainTest, ACoopBattleRowThatCannotBeStoredHoldsTheTeamMessageOnTheSaveNotice) {
+    engine::RealtimeDatabase* db = engine::RealtimeDatabase::getInstance(engine::DbApp::create());
+    ASSERT_TRUE(content->writeTable("master_coop_master.json",
+                                    json::array({{{"ID", 3}, {"CATEGORY_1", 2}, {"PERSONAL_REWARD_ID", 8}}})));
+    DataMaster::getInstance()->clearCache();
+    server.replyJson("/api/v1/coop/send/",
+                     R"({"status":"OK","cid":12,"tid":2,"started":1,"startdate":1715270000,"finished":0,)"
+                     R"("cs1":1500,"cs2":0,"cs3":0,"cs1t":3000,"cs2t":0,"cs3t":0})");
+    DataUser* user = DataUser::getInstance();
+    user->liveEventDetailId = 3;
+    // Entered: the live's reply moves the row from 1 to 2.
+    user->userCoopEventBattleHistory_insert({{"EVENT_ID", 3}, {"COOPROOM_ID", 12}, {"START_TIME", "0"}, {"STATUS", 1},
+                                             {"STAMINA_COIN_CNT", 0}, {"CATEGORY_1_GET", 0.0}, {"CATEGORY_2_GET", 0.0},
+                                             {"CATEGORY_3_GET", 0.0}, {"SYSTEM_FIRST_TIME", 0}});
+    GameLiveScene* live = reportingLive();
+    live->postCoopEventPending = true;
+    live->coopEventId = 3;
+    // The score report's totals are stored; the move after them is refused.
+    int updates = 0;
+    userdb::UserDb::setStatementHookForTesting([&updates](const std::string& sql) {
+        return sql.rfind("UPDATE userCoopEventBattleHistory", 0) != 0 || ++updates != 2;
+    });
+    const bool noticed = runUntil([&] { return live->isPopupOpen; }, 10.0);
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(live->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(user->userCoopEventBattleHistory_get(3, 12).at("STATUS").asInt(), 1);
+    db->waitIdle();
+    engine::DbFuture before = db->getReference("message_board/12_2").getValue();
+    before.wait();
+    EXPECT_EQ(before.result().childrenCount(), 0u) << "no message for a battle that was not stored";
+
+    int popups = 0;
+    ASSERT_TRUE(runToResult(live, &popups));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(user->userCoopEventBattleHistory_get(3, 12).at("STATUS").asInt(), 2);
+    db->waitIdle();
+    engine::DbFuture after = db->getReference("message_board/12_2").getValue();
+    after.wait();
+    EXPECT_EQ(after.result().childrenCount(), 1u);
+    EXPECT_EQ(server.requestCount("/api/v1/coop/send/"), 1u);
 }
 
 TEST_F(LiveChainTest, BackgroundPausesOnlyAPlayingLive) {
