@@ -305,7 +305,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         keepingMisses = cache.keepingMisses > 0;
     }
     const unsigned generation = cache.generation.load();
-    std::string full = keepingMisses ? resolveKeepingFolders(name, generation) : resolvePath(name);
+    std::string full = keepingMisses ? resolveKeepingFolders(name, generation) : lookOnDisk(name);
     std::lock_guard<std::mutex> lock(cache.mutex);
     // A purge while the disk was asked may have made this answer old: it is not kept then.
     if (generation == cache.generation.load() && (!full.empty() || cache.keepingMisses > 0))
@@ -364,6 +364,42 @@ unsigned FileUtils::cacheGeneration() const { return pathCache().generation.load
 
 std::string FileUtils::resolvePath(const std::string& name) const {
     if (name.empty()) return "";
+    // A name found before is not looked up again: the operation's own access tells when its file
+    // went away behind the utilities' back (then lookAgain asks the disk afresh).
+    {
+        PathCache& cache = pathCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto it = cache.paths.find(name);
+        if (it != cache.paths.end() && !it->second.empty()) return it->second;
+    }
+    const unsigned generation = pathCache().generation.load();
+    std::string full = lookOnDisk(name);
+    if (!full.empty()) keepFound(name, full, generation);
+    return full;
+}
+
+void FileUtils::keepFound(const std::string& name, const std::string& full, unsigned generation) const {
+    PathCache& cache = pathCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    // A purge while the disk was asked may have made this answer old: it is not kept then.
+    if (generation == cache.generation.load()) cache.paths[name] = full;
+}
+
+std::string FileUtils::lookAgain(const std::string& name) const {
+    PathCache& cache = pathCache();
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.paths.erase(name);
+        generation = cache.generation.load();
+    }
+    std::string full = lookOnDisk(name);
+    if (!full.empty()) keepFound(name, full, generation);
+    return full;
+}
+
+std::string FileUtils::lookOnDisk(const std::string& name) const {
+    if (name.empty()) return "";
     struct stat st {};
     if (isAbsolutePath(name)) return ::stat(name.c_str(), &st) == 0 ? name : std::string();
     for (const std::string& root : {getWritablePath(), getAssetsRoot()}) {
@@ -379,22 +415,28 @@ static std::string writeTarget(const FileUtils* fu, const std::string& path) {
     return fu->isAbsolutePath(path) ? path : fu->getWritablePath() + path;
 }
 
+// The status of what a name resolves to; a kept path whose file went away is looked up afresh.
+bool FileUtils::statResolved(const std::string& name, struct stat& st) const {
+    std::string full = resolvePath(name);
+    if (full.empty()) return false;
+    if (::stat(full.c_str(), &st) == 0) return true;
+    full = lookAgain(name);
+    return !full.empty() && ::stat(full.c_str(), &st) == 0;
+}
+
 bool FileUtils::isFileExist(const std::string& path) const {
-    std::string full = resolvePath(path);
     struct stat st {};
-    return !full.empty() && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return statResolved(path, st) && S_ISREG(st.st_mode);
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    std::string full = resolvePath(path);
     struct stat st {};
-    return !full.empty() && ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return statResolved(path, st) && S_ISDIR(st.st_mode);
 }
 
 long FileUtils::getFileSize(const std::string& path) const {
-    std::string full = resolvePath(path);
     struct stat st {};
-    if (full.empty() || ::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (!statResolved(path, st) || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long>(st.st_size);
 }
 
@@ -402,6 +444,11 @@ std::string FileUtils::getDataFromFile(const std::string& path) const {
     std::string full = resolvePath(path);
     if (full.empty()) return "";
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        full = lookAgain(path);
+        if (full.empty()) return "";
+        fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) return "";
     std::string out;
     struct stat st {};
@@ -436,7 +483,13 @@ std::string FileUtils::getDataFromFile(const std::string& path) const {
 
 std::string FileUtils::getStringFromFile(const std::string& path) const { return getDataFromFile(path); }
 
-MappedFile FileUtils::mapFile(const std::string& path) const { return MappedFile(resolvePath(path)); }
+MappedFile FileUtils::mapFile(const std::string& path) const {
+    const std::string full = resolvePath(path);
+    MappedFile mapped(full);
+    struct stat st {};
+    if (mapped.ok() || full.empty() || ::stat(full.c_str(), &st) == 0) return mapped;
+    return MappedFile(lookAgain(path));
+}
 
 bool FileUtils::writeDataToFile(const std::string& data, const std::string& path) const {
     std::string target = writeTarget(this, path);
@@ -500,6 +553,12 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
     if (full.empty()) return out;
     full = withSlash(full);
     DIR* d = ::opendir(full.c_str());
+    if (!d && !isAbsolutePath(dir)) {
+        full = lookAgain(dir);
+        if (full.empty()) return out;
+        full = withSlash(full);
+        d = ::opendir(full.c_str());
+    }
     if (!d) return out;
     while (struct dirent* e = ::readdir(d)) {
         std::string name = e->d_name;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 #include "platform/MappedFile.h"
 #include "platform/Value.h"
 
@@ -83,8 +85,15 @@ public:
 
 private:
     FileUtils();
-    // The lookup itself, on disk every time (the file operations below use it).
+    // The lookup behind the file operations: a name found is kept with its path (with the answers
+    // of fullPathForFilename) until the resource folders change; a name found nowhere is asked on
+    // disk each time.
     std::string resolvePath(const std::string& name) const;
+    // A kept path whose file went away: forgotten and the name asked on disk again.
+    std::string lookAgain(const std::string& name) const;
+    std::string lookOnDisk(const std::string& name) const;
+    void keepFound(const std::string& name, const std::string& full, unsigned generation) const;
+    bool statResolved(const std::string& name, struct stat& st) const;
     std::string resolveKeepingFolders(const std::string& name, unsigned generation) const;
 
     std::string writablePath_;

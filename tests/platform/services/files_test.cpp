@@ -174,6 +174,54 @@ TEST_F(FileUtilsTest, FullPathsAreKeptUntilTheFoldersChange) {
     EXPECT_EQ(fu()->fullPathForFilename("image/late.png"), outside);
 }
 
+// The file operations look a name up once: the path found stays until the folders change (a file
+// put behind the utilities' back in front of it is not seen before then), and a kept path whose
+// file went away is looked up afresh, so the packaged file under it shows through.
+TEST_F(FileUtilsTest, FileOperationsKeepTheFoundPathAndNoticeWhenItsFileGoes) {
+    const std::string home_ = home.path() + "deck/card.txt";
+    const std::string packaged = (assets_ / "deck/card.txt").string();
+    struct Op {
+        const char* name;
+        std::function<std::string()> read;  // what the operation tells of "deck/card.txt"
+    } ops[] = {
+        {"read", [] { return fu()->getStringFromFile("deck/card.txt"); }},
+        {"map", [] {
+             engine::MappedFile m = fu()->mapFile("deck/card.txt");
+             return m.ok() ? std::string(m.view()) : std::string("-");
+         }},
+        {"size", [] { return std::to_string(fu()->getFileSize("deck/card.txt")); }},
+        {"exists", [] { return std::string(fu()->isFileExist("deck/card.txt") ? "yes" : "no"); }},
+        {"list", [] { return std::to_string(fu()->listFiles("deck").size()); }},
+    };
+    struct Expect {
+        std::string packagedOnly, bothKept, bothFresh, packagedAgain, none;
+    };
+    const Expect expects[] = {
+        {"pack", "pack", "home!", "pack", ""},
+        {"pack", "pack", "home!", "pack", "-"},
+        {"4", "4", "5", "4", "-1"},
+        {"yes", "yes", "yes", "yes", "no"},
+        {"1", "1", "1", "1", "0"},
+    };
+    for (size_t i = 0; i < std::size(ops); ++i) {
+        SCOPED_TRACE(ops[i].name);
+        std::filesystem::remove_all(home.path() + "deck");
+        std::filesystem::create_directories(assets_ / "deck");
+        std::ofstream(packaged) << "pack";
+        fu()->purgeCachedEntries();
+        EXPECT_EQ(ops[i].read(), expects[i].packagedOnly);
+        std::filesystem::create_directories(home.path() + "deck");
+        std::ofstream(home_) << "home!";
+        EXPECT_EQ(ops[i].read(), expects[i].bothKept) << "the kept path";
+        fu()->purgeCachedEntries();
+        EXPECT_EQ(ops[i].read(), expects[i].bothFresh) << "the writable copy in front";
+        std::filesystem::remove_all(home.path() + "deck");
+        EXPECT_EQ(ops[i].read(), expects[i].packagedAgain) << "the kept path gone";
+        std::filesystem::remove_all(assets_ / "deck");
+        EXPECT_EQ(ops[i].read(), expects[i].none);
+    }
+}
+
 // While misses are kept, a folder found missing keeps every name in it missing (a grid's cards
 // ask for many pictures of one absent folder); a folder that is there still has each name asked.
 TEST_F(FileUtilsTest, AMissingFolderKeepsItsNamesMissingWhileMissesAreKept) {
