@@ -8,9 +8,10 @@
 //     the rows (older rows move up once a frame, not once a message): "per_message_over_1000" (the
 //     time per message over that of 1,000 messages in the same run; goal at 10,000: at most 1.2),
 //     and against the same number of rows built bare into one node (a row, two labels and a
-//     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts;
-//   - one frame of a board whose rows hold 10,000 age refreshes, against a frame of the same board
-//     with those refreshes paused: "frame_over_paused".
+//     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts
+//     (the board makes only the rows near sight, so it beats the bare rows by far);
+//   - one frame of a board of 10,000 rows with their ages, against a frame of the same board with
+//     its own step (the rows near sight and their ages) paused: "frame_over_paused".
 // Times per message and totals are printed with each figure (see Ratio.h for the rounds; the
 // ingest has seven rounds, as its figures at 10,000 messages spread with the memory they take).
 #include <benchmark/benchmark.h>
@@ -271,7 +272,7 @@ double ingestRound(const std::vector<Record>& messages, ratio::Rounds& ingest, B
         for (const Record& message : messages) board->setListDataDo(message);
         director->mainLoop(kFrame);
     });
-    return static_cast<double>(board->listContents[3]->getChildrenCount());
+    return static_cast<double>(board->rowCounts[3]);
 }
 
 void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
@@ -314,30 +315,28 @@ void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
 void BM_FrameWith10000AgeRefreshes(benchmark::State& state) {
     Base* layer = nullptr;
     NodeGameCoopEventMessage* board = attachedBoard(layer);
-    // Every message has two rows, each with one age label: 5,000 messages hold 10,000 refreshes.
+    // Every message has two rows, each with one age: 5,000 messages hold 10,000 ages to keep fresh.
     for (int i = 0; i < 5000; ++i) board->setListDataDo(boardMessage(i));
     engine::Director* director = engine::Director::getInstance();
     engine::ActionManager* actions = director->getActionManager();
-    std::vector<engine::Node*> ages;
-    std::function<void(engine::Node*)> collect = [&](engine::Node* node) {
-        if (dynamic_cast<engine::Label*>(node) && actions->getNumberOfRunningActionsInTarget(node) > 0) ages.push_back(node);
-        for (engine::Node* child : node->getChildren()) collect(child);
-    };
-    collect(board);
     for (int i = 0; i < 30; ++i) director->mainLoop(kFrame);  // past the slide-in
+    size_t made = 0;
+    for (int view = 1; view <= 3; ++view) made += board->madeRows(view);
     ratio::Rounds frame, paused;
     for (auto _ : state) {
         frame.time([&] { director->mainLoop(kFrame); });
-        for (engine::Node* age : ages) actions->pauseTarget(age);
+        // The same frame without the board's own step (its rows and their ages).
+        director->getScheduler()->pauseTarget(board);
         paused.time([&] { director->mainLoop(kFrame); });
-        for (engine::Node* age : ages) actions->resumeTarget(age);
+        director->getScheduler()->resumeTarget(board);
     }
     state.counters["frame_over_paused"] = ratio::of(frame, paused);
     state.counters["frame_us"] = frame.medianUs();
     state.counters["paused_us"] = paused.medianUs();
-    state.counters["refreshes"] = static_cast<double>(ages.size());
+    state.counters["refreshes"] = 10000;
+    state.counters["made_rows"] = static_cast<double>(made);
     state.counters["actions"] = static_cast<double>(actions->getNumberOfRunningActions());
-    state.SetLabel("one frame of a board with 10,000 age refreshes");
+    state.SetLabel("one frame of a board with 10,000 ages");
     director->reset();
     freshDatabase(false);
 }
