@@ -160,6 +160,7 @@ private:
         float innerY = 0, contentY = 0;
         size_t count = 0;
         bool valid = false;
+        bool shown = false;
     };
     // Per view, the received messages (positions in receivedMessages) in order of arrival.
     std::array<std::vector<size_t>, 4> viewMessages_{};

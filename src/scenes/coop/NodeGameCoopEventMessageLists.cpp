@@ -23,6 +23,7 @@
 #include "framework/Base.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
+#include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
@@ -299,37 +300,60 @@ void NodeGameCoopEventMessage::layoutRows(int view) {
     const size_t n = viewMessages_[v].size();
     const float innerY = list->getInnerContainerPosition().y;
     const float contentY = content->getPositionY();
+    const bool shown = list->isVisible();
     Laid& laid = laid_[v];
-    if (laid.valid && laid.count == n && laid.innerY == innerY && laid.contentY == contentY) return;
-    laid = {innerY, contentY, n, true};
+    if (laid.valid && laid.count == n && laid.innerY == innerY && laid.contentY == contentY && laid.shown == shown)
+        return;
+    laid = {innerY, contentY, n, true, shown};
     std::map<int, MadeRow>& made = madeRows_[v];
     // Row i (0 the oldest) stands at kRowHeight / 2 + kRowHeight * (n - 1 - i); with what it holds
-    // it reaches from a row below that to two above. Wanted: the rows within a list's height of
-    // the part in sight (content coordinates); kept: a list's height of rows more either way.
-    const float low = -innerY - contentY - listHeight;
-    const float high = -innerY - contentY + 2 * listHeight;
-    const double last = static_cast<double>(n) - 1;
-    const long first = std::max(0L, static_cast<long>(std::floor(last - (high - kRowHeight / 2 + kRowHeight) / kRowHeight)));
-    const long final = std::min(static_cast<long>(n) - 1,
-                                static_cast<long>(std::ceil(last - (low - kRowHeight / 2 - 2 * kRowHeight) / kRowHeight)));
-    const long keep = static_cast<long>(std::ceil(listHeight / kRowHeight));
+    // it reaches from a row below that to two above. In sight: the rows that meet the part shown
+    // (content coordinates). The shown list also has the rows within a list's height of it made,
+    // a few a frame, so a scroll finds them; every list keeps a list's height of rows more either
+    // way and lets the farther ones go.
+    const float low = -innerY - contentY;
+    const float high = low + listHeight;
+    const long count = static_cast<long>(n);
+    auto firstAbove = [&](float y) {
+        return std::max(0L, static_cast<long>(std::floor(static_cast<double>(count - 1) - (y - kRowHeight / 2) / kRowHeight)));
+    };
+    auto lastBelow = [&](float y) {
+        return std::min(count - 1,
+                        static_cast<long>(std::ceil(static_cast<double>(count - 1) - (y - kRowHeight / 2 - 2 * kRowHeight) / kRowHeight)));
+    };
+    const long sightFirst = firstAbove(high + kRowHeight), sightLast = lastBelow(low);
+    const float margin = shown ? listHeight : 0.0f;
+    const long nearFirst = firstAbove(high + kRowHeight + margin), nearLast = lastBelow(low - margin);
+    const long keep = static_cast<long>(std::ceil(listHeight / kRowHeight)) + (shown ? 0 : 2);
     for (auto it = made.begin(); it != made.end();) {
-        if (it->first < first - keep || it->first > final + keep) {
+        if (it->first < nearFirst - keep || it->first > nearLast + keep) {
             it->second.row->removeFromParent();
             it = made.erase(it);
         } else {
             ++it;
         }
     }
+    // Pictures a row misses are asked on disk once in a pass (an icon's frame, for every row).
+    FileUtils::MissesKept misses;
     const time_t now = Clock::now();
-    for (long i = first; i <= final; ++i) {
-        if (made.count(static_cast<int>(i))) continue;
+    auto make = [&](long i) {
+        if (i < 0 || i >= count || made.count(static_cast<int>(i))) return false;
         MadeRow row = makeRow(view, static_cast<int>(i));
         if (row.age) ageDue_ = std::min(ageDue_, nextAgeChange(row.sent, now));
         made.emplace(static_cast<int>(i), std::move(row));
+        return true;
+    };
+    for (long i = sightFirst; i <= sightLast; ++i) make(i);
+    // The rows near sight, nearest first, a few a frame; the pass runs again while some are missing.
+    constexpr int kNearRowsPerPass = 4;
+    int madeNear = 0;
+    for (long d = 1; madeNear < kNearRowsPerPass && (sightFirst - d >= nearFirst || sightLast + d <= nearLast); ++d) {
+        if (sightFirst - d >= nearFirst && make(sightFirst - d)) ++madeNear;
+        if (madeNear < kNearRowsPerPass && sightLast + d <= nearLast && make(sightLast + d)) ++madeNear;
     }
+    if (madeNear == kNearRowsPerPass) laid.valid = false;
     for (auto& [index, row] : made)
-        row.row->setPositionY(kRowHeight / 2 + kRowHeight * static_cast<float>(static_cast<long>(n) - 1 - index));
+        row.row->setPositionY(kRowHeight / 2 + kRowHeight * static_cast<float>(count - 1 - index));
 }
 
 NodeGameCoopEventMessage::MadeRow NodeGameCoopEventMessage::makeRow(int view, int index) {
