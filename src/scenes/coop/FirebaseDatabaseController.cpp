@@ -1,6 +1,5 @@
 #include "scenes/coop/FirebaseDatabaseController.h"
 
-#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -78,7 +77,7 @@ FirebaseDatabaseCallbackRef* FirebaseDatabaseCallbackRef::create() {
 
 // The inbox of an attached listener: received values and completions in the order the
 // database's thread handed them over. While anything waits in it, one drain is on the main
-// thread's queue; a drain takes entries for a few milliseconds and leaves the rest to the next
+// thread's queue; a drain takes a frame's share of entries and leaves the rest to the next
 // frame's.
 struct BoardInbox {
     struct Entry {
@@ -101,9 +100,9 @@ struct BoardInbox {
     }
 
     static void drain(const std::shared_ptr<BoardInbox>& inbox) {
-        constexpr auto kShare = std::chrono::microseconds(3000);
-        const auto start = std::chrono::steady_clock::now();
-        for (;;) {
+        // A frame's share: the messages of a long history cost a few microseconds each.
+        constexpr int kShare = 400;
+        for (int taken = 0;; ++taken) {
             Entry entry;
             bool active = false;
             {
@@ -112,7 +111,7 @@ struct BoardInbox {
                     inbox->drainPosted = false;
                     return;
                 }
-                if (std::chrono::steady_clock::now() - start >= kShare) {
+                if (taken == kShare) {
                     // Posted from inside the drain: it runs in the next frame's.
                     engine::MainThread::post([inbox] { drain(inbox); });
                     return;

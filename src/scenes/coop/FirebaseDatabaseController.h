@@ -11,8 +11,8 @@
 // The database's thread only copies a child's value into the board's inbox, where the main thread
 // takes it: the column table turns it into a Record and the custom event
 // "FBD_EVENT_RECEIVE_MESSAGE" goes out with it (its data, a Record*, lives for the dispatch only).
-// A board's history of many thousand messages is taken a frame's share at a time (a few
-// milliseconds of each frame), in order. Completions are kept in a table that only the main thread
+// A board's history of many thousand messages is taken a frame's share at a time (a few hundred
+// messages a frame), in order. Completions are kept in a table that only the main thread
 // touches; the database thread hands over their number and the result, behind the messages that
 // came before them while a listener is attached (so a read's end follows the history it read).
 #pragma once

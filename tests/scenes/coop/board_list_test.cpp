@@ -323,7 +323,9 @@ TEST_F(CoopBoardListTest, ABoardOfTenThousandMessagesShowsEachViewAtItsBottomIts
         ofView[3].push_back(i);
         ofView[k.kind == 999 ? 1 : 2].push_back(i);
     }
-    deliver(messages);
+    // Frames as the board takes them, however long the database's thread takes to hand them over.
+    for (const json& m : messages) db()->remotePush("message_board/12_2", m);
+    ASSERT_TRUE(testsupport::runUntilOnFrames([&] { return b()->receivedMessages.size() == static_cast<size_t>(kMessages); }));
     step(1);
 
     // The rows of a view in sight now: each made, at its place, showing its message and its age.
