@@ -83,7 +83,6 @@ public:
     static constexpr float kRowWidth = 440.0f;
     static constexpr float kRowHeight = 70.0f;
     static constexpr float kListWidth = 470.0f;
-    static constexpr float kAgeRefresh = 60.0f;
     void setUpList();
     // The tab pictures of the mode, and the mode's list shown (0 the notice; outside 0 to 3 all).
     void onModifyListFromMode(int mode);

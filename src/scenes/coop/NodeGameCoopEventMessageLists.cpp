@@ -21,7 +21,6 @@
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
-#include "platform/Action.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
