@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,32 @@ public:
 
     const std::vector<Screen>& screens() const { return screens_; }
 
+    // The figures as text, one line a screen (a script played in a child process hands them to
+    // its parent so), and back; load answers false on text save did not make.
+    std::string save() const {
+        std::ostringstream out;
+        out << "set_up\t" << setUpOpens_ << "\n";
+        for (const Screen& s : screens_)
+            out << s.name << "\t" << s.visits << "\t" << s.frames << "\t" << s.entryMs << "\t" << s.worstMs << "\t"
+                << s.opens << "\n";
+        return out.str();
+    }
+    bool load(const std::string& text) {
+        std::istringstream in(text);
+        std::string line;
+        if (!std::getline(in, line) || line.rfind("set_up\t", 0) != 0) return false;
+        setUpOpens_ = std::atoll(line.c_str() + 7);
+        screens_.clear();
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Screen s;
+            if (!std::getline(fields, s.name, '\t') || !(fields >> s.visits >> s.frames >> s.entryMs >> s.worstMs >> s.opens))
+                return false;
+            screens_.push_back(s);
+        }
+        return true;
+    }
+
     // Counters worst_frame_ms_NAME and opens_NAME for every screen, opens_set_up,
     // opens_in_script and screens_missing_goal; and the table, one line a screen, "MISSES" and
     // what it misses at the end of the line of each that misses a goal.
@@ -141,9 +168,10 @@ inline std::string developmentKey() {
 // after name, removed afterwards; options.afterFrame and costs are told the script's frames only,
 // not the set-up's nor those that let the last requests end. Returns the script's wall seconds,
 // or nothing when the road could not start or the script failed (the state then skipped with
-// why).
+// why, which also goes to *why when given).
 inline std::optional<double> timedRun(benchmark::State& state, const std::string& name, const std::string& script,
-                                      devserver::MainRoad::Options options, ScreenCosts& costs) {
+                                      devserver::MainRoad::Options options, ScreenCosts& costs,
+                                      std::string* why = nullptr) {
     const std::string home = benchplayer::freshFolder(name);
     engine::Clock::setZone("JST-9");
     bool running = false;
@@ -158,8 +186,12 @@ inline std::optional<double> timedRun(benchmark::State& state, const std::string
     std::optional<double> wallSeconds;
     {
         devserver::MainRoad road(options);
+        const auto skip = [&state, why](const std::string& text) {
+            if (why) *why = text;
+            state.SkipWithError(text.c_str());
+        };
         if (!road.ok()) {
-            state.SkipWithError(("the " + name + " could not start: " + road.error()).c_str());
+            skip("the " + name + " could not start: " + road.error());
         } else {
             std::istringstream lines(script);
             costs.start();
@@ -171,7 +203,7 @@ inline std::optional<double> timedRun(benchmark::State& state, const std::string
             if (passed)
                 wallSeconds = wall;
             else
-                state.SkipWithError(("the " + name + " failed:\n" + road.output()).c_str());
+                skip("the " + name + " failed:\n" + road.output());
         }
     }
     std::error_code ec;

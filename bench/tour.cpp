@@ -35,59 +35,20 @@
 #include <vector>
 
 #include "BenchRoad.h"
-#include "WorkDone.h"
-#include "MainRoad.h"
-#include "app/SceneRegistry.h"
-#include "framework/Base.h"
-#include "platform/MainThread.h"
+#include "BenchTour.h"
 
 namespace {
 
-struct TourFigures {
-    benchroad::ScreenCosts costs;  // per screen, the entry and worst frames among them
-    double restingTotal = 0;
-    long restingFrames = 0;
-    long frames = 0;
-    double wallSeconds = 0;
-    double restingMean() const { return restingFrames ? restingTotal / double(restingFrames) : 0.0; }
-};
+using benchtour::TourFigures;
 
 double over(double subject, double baseline) { return baseline > 0.0 ? subject / baseline : 0.0; }
-
-bool runTour(benchmark::State& state, TourFigures& figures) {
-    std::string current;
-    devserver::MainRoad::Options options;
-    // The player took part in the ended cheer ranking event: the tour closes its result at the home.
-    options.profile.endedCheerEvents = true;
-    options.afterFrame = [&](double seconds) {
-        ++figures.frames;
-        Base* layer = SceneRegistry::runningMainLayer();
-        const std::string name = layer ? layer->getName() : "";
-        if (name.empty()) return;
-        // The frame that made a screen run is its entry, never a resting frame.
-        if (name != current) {
-            current = name;
-        } else if (name == "Top" && engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0) {
-            figures.restingTotal += seconds;
-            ++figures.restingFrames;
-        }
-    };
-    const std::optional<double> wall =
-        benchroad::timedRun(state, "tour", devserver::tourScript(), std::move(options), figures.costs);
-    if (!wall) return false;
-    figures.wallSeconds = *wall;
-    const auto& screens = figures.costs.screens();
-    const auto named = std::count_if(screens.begin(), screens.end(), [](const auto& s) { return s.name != "(none)"; });
-    return workdone::expect(state, double(named), "screens visited") &&
-           workdone::expect(state, double(figures.restingFrames), "resting home frames");
-}
 
 void BM_Tour(benchmark::State& state) {
     TourFigures figures;
     bool passed = false;
     for (auto _ : state) {
         figures = TourFigures();
-        passed = runTour(state, figures);
+        passed = benchtour::runTour(state, figures);
         state.SetIterationTime(figures.wallSeconds);
     }
     if (!passed) return;

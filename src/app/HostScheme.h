@@ -4,6 +4,7 @@
 // no server host: the build refuses such a setting.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace hostscheme {
@@ -46,5 +47,20 @@ constexpr std::string_view withoutScheme(std::string_view host) {
 }
 
 constexpr bool isServerHostSetting(std::string_view host) { return schemeOf(host) != Scheme::Other; }
+
+// The one spelling of a host, as the build writes its own host settings (cmake/HostSettings.cmake):
+// the blanks around it dropped, its scheme in lower case, no slash at its end, so that it meets a
+// path (which begins with one) at exactly one; a folder (a resource URL, to which file names are
+// added) ends in exactly one. A bare host stays bare and an empty one empty; another scheme is
+// kept as written (isServerHostSetting tells it).
+inline std::string spelt(std::string_view host, bool folder = false) {
+    const Scheme scheme = schemeOf(host);
+    std::string_view rest = withoutScheme(host);
+    while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    std::string out = scheme == Scheme::Https ? "https://" : scheme == Scheme::Http ? "http://" : "";
+    out += rest;
+    if (folder && !out.empty()) out += '/';
+    return out;
+}
 
 }  // namespace hostscheme

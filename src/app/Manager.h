@@ -130,12 +130,20 @@ public:
     // "https://" when useSsl is 1, "https://" is kept under every useSsl.
     static std::string withApiScheme(const std::string& host, int useSsl);
     // Hosts in place of the build's, for every environment, until cleared: the API and
-    // server-information host, the resource folder address (ending in "/") and the web base.
-    // An empty text keeps the build's value; the scheme rule above still applies. For local
-    // set-ups and the tests' loopback server.
+    // server-information host, the resource folder address and the web base, each spelt as the
+    // build spells its own (hostscheme::spelt: trimmed, the scheme in lower case, no slash at the
+    // end, the resource folder with one). An empty text keeps the build's value; the scheme rule
+    // above still applies. For local set-ups and the tests' loopback server.
     static void setEnvHostsOverride(const std::string& apiHost, const std::string& resUrl,
                                     const std::string& webHost);
     static void clearEnvHostsOverride();
+    // Every server address of the run at one local server (a development server): the API and
+    // the server information at URL, the resources at URL/resource/, the web pages at URL/web and
+    // the purchase-record service at URL, URL spelt as above (a bare host is reached over
+    // "http://"). False, with nothing changed, for an empty URL or one of another scheme.
+    // clearLocalServer puts the build's addresses back.
+    static bool setLocalServer(const std::string& url);
+    static void clearLocalServer();
 
     // ============================================================ time and stamina
 

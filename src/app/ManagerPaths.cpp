@@ -7,6 +7,7 @@
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
+#include "net/iap/TarnIap.h"
 #include "platform/FileUtils.h"
 
 namespace {
@@ -236,7 +237,23 @@ std::string Manager::getEnvCoreServerUrl() {
 }
 
 void Manager::setEnvHostsOverride(const std::string& apiHost, const std::string& resUrl, const std::string& webHost) {
-    hostsOverride() = HostsOverride{apiHost, resUrl, webHost};
+    hostsOverride() =
+        HostsOverride{hostscheme::spelt(apiHost), hostscheme::spelt(resUrl, true), hostscheme::spelt(webHost)};
 }
 
 void Manager::clearEnvHostsOverride() { hostsOverride() = HostsOverride{}; }
+
+bool Manager::setLocalServer(const std::string& url) {
+    if (!hostscheme::isServerHostSetting(url)) return false;
+    std::string base = hostscheme::spelt(url);
+    if (base.empty()) return false;
+    if (hostscheme::schemeOf(base) == hostscheme::Scheme::Bare) base = "http://" + base;
+    setEnvHostsOverride(base, base + "/resource/", base + "/web");
+    TarnIap::setBaseUrl(base);
+    return true;
+}
+
+void Manager::clearLocalServer() {
+    clearEnvHostsOverride();
+    TarnIap::setBaseUrl("");
+}

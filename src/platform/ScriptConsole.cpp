@@ -20,9 +20,11 @@
 #include "platform/Director.h"
 #include "platform/EditBox.h"
 #include "platform/MainThread.h"
+#include "platform/Menu.h"
 #include "platform/Node.h"
 #include "platform/NodePath.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Transition.h"
 
 namespace engine {
@@ -119,6 +121,9 @@ bool parseSeconds(const std::string& word, double& seconds) {
     seconds = std::strtod(word.c_str(), &end);
     return end && end != word.c_str() && *end == '\0' && seconds >= 0 && std::isfinite(seconds);
 }
+
+// Told after "not shown" when the node is there but where a player could not touch it.
+constexpr const char* kOutOfReach = " (there, but out of a player's reach)";
 
 bool idleWork() { return MainThread::workInFlight() == 0 && MainThread::pendingCount() == 0; }
 
@@ -354,7 +359,83 @@ Scene* shownScene() {
     return scene;
 }
 
+// Nodes in draw order (children with z < 0, the node, the other children), as the event
+// dispatcher orders its listeners: a node later in the list takes a touch before one earlier.
+void collectDrawOrder(Node* node, std::vector<Node*>& out) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i], out);
+    out.push_back(node);
+    for (; i < children.size(); ++i) collectDrawOrder(children[i], out);
+}
+
+bool isWithin(const Node* node, const Node* ancestor) {
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+bool shownWithParents(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// A menu drawn in front of the node (not one of the node's own, nor one the node belongs to) with a
+// shown, enabled item over the point: it takes the touch first and swallows it, as the touch
+// shields around a list's window do for the cells that scrolled out of it.
+bool coveredByMenu(Scene* scene, const Node* node, const Vec2& point) {
+    std::vector<Node*> order;
+    collectDrawOrder(scene, order);
+    auto at = std::find(order.begin(), order.end(), node);
+    if (at == order.end()) return false;
+    for (auto it = at + 1; it != order.end(); ++it) {
+        auto* menu = dynamic_cast<Menu*>(*it);
+        if (!menu || !menu->isEnabled() || isWithin(menu, node) || isWithin(node, menu) || !shownWithParents(menu))
+            continue;
+        for (Node* child : menu->getChildren()) {
+            auto* item = dynamic_cast<MenuItem*>(child);
+            if (!item || !item->isVisible() || !item->isEnabled()) continue;
+            if (Rect(Vec2::ZERO, item->getContentSize()).containsPoint(item->convertToNodeSpace(point))) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool ScriptConsole::bringIntoReach(Node* node) {
+    Scene* scene = shownScene();
+    if (!node || !scene) return false;
+    // A menu spans the screen: where its items are is what a player sees of it.
+    if (auto* menu = dynamic_cast<Menu*>(node)) {
+        for (Node* child : menu->getChildren())
+            if (dynamic_cast<MenuItem*>(child) && child->isVisible()) {
+                node = child;
+                break;
+            }
+    }
+    Vec2 centre = worldCentre(node);
+    for (Node* up = node->getParent(); up; up = up->getParent()) {
+        auto* layout = dynamic_cast<ui::Layout*>(up);
+        if (!layout || !layout->isClippingEnabled() || layout->hitTest(centre)) continue;
+        // Past the edge of a scroll view: the list is moved as a player drags it, so that the
+        // node's centre comes to the middle of the view (as near as the list's ends let it).
+        auto* view = dynamic_cast<ui::ScrollView*>(layout);
+        if (view && !dynamic_cast<ui::PageView*>(view) && view->getDirection() != ui::ScrollView::Direction::NONE) {
+            const Size& size = view->getContentSize();
+            const Vec2 offset = Vec2(size.width / 2, size.height / 2) - view->convertToNodeSpace(centre);
+            const auto direction = view->getDirection();
+            const bool across = direction != ui::ScrollView::Direction::VERTICAL;
+            const bool down = direction != ui::ScrollView::Direction::HORIZONTAL;
+            const Vec2 from = view->getInnerContainerPosition();
+            view->setInnerContainerPosition(Vec2(from.x + (across ? offset.x : 0.0f), from.y + (down ? offset.y : 0.0f)));
+            centre = worldCentre(node);
+        }
+        if (!layout->hitTest(centre)) return false;
+    }
+    return !coveredByMenu(scene, node, centre);
+}
 
 std::string ScriptConsole::runningSceneName() {
     Scene* scene = shownScene();
@@ -376,22 +457,25 @@ void ScriptConsole::waitForScene(const std::string& name, double seconds) {
     fail(message.str());
 }
 
-Node* ScriptConsole::waitForNode(const std::string& path, double seconds, const std::string& what) {
+Node* ScriptConsole::waitForNode(const std::string& path, double seconds, const std::string& what, bool reachable) {
     const int frames = framesFor(seconds);
+    bool outOfReach = false;
     for (int i = 0; !quit_; ++i) {
-        if (Node* node = findNodeByPath(shownScene(), path)) return node;
+        Node* node = findNodeByPath(shownScene(), path);
+        outOfReach = node && reachable && !bringIntoReach(node);
+        if (node && !outOfReach) return node;
         if (i >= frames) break;
         workFrame();
     }
     if (quit_ || optional_) return nullptr;
     std::ostringstream message;
-    message << what << ": not shown in " << seconds << " s";
+    message << what << ": not shown in " << seconds << " s" << (outOfReach ? kOutOfReach : "");
     fail(message.str());
     return nullptr;
 }
 
 void ScriptConsole::waitForPanel(const std::string& path, double seconds) {
-    if (!waitForNode(path, seconds, "panel " + path)) return;
+    if (!waitForNode(path, seconds, "panel " + path, true)) return;
     out_ << "panel " << path << " frame " << Director::getInstance()->getTotalFrames() << "\n";
     out_.flush();
 }
@@ -416,11 +500,16 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
     // Where each node stood when the console last tapped (none before the first tap).
     std::vector<std::optional<Vec2>> atTap(paths.size());
     int sinceTap = every;
+    bool outOfReach = false;  // the last path's node, when last looked for
     for (int frames = 0; !quit_;) {
         Scene* scene = shownScene();
         std::vector<std::optional<Vec2>> now(paths.size());
-        for (size_t i = 0; i < paths.size(); ++i)
-            if (Node* node = findNodeByPath(scene, paths[i])) now[i] = worldCentre(node);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Node* node = findNodeByPath(scene, paths[i]);
+            const bool inReach = node && bringIntoReach(node);
+            if (inReach) now[i] = worldCentre(node);
+            if (i + 1 == paths.size()) outOfReach = node && !inReach;
+        }
         // In the half second after a tap, a node listed before the last that the tap brought up
         // (one not standing where it stood at the tap) holds the last back: it goes first, in the
         // list's order, when its turn comes. One that stood there already does not (it did not
@@ -452,7 +541,7 @@ void ScriptConsole::tapNodes(const std::vector<std::string>& paths, double secon
     }
     if (quit_ || optional_) return;
     std::ostringstream message;
-    message << what << ": not shown in " << seconds << " s";
+    message << what << ": not shown in " << seconds << " s" << (outOfReach ? kOutOfReach : "");
     fail(message.str());
 }
 

@@ -43,6 +43,13 @@
 //                 end-of-editing calls), then runs one frame; fails as waitscene when the box
 //                 never shows, and at once when the node there is not a text box or takes no
 //                 typing (disabled)
+//                 tapnode, tapuntil and panel count a node as shown only where a player could
+//                 touch its centre: inside every clipping layout above it and under no menu drawn
+//                 in front of it with an item over that point (a list's touch shield). A node past the edge of a scroll view above it is first brought in: the
+//                 view's list is moved (as a drag would move it, clamped at the list's ends) to
+//                 bring the node's centre to the view's middle; one that no move brings in (a page
+//                 view's other page, a cell parked outside the list) stays not shown, and a time-out
+//                 on it says "(there, but out of a player's reach)" after the limit
 //   maybe COMMAND ARGUMENTS
 //                 runs a tapnode, tapuntil, panel or waitscene command, but when its node or
 //                 scene does not come within the command's SECONDS (for tapuntil: its last node
@@ -136,9 +143,14 @@ private:
     void fail(const std::string& message);
     void waitForScene(const std::string& name, double seconds);
     void waitIdle(double seconds);
-    // Runs frames until the node at path is shown and answers it; fails as "WHAT: not shown in
-    // SECONDS s" (null) when it is not shown in time.
-    Node* waitForNode(const std::string& path, double seconds, const std::string& what);
+    // Runs frames until the node at path is shown (with reachable, also within reach as
+    // bringIntoReach tells) and answers it; fails as "WHAT: not shown in SECONDS s" (null) when it
+    // is not shown in time.
+    Node* waitForNode(const std::string& path, double seconds, const std::string& what, bool reachable = false);
+    // Whether a player could touch the node's centre: inside every clipping layout above it (a
+    // scroll view above it is first moved, as a drag would, to bring the centre to its middle)
+    // and under no menu drawn in front with an item over it (a touch shield).
+    static bool bringIntoReach(Node* node);
     void waitForPanel(const std::string& path, double seconds);
     void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);

@@ -8,8 +8,19 @@
 
 namespace engine {
 
+// The default file layer is set up here too: the system's own, less the flushes of a write-ahead
+// log that holds nothing but its header (see SqliteSetUp.cpp), so the first commit after a log
+// was made waits for no disk.
+//
 // Call before any sqlite3_open*. False when SQLite had already started (a connection opened
 // elsewhere first): its defaults then stay.
 bool ensureSqliteSetUp();
+
+// The syncs the file layer ran and the ones it spared since the process started (for tests).
+struct SqliteSyncCounts {
+    long passed = 0;
+    long spared = 0;
+};
+SqliteSyncCounts sqliteSyncCounts();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/UserDefault.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/Crypto.h"
 #include "platform/FileUtils.h"
@@ -314,14 +320,50 @@ void UserDefault::closeForRestart() {
 // ------------------------------------------------------------------------------------------
 // Credential store: a small file of key/value pairs (each Base64-encoded on its own line),
 // mode 0600, replaced whole through a temporary file, fsync and rename on every change.
+//
+// The replacement runs on a writer thread of its own, so a set on the main thread never waits
+// for the disk: the values change in memory at once (every get sees them) and the writer stores
+// the newest values after them, one replacement for any number of changes made meanwhile. A
+// request that may carry the keys waits for them to be stored (waitUntilStored, called by the
+// HTTP worker before each request), off the main thread. A replacement that fails leaves the file
+// as it was and is tried again at the next change or the next request.
 
 namespace {
 
 const char* kCredentialHeader = "sevenlane-credentials 1";
 
+// How long a request or the process's end waits for the writer at most.
+constexpr auto kStoreWait = std::chrono::seconds(10);
+
+// Writes the file whole: a temporary file beside it, synced, renamed over it, and the folder
+// synced so that the rename itself is durable. The file is left as it was when any step fails.
+bool replaceCredentialFile(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600);  // whatever the umask
+    if (!posixfile::replaceWithTemp(fd, tmp, text, path)) return false;
+    std::string dir = path.substr(0, path.rfind('/') + 1);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::mutex& credentialMutex() {
+    static std::mutex m;
+    return m;
+}
+
 class CredentialFile {
 public:
-    void close() {
+    // Waits for the writer to store what is pending, then forgets the values (the next use
+    // reads the file again). The caller holds the lock.
+    void close(std::unique_lock<std::mutex>& lock) {
+        waitStored(lock, changed_);
         loaded_ = false;
         values_.clear();
         path_.clear();
@@ -329,9 +371,11 @@ public:
 
     std::string path() const { return FileUtils::getInstance()->getWritablePath() + ".credentials"; }
 
-    void ensure() {
+    void ensure(std::unique_lock<std::mutex>& lock) {
         std::string want = path();
         if (loaded_ && want == path_) return;
+        // What is still to be stored belongs to the file it was set for.
+        waitStored(lock, changed_);
         values_.clear();
         path_ = want;
         loaded_ = true;
@@ -363,39 +407,142 @@ public:
         }
     }
 
-    bool save() {
-        std::string text = std::string(kCredentialHeader) + "\n";
-        for (const auto& [k, v] : values_) text += crypto::base64Encode(k) + " " + crypto::base64Encode(v) + "\n";
-        std::string tmp = path_ + ".tmp";
-        ::unlink(tmp.c_str());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return false;
-        ::fchmod(fd, 0600);  // whatever the umask
-        if (!posixfile::replaceWithTemp(fd, tmp, text, path_)) return false;
-        // Make the rename itself durable.
-        std::string dir = path_.substr(0, path_.rfind('/') + 1);
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
+    // The file's text for the values held now.
+    std::string text() const {
+        std::string out = std::string(kCredentialHeader) + "\n";
+        for (const auto& [k, v] : values_) out += crypto::base64Encode(k) + " " + crypto::base64Encode(v) + "\n";
+        return out;
+    }
+
+    // Writes the values on the calling thread and waits for nothing else: for the one step that
+    // must know the values are stored before it goes on. The caller holds the lock.
+    bool saveNow(std::unique_lock<std::mutex>& lock) {
+        waitStored(lock, changed_);
+        const uint64_t generation = ++changed_;
+        attempted_ = generation;
+        const bool ok = replaceCredentialFile(path_, text());
+        finish(generation, ok);
+        return ok;
+    }
+
+    // Hands the values to the writer thread. The caller holds the lock.
+    void saveLater(std::unique_lock<std::mutex>& lock) {
+        ++changed_;
+        if (forked_) {
+            // A forked child starts no thread: it writes on the calling thread.
+            writeOnce(lock);
+            return;
         }
-        return true;
+        startWriter();
+        wake_.notify_all();
+    }
+
+    // Waits (at most kStoreWait) until every change made so far was stored, trying a failed one
+    // once more. False when it was not stored. The caller holds the lock.
+    bool waitUntilStored(std::unique_lock<std::mutex>& lock) {
+        const uint64_t want = changed_;
+        if (stored_ >= want) return true;
+        if (failed_ >= want && attempted_ >= want) {
+            attempted_ = stored_;  // the writer tries again
+            failed_ = 0;
+            if (!forked_) {
+                startWriter();
+                wake_.notify_all();
+            }
+        }
+        return waitStored(lock, want);
+    }
+
+    // After fork(): the child has no writer and starts none; what the parent's writer was to
+    // store is the parent's to store.
+    void forgetWriterAfterFork() {
+        writerRunning_ = false;
+        forked_ = true;
+        attempted_ = stored_ = changed_;
+        failed_ = 0;
     }
 
     std::map<std::string, std::string> values_;
 
 private:
+    // Waits until the generation was stored or its write failed (bounded). True when stored.
+    bool waitStored(std::unique_lock<std::mutex>& lock, uint64_t generation) {
+        if (stored_ >= generation) return true;
+        if (!writerRunning_) {
+            // No writer (a forked child, or none started): write here.
+            if (attempted_ < generation) writeOnce(lock);
+            return stored_ >= generation;
+        }
+        done_.wait_for(lock, kStoreWait, [&] { return stored_ >= generation || (failed_ >= generation && attempted_ >= generation); });
+        return stored_ >= generation;
+    }
+
+    void finish(uint64_t generation, bool ok) {
+        attempted_ = std::max(attempted_, generation);
+        if (ok) {
+            stored_ = std::max(stored_, generation);
+            if (failed_ <= stored_) failed_ = 0;
+        } else {
+            failed_ = std::max(failed_, generation);
+        }
+        done_.notify_all();
+    }
+
+    // One replacement of the newest values, the lock let go around the disk.
+    void writeOnce(std::unique_lock<std::mutex>& lock) {
+        const uint64_t generation = changed_;
+        const std::string target = path_;
+        const std::string body = text();
+        attempted_ = generation;
+        lock.unlock();
+        const bool ok = replaceCredentialFile(target, body);
+        lock.lock();
+        finish(generation, ok);
+    }
+
+    void startWriter() {
+        if (writerRunning_) return;
+        writerRunning_ = true;
+        std::thread([this] {
+            std::unique_lock<std::mutex> lock(credentialMutex());
+            for (;;) {
+                wake_.wait(lock, [this] { return attempted_ < changed_ || !writerRunning_; });
+                if (!writerRunning_) return;
+                writeOnce(lock);
+            }
+        }).detach();
+    }
+
     bool loaded_ = false;
     std::string path_;
+    uint64_t changed_ = 0;    // the newest change of the values
+    uint64_t attempted_ = 0;  // the newest change a write was started for
+    uint64_t stored_ = 0;     // the newest change on disk
+    uint64_t failed_ = 0;     // the newest change whose write failed (0: none since)
+    bool writerRunning_ = false;
+    bool forked_ = false;
+    std::condition_variable wake_;  // the writer's: something to store
+    std::condition_variable done_;  // the waiters': a write ended
 };
 
-std::mutex& credentialMutex() {
-    static std::mutex m;
-    return m;
-}
+CredentialFile* gCredentialFile = nullptr;
 
 CredentialFile& credentials() {
-    static CredentialFile* f = new CredentialFile();
+    static CredentialFile* f = [] {
+        gCredentialFile = new CredentialFile();
+        // The lock is never held across fork(), and the child starts without the writer.
+        ::pthread_atfork([] { credentialMutex().lock(); }, [] { credentialMutex().unlock(); },
+                         [] {
+                             credentialMutex().unlock();
+                             gCredentialFile->forgetWriterAfterFork();
+                         });
+        // What a set handed to the writer is on disk before the process ends.
+        std::atexit([] {
+            std::unique_lock<std::mutex> lock(credentialMutex());
+            gCredentialFile->waitUntilStored(lock);
+        });
+        return gCredentialFile;
+    }();
     return *f;
 }
 
@@ -407,43 +554,41 @@ CredentialStore* CredentialStore::getInstance() {
 }
 
 std::string CredentialStore::get(const std::string& key) {
-    std::lock_guard<std::mutex> lock(credentialMutex());
-    credentials().ensure();
+    std::unique_lock<std::mutex> lock(credentialMutex());
+    credentials().ensure(lock);
     auto it = credentials().values_.find(key);
     return it == credentials().values_.end() ? std::string() : it->second;
 }
 
 void CredentialStore::set(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(credentialMutex());
+    std::unique_lock<std::mutex> lock(credentialMutex());
     CredentialFile& f = credentials();
-    f.ensure();
+    f.ensure(lock);
     auto it = f.values_.find(key);
-    bool had = it != f.values_.end();
-    std::string old = had ? it->second : std::string();
-    if (had && old == value) return;
+    if (it != f.values_.end() && it->second == value) return;
     f.values_[key] = value;
-    if (!f.save()) {
-        // A set that cannot be written leaves the old value.
-        if (had) f.values_[key] = old;
-        else f.values_.erase(key);
-    }
+    f.saveLater(lock);
 }
 
 void CredentialStore::remove(const std::string& key) {
-    std::lock_guard<std::mutex> lock(credentialMutex());
+    std::unique_lock<std::mutex> lock(credentialMutex());
     CredentialFile& f = credentials();
-    f.ensure();
+    f.ensure(lock);
     auto it = f.values_.find(key);
     if (it == f.values_.end()) return;
-    std::string old = it->second;
     f.values_.erase(it);
-    if (!f.save()) f.values_[key] = old;
+    f.saveLater(lock);
 }
 
 bool CredentialStore::has(const std::string& key) {
-    std::lock_guard<std::mutex> lock(credentialMutex());
-    credentials().ensure();
+    std::unique_lock<std::mutex> lock(credentialMutex());
+    credentials().ensure(lock);
     return credentials().values_.count(key) > 0;
+}
+
+bool CredentialStore::waitUntilStored() {
+    std::unique_lock<std::mutex> lock(credentialMutex());
+    return credentials().waitUntilStored(lock);
 }
 
 std::string CredentialStore::storePath() const { return credentials().path(); }
@@ -452,16 +597,25 @@ void CredentialStore::migrateFromUserDefault(const std::string& key) {
     UserDefault* plain = UserDefault::getInstance();
     if (!plain->hasKey(key)) return;
     std::string value = plain->getStringForKey(key);
-    if (!has(key)) {
-        set(key, value);
-        if (!has(key)) return;  // not written: keep the plain copy rather than lose it
+    {
+        std::unique_lock<std::mutex> lock(credentialMutex());
+        CredentialFile& f = credentials();
+        f.ensure(lock);
+        if (!f.values_.count(key)) {
+            // Once per install: the plain copy goes only once this one is on disk.
+            f.values_[key] = value;
+            if (!f.saveNow(lock)) {
+                f.values_.erase(key);  // not written: keep the plain copy rather than lose it
+                return;
+            }
+        }
     }
     plain->deleteValueForKey(key);
 }
 
 void CredentialStore::closeForRestart() {
-    std::lock_guard<std::mutex> lock(credentialMutex());
-    credentials().close();
+    std::unique_lock<std::mutex> lock(credentialMutex());
+    credentials().close(lock);
 }
 
 }  // namespace engine

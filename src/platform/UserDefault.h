@@ -64,15 +64,22 @@ public:
     static CredentialStore* getInstance();
 
     std::string get(const std::string& key);
-    void set(const std::string& key, const std::string& value);  // durable on return
+    // A set or remove changes the values at once and hands the file's replacement to a writer
+    // thread: nothing here waits for the disk.
+    void set(const std::string& key, const std::string& value);
     void remove(const std::string& key);
     bool has(const std::string& key);
+    // Waits (bounded, never on the main thread in the game: the HTTP worker calls it before each
+    // request) until every change so far is on disk, trying a failed write once more. False when
+    // it could not be stored.
+    bool waitUntilStored();
     std::string storePath() const;
 
     // Moves the given keys from the plain settings into this store once: a key found there is
     // copied here (unless already set here) and deleted from the plain settings.
     void migrateFromUserDefault(const std::string& key);
 
+    // Stores what is pending, then closes the store so the next call reads the file again.
     static void closeForRestart();
 };
 

@@ -24,7 +24,8 @@
 // the packaged assets, --placeholders gives missing pictures an empty stand-in instead of null.
 // --local-server (development builds only) points every server address of the run, for every
 // server environment, at one local server such as tools/devserver: the API and the server
-// information at URL, the resources at URL/resource/, the web pages at URL/web.
+// information at URL, the resources at URL/resource/, the web pages at URL/web, the purchase-record
+// service at URL (Manager::setLocalServer, which spells URL as the build spells its hosts).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +111,9 @@ void usage() {
                  "                 [--fast]     frames as fast as they come, not in real time\n"
                  "commands (script or standard input): tap X Y | tapnode NAME|TAG/TAG/... [SECONDS] |\n"
                  "                                     tapuntil SECONDS PATH [PATH ...] |\n"
-                 "                                     wait SECONDS | waitscene NAME [SECONDS] |\n"
+                 "                                     wait SECONDS (that many seconds of frames: in real\n"
+                 "                                       time, as fast as they come under --fast) |\n"
+                 "                                     waitscene NAME [SECONDS] |\n"
                  "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
                  "                                     panel PATH [SECONDS] | type PATH TEXT | openscene NAME |\n"
                  "                                     maybe tapnode|tapuntil|panel|waitscene ... |\n"
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
     bool placeholders = false;
     bool demo = false;
     bool fast = false;
+    bool localServerGiven = false;
     std::string seed = "1";
     if (const char* h = std::getenv("SEVENLANE_HOME")) home = h;
     if (const char* a = std::getenv("SEVENLANE_ASSETS")) assets = a;
@@ -146,11 +150,11 @@ int main(int argc, char** argv) {
         else if (arg == "--seed") value(seed);
         else if (arg == "--local-server") {
             value(localServer);
+            localServerGiven = true;
             if (!buildconfig::kDevelopmentBuild) {
                 std::fprintf(stderr, "sevenlane: --local-server is refused by a release build\n");
                 return 2;
             }
-            while (!localServer.empty() && localServer.back() == '/') localServer.pop_back();
         }
         else if (arg == "--help" || arg == "-h") {
             usage();
@@ -178,8 +182,11 @@ int main(int argc, char** argv) {
     if (!home.empty()) files->setWritablePath(absolute(home));
     if (!assets.empty()) files->setAssetsRoot(absolute(assets));
     engine::Config::setPlaceholderPictures(placeholders);
-    if (!localServer.empty())
-        Manager::setEnvHostsOverride(localServer, localServer + "/resource/", localServer + "/web");
+    if (localServerGiven && !Manager::setLocalServer(localServer)) {
+        std::fprintf(stderr, "sevenlane: --local-server needs an http:// or https:// address, not \"%s\"\n",
+                     localServer.c_str());
+        return 2;
+    }
 
     auto* director = engine::Director::getInstance();
     // The delegate lives as long as the process.

@@ -101,6 +101,47 @@ TEST_F(ManagerPathsTest, AServerHostMeetsItsPathsAtOneSlash) {
     EXPECT_EQ(Manager::withApiScheme(" HTTPS://h/ ", 0), "https://h");
 }
 
+// Every host a run is pointed at is spelt as the build spells its own: blanks dropped, the
+// scheme in lower case, one slash where host and path meet, the resource folder ending in one.
+TEST_F(ManagerPathsTest, OverriddenHostsAreSpeltByTheBuildsRule) {
+    const std::string buildResUrl = Manager::getEnvResUrl("");
+    struct Case {
+        const char* res;
+        const char* web;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:9/res/", "http://127.0.0.1:9/web"},
+        {"http://127.0.0.1:9/res", "http://127.0.0.1:9/web/"},
+        {" HTTP://127.0.0.1:9/res// ", "\tHttp://127.0.0.1:9/web/ \n"},
+    };
+    for (const Case& c : cases) {
+        Manager::setEnvHostsOverride("", c.res, c.web);
+        EXPECT_EQ(Manager::getEnvResUrl("a.zip"), "http://127.0.0.1:9/res/a.zip") << c.res;
+        EXPECT_EQ(Manager::getEnvStaticUrl("/web_ver.txt"), "http://127.0.0.1:9/web/web_ver.txt") << c.web;
+    }
+    Manager::clearEnvHostsOverride();
+    EXPECT_EQ(Manager::getEnvResUrl(""), buildResUrl);
+}
+
+// One local server for the whole run, however its address is written; an address that is none
+// changes nothing.
+TEST_F(ManagerPathsTest, ALocalServerTakesEveryAddress) {
+    const std::string buildResUrl = Manager::getEnvResUrl("");
+    for (const char* url : {"http://127.0.0.1:9", " http://127.0.0.1:9 ", "HTTP://127.0.0.1:9//", "127.0.0.1:9"}) {
+        ASSERT_TRUE(Manager::setLocalServer(url)) << url;
+        EXPECT_EQ(Manager::getEnvApiUrl("/user/reg/"), "http://127.0.0.1:9/api/v1/user/reg/") << url;
+        EXPECT_EQ(Manager::getEnvCoreServerUrl(), "http://127.0.0.1:9/info/info_android.php") << url;
+        EXPECT_EQ(Manager::getEnvResUrl("version.json"), "http://127.0.0.1:9/resource/version.json") << url;
+        EXPECT_EQ(Manager::getEnvStaticUrl("/web_ver.txt"), "http://127.0.0.1:9/web/web_ver.txt") << url;
+    }
+    for (const char* url : {"", "  ", "ftp://127.0.0.1:9"}) {
+        EXPECT_FALSE(Manager::setLocalServer(url)) << url;
+        EXPECT_EQ(Manager::getEnvResUrl("a"), "http://127.0.0.1:9/resource/a") << url;
+    }
+    Manager::clearLocalServer();
+    EXPECT_EQ(Manager::getEnvResUrl(""), buildResUrl);
+}
+
 TEST_F(ManagerPathsTest, TlsSwitchNeverDowngradesAnHttpsHost) {
     EXPECT_EQ(Manager::withApiScheme("http://api.test", 1), "https://api.test");
     EXPECT_EQ(Manager::withApiScheme("http://api.test", 0), "http://api.test");

@@ -95,6 +95,8 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
                 if (DataMaster::getPeriodTime(event, "END_", 59) < now)
                     user->userRankingEventHistory_get(records::intOf(event, "ID"));
         }
+        // A year of play at the game's limits, in the same transaction.
+        if (options.yearOld && !writeYearOldRows(error)) return false;
         if (!batch.commit()) {
             error = "the development diamonds could not be stored";
             return false;
@@ -152,6 +154,8 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
         error = "cannot write " + home + "resource/version.json";
         return false;
     }
+    // The year-old player's team board, in the realtime database's file.
+    if (options.yearOld && !writeYearOldBoard(error)) return false;
     // The stores are flushed per write; the next start of the game reads them afresh.
     DataUser::resetForTesting();
     DataMaster::getInstance()->clearCache();

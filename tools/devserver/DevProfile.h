@@ -19,13 +19,41 @@ namespace devserver {
 struct ProfileOptions {
     // The player took part in every cheer ranking event of the content that has ended.
     bool endedCheerEvents = false;
+    // A player of a year at the game's own limits (YearOld below).
+    bool yearOld = false;
 };
+
+// The year-old player: a member box at its cap with the album of every card, items of five
+// kinds (main, sub, event tickets, time-limited pieces, name plates), presents waiting, every song
+// at every difficulty played, the currency log of a year, the records of the missions of the
+// year's events, and the team's coop board full. The development server started for such a
+// profile (DevServer::Options::yearOld) lists the friends and the requests.
+namespace yearold {
+inline constexpr int kCards = 990;  // the member box's cap
+inline constexpr int kItemRows = 300;
+inline constexpr int kPresents = 500;
+inline constexpr int kFriends = 200;
+inline constexpr int kReceivedRequests = 200;
+inline constexpr int kSentRequests = 20;
+inline constexpr int kCurrencyLogRows = 5000;
+inline constexpr int kMissions = 300;
+inline constexpr int kMissionHistoryRows = 1000;
+inline constexpr int kBoardMessages = 10000;
+// The board the messages are on: the development server's coop room 1, team 1.
+inline constexpr const char* kBoardPath = "message_board/1_1";
+}  // namespace yearold
 
 // home: the writable directory (made when missing); assets: the generated packaged content
 // (master tables under "json/", the public key as "tutorial/server-public-key.pem"). Uses the
 // process's settings stores and player data at home. False with a reason when a step fails.
 bool prepareProfile(const std::string& home, const std::string& assets, std::string& error,
                     const ProfileOptions& options = {});
+
+// The year-old player's rows, written into the profile being made (inside its one batch; false
+// with a reason when a row is refused), and its team board written to the realtime database's
+// persisted file at the writable directory.
+bool writeYearOldRows(std::string& error);
+bool writeYearOldBoard(std::string& error);
 
 // dir as an absolute, normalised directory ending in "/".
 std::string absoluteDirectory(const std::string& dir);

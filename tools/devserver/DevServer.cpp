@@ -22,6 +22,7 @@ DevServer::DevServer(Options options) : options_(std::move(options)), writer_(op
     addUserLogHandlers(*this);
     addResourceSizeHandlers(*this);
     addChartMakerHandlers(*this);
+    addPurchaseRecordHandlers(*this);
 }
 
 DevServer::~DevServer() { loopback_.onEveryRequest(nullptr); }

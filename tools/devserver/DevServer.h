@@ -32,6 +32,8 @@ inline constexpr int kWebVersion = 1;
 // The status of a report whose body the server cannot take, where the endpoint has no code of
 // its own for it.
 inline constexpr const char* kInvalidInput = "NG_PARAM";
+// The purchase-record service's status for a body it cannot take (a refusal: 200 or above).
+inline constexpr int kPurchaseRecordRefused = 400;
 
 class DevServer {
 public:
@@ -40,6 +42,9 @@ public:
         std::string privateKeyPem;
         // Receives each log line as it is made (the server's thread); may be empty.
         std::function<void(const std::string&)> onLog;
+        // The player is the year-old one of DevProfile.h: the friend lists hold its friends and
+        // requests (yearold::kFriends, kReceivedRequests, kSentRequests).
+        bool yearOld = false;
     };
 
     explicit DevServer(Options options);
@@ -58,6 +63,7 @@ public:
     // For the handlers.
     testsupport::GameServer& loopback() { return loopback_; }
     const content::ContentWriter& writer() const { return writer_; }
+    bool yearOld() const { return options_.yearOld; }
 
     // The players of this run, as the registration and the token handshake made them known: the
     // id a registration gave (with the name and rank it was sent), and each access token issued
@@ -115,6 +121,7 @@ void addMenuHandlers(DevServer& server);
 void addUserLogHandlers(DevServer& server);
 void addResourceSizeHandlers(DevServer& server);
 void addChartMakerHandlers(DevServer& server);
+void addPurchaseRecordHandlers(DevServer& server);
 
 // A JSON reply {"status": status, ...members} from members given as JSON text pieces.
 testsupport::ScriptedReply statusReply(const std::string& status, const std::string& members = "");

@@ -44,9 +44,9 @@ MainRoad::MainRoad(Options options) {
 
     DevServer::Options serverOptions;
     serverOptions.privateKeyPem = options.privateKeyPem;
+    serverOptions.yearOld = options.profile.yearOld;
     server_ = std::make_unique<DevServer>(serverOptions);
-    const std::string url = server_->baseUrl();
-    Manager::setEnvHostsOverride(url, url + "/resource/", url + "/web");
+    Manager::setLocalServer(server_->baseUrl());
 
     engine::ScriptConsole::Options fast;
     fast.reportScenes = true;
@@ -67,7 +67,7 @@ MainRoad::~MainRoad() {
     }
     application_.reset();
     console_.reset();
-    if (server_) Manager::clearEnvHostsOverride();
+    if (server_) Manager::clearLocalServer();
     server_.reset();
 }
 

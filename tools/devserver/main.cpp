@@ -1,12 +1,14 @@
 // sevenlane_devserver: the development game server and its profile.
 //
-//   sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE]
+//   sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE] [--year-old]
 //       serves on 127.0.0.1 at a free port, prints "listening on http://127.0.0.1:PORT" and then
-//       one line per request, until SIGINT or SIGTERM; --port-file also writes the port there
-//   sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events]
+//       one line per request, until SIGINT or SIGTERM; --port-file also writes the port there;
+//       --year-old answers as the server of the year-old player (its friends and requests)
+//   sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old]
 //       prepares a returning player's writable directory (DevProfile.h); --ended-cheer-events
 //       makes it a player who took part in the content's ended cheer ranking events (the tour's
-//       result pop-up at the home)
+//       result pop-up at the home); --year-old a player of a year at the game's own limits
+//       (990 cards, 10,000 messages on the team board, ...; serve it with --year-old)
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -21,9 +23,15 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE]\n"
-                 "       sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events]\n");
+                 "usage: sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE] [--year-old]\n"
+                 "       sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old]\n");
     return 2;
+}
+
+bool flag(int argc, char** argv, const char* name) {
+    for (int i = 2; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
 }
 
 bool option(int argc, char** argv, const char* name, std::string& value) {
@@ -35,7 +43,7 @@ bool option(int argc, char** argv, const char* name, std::string& value) {
     return false;
 }
 
-int serve(const std::string& keyPath, const std::string& portFile) {
+int serve(const std::string& keyPath, const std::string& portFile, bool yearOld) {
     std::ifstream in(keyPath, std::ios::binary);
     std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (pem.empty()) {
@@ -51,6 +59,7 @@ int serve(const std::string& keyPath, const std::string& portFile) {
 
     devserver::DevServer::Options options;
     options.privateKeyPem = pem;
+    options.yearOld = yearOld;
     options.onLog = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -82,13 +91,14 @@ int main(int argc, char** argv) {
         std::string key, portFile;
         if (!option(argc, argv, "--key", key)) return usage();
         option(argc, argv, "--port-file", portFile);
-        return serve(key, portFile);
+        return serve(key, portFile, flag(argc, argv, "--year-old"));
     }
     if (command == "profile") {
         std::string home, assets, error;
         if (!option(argc, argv, "--home", home) || !option(argc, argv, "--assets", assets)) return usage();
         devserver::ProfileOptions profile;
-        for (int i = 2; i < argc; ++i) profile.endedCheerEvents |= std::string(argv[i]) == "--ended-cheer-events";
+        profile.endedCheerEvents = flag(argc, argv, "--ended-cheer-events");
+        profile.yearOld = flag(argc, argv, "--year-old");
         if (!devserver::prepareProfile(home, assets, error, profile)) {
             std::fprintf(stderr, "sevenlane_devserver: %s\n", error.c_str());
             return 1;

@@ -65,6 +65,7 @@ struct GameServer::Impl {
     std::function<void(const ReceivedRequest&, const ScriptedReply&)> replyObserver;
     bool stopping = false;
     bool unreachable = false;
+    std::function<bool(const ReceivedRequest&)> stopAt;
 
     // Waits up to ms, returning early when the server stops.
     void pause(int ms) {
@@ -89,6 +90,10 @@ struct GameServer::Impl {
         bool down = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            if (!unreachable && stopAt && stopAt(got)) {
+                unreachable = true;
+                stopAt = nullptr;
+            }
             down = unreachable;
         }
         if (down) {
@@ -255,6 +260,11 @@ void GameServer::serveBytes(const std::string& path, size_t size, long long drop
 void GameServer::setUnreachable(bool unreachable) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->unreachable = unreachable;
+}
+
+void GameServer::setUnreachableFrom(std::function<bool(const ReceivedRequest&)> first) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->stopAt = std::move(first);
 }
 
 void GameServer::onEveryRequest(std::function<void(const ReceivedRequest&)> observer) {

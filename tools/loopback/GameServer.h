@@ -100,6 +100,10 @@ public:
     // While set, the server acts as one that has stopped: every request's connection is given up
     // before an answer (the client sees a transport failure), and nothing is logged or handled.
     void setUnreachable(bool unreachable);
+    // The server becomes unreachable (as above) at the first request for which first answers true;
+    // that request is given up too. first sees every request as it arrives while the server is
+    // reachable, one at a time, on the server's threads. Cleared once it fired, or by null.
+    void setUnreachableFrom(std::function<bool(const ReceivedRequest&)> first);
     // Called on the server's thread with every request as it arrives, before it is answered.
     void onEveryRequest(std::function<void(const ReceivedRequest&)> observer);
 

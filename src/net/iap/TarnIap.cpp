@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/BuildConfig.h"
+#include "app/HostScheme.h"
 #include "net/ServerText.h"
 #include "platform/Crypto.h"
 #include "platform/FileUtils.h"
@@ -94,7 +95,7 @@ void TarnIap::setUp(std::string key, AppMode mode) {
     check(nullptr);
 }
 
-void TarnIap::setBaseUrlForTesting(const std::string& url) { baseUrlOverride() = url; }
+void TarnIap::setBaseUrl(const std::string& url) { baseUrlOverride() = hostscheme::spelt(url); }
 
 void TarnIap::resetForTesting() {
     ++gGeneration;

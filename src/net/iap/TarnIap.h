@@ -105,8 +105,11 @@ public:
     const std::string& getRetryFilePath() const { return retryFile_; }
     bool isSetUp() const { return setUp_; }
 
-    // Tests: the service's base URL in place of the build setting ("" puts the build setting back).
-    static void setBaseUrlForTesting(const std::string& url);
+    // The service's base URL in place of the build setting, spelt as the build spells its hosts
+    // (hostscheme::spelt); "" puts the build setting back. For a local server (the runner's
+    // --local-server) and the tests.
+    static void setBaseUrl(const std::string& url);
+    static void setBaseUrlForTesting(const std::string& url) { setBaseUrl(url); }
     // Tests: back to the state before setUp, with the build setting's base URL; replies still under
     // way are dropped unanswered.
     void resetForTesting();

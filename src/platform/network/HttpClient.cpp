@@ -11,6 +11,7 @@
 
 #include "platform/FileUtils.h"
 #include "platform/MainThread.h"
+#include "platform/UserDefault.h"
 #include "platform/network/CurlGlobal.h"
 
 namespace engine::network {
@@ -234,6 +235,9 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
     auto response = std::make_shared<HttpResponse>(job.request);
     HttpRequest& req = *job.request;
     job.request.reset();
+    // The account's keys a reply handed over are on disk before the next request leaves: the
+    // server may move on from them once it has seen their use. This thread waits, never a frame.
+    CredentialStore::getInstance()->waitUntilStored();
 
     auto fail = [&](const std::string& why) {
         response->setSucceed(false);

@@ -1,11 +1,16 @@
 #include "platform/rtdb/RealtimeDatabase.h"
 
-#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -17,6 +22,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/PosixFile.h"
 
 namespace engine {
 
@@ -148,9 +154,9 @@ DbValue valueAt(const DbValue& tree, const Segments& segs) {
     return *cur;
 }
 
-void setAt(DbValue& tree, const Segments& segs, const DbValue& value) {
+void setAt(DbValue& tree, const Segments& segs, DbValue value) {
     if (segs.empty()) {
-        tree = value;
+        tree = std::move(value);
         return;
     }
     if (value.is_null()) {
@@ -177,7 +183,18 @@ void setAt(DbValue& tree, const Segments& segs, const DbValue& value) {
         if (!cur->is_object()) *cur = DbValue::object();
         cur = &(*cur)[s];
     }
-    *cur = value;
+    *cur = std::move(value);
+}
+
+// Whether normalize would answer the value unchanged (so a large value read back need not be
+// copied).
+bool isNormal(const DbValue& v) {
+    if (v.is_array()) return false;
+    if (!v.is_object()) return true;
+    if (v.empty()) return false;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.value().is_null() || !isNormal(it.value())) return false;
+    return true;
 }
 
 bool related(const Segments& a, const Segments& b) {
@@ -222,6 +239,199 @@ std::string nextPushKey() {
     for (int d : digits) key += kPushChars[d];
     return key;
 }
+
+}  // namespace
+
+// ----- the persisted file ----------------------------------------------------------------------
+
+namespace {
+
+using Writes = std::vector<std::pair<Segments, DbValue>>;
+
+// One line of the log: the writes of one operation, [[path, value], ...]. Texts that are not
+// UTF-8 are written with the replacement character, as the reader would refuse them.
+std::string dumpOf(const DbValue& v) { return v.dump(-1, ' ', false, DbValue::error_handler_t::replace); }
+
+std::string recordOf(const Writes& writes) {
+    std::string line = "[";
+    for (const auto& [segs, value] : writes) {
+        if (line.size() > 1) line += ',';
+        line += '[';
+        line += dumpOf(DbValue(join(segs)));
+        line += ',';
+        line += dumpOf(value);
+        line += ']';
+    }
+    line += "]\n";
+    return line;
+}
+
+std::string compactionOf(const DbValue& tree) {
+    return tree.is_null() ? std::string() : "[[\"\"," + dumpOf(tree) + "]]\n";
+}
+
+// Applies one line to the tree; false when it is not a record of valid writes (nothing applied).
+bool applyRecord(DbValue& tree, const char* begin, const char* end) {
+    DbValue record = DbValue::parse(begin, end, nullptr, false);
+    if (!record.is_array()) return false;
+    Writes writes;
+    for (auto& pair : record) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !validValue(pair[1])) return false;
+        Segments segs = split(pair[0].get<std::string>());
+        if (!std::all_of(segs.begin(), segs.end(), validKey)) return false;
+        writes.emplace_back(std::move(segs), std::move(pair[1]));
+    }
+    for (auto& [segs, value] : writes) setAt(tree, segs, isNormal(value) ? std::move(value) : normalize(value));
+    return true;
+}
+
+bool readWhole(const std::string& path, std::string& out, bool& exists) {
+    exists = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    exists = true;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && posixfile::readAll(fd, out);
+    ::close(fd);
+    return ok;
+}
+
+// The log of one app's tree. Database thread only.
+class PersistedLog {
+public:
+    PersistedLog(std::string file, std::string formerFile)
+        : file_(std::move(file)), former_(std::move(formerFile)) {}
+    ~PersistedLog() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    size_t compactFloor = 256 * 1024;
+
+    // Reads what the files hold; what cannot be read is kept aside and the database starts with
+    // what could.
+    DbValue load() {
+        removeStaleTemporaries();
+        DbValue tree;
+        std::string text;
+        bool exists = false;
+        if (!readWhole(file_, text, exists)) {
+            engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
+            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+            return tree;
+        }
+        if (exists) {
+            // A takeover that was cut short after the log was in place.
+            ::unlink(former_.c_str());
+            readLog(tree, text);
+            if (!behind_ && bytes_ > compactAt()) compact(tree);
+            return tree;
+        }
+        if (!readWhole(former_, text, exists)) {
+            engine::log("realtime database: cannot read %s; kept as .damaged", former_.c_str());
+            ::rename(former_.c_str(), (former_ + ".damaged").c_str());
+            return tree;
+        }
+        if (!exists) return tree;
+        DbValue parsed = DbValue::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !validValue(parsed)) {
+            engine::log("realtime database: %s is damaged; kept as .damaged", former_.c_str());
+            ::rename(former_.c_str(), (former_ + ".damaged").c_str());
+            return tree;
+        }
+        tree = isNormal(parsed) ? std::move(parsed) : normalize(parsed);
+        // The former file goes only once the log holds its tree; until then it is read again at
+        // the next start and the next write tries the compaction again.
+        if (compact(tree)) ::unlink(former_.c_str());
+        else behind_ = true;
+        return tree;
+    }
+
+    // After the writes were applied to the tree.
+    void append(const Writes& writes, const DbValue& tree) {
+        if (behind_) {
+            // The file lags the tree (a write that failed): only the whole tree brings it level.
+            if (compact(tree)) behind_ = false;
+            return;
+        }
+        const std::string line = recordOf(writes);
+        if (fd_ < 0) fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd_ < 0 || !posixfile::writeAll(fd_, line.data(), line.size())) {
+            engine::log("realtime database: cannot append to %s", file_.c_str());
+            // Cut off what part of the line went in; the log stays the tree before this write.
+            if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(bytes_)) != 0) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+            behind_ = true;
+            return;
+        }
+        bytes_ += line.size();
+        // A compaction that fails leaves the log whole; it is tried again after the next write.
+        if (bytes_ > compactAt()) compact(tree);
+    }
+
+    // The whole tree as the one line of a new file, synced and renamed over the log.
+    bool compact(const DbValue& tree) {
+        const std::string text = compactionOf(tree);
+        if (!writePersisted(file_, text)) {
+            engine::log("realtime database: cannot compact %s", file_.c_str());
+            return false;
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        bytes_ = base_ = text.size();
+        return true;
+    }
+
+    static bool writePersisted(const std::string& file, const std::string& text) {
+        posixfile::ReplacingFile out(file, 0644);
+        if (!out.isOpen()) return false;
+        if (!text.empty() && !out.write(text.data(), text.size())) return false;
+        return out.commit();
+    }
+
+private:
+    uint64_t compactAt() const { return std::max<uint64_t>(compactFloor, 2 * base_); }
+
+    void readLog(DbValue& tree, const std::string& text) {
+        size_t pos = 0;
+        while (pos < text.size()) {
+            const size_t end = text.find('\n', pos);
+            if (end == std::string::npos) break;  // torn by a kill mid-append
+            if (!applyRecord(tree, text.data() + pos, text.data() + end)) {
+                engine::log("realtime database: %s is damaged after %zu bytes; kept as .damaged", file_.c_str(), pos);
+                ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+                if (!compact(tree)) behind_ = true;
+                return;
+            }
+            if (pos == 0 && text.compare(0, 5, "[[\"\",") == 0) base_ = end + 1;
+            pos = end + 1;
+        }
+        bytes_ = pos;
+        if (pos < text.size()) {
+            engine::log("realtime database: %s ends in a torn write; dropped", file_.c_str());
+            if (::truncate(file_.c_str(), static_cast<off_t>(pos)) != 0) behind_ = true;
+        }
+    }
+
+    // Temporary files of a compaction cut short by a kill.
+    void removeStaleTemporaries() {
+        namespace fs = std::filesystem;
+        const fs::path target(file_);
+        const std::string prefix = target.filename().string() + ".tmp";
+        std::error_code ec;
+        for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
+        }
+    }
+
+    std::string file_;
+    std::string former_;
+    int fd_ = -1;
+    uint64_t bytes_ = 0;  // the log's length in whole lines
+    uint64_t base_ = 0;   // the length of its last compaction
+    bool behind_ = false;  // the file lacks writes the tree has
+};
 
 }  // namespace
 
@@ -338,7 +548,13 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     std::mutex queueMutex;
     std::condition_variable queueCv;
     std::condition_variable idleCv;
-    std::deque<std::function<void()>> queue;
+    // A task runs holding the state lock unless it takes the lock itself (the file's work is done
+    // outside it, so that the main thread's calls never wait for the disk).
+    struct Task {
+        std::function<void()> fn;
+        bool locked = true;
+    };
+    std::deque<Task> queue;
     bool running = false;
     bool closing = false;
     std::thread worker;
@@ -350,17 +566,24 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     // Test hook: the next write or read fails (failNextWrite, failNextRead).
     std::atomic<bool> failWrite{false};
     std::atomic<bool> failRead{false};
+    // The persisted file (database thread only), made by the load.
+    std::unique_ptr<PersistedLog> disk;
+    std::atomic<size_t> compactFloor{256 * 1024};
+    // Test hook: the load waits until released (holdLoad).
+    std::mutex loadMutex;
+    std::condition_variable loadCv;
+    bool loadHeld = false;
 
     void start() {
         worker = std::thread([this] { loop(); });
     }
 
-    bool enqueue(std::function<void()> fn) {
+    bool enqueue(std::function<void()> fn, bool locked = true) {
         {
             std::lock_guard<std::mutex> lock(queueMutex);
             if (closing) return false;
             MainThread::beginWork();
-            queue.push_back(std::move(fn));
+            queue.push_back({std::move(fn), locked});
         }
         queueCv.notify_one();
         return true;
@@ -368,18 +591,20 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
 
     void loop() {
         for (;;) {
-            std::function<void()> fn;
+            Task task;
             {
                 std::unique_lock<std::mutex> lock(queueMutex);
                 queueCv.wait(lock, [&] { return !queue.empty() || closing; });
                 if (queue.empty()) break;
-                fn = std::move(queue.front());
+                task = std::move(queue.front());
                 queue.pop_front();
                 running = true;
             }
-            {
+            if (task.locked) {
                 std::lock_guard<std::recursive_mutex> state(stateMutex);
-                fn();
+                task.fn();
+            } else {
+                task.fn();
             }
             {
                 std::lock_guard<std::mutex> lock(queueMutex);
@@ -417,6 +642,11 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
 
     void shutdown() {
         {
+            std::lock_guard<std::mutex> lock(loadMutex);
+            loadHeld = false;
+        }
+        loadCv.notify_all();
+        {
             std::lock_guard<std::recursive_mutex> state(stateMutex);
             childListeners.clear();
             valueListeners.clear();
@@ -440,30 +670,29 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         }
         queueCv.notify_all();
         if (worker.joinable()) worker.join();
+        disk.reset();  // the log closed with the thread that wrote it, not with the last reference
     }
 
-    // Worker thread, state lock held.
-    void persist() {
-        if (!persistence || file.empty()) return;
-        if (!FileUtils::getInstance()->writeStringToFile(tree.dump(), file))
-            engine::log("realtime database: cannot write %s", file.c_str());
+    // Queues the read of the persisted file before every later operation. The file is read and
+    // parsed without the state lock; only the finished tree is put in place under it.
+    void queueLoad(std::string logFile, std::string formerFile) {
+        enqueue(
+            [this, logFile = std::move(logFile), formerFile = std::move(formerFile)] {
+                {
+                    std::unique_lock<std::mutex> lock(loadMutex);
+                    loadCv.wait(lock, [&] { return !loadHeld; });
+                }
+                disk = std::make_unique<PersistedLog>(logFile, formerFile);
+                disk->compactFloor = compactFloor.load();
+                DbValue loaded = disk->load();
+                std::lock_guard<std::recursive_mutex> state(stateMutex);
+                tree = std::move(loaded);
+            },
+            false);
     }
 
-    void load() {
-        auto* fu = FileUtils::getInstance();
-        if (!fu->isFileExist(file)) return;
-        std::string text = fu->getStringFromFile(file);
-        DbValue parsed = DbValue::parse(text, nullptr, false);
-        if (parsed.is_discarded() || !validValue(parsed)) {
-            // Keep the damaged file aside rather than overwrite it, and start empty.
-            engine::log("realtime database: %s is damaged; kept as .damaged", file.c_str());
-            fu->renameFile(file, file + ".damaged");
-            return;
-        }
-        tree = normalize(parsed);
-    }
-
-    // Applies writes (absolute path, value) and raises the listener events. Worker thread.
+    // Applies writes (absolute path, normalized value) and raises the listener events. Worker
+    // thread, state lock held.
     void applyWrites(const std::vector<std::pair<Segments, DbValue>>& writes) {
         auto touches = [&](const Segments& p) {
             for (const auto& w : writes)
@@ -477,8 +706,7 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         for (const auto& e : valueListeners)
             if (e.ready && touches(e.path)) valueBefore.emplace_back(e.id, valueAt(tree, e.path));
 
-        for (const auto& w : writes) setAt(tree, w.first, normalize(w.second));
-        persist();
+        for (const auto& w : writes) setAt(tree, w.first, w.second);
 
         for (const auto& before : childBefore) {
             auto* e = findChild(before.id);
@@ -614,17 +842,30 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
                 completeFuture(state, DbError::Unavailable, "database is closed");
             return f;
         }
-        bool queued = enqueue([this, state, writes = std::move(writes)] {
-            applyWrites(writes);
-            {
-                std::lock_guard<std::mutex> lock(heldMutex);
-                if (holdWrites) {
-                    held.push_back(state);
-                    return;
+        // The write is in the file before its completion: a post whose completion came is there
+        // after a kill. The append runs outside the state lock.
+        bool queued = enqueue(
+            [this, state, writes = std::move(writes)]() mutable {
+                for (auto& w : writes) w.second = normalize(w.second);
+                {
+                    std::lock_guard<std::recursive_mutex> lock(stateMutex);
+                    applyWrites(writes);
                 }
-            }
-            completeFuture(state, DbError::None, "");
-        });
+                if (disk) {
+                    disk->compactFloor = compactFloor.load();
+                    disk->append(writes, tree);
+                }
+                std::lock_guard<std::recursive_mutex> lock(stateMutex);
+                {
+                    std::lock_guard<std::mutex> heldLock(heldMutex);
+                    if (holdWrites) {
+                        held.push_back(state);
+                        return;
+                    }
+                }
+                completeFuture(state, DbError::None, "");
+            },
+            false);
         if (!queued) completeFuture(state, DbError::Unavailable, "database is closed");
         (void)opName;
         return f;
@@ -665,11 +906,12 @@ std::map<std::string, std::unique_ptr<RealtimeDatabase>>& databases() {
     static std::map<std::string, std::unique_ptr<RealtimeDatabase>> d;
     return d;
 }
-std::string fileNameFor(const std::string& appName) {
-    if (appName == DbApp::kDefaultName) return "rtdb_default.json";
+// The file's name without its ending: ".log" for the log, ".json" for the form before it.
+std::string fileStemFor(const std::string& appName) {
+    if (appName == DbApp::kDefaultName) return "rtdb_default";
     std::string safe;
     for (char c : appName) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return "rtdb_" + safe + ".json";
+    return "rtdb_" + safe;
 }
 }  // namespace
 
@@ -734,11 +976,30 @@ void RealtimeDatabase::setPersistenceEnabled(bool enabled) {
     if (enabled == impl_->persistence) return;
     impl_->persistence = enabled;
     if (enabled) {
-        auto* fu = FileUtils::getInstance();
-        impl_->file = fu->getWritablePath() + fileNameFor(impl_->appName);
-        impl_->load();
+        const std::string stem = FileUtils::getInstance()->getWritablePath() + fileStemFor(impl_->appName);
+        impl_->file = stem + ".log";
+        impl_->queueLoad(impl_->file, stem + ".json");
     }
 }
+
+std::string RealtimeDatabase::persistenceFileIn(const std::string& directory, const std::string& appName) {
+    return directory + fileStemFor(appName) + ".log";
+}
+
+bool RealtimeDatabase::writePersistedTree(const std::string& file, const DbValue& tree) {
+    if (!validValue(tree)) return false;
+    return PersistedLog::writePersisted(file, compactionOf(isNormal(tree) ? tree : normalize(tree)));
+}
+
+void RealtimeDatabase::holdLoad(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->loadMutex);
+        impl_->loadHeld = hold;
+    }
+    impl_->loadCv.notify_all();
+}
+
+void RealtimeDatabase::compactLogBeyond(size_t bytes) { impl_->compactFloor = bytes; }
 
 bool RealtimeDatabase::isPersistenceEnabled() const {
     std::lock_guard<std::recursive_mutex> state(impl_->stateMutex);

@@ -1,8 +1,21 @@
 // The realtime database, headless: an app, its database, references by path, pushed children with
 // generated keys, writes, one-time reads, child and value listeners. There is no server: the tree
 // lives in this process and, with persistence switched on, in a file of the writable directory
-// ("rtdb_<app>.json", rewritten after every write through a temporary file), so what was written
-// is there again after a restart (destroyInstance, then getInstance).
+// ("rtdb_<app>.log"), so what was written is there again after a restart (destroyInstance, then
+// getInstance).
+//
+// Persistence. The file is a log: each write appends one line, a JSON list of the (path, value)
+// pairs it wrote ([["message_board/5_2/-Kx..", {"m": ".."}]]), and the lines are applied in order
+// when the file is read. Now and then (once the log is twice the size of its last compaction, and
+// at least a quarter megabyte) the whole tree is written as one line [["", tree]] into a new file,
+// synced and renamed over the log. A process killed at any moment leaves every completed write in
+// the file: a last line without its line end (a write torn by the kill) is dropped and cut off,
+// never the lines before it. A line that does not read is damage: the lines before it are kept,
+// the file is kept aside as ".damaged" and replaced by their compaction. The form of older
+// versions (the whole tree as one JSON text in "rtdb_<app>.json") is read when there is no log
+// and taken over into it. All of this runs on the database thread, the file read included:
+// switching persistence on only queues the read before every later operation, so the main thread
+// neither reads nor syncs the file.
 //
 // Threads. As with the phone SDK, the database works on a thread of its own: writes, reads and
 // listener registrations are queued there in call order; listener callbacks and future completions
@@ -21,7 +34,9 @@
 // engine clock in milliseconds and a counter, never going backwards within a process).
 //
 // Test hooks: remoteSet / remotePush write as "another member" of the team, thread-safe, from
-// whatever thread calls them; waitIdle blocks until every queued operation has run;
+// whatever thread calls them; waitIdle blocks until every queued operation has run; holdLoad
+// keeps the read of the persisted file waiting (on the database thread) until released;
+// compactLogBeyond sets the size from which the log may be compacted;
 // holdWriteCompletions keeps the completions of the writes that follow (their values are applied
 // as usual) until the test releases them, one by one in any order or all at once; failNextWrite
 // and failNextRead refuse one operation; cancelListeners cancels the listeners of a path.
@@ -176,11 +191,21 @@ public:
     DbReference getReference(const std::string& path) const;
     std::string persistenceFile() const;
 
+    // The persisted file of an app in a writable directory (ending in "/"), and a whole tree
+    // written there in the form persistence reads (for tools that prepare a profile, with no
+    // database of the app running; it syncs the file, so never on the game's main thread); false
+    // when it cannot be written.
+    static std::string persistenceFileIn(const std::string& directory,
+                                         const std::string& appName = DbApp::kDefaultName);
+    static bool writePersistedTree(const std::string& file, const DbValue& tree);
+
     // Test hooks.
     void remoteSet(const std::string& path, const DbValue& value);
     std::string remotePush(const std::string& path, const DbValue& value);  // answers the key
     void waitIdle();
     CallLog& log();
+    void holdLoad(bool hold);
+    void compactLogBeyond(size_t bytes);
     void holdWriteCompletions(bool hold);
     size_t heldWriteCount();
     // Completes the held write at that index (0 the first held still waiting) on the database

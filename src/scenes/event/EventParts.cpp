@@ -14,7 +14,6 @@
 #include "platform/Node.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/LessonTeamParts.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/ListShields.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonRule.h"
@@ -80,7 +79,7 @@ LayerColor* addListPanelFrame(BaseNode* panel, const std::string& backgroundName
     headerPicture->setPosition(240, h - 50);
     layer->addChild(headerPicture, 3);
     panel->leftNodes.push_back(headerPicture);
-    Menu* back = resultparts::buttonMenu("image/system/btn_back.png", std::move(onBack), 0);
+    Menu* back = widgetpictures::buttonMenu("image/system/btn_back.png", std::move(onBack), 0);
     back->setPosition(80, h - 50);
     layer->addChild(back, 3);
     panel->leftNodes.push_back(back);
@@ -201,7 +200,7 @@ RewardShowcase addRewardShowcase(Node* layer, float visibleHeight, const Record&
     layer->addChild(showcase.frame, 3);
     leftNodes.push_back(showcase.frame);
     showcase.title =
-        resultparts::label(false, 20, TextHAlignment::CENTER, Size(369, 30), "363636", records::textOf(row, "TITLE"));
+        widgetpictures::label(false, 20, TextHAlignment::CENTER, Size(369, 30), "363636", records::textOf(row, "TITLE"));
     showcase.title->setPosition(0, 10);
     showcase.frame->addChild(showcase.title, 3);
     for (int status : {0, 1}) {

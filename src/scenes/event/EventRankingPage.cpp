@@ -13,7 +13,6 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/WidgetPictures.h"
 
@@ -96,12 +95,12 @@ eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& sp
         rowFrame->setPosition(265 + 500 * column, listHeight - 59 - kRowHeight * line);
         container->addChild(rowFrame, 1);
 
-        Label* rank = resultparts::label(false, 16, TextHAlignment::CENTER, Size(200, 30), "ffffff",
+        Label* rank = widgetpictures::label(false, 16, TextHAlignment::CENTER, Size(200, 30), "ffffff",
                                          Manager::getCommaFormat(intOf(row, "ranking")) + "位");
         rank->setAdditionalKerning(-1);
         rank->setPosition(83, 56);
         rowFrame->addChild(rank, 1);
-        Label* value = resultparts::label(false, 20, TextHAlignment::LEFT, Size(200, 30), "363636",
+        Label* value = widgetpictures::label(false, 20, TextHAlignment::LEFT, Size(200, 30), "363636",
                                           Manager::getCommaFormat(intOf(row, spec.valueKey)) + spec.unit);
         value->setAdditionalKerning(-1);
         value->setPosition(250, 56);
@@ -111,14 +110,14 @@ eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& sp
             rowFrame->addChild(icon, 1);
         }
         eventparts::addLevelPlate(rowFrame, intOf(row, "lcharaid"), intOf(row, "lcharalv"), Vec2(70, 14), Vec2(25, -6));
-        Label* caption = resultparts::label(false, 15, TextHAlignment::LEFT, Size(500, 30), "001960", "ランク");
+        Label* caption = widgetpictures::label(false, 15, TextHAlignment::LEFT, Size(500, 30), "001960", "ランク");
         caption->setPosition(130, 13);
         rowFrame->addChild(caption, 1);
-        Label* userRank = resultparts::label(false, 24, TextHAlignment::LEFT, Size(500, 30), "001960",
+        Label* userRank = widgetpictures::label(false, 24, TextHAlignment::LEFT, Size(500, 30), "001960",
                                              std::to_string(intOf(row, "userrank")));
         userRank->setPosition(176, 20);
         rowFrame->addChild(userRank, 1);
-        Label* name = resultparts::label(false, 24, TextHAlignment::LEFT, Size(200, 30), "001960",
+        Label* name = widgetpictures::label(false, 24, TextHAlignment::LEFT, Size(200, 30), "001960",
                                          textOf(row, "username"));
         name->setPosition(240, 20);
         rowFrame->addChild(name, 1);
@@ -138,7 +137,7 @@ eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& sp
 
     addListView(page, container, w, spec.viewHeight);
 
-    Label* number = resultparts::label(false, 22, TextHAlignment::CENTER, Size(w, 50), "ffffff",
+    Label* number = widgetpictures::label(false, 22, TextHAlignment::CENTER, Size(w, 50), "ffffff",
                                        std::to_string(labels.current));
     number->setPosition(0, 14);
     page->addChild(number, 3, kPageNumberTag);
@@ -160,7 +159,7 @@ eventrules::PageLabels buildPage(BaseNode* panel, Node* page, const PageSpec& sp
     page->addChild(doubles, 3);
 
     const bool toOwnPage = spec.ownPageAllowed && !labels.onOwnPage();
-    Menu* jump = resultparts::buttonMenu(toOwnPage ? "image/event/btn_ranking_change1.png" : "image/event/btn_ranking_change2.png",
+    Menu* jump = widgetpictures::buttonMenu(toOwnPage ? "image/event/btn_ranking_change1.png" : "image/event/btn_ranking_change2.png",
                                          spec.onMenu, toOwnPage ? spec.ownPageTag : spec.topTag);
     jump->setPosition(w - 170, 52);
     page->addChild(jump, 3, kJumpMenuTag);

@@ -21,7 +21,6 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "scenes/mission/MissionPopups.h"
 #include "widgets/ListShields.h"
 #include "widgets/NodeCommonRule.h"
@@ -39,7 +38,7 @@ constexpr float kListWindow = 456;
 
 Label* addLabel(Node* parent, int size, TextHAlignment align, const Size& box, const std::string& colour,
                 const std::string& text, const Vec2& at, int z) {
-    Label* label = resultparts::label(false, size, align, box, colour, text);
+    Label* label = widgetpictures::label(false, size, align, box, colour, text);
     label->setPosition(at);
     parent->addChild(label, z);
     return label;
@@ -48,10 +47,10 @@ Label* addLabel(Node* parent, int size, TextHAlignment align, const Size& box, c
 // A one-picture button in its own menu at the point of the parent, its item named for scripts.
 MenuItemImage* addButton(Node* parent, const std::string& picture, const Vec2& at, int z, const char* name,
                          std::function<void(Ref*)> onTap, int itemTag = -1) {
-    Menu* menu = resultparts::buttonMenu(picture, std::move(onTap), itemTag);
+    Menu* menu = widgetpictures::buttonMenu(picture, std::move(onTap), itemTag);
     menu->setPosition(at);
     parent->addChild(menu, z);
-    auto* item = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(menu, itemTag));
+    auto* item = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(menu, itemTag));
     if (item) item->setName(name);
     return item;
 }
@@ -146,10 +145,10 @@ void NodeGameExchangeEventTop::setUpUi() {
     header->setPosition(240, h - 50);
     baseLayer->addChild(header, 3);
     leftNodes.push_back(header);
-    Menu* back = resultparts::buttonMenu("image/system/btn_back.png", [this](Ref* s) { onBack(s); }, -1);
+    Menu* back = widgetpictures::buttonMenu("image/system/btn_back.png", [this](Ref* s) { onBack(s); }, -1);
     back->setPosition(80, h - 50);
     baseLayer->addChild(back, 3);
-    if (MenuItem* item = resultparts::buttonOf(back, -1)) item->setName("onBack");
+    if (MenuItem* item = widgetpictures::buttonOf(back, -1)) item->setName("onBack");
     leftNodes.push_back(back);
 
     pageLayer = Layer::create();
@@ -333,7 +332,10 @@ void NodeGameExchangeEventTop::countSelected(bool withPresent) {
         Record present;
         present["EVENT"] = "EXCHANGE_EVENT_PERSONAL";
         present["EVENT_ID"] = std::to_string(user->liveEventDetailId);
-        for (const char* key : {"TITLE", "MESSAGE", "ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = textOf(row, key);
+        for (const char* key : {"TITLE", "MESSAGE"}) present[key] = textOf(row, key);
+        // The item's figures as whole numbers ("1000", never the master's "1000.0000000"), as every
+        // other present stores them.
+        for (const char* key : {"ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = std::to_string(intOf(row, key));
         present["STATUS"] = "0";
         present["SYSTEM_FIRST_TIME"] = now;
         present["SYSTEM_ACCESS_TIME"] = now;
@@ -381,10 +383,10 @@ void NodeGameExchangeEventTop::showGainItemPop() {
         const Record& row = personalRewards[static_cast<size_t>(selectedIndex)];
         const int point = intOf(row, "POINT");
         const int digits = static_cast<int>(std::to_string(point).size());  // the blank after them is index `digits`
-        resultparts::twoColour(
+        widgetpictures::twoColour(
             picture,
-            [box] { return resultparts::label(false, 19, TextHAlignment::CENTER, Size(box.width, 30), "363636", ""); },
-            resultparts::formatInt("%d Pt交換", point), "d6006b", [digits](int i) { return i <= digits; }, Vec2(0, 171),
+            [box] { return widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(box.width, 30), "363636", ""); },
+            widgetpictures::formatInt("%d Pt交換", point), "d6006b", [digits](int i) { return i <= digits; }, Vec2(0, 171),
             1);
         Sprite* icon = DataMaster::getInstance()->getIconSprite(intOf(row, "ITEM_TYPE"), intOf(row, "ITEM_ID"), 80,
                                                                 textOf(row, "IMG"));

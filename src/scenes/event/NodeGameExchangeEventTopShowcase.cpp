@@ -16,7 +16,6 @@
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/NodeGameExchangeEventTop.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -40,7 +39,7 @@ SkillTexts skillTexts(int id, const Record& skill, const std::string& suffix) {
 }
 
 Label* infoLabel(Node* frame, int size, const Size& box, const std::string& text, const Vec2& at) {
-    Label* label = resultparts::label(false, size, TextHAlignment::LEFT, box, "101010", text);
+    Label* label = widgetpictures::label(false, size, TextHAlignment::LEFT, box, "101010", text);
     label->setAdditionalKerning(-1);
     label->setPosition(at);
     frame->addChild(label, 1);
@@ -79,15 +78,15 @@ void NodeGameExchangeEventTop::addCardDeatilView() {
     baseLayer->addChild(frame, 3, kDetailFrameTag);
 
     const Size box = frame->getContentSize();
-    Menu* close = resultparts::buttonMenu("image/gacha/btn_info_close.png", [this](Ref*) { closeCardDetail(); }, -1);
+    Menu* close = widgetpictures::buttonMenu("image/gacha/btn_info_close.png", [this](Ref*) { closeCardDetail(); }, -1);
     close->setPosition(frame->getPositionX() + box.width * 0.5f - 4, frame->getPositionY() + box.height * 0.5f - 4);
     baseLayer->addChild(close, 3);
-    closeItem = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(close, -1));
+    closeItem = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(close, -1));
 
-    Menu* info = resultparts::buttonMenu("image/event/btn_card_info.png", [this](Ref*) { openCardDetail(); }, -1);
+    Menu* info = widgetpictures::buttonMenu("image/event/btn_card_info.png", [this](Ref*) { openCardDetail(); }, -1);
     info->setPosition(410, h - 101 - 16);
     baseLayer->addChild(info, 3);
-    cardInfoItem = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(info, -1));
+    cardInfoItem = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(info, -1));
 
     rightNodes.push_back(frame);
     if (closeItem) {
@@ -138,14 +137,14 @@ void NodeGameExchangeEventTop::setCenterCharaInfo(int index) {
     const int leaderId = intOf(card, "CAPTAIN_SKILL_ID");
     const SkillTexts skill =
         skillTexts(skillId, skillId == 0 ? Record() : master->getSkill(skillId, intOf(card, "SKILL_SUB_ID"), 1),
-                   resultparts::formatInt("（Lv.%d/10）", 1));
+                   widgetpictures::formatInt("（Lv.%d/10）", 1));
     const SkillTexts leader = skillTexts(
         leaderId, leaderId == 0 ? Record() : master->getCaptainSkill(leaderId, intOf(card, "CAPTAIN_SKILL_SUB_ID")), "");
 
     addIcon(frame, widgetpictures::cardAttributeIcon(intOf(card, "TYPE")), Vec2(46, 332));
     addIcon(frame, widgetpictures::rarityIcon(intOf(card, "RARE"), 0), Vec2(110, 332));
 
-    Label* name = resultparts::outlined(false, 22, TextHAlignment::LEFT, Size(500, 30), "ffffff", "1d1d1d", 2,
+    Label* name = widgetpictures::outlined(false, 22, TextHAlignment::LEFT, Size(500, 30), "ffffff", "1d1d1d", 2,
                                         textOf(card, "NAME"));
     name->enableShadow(Manager::hexToColor("1d1d1d", 255), Size(1, -1), 2);
     name->setAdditionalKerning(-1);

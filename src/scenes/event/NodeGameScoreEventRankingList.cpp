@@ -4,7 +4,7 @@
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Scene.h"
-#include "scenes/liveresult/ResultParts.h"
+#include "widgets/WidgetPictures.h"
 
 using namespace engine;
 using records::textOf;
@@ -27,7 +27,7 @@ void NodeGameScoreEventRankingList::initValues() {
 }
 
 std::string NodeGameScoreEventRankingList::tabPicture(int tab, bool on) const {
-    return resultparts::formatInt(on ? "image/event/btn_ranking_top_%d_on.png" : "image/event/btn_ranking_top_%d_off.png",
+    return widgetpictures::formatInt(on ? "image/event/btn_ranking_top_%d_on.png" : "image/event/btn_ranking_top_%d_off.png",
                                   tab + 1);
 }
 

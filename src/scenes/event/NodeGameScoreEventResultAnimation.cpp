@@ -11,7 +11,6 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -123,11 +122,11 @@ void NodeGameScoreEventResultAnimation::setUpUi() {
         const int r = static_cast<int>(engine::arc4random() % 20);
         const float turn = static_cast<float>(r) / 10.0f + 1.0f;
         const Vec2 at = kStars[i - 1];
-        Sprite* shadow = widgetpictures::pictureOrEmpty(resultparts::formatInt("image/event/star%d_2.png", i));
+        Sprite* shadow = widgetpictures::pictureOrEmpty(widgetpictures::formatInt("image/event/star%d_2.png", i));
         shadow->setPosition(at.x + 3, at.y - 3);
         title->addChild(shadow, 1);
-        Sprite* star = widgetpictures::pictureOrEmpty(resultparts::formatInt("image/event/star%d_1.png", i));
-        star->setName(resultparts::formatInt("star%d", i));
+        Sprite* star = widgetpictures::pictureOrEmpty(widgetpictures::formatInt("image/event/star%d_1.png", i));
+        star->setName(widgetpictures::formatInt("star%d", i));
         star->setPosition(at);
         title->addChild(star, 1);
         for (Sprite* spinning : {shadow, star}) spinning->runAction(RepeatForever::create(RotateBy::create(turn, 360)));
@@ -176,11 +175,11 @@ void NodeGameScoreEventResultAnimation::update(float) {
                 Spawn::create(EaseIn::create(ScaleTo::create(0.5f, 1.0f), 2.0f), FadeIn::create(0.5f)),
                 DelayTime::create(0.5f), CallFunc::create([this] { phase = 3; })));
             runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this, w, h] {
-                                           resultparts::burst(this, "particle/game_rank_result2.plist", Vec2(w / 2, h / 2), 5);
+                                           widgetpictures::burst(this, "particle/game_rank_result2.plist", Vec2(w / 2, h / 2), 5);
                                        })));
             return;
         case 3: {
-            tapMenu = resultparts::buttonMenu("image/event/text_tap_to_next.png", [this](Ref* s) { tapToStart(s); }, 0);
+            tapMenu = widgetpictures::buttonMenu("image/event/text_tap_to_next.png", [this](Ref* s) { tapToStart(s); }, 0);
             tapMenu->setName("tapToStart");
             tapMenu->setPosition(w / 2, 50);
             tapMenu->setCascadeOpacityEnabled(true);
@@ -204,7 +203,7 @@ void NodeGameScoreEventResultAnimation::update(float) {
             rankingLayer->runAction(Sequence::create(EaseOut::create(ScaleTo::create(0.1f, 1.0f), 2.0f),
                                                      DelayTime::create(0.8f), CallFunc::create([this] { phase = 99; })));
             pointLayer->runAction(FadeIn::create(0.3f));
-            resultparts::burst(this, "particle/game_rank_result.plist", Vec2(w / 2, h / 2), 3);
+            widgetpictures::burst(this, "particle/game_rank_result.plist", Vec2(w / 2, h / 2), 3);
             phase = 31;
             return;
         default:

@@ -15,7 +15,6 @@
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -31,7 +30,7 @@ constexpr float kViewY = 44;
 constexpr float kTabX[4] = {53, 152, 249, 349};
 
 Label* listLabel(const std::string& colour, float width, const std::string& text) {
-    return resultparts::label(false, 20, TextHAlignment::LEFT, Size(width, 30), colour, text);
+    return widgetpictures::label(false, 20, TextHAlignment::LEFT, Size(width, 30), colour, text);
 }
 
 // One tier of rank rewards: consecutive rows of one RANK_NUM, from its first place.
@@ -117,14 +116,14 @@ RecordList NodeGameScoreEventRewardList::personalRows() {
 }
 
 std::string NodeGameScoreEventRewardList::tabPicture(int tab, bool on) const {
-    return resultparts::formatInt(on ? "image/event/btn_reward_top_%d_on.png" : "image/event/btn_reward_top_%d_off.png",
+    return widgetpictures::formatInt(on ? "image/event/btn_reward_top_%d_on.png" : "image/event/btn_reward_top_%d_off.png",
                                   tab + 1);
 }
 
 std::string NodeGameScoreEventRewardList::tabFramePicture() const { return "image/event/frame_reward_top.png"; }
 
 std::string NodeGameScoreEventRewardList::pageFramePicture(int tab) const {
-    return resultparts::formatInt("image/event/frame_reward_right_%d.png", tab + 1);
+    return widgetpictures::formatInt("image/event/frame_reward_right_%d.png", tab + 1);
 }
 
 std::string NodeGameScoreEventRewardList::rankFigure(int place, const char* zero) const {
@@ -151,15 +150,15 @@ void NodeGameScoreEventRewardList::setUpUi() {
     layer->addChild(tabFrame, 2);
     rightNodes.push_back(tabFrame);
     for (int tab = 0; tab < 4; ++tab) {
-        Menu* menu = resultparts::buttonMenu(tabPicture(tab, tab == 0), [this](Ref* s) { onTabBtn(s); }, tab);
-        menu->setName(resultparts::formatInt("tab%d", tab));
+        Menu* menu = widgetpictures::buttonMenu(tabPicture(tab, tab == 0), [this](Ref* s) { onTabBtn(s); }, tab);
+        menu->setName(widgetpictures::formatInt("tab%d", tab));
         menu->setPosition(kTabX[tab], tabFrame->getContentSize().height / 2);
         tabFrame->addChild(menu, 2);
-        tabButtons[tab] = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(menu, tab));
+        tabButtons[tab] = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(menu, tab));
     }
     for (int tab = 0; tab < 4; ++tab) {
         Layer* page = Layer::create();
-        page->setName(resultparts::formatInt("page%d", tab));
+        page->setName(widgetpictures::formatInt("page%d", tab));
         layer->addChild(page, 1);
         rightNodes.push_back(page);
         page->setVisible(tab == 0);
@@ -256,7 +255,7 @@ Sprite* NodeGameScoreEventRewardList::addCurrentFigure(int tab, const char* fram
     Sprite* frame = widgetpictures::pictureOrEmpty(framePicture);
     frame->setPosition(at.x, visibleSize.height + at.y);
     pages[tab]->addChild(frame, 0);
-    Label* label = resultparts::label(false, 16, TextHAlignment::CENTER, Size(300, 30), "363636", text);
+    Label* label = widgetpictures::label(false, 16, TextHAlignment::CENTER, Size(300, 30), "363636", text);
     label->setName("current");
     label->setPosition(133, 0);
     frame->addChild(label, 3);
@@ -349,24 +348,24 @@ void NodeGameScoreEventRewardList::addCardDeatilView() {
     rightNodes.push_back(frame);
     const Size size = frame->getContentSize();
 
-    Menu* close = resultparts::buttonMenu("image/gacha/btn_info_close.png", [this](Ref*) {
+    Menu* close = widgetpictures::buttonMenu("image/gacha/btn_info_close.png", [this](Ref*) {
         Manager::playSE("se_btn_negative", true);
         setInfoOpen(false);
     }, 0);
     close->setPosition(frame->getPositionX() + size.width / 2 - 4, frame->getPositionY() + size.height / 2 - 4);
     contentLayer->addChild(close, 3);
     rightNodes.push_back(close);
-    closeButton = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(close, 0));
-    if (MenuItem* item = resultparts::buttonOf(close, 0)) item->setVisible(false);
+    closeButton = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(close, 0));
+    if (MenuItem* item = widgetpictures::buttonOf(close, 0)) item->setVisible(false);
 
-    Menu* info = resultparts::buttonMenu("image/event/btn_card_info.png", [this](Ref*) {
+    Menu* info = widgetpictures::buttonMenu("image/event/btn_card_info.png", [this](Ref*) {
         Manager::playSE("se_btn_positive", true);
         setInfoOpen(true);
     }, 0);
     info->setPosition(410, h - 117);
     contentLayer->addChild(info, 3);
     leftNodes.push_back(info);
-    infoButton = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(info, 0));
+    infoButton = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(info, 0));
 
     setCenterCharaInfo(mainIndex);
 }

@@ -14,7 +14,6 @@
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -257,7 +256,7 @@ void NodeGameScoreEventTop::setUpUi() {
                                  "rank" + std::to_string(i));
     Layer* points = addPage(boardPicture(1));
     if (nextRewardPoint != 0) {
-        Menu* confirm = resultparts::buttonMenu("image/event/btn_confirm.png", [this](Ref* s) { onNextReward(s); }, 0);
+        Menu* confirm = widgetpictures::buttonMenu("image/event/btn_confirm.png", [this](Ref* s) { onNextReward(s); }, 0);
         confirm->setPosition(boardSize.width - 50, boardSize.height / 2 - 30);
         points->addChild(confirm, 2);
     }
@@ -278,7 +277,7 @@ void NodeGameScoreEventTop::setUpUi() {
         layer->addChild(frame, 1);
         leftNodes.push_back(frame);
         const Size size = frame->getContentSize();
-        Menu* button = resultparts::buttonMenu(eventPicture("sell_eventstory.png"),
+        Menu* button = widgetpictures::buttonMenu(eventPicture("sell_eventstory.png"),
                                                [this](Ref* s) { onEventStory(s); }, 0);
         button->setName("onEventStory");
         button->setPosition(size.width / 4, size.height / 2);
@@ -293,7 +292,7 @@ void NodeGameScoreEventTop::setUpUi() {
             if (intOf(status, "EVENT_ID") != story || intOf(status, "STATUS") != 1) continue;
             Sprite* mark = widgetpictures::pictureOrEmpty("image/event/icon_new.png");
             mark->setName("icon_new");
-            MenuItem* item = resultparts::buttonOf(button, 0);
+            MenuItem* item = widgetpictures::buttonOf(button, 0);
             const Size buttonSize = item ? item->getContentSize() : Size();
             mark->setPosition(-buttonSize.width / 2, buttonSize.height / 2);
             button->addChild(mark, 2);
@@ -310,16 +309,16 @@ void NodeGameScoreEventTop::setUpUi() {
         layer->addChild(inert, 1);
         leftNodes.push_back(inert);
     } else {
-        Menu* ranking = resultparts::buttonMenu("image/event/btn_ranking.png", [this](Ref* s) { onRanking(s); }, 0);
+        Menu* ranking = widgetpictures::buttonMenu("image/event/btn_ranking.png", [this](Ref* s) { onRanking(s); }, 0);
         ranking->setPosition(kLeftX - 170, kButtonRowY);
         layer->addChild(ranking, 1);
         leftNodes.push_back(ranking);
     }
-    Menu* rewards = resultparts::buttonMenu("image/event/btn_reward.png", [this](Ref* s) { onRewardList(s); }, 0);
+    Menu* rewards = widgetpictures::buttonMenu("image/event/btn_reward.png", [this](Ref* s) { onRewardList(s); }, 0);
     rewards->setPosition(kLeftX, kButtonRowY);
     layer->addChild(rewards, 1);
     leftNodes.push_back(rewards);
-    Menu* rule = resultparts::buttonMenu("image/event/btn_rule.png", [this](Ref* s) { onRule(s); }, 0);
+    Menu* rule = widgetpictures::buttonMenu("image/event/btn_rule.png", [this](Ref* s) { onRule(s); }, 0);
     rule->setPosition(kLeftX + 170, kButtonRowY);
     layer->addChild(rule, 1);
     leftNodes.push_back(rule);
@@ -340,7 +339,7 @@ void NodeGameScoreEventTop::setUpUi() {
     // The go button.
     if (phase == eventrules::kPlayPeriod || phase == eventrules::kResultPeriod) {
         const bool play = phase == eventrules::kPlayPeriod;
-        Menu* go = resultparts::buttonMenu(
+        Menu* go = widgetpictures::buttonMenu(
             eventPicture(play ? "btn_go_event1.png" : "btn_go_event3.png"),
             [this, play](Ref* s) {
                 if (play) return onEventMusic(s);
@@ -397,18 +396,18 @@ void NodeGameScoreEventTop::changePersonalBoard() {
 // ==================================================================================== pop-ups
 
 void NodeGameScoreEventTop::popupWith(const std::string& framePicture, Node*& frameOut, Layer*& innerOut) {
-    innerOut = resultparts::addPopupLayer(this, 170, kPopupTag);
+    innerOut = widgetpictures::addPopupLayer(this, 170, kPopupTag);
     Sprite* frame = widgetpictures::pictureOrEmpty(framePicture);
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     innerOut->addChild(frame, 1);
     frameOut = frame;
-    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
+    Menu* ok = widgetpictures::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
         Manager::playSE("se_btn_negative", true);
         removeChildByTag(kPopupTag);
     }, kPopupOkTag);
     ok->setPosition(visibleSize.width / 2, 140);
     innerOut->addChild(ok, 2);
-    resultparts::popIn(innerOut);
+    widgetpictures::popIn(innerOut);
 }
 
 void NodeGameScoreEventTop::onNextReward(Ref* sender) {
@@ -423,8 +422,8 @@ void NodeGameScoreEventTop::onNextReward(Ref* sender) {
     const std::string number = std::to_string(missing);
     const int n = static_cast<int>(number.size());
     // "あと" and " Pt" in grey, the blank and the number (letters 2 to n + 2) in pink.
-    resultparts::twoColour(
-        frame, [&size] { return resultparts::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636", ""); },
+    widgetpictures::twoColour(
+        frame, [&size] { return widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636", ""); },
         "あと " + number + " Pt", "d6006b", [n](int i) { return i >= 2 && i <= n + 2; }, Vec2(0, 171), 2);
     Sprite* icon = DataMaster::getInstance()->getIconSprite(intOf(nextRewardRow, "ITEM_TYPE"),
                                                             intOf(nextRewardRow, "ITEM_ID"), 80,
@@ -433,7 +432,7 @@ void NodeGameScoreEventTop::onNextReward(Ref* sender) {
         icon->setPosition(size.width / 2, 104);
         frame->addChild(icon, 2);
     }
-    Label* title = resultparts::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636",
+    Label* title = widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636",
                                       textOf(nextRewardRow, "TITLE"));
     title->setPosition(0, 24);
     frame->addChild(title, 2);
@@ -445,7 +444,7 @@ void NodeGameScoreEventTop::onShowLoginBonus() {
     Layer* inner = nullptr;
     popupWith("image/event/popup_event_login.png", frame, inner);
     const Size size = frame->getContentSize();
-    Label* line = resultparts::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636",
+    Label* line = widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636",
                                      "本日のログインボーナスです!");
     line->setPosition(0, 171);
     frame->addChild(line, 2);
@@ -455,7 +454,7 @@ void NodeGameScoreEventTop::onShowLoginBonus() {
         icon->setPosition(size.width / 2, 104);
         frame->addChild(icon, 2);
     }
-    Label* title = resultparts::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636",
+    Label* title = widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(size.width, 30), "363636",
                                       textOf(loginCheckResult, "JOIN_ITEM_TITLE"));
     title->setPosition(0, 24);
     frame->addChild(title, 2);

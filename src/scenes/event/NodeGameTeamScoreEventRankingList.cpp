@@ -14,7 +14,6 @@
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRankingPage.h"
 #include "scenes/event/GameTeamScoreEventTopScene.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -67,7 +66,7 @@ int NodeGameTeamScoreEventRankingList::shownTeamId() const {
 }
 
 std::string NodeGameTeamScoreEventRankingList::tabPicture(int tab, bool on) const {
-    return resultparts::formatInt(on ? "image/event/team_score/btn_team_ranking_top_%d_on.png"
+    return widgetpictures::formatInt(on ? "image/event/team_score/btn_team_ranking_top_%d_on.png"
                                      : "image/event/team_score/btn_team_ranking_top_%d_off.png",
                                   tab + 1);
 }
@@ -103,16 +102,16 @@ void NodeGameTeamScoreEventRankingList::setUpTeamRankingList() {
     for (size_t i = 0; i < rows.size(); ++i) {
         const int teamId = intOf(rows[i], "teamid");
         Sprite* row = widgetpictures::pictureOrEmpty(
-            resultparts::formatInt("image/event/team_score/frame_team_ranking_%d.png", static_cast<int>(i) + 1));
+            widgetpictures::formatInt("image/event/team_score/frame_team_ranking_%d.png", static_cast<int>(i) + 1));
         row->setName("standing");
         row->setPosition(kListWidth / 2, height - kStandingRowHeight * static_cast<float>(i) - kStandingRowHeight / 2);
         container->addChild(row, 1);
-        Label* name = resultparts::label(false, 32, TextHAlignment::CENTER, Size(500, 40), "001960", teamName(teamRows, teamId));
+        Label* name = widgetpictures::label(false, 32, TextHAlignment::CENTER, Size(500, 40), "001960", teamName(teamRows, teamId));
         name->setAdditionalKerning(-1);
         name->setName("team_name");
         name->setPosition(200, 40);
         row->addChild(name, 1);
-        Label* points = resultparts::label(false, 20, TextHAlignment::RIGHT, Size(300, 30), "363636",
+        Label* points = widgetpictures::label(false, 20, TextHAlignment::RIGHT, Size(300, 30), "363636",
                                            Manager::getCommaFormat(intOf(rows[i], "totalusereventpoint")) + " Pt");
         points->setName("team_points");
         points->setPosition(620, 40);
@@ -150,7 +149,7 @@ void NodeGameTeamScoreEventRankingList::setUpEventPointRankingList() {
     if (index < 0 || index >= static_cast<int>(teamRows.size())) return;
     const float w = visibleSize.width;
     const float y = kViewY + kMemberViewHeight + 30;
-    Label* name = resultparts::label(false, 16, TextHAlignment::CENTER, Size(w, 30), "363636", teamName(teamRows, shown));
+    Label* name = widgetpictures::label(false, 16, TextHAlignment::CENTER, Size(w, 30), "363636", teamName(teamRows, shown));
     name->setName("shown_team");
     name->setPosition(0, y - 15);
     page->addChild(name, 3);

@@ -8,7 +8,6 @@
 #include "net/DataServer.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -51,7 +50,7 @@ RecordList NodeGameTeamScoreEventRewardList::personalRows() {
 }
 
 std::string NodeGameTeamScoreEventRewardList::tabPicture(int tab, bool on) const {
-    return resultparts::formatInt(on ? "image/event/team_score/btn_team_reward_top_%d_on.png"
+    return widgetpictures::formatInt(on ? "image/event/team_score/btn_team_reward_top_%d_on.png"
                                      : "image/event/team_score/btn_team_reward_top_%d_off.png",
                                   tab + 1);
 }
@@ -61,7 +60,7 @@ std::string NodeGameTeamScoreEventRewardList::tabFramePicture() const {
 }
 
 std::string NodeGameTeamScoreEventRewardList::pageFramePicture(int tab) const {
-    return resultparts::formatInt("image/event/team_score/frame_reward_right_%d.png", tab + 1);
+    return widgetpictures::formatInt("image/event/team_score/frame_reward_right_%d.png", tab + 1);
 }
 
 void NodeGameTeamScoreEventRewardList::buildPage(int tab) {
@@ -91,7 +90,7 @@ void NodeGameTeamScoreEventRewardList::buildPage(int tab) {
 
 void NodeGameTeamScoreEventRewardList::setUpTeamBlocks() {
     Sprite* header = addCurrentFigure(2, "image/btn_dmy.png", rankFigure(teamPointRanking, "---"), Vec2(659, -191));
-    Label* team = resultparts::label(false, 16, TextHAlignment::CENTER, Size(200, 30), "363636",
+    Label* team = widgetpictures::label(false, 16, TextHAlignment::CENTER, Size(200, 30), "363636",
                                      rankFigure(teamRanking, "---"));
     team->setName("current_team");
     team->setPosition(-56, 0);
@@ -118,7 +117,7 @@ void NodeGameTeamScoreEventRewardList::setUpTeamBlocks() {
         } else {
             std::snprintf(caption, sizeof caption, "%d〜%d位チーム", previousTeamRank + 1, teamRank);
         }
-        Label* barLabel = resultparts::label(false, 18, TextHAlignment::CENTER,
+        Label* barLabel = widgetpictures::label(false, 18, TextHAlignment::CENTER,
                                              Size(bar->getContentSize().width, 28), "ffffff", caption);
         barLabel->setName("team_caption");
         bar->addChild(barLabel, 1);

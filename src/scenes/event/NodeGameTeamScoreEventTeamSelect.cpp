@@ -10,7 +10,6 @@
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
 #include "scenes/event/EventRules.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -90,14 +89,14 @@ void NodeGameTeamScoreEventTeamSelect::setUpUi() {
         leftNodes.push_back(button);
     };
     if (phase == eventrules::kPlayPeriod || phase == eventrules::kResultPeriod) {
-        eventButton(resultparts::buttonMenu("image/event/btn_ranking.png", [this](Ref* s) { onRanking(s); }, 0), 82);
+        eventButton(widgetpictures::buttonMenu("image/event/btn_ranking.png", [this](Ref* s) { onRanking(s); }, 0), 82);
     } else {
         Sprite* inert = widgetpictures::pictureOrEmpty("image/event/btn_ranking_no.png");
         inert->setName("btn_ranking_no");
         eventButton(inert, 82);
     }
-    eventButton(resultparts::buttonMenu("image/event/btn_reward.png", [this](Ref* s) { onRewardList(s); }, 0), 160);
-    eventButton(resultparts::buttonMenu("image/event/btn_rule.png", [this](Ref* s) { onRule(s); }, 0), 238);
+    eventButton(widgetpictures::buttonMenu("image/event/btn_reward.png", [this](Ref* s) { onRewardList(s); }, 0), 160);
+    eventButton(widgetpictures::buttonMenu("image/event/btn_rule.png", [this](Ref* s) { onRule(s); }, 0), 238);
 
     // The team buttons, centred as a row by the size of the first team picture on the device.
     int count = 0;
@@ -116,7 +115,7 @@ void NodeGameTeamScoreEventTeamSelect::setUpUi() {
     for (size_t i = 0; i < teamRows.size(); ++i) {
         const int teamId = intOf(teamRows[i], "TEAM_ID");
         if (teamId == 0) continue;
-        Menu* menu = resultparts::buttonMenu(teamPicture(eventId, teamId), [this](Ref* s) { onTeam(s); },
+        Menu* menu = widgetpictures::buttonMenu(teamPicture(eventId, teamId), [this](Ref* s) { onTeam(s); },
                                              static_cast<int>(i));
         menu->setName("team" + std::to_string(teamId));
         menu->setPosition(x, h - 238 - button.height / 2);
@@ -130,7 +129,7 @@ void NodeGameTeamScoreEventTeamSelect::setUpUi() {
     coverSprite->setAnchorPoint(Vec2::ZERO);
     coverSprite->setCascadeOpacityEnabled(true);
     addChild(coverSprite, 0);
-    Menu* start = resultparts::buttonMenu(eventparts::serverPicture("image/event/team_score/%d/tap_to_start.png", eventId),
+    Menu* start = widgetpictures::buttonMenu(eventparts::serverPicture("image/event/team_score/%d/tap_to_start.png", eventId),
                                           [this](Ref* s) { tapToStart(s); }, 0);
     start->setName("tapToStart");
     start->setPosition(w / 2, 50);

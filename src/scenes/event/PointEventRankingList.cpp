@@ -6,7 +6,6 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "scenes/event/EventParts.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
@@ -30,11 +29,11 @@ void PointEventRankingList::addTabbedFrame(const std::string& background, const 
     const float tabY = frame->getContentSize().height / 2;
     int tab = 0;
     for (const TabPlace& place : places) {
-        Menu* menu = resultparts::buttonMenu(tabPicture(tab, tab == 0), [this](Ref* s) { onTabBtn(s); }, tab);
+        Menu* menu = widgetpictures::buttonMenu(tabPicture(tab, tab == 0), [this](Ref* s) { onTabBtn(s); }, tab);
         menu->setName(place.tabName);
         menu->setPosition(place.x, tabY);
         frame->addChild(menu, 3);
-        slots.buttons[static_cast<size_t>(tab)] = dynamic_cast<MenuItemImage*>(resultparts::buttonOf(menu, tab));
+        slots.buttons[static_cast<size_t>(tab)] = dynamic_cast<MenuItemImage*>(widgetpictures::buttonOf(menu, tab));
         ++tab;
     }
     tab = 0;

@@ -14,7 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 #include "widgets/ListShields.h"
 #include "widgets/NodeCommonACList.h"
 #include "widgets/NodeCommonFriendButton.h"
@@ -45,7 +45,7 @@ engine::Node* infoPanel(engine::Node* row, bool first, const std::string& frame,
     panel->setPosition(Vec2::ZERO);
     row->addChild(panel, 1, tag);
     if (!first) panel->setOpacity(0);
-    engine::Sprite* picture = liveselect::addPicture(panel, frame, Vec2::ZERO, 1);
+    engine::Sprite* picture = widgetpictures::addPicture(panel, frame, Vec2::ZERO, 1);
     picture->setAnchorPoint(Vec2::ZERO);
     auto turn = [](engine::Node* node) {
         node->runAction(engine::RepeatForever::create(
@@ -63,7 +63,7 @@ engine::Node* infoPanel(engine::Node* row, bool first, const std::string& frame,
 
 Label* boxLabel(engine::Node* parent, Label* label, const std::string& text, const char* colour, TextHAlignment align,
                 const Size& box, const Vec2& at, int z, float kerning) {
-    Label* made = liveselect::addLabel(parent, label, text, colour, align, box, at, z);
+    Label* made = widgetpictures::addLabel(parent, label, text, colour, align, box, at, z);
     made->setAdditionalKerning(kerning);
     return made;
 }
@@ -73,7 +73,7 @@ Label* fittedLabel(engine::Node* parent, const std::string& text, const char* co
     Label* label = Manager::getCommonLbl(16);
     label->setString(text);
     const float width = label->getContentSize().width;
-    liveselect::addLabel(parent, label, text, colour, TextHAlignment::RIGHT, Size(width, 30), Vec2(rightX - width, -1),
+    widgetpictures::addLabel(parent, label, text, colour, TextHAlignment::RIGHT, Size(width, 30), Vec2(rightX - width, -1),
                          1);
     return label;
 }
@@ -296,11 +296,11 @@ engine::Node* FriendRowList::addRow(engine::Node* layout, const Record& entry, i
         icon->setPosition(-372, 0);
         row->addChild(icon, 1);
     }
-    Label* level = boxLabel(row, Manager::getCommonLbl2(16), liveselect::levelText(intOf(entry, "LEADER_CHARA_LV")),
-                            liveselect::levelColour(intOf(card, "TYPE")), TextHAlignment::LEFT, Size(200, 30),
+    Label* level = boxLabel(row, Manager::getCommonLbl2(16), widgetpictures::levelText(intOf(entry, "LEADER_CHARA_LV")),
+                            widgetpictures::levelColour(intOf(card, "TYPE")), TextHAlignment::LEFT, Size(200, 30),
                             Vec2(-416, -52), 1, 0);
     level->enableOutline(engine::Color4B(255, 255, 255, 255), 3);
-    boxLabel(row, Manager::getCommonLbl2(13), liveselect::levelText(intOf(entry, "USER_RANK")), "333333",
+    boxLabel(row, Manager::getCommonLbl2(13), widgetpictures::levelText(intOf(entry, "USER_RANK")), "333333",
              TextHAlignment::CENTER, Size(200, 30), Vec2(-322, -6), 1, -1);
     boxLabel(row, Manager::getCommonLbl2(24), textOf(entry, "USER_NAME"), "333333", TextHAlignment::LEFT, Size(200, 30),
              Vec2(-168, 1), 1, -1);
@@ -311,9 +311,9 @@ engine::Node* FriendRowList::addRow(engine::Node* layout, const Record& entry, i
 // ===================================================================================== header and back
 
 void FriendRowList::addHeaderAndBack(const std::string& header) {
-    leftNodes.push_back(liveselect::addPicture(baseLayer, header, Vec2(240, 598), 3));
+    leftNodes.push_back(widgetpictures::addPicture(baseLayer, header, Vec2(240, 598), 3));
     engine::MenuItemImage* back =
-        liveselect::addImageButton(baseLayer, "image/system/btn_back.png", Vec2(50, visibleSize.height - 43), 3, 0,
+        widgetpictures::addImageButton(baseLayer, "image/system/btn_back.png", Vec2(50, visibleSize.height - 43), 3, 0,
                                    [this](engine::Ref* sender) { onBack(sender); });
     back->setName("onBack");
     leftNodes.push_back(back->getParent());

@@ -7,7 +7,7 @@
 #include "platform/Action.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 
 using engine::Vec2;
 
@@ -51,13 +51,13 @@ void NodeGameFriendInvite::setUpUi() {
     layer->runAction(engine::ScaleTo::create(0.1f, 1.0f));
 
     const std::string folder = "image/friend/" + std::to_string(inviteEventId) + "/";
-    liveselect::addPicture(layer, folder + "bg_reward.png", Vec2(w / 2, h / 2), 0);
-    engine::MenuItemImage* close = liveselect::addImageButton(layer, "image/friend/btn_close.png",
+    widgetpictures::addPicture(layer, folder + "bg_reward.png", Vec2(w / 2, h / 2), 0);
+    engine::MenuItemImage* close = widgetpictures::addImageButton(layer, "image/friend/btn_close.png",
                                                               Vec2(w - 60, h / 2 + 220), 3, 0,
                                                               [this](engine::Ref* s) { onBack(s); });
     close->setName("onBack");
     const int stamps = std::min(static_cast<int>(inviteList.size()), kMaxStamps);
-    for (int i = 0; i < stamps; ++i) liveselect::addPicture(layer, folder + "icon_get.png", stampPosition(i, h), 3);
+    for (int i = 0; i < stamps; ++i) widgetpictures::addPicture(layer, folder + "icon_get.png", stampPosition(i, h), 3);
 }
 
 void NodeGameFriendInvite::onBack(engine::Ref* sender) {

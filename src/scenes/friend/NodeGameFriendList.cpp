@@ -12,7 +12,7 @@
 #include "platform/Menu.h"
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 
 using engine::Vec2;
 using records::textOf;
@@ -89,8 +89,8 @@ void NodeGameFriendList::setUpUiLater() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     addHeaderAndBack("image/friend/header_allfriend.png");
-    engine::Sprite* frame = liveselect::addPicture(baseLayer, "image/friend/frame_friendnum.png", Vec2(w - 150, h - 37), 0);
-    friendNumLabel = liveselect::addLabel(frame, Manager::getCommonLbl(16), "", "333333", engine::TextHAlignment::CENTER,
+    engine::Sprite* frame = widgetpictures::addPicture(baseLayer, "image/friend/frame_friendnum.png", Vec2(w - 150, h - 37), 0);
+    friendNumLabel = widgetpictures::addLabel(frame, Manager::getCommonLbl(16), "", "333333", engine::TextHAlignment::CENTER,
                                           engine::Size(123, 25), Vec2(frame->getContentSize().width / 2,
                                                                       frame->getContentSize().height / 2), 1);
     friendNumLabel->setVerticalAlignment(engine::TextVAlignment::CENTER);
@@ -108,10 +108,10 @@ void NodeGameFriendList::beforeRows() {
 
 void NodeGameFriendList::addRowButtons(engine::Node* row, const Record& entry, int index) {
     const bool guest = isBestFriend(textOf(entry, "USER_ID"));
-    engine::MenuItemImage* toggle = liveselect::addImageButton(row, guest ? kGuestOn : kGuestOff, Vec2(324, -21), 3,
+    engine::MenuItemImage* toggle = widgetpictures::addImageButton(row, guest ? kGuestOn : kGuestOff, Vec2(324, -21), 3,
                                                                index, [this](engine::Ref* s) { onBestFriend(s); });
     toggle->setName("onBestFriend");
-    engine::MenuItemImage* remove = liveselect::addImageButton(row, "image/friend/btn_friend_quit.png", Vec2(426, -21),
+    engine::MenuItemImage* remove = widgetpictures::addImageButton(row, "image/friend/btn_friend_quit.png", Vec2(426, -21),
                                                                3, index, [this](engine::Ref* s) { onRemove(s); });
     remove->setName("onRemove");
 }
@@ -160,7 +160,7 @@ void NodeGameFriendList::registerGuest() {
     guest["SYSTEM_ACCESS_TIME"] = now;
     user->userBestFriend_insert(guest);
     bestFriendListData = user->userBestFriend_get();
-    liveselect::setButtonPicture(bestFriendButton, kGuestOn);
+    widgetpictures::setButtonPicture(bestFriendButton, kGuestOn);
     refreshGuests();
 }
 
@@ -169,7 +169,7 @@ void NodeGameFriendList::releaseGuest() {
     DataUser* user = DataUser::getInstance();
     user->userBestFriend_delete(selectedUserId());
     bestFriendListData = user->userBestFriend_get();
-    liveselect::setButtonPicture(bestFriendButton, kGuestOff);
+    widgetpictures::setButtonPicture(bestFriendButton, kGuestOff);
     refreshGuests();
 }
 

@@ -4,7 +4,7 @@
 #include "net/DataServer.h"
 #include "platform/Menu.h"
 #include "platform/Scene.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 
 using engine::Vec2;
 using records::intOf;
@@ -77,7 +77,7 @@ void NodeGameFriendSearch::addStateButtons(engine::Node* row) {
     const std::string userId = textOf(searchedFriendInfo, "USER_ID");
     for (const StateButton& b : buttonsFor(intOf(searchedFriendInfo, "REQUESTING_STATUS"),
                                            intOf(searchedFriendInfo, "REQUESTED_STATUS"))) {
-        engine::MenuItemImage* button = liveselect::addImageButton(row, b.picture, b.at, 3, 0, nullptr);
+        engine::MenuItemImage* button = widgetpictures::addImageButton(row, b.picture, b.at, 3, 0, nullptr);
         button->setName(b.name);
         button->setCallback([b, userId](engine::Ref* sender) {
             auto* pressed = dynamic_cast<engine::MenuItem*>(sender);

@@ -12,7 +12,6 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/friend/FriendRows.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/WidgetPictures.h"
 
 using engine::Label;
@@ -34,7 +33,7 @@ Label* countLabel(engine::Node* parent, const std::string& text, const char* col
     Label* label = Manager::getCommonLbl2(14);
     label->setString(text);
     const float width = label->getContentSize().width;
-    liveselect::addLabel(parent, label, text, colour, TextHAlignment::LEFT, Size(width, 30), Vec2(x, 8), 1);
+    widgetpictures::addLabel(parent, label, text, colour, TextHAlignment::LEFT, Size(width, 30), Vec2(x, 8), 1);
     label->setTag(tag);
     return label;
 }
@@ -66,15 +65,15 @@ void NodeGameFriendTop::setUpUi() {
     baseLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), visibleSize.width, h);
     addChild(baseLayer, 0);
 
-    leftNodes.push_back(liveselect::addPicture(baseLayer, "image/friend/header_friendhome.png", Vec2(240, 598), 1));
-    engine::MenuItemImage* back = liveselect::addImageButton(baseLayer, "image/system/btn_back.png", Vec2(50, h - 43), 2,
+    leftNodes.push_back(widgetpictures::addPicture(baseLayer, "image/friend/header_friendhome.png", Vec2(240, 598), 1));
+    engine::MenuItemImage* back = widgetpictures::addImageButton(baseLayer, "image/system/btn_back.png", Vec2(50, h - 43), 2,
                                                              0, [this](engine::Ref* s) { onBackHome(s); });
     back->setName("onBack");
     leftNodes.push_back(back->getParent());
 
     for (int i = 0; i < 4; ++i) {
         engine::MenuItemImage* button =
-            liveselect::addImageButton(baseLayer, "image/friend/btn_menu" + std::to_string(i + 1) + ".png",
+            widgetpictures::addImageButton(baseLayer, "image/friend/btn_menu" + std::to_string(i + 1) + ".png",
                                        Vec2(700, h - 166 - 128 * i), 2, i, [this](engine::Ref* s) { onMenu(s); });
         button->getParent()->setTag(i);
         button->setName("menu" + std::to_string(i));
@@ -83,7 +82,7 @@ void NodeGameFriendTop::setUpUi() {
 
     const int open = openInviteRewards();
     if (open >= 0) {
-        engine::MenuItemImage* invite = liveselect::addImageButton(
+        engine::MenuItemImage* invite = widgetpictures::addImageButton(
             baseLayer, "image/friend/" + std::to_string(kInviteCampaign) + "/btn_friend_reward.png", Vec2(1012, 90), 2,
             0, [this](engine::Ref* s) { onFriendInvite(s); });
         invite->getParent()->setTag(kInviteMenuTag);
@@ -155,11 +154,11 @@ void NodeGameFriendTop::openSearchPopup() {
     engine::Layer* layer = engine::Layer::create();
     layer->setContentSize(visibleSize);
     dim->addChild(layer);
-    engine::Sprite* frame = liveselect::addPicture(
+    engine::Sprite* frame = widgetpictures::addPicture(
         layer, "image/friend/frame_kensaku.png", Vec2(visibleSize.width / 2, visibleSize.height / 2), 0);
     const Size fs = frame->getContentSize();
 
-    Label* idLabel = liveselect::addLabel(nullptr, Manager::getCommonLbl2(16), ownId, "333333", TextHAlignment::CENTER,
+    Label* idLabel = widgetpictures::addLabel(nullptr, Manager::getCommonLbl2(16), ownId, "333333", TextHAlignment::CENTER,
                                           Size(416, 30), Vec2::ZERO, 0);
     auto* copy = engine::MenuItemLabel::create(idLabel, [this](engine::Ref* s) { onCopyId(s); });
     copy->setName("onCopyId");
@@ -182,11 +181,11 @@ void NodeGameFriendTop::openSearchPopup() {
         idEditBox->setPlaceHolder("入力してください");
         frame->addChild(idEditBox, 2);
     }
-    engine::MenuItemImage* search = liveselect::addImageButton(frame, "image/friend/btn_kensaku.png",
+    engine::MenuItemImage* search = widgetpictures::addImageButton(frame, "image/friend/btn_kensaku.png",
                                                                Vec2(fs.width / 2, -56), 3, 0,
                                                                [this](engine::Ref* s) { onSearch(s); });
     search->setName("onSearch");
-    engine::MenuItemImage* close = liveselect::addImageButton(frame, "image/friend/btn_close.png",
+    engine::MenuItemImage* close = widgetpictures::addImageButton(frame, "image/friend/btn_close.png",
                                                               Vec2(fs.width, fs.height), 3, 0, [this](engine::Ref*) {
                                                                   Manager::playSE("se_btn_negative", true);
                                                                   closeSearchPopup();
@@ -247,7 +246,7 @@ void NodeGameFriendTop::setMenuLabel(int menu, int count) {
     const int past = AppData::getInt(pastCountKey(menu));
     if (past != count) AppData::setInt(pastCountKey(menu), count);
     if (past < count) {
-        liveselect::addPicture(button, "image/friend/icon_new.png", Vec2(270, 97), 1)->setTag(kNewMarkTag);
+        widgetpictures::addPicture(button, "image/friend/icon_new.png", Vec2(270, 97), 1)->setTag(kNewMarkTag);
         if (menu == 0) isFriendNewVoice = true;
         if (menu == 2) isFriendOfferVoice = true;
     }

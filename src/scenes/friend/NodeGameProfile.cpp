@@ -19,7 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 #include "scenes/ranking/RankingUserList.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonScrollButton.h"
@@ -57,7 +57,7 @@ engine::Color4B textColour(uint8_t alpha) { return Manager::hexToColor(kTextColo
 Label* badgeLabel(engine::Node* parent, Label* label, const std::string& text, const std::string& colour,
                   const Vec2& at) {
     label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    liveselect::addLabel(parent, label, text, colour, TextHAlignment::LEFT, Size(200, 30), at, 3);
+    widgetpictures::addLabel(parent, label, text, colour, TextHAlignment::LEFT, Size(200, 30), at, 3);
     return label;
 }
 
@@ -153,11 +153,11 @@ void NodeGameProfile::setUpUiLater() {
         cardStatus = intOf(card, "STATUS");
     }
 
-    engine::Sprite* background = liveselect::addPicture(
+    engine::Sprite* background = widgetpictures::addPicture(
         dimLayer, Manager::getPathServerImage("image/bg/bg9.png"), Vec2::ZERO, 0);
     background->setAnchorPoint(Vec2::ZERO);
-    leftNodes.push_back(liveselect::addPicture(dimLayer, "image/another/header_profile.png", Vec2(240, 598), 3));
-    engine::MenuItemImage* back = liveselect::addImageButton(dimLayer, "image/system/btn_back.png", Vec2(50, h - 43),
+    leftNodes.push_back(widgetpictures::addPicture(dimLayer, "image/another/header_profile.png", Vec2(240, 598), 3));
+    engine::MenuItemImage* back = widgetpictures::addImageButton(dimLayer, "image/system/btn_back.png", Vec2(50, h - 43),
                                                              3, 0, [this](engine::Ref* s) { onBack(s); });
     back->setName("onBack");
     leftNodes.push_back(back->getParent());
@@ -170,17 +170,17 @@ void NodeGameProfile::setUpUiLater() {
             leftNodes.push_back(card);
         }
     }
-    frame = liveselect::addPicture(dimLayer, "image/another/frame_profile.png", Vec2(832, h - 325), 3);
+    frame = widgetpictures::addPicture(dimLayer, "image/another/frame_profile.png", Vec2(832, h - 325), 3);
     frame->setName("frame");
     rightNodes.push_back(frame);
 
     Label* rank = Manager::getCommonLbl3(42);
-    liveselect::addLabel(frame, rank, formatInt("%03d", intOf(targetRecord, "userrank")), "ff629d",
+    widgetpictures::addLabel(frame, rank, formatInt("%03d", intOf(targetRecord, "userrank")), "ff629d",
                          TextHAlignment::LEFT, Size(240, 55), Vec2(76, 508), 2);
     rank->enableOutline(engine::Color4B(255, 255, 255, 255), 5);
     rank->setName("rank");
 
-    nameLabel = liveselect::addLabel(frame, Manager::getCommonLbl(20), textOf(targetRecord, "username"), kTextColour,
+    nameLabel = widgetpictures::addLabel(frame, Manager::getCommonLbl(20), textOf(targetRecord, "username"), kTextColour,
                                      TextHAlignment::CENTER, Size(240, 30), Vec2(160, 454), 0);
     nameLabel->setAdditionalKerning(-1);
     nameLabel->setName("nameLabel");
@@ -189,24 +189,24 @@ void NodeGameProfile::setUpUiLater() {
 
     const Vec2 nameButtonAt(436, 473);
     if (isOwnProfile) {
-        liveselect::addImageButton(frame, "image/another/btn_name_change.png", nameButtonAt, 0, 0,
+        widgetpictures::addImageButton(frame, "image/another/btn_name_change.png", nameButtonAt, 0, 0,
                                    [this](engine::Ref* s) { onEditName(s); })
             ->setName("onEditName");
     } else if (intOf(profileData, "requestedstatus") == 0 && intOf(profileData, "requestingstatus") == 0) {
-        friendRequestButton = liveselect::addImageButton(frame, "image/friend/btn_friend_offer.png", nameButtonAt, 0,
+        friendRequestButton = widgetpictures::addImageButton(frame, "image/friend/btn_friend_offer.png", nameButtonAt, 0,
                                                          0, [this](engine::Ref* s) { onFriendRequest(s); });
         friendRequestButton->getParent()->setScale(0.8f);
         friendRequestButton->setName("onFriendRequest");
     }
 
-    liveselect::addLabel(frame, Manager::getCommonLbl(18), userId, kTextColour, TextHAlignment::CENTER, Size(240, 30),
+    widgetpictures::addLabel(frame, Manager::getCommonLbl(18), userId, kTextColour, TextHAlignment::CENTER, Size(240, 30),
                          Vec2(162, 392), 0)
         ->setName("userId");
-    liveselect::addImageButton(frame, "image/another/btn_copy.png", Vec2(436, 414), 0, 0,
+    widgetpictures::addImageButton(frame, "image/another/btn_copy.png", Vec2(436, 414), 0, 0,
                                [this](engine::Ref* s) { onCopy(s); })
         ->setName("onCopy");
 
-    commentLabel = liveselect::addLabel(frame, Manager::getCommonLbl(18), shownComment, kTextColour,
+    commentLabel = widgetpictures::addLabel(frame, Manager::getCommonLbl(18), shownComment, kTextColour,
                                         TextHAlignment::LEFT, Size(400, 200), Vec2(42, 146), 0);
     commentLabel->setLineHeight(22);
     commentLabel->setLineBreakWithoutSpace(true);
@@ -216,12 +216,12 @@ void NodeGameProfile::setUpUiLater() {
     const Vec2 commentButtonAt(436, 220);
     if (isOwnProfile) {
         if (editStatus == 0) {
-            liveselect::addImageButton(frame, "image/another/btn_edit.png", commentButtonAt, 0, 1,
+            widgetpictures::addImageButton(frame, "image/another/btn_edit.png", commentButtonAt, 0, 1,
                                        [this](engine::Ref* s) { onEditName(s); })
                 ->setName("onEditComment");
         }
     } else {
-        reportButton = liveselect::addImageButton(frame, "image/another/btn_report.png", commentButtonAt, 0, 0,
+        reportButton = widgetpictures::addImageButton(frame, "image/another/btn_report.png", commentButtonAt, 0, 0,
                                                   [this](engine::Ref* s) { onReport(s); });
         reportButton->setName("onReport");
         // Another player's texts are only shown.
@@ -235,7 +235,7 @@ void NodeGameProfile::setUpUiLater() {
             const std::string key = std::string(kCountKinds[row]) + kCountDifficulties[column];
             Label* count = Manager::getCommonLbl(16);
             count->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-            liveselect::addLabel(frame, count, formatInt("%d", intOf(profileData, key)), kTextColour,
+            widgetpictures::addLabel(frame, count, formatInt("%d", intOf(profileData, key)), kTextColour,
                                  TextHAlignment::CENTER, count->getDimensions(),
                                  Vec2(116.0f * column - 19.0f, kCountRows[row]), 0);
             count->setName(key);
@@ -249,7 +249,7 @@ void NodeGameProfile::setUpUiLater() {
 NodeGameProfile::Badge NodeGameProfile::addPlateBadge(engine::Node* parent, const Vec2& centre, int eventId,
                                                       int plateId, int girlId, int rankNum) const {
     Badge badge;
-    badge.overlay = liveselect::addPicture(parent, Manager::getPathServerPlateBaseImage(eventId, plateId), centre, 3);
+    badge.overlay = widgetpictures::addPicture(parent, Manager::getPathServerPlateBaseImage(eventId, plateId), centre, 3);
     if (badge.overlay->getContentSize().width <= 0) badge.overlay->setContentSize(kPlateSize);
     badge.overlay->setOpacity(0);
     badge.overlay->setName("plateOverlay");
@@ -294,15 +294,15 @@ void NodeGameProfile::drawProfilePlate() {
     const Vec2 at(359, 537);
     if (!plateNode) {
         if (isOwnProfile) {
-            plateItem = liveselect::addImageButton(frame, picture, at, 0, 0, [this](engine::Ref* s) { onPlate(s); });
+            plateItem = widgetpictures::addImageButton(frame, picture, at, 0, 0, [this](engine::Ref* s) { onPlate(s); });
             plateItem->setName("onPlate");
             plateNode = plateItem->getParent();
         } else {
-            plateNode = liveselect::addPicture(frame, picture, at, 0);
+            plateNode = widgetpictures::addPicture(frame, picture, at, 0);
             plateNode->setName("plate");
         }
     } else if (plateItem) {
-        liveselect::setButtonPicture(plateItem, picture);
+        widgetpictures::setButtonPicture(plateItem, picture);
     }
     // The badge lies over the plate's picture, on the frame.
     if (plateOverlay) plateOverlay->removeFromParent();
@@ -433,27 +433,27 @@ void NodeGameProfile::showViolationPopup(const std::string& name) {
     engine::Layer* layer = engine::Layer::create();
     layer->setContentSize(visibleSize);
     dim->addChild(layer);
-    engine::Sprite* picture = liveselect::addPicture(layer, "image/system/popup_4.png", Vec2(w / 2, h / 2), 0);
+    engine::Sprite* picture = widgetpictures::addPicture(layer, "image/system/popup_4.png", Vec2(w / 2, h / 2), 0);
     const Size ps = picture->getContentSize();
 
-    Label* title = liveselect::addLabel(picture, Manager::getCommonLbl2(20), "通報", "ffffff", TextHAlignment::LEFT,
+    Label* title = widgetpictures::addLabel(picture, Manager::getCommonLbl2(20), "通報", "ffffff", TextHAlignment::LEFT,
                                         Size(ps.width - 64, 30), Vec2(57, ps.height - 54), 0);
     title->enableOutline(Manager::hexToColor("ff5a98", 255), 2);
     title->setName("title");
-    Label* message = liveselect::addLabel(picture, Manager::getCommonLbl2(20), "「" + name + "」さんを\n通報しますか？",
+    Label* message = widgetpictures::addLabel(picture, Manager::getCommonLbl2(20), "「" + name + "」さんを\n通報しますか？",
                                           "2f2f2f", TextHAlignment::LEFT, Size(ps.width - 100, 170), Vec2(54, 0), 0);
     message->setLineHeight(28);
     message->setAdditionalKerning(-0.5f);
     message->setName("message");
 
-    engine::MenuItemImage* no = liveselect::addImageButton(layer, "image/system/btn_no.png", Vec2(w / 2 - 120, 130), 2,
+    engine::MenuItemImage* no = widgetpictures::addImageButton(layer, "image/system/btn_no.png", Vec2(w / 2 - 120, 130), 2,
                                                            0, [this](engine::Ref*) {
                                                                Manager::playSE("se_btn_negative", true);
                                                                closeViolationPopup();
                                                            });
     no->setName("no");
     no->getParent()->setTag(200);
-    engine::MenuItemImage* yes = liveselect::addImageButton(
+    engine::MenuItemImage* yes = widgetpictures::addImageButton(
         layer, "image/system/btn_yes.png", Vec2(w / 2 + 120, 130), 2, 0, [this](engine::Ref*) {
             engine::RefPtr<NodeGameProfile> keep(this);
             Manager::playSE("se_btn_positive", true);
@@ -514,12 +514,12 @@ void NodeGameProfile::onPlate(engine::Ref*) {
     pickerLayer->setContentSize(visibleSize);
     pickerDimLayer->addChild(pickerLayer);
 
-    liveselect::addPicture(pickerLayer, "image/another/header_plate.png", Vec2(240, 598), 3);
-    liveselect::addImageButton(pickerLayer, "image/system/btn_back.png", Vec2(50, h - 43), 3, 0,
+    widgetpictures::addPicture(pickerLayer, "image/another/header_plate.png", Vec2(240, 598), 3);
+    widgetpictures::addImageButton(pickerLayer, "image/system/btn_back.png", Vec2(50, h - 43), 3, 0,
                                [this](engine::Ref* s) { onBackToProfile(s); })
         ->setName("onBackToProfile");
-    liveselect::addPicture(pickerLayer, "image/another/frame_plate.png", Vec2(w / 2, h / 2 - 40), 0);
-    liveselect::addImageButton(pickerLayer, "image/system/btn_ok1.png", Vec2(916, 100), 3, 0,
+    widgetpictures::addPicture(pickerLayer, "image/another/frame_plate.png", Vec2(w / 2, h / 2 - 40), 0);
+    widgetpictures::addImageButton(pickerLayer, "image/system/btn_ok1.png", Vec2(916, 100), 3, 0,
                                [this](engine::Ref* s) { onPlateSave(s); })
         ->setName("onPlateSave");
     setUpList();
@@ -557,7 +557,7 @@ void NodeGameProfile::setUpList() {
         const bool inUse = samePlate(plate, profileData);
         for (const auto& [picture, tag] : {std::pair{"image/another/frame_select.png", kChoiceFrameTag},
                                            std::pair{"image/another/frame_selected.png", kInUseFrameTag}}) {
-            engine::Sprite* mark = liveselect::addPicture(cell, picture, Vec2::ZERO, 3);
+            engine::Sprite* mark = widgetpictures::addPicture(cell, picture, Vec2::ZERO, 3);
             mark->setTag(tag);
             mark->setVisible(inUse);
         }
@@ -606,10 +606,10 @@ void NodeGameProfile::setUpList() {
         plateSlider->setPosition(166, 52);
         pickerLayer->addChild(plateSlider, 2);
     }
-    liveselect::addImageButton(pickerLayer, "image/another/btn_left.png", Vec2(80, h / 2 - 40), 3, 0,
+    widgetpictures::addImageButton(pickerLayer, "image/another/btn_left.png", Vec2(80, h / 2 - 40), 3, 0,
                                [this](engine::Ref* s) { onLeft(s); })
         ->setName("onLeft");
-    liveselect::addImageButton(pickerLayer, "image/another/btn_right.png", Vec2(w - 80, h / 2 - 40), 3, 0,
+    widgetpictures::addImageButton(pickerLayer, "image/another/btn_right.png", Vec2(w - 80, h / 2 - 40), 3, 0,
                                [this](engine::Ref* s) { onRight(s); })
         ->setName("onRight");
 }

@@ -4,7 +4,7 @@
 #include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Menu.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 
 using engine::Vec2;
 using records::textOf;
@@ -88,7 +88,7 @@ void NodeGameRequestList::setUpUiLater() {
 
 void NodeGameRequestList::addRowButtons(engine::Node* row, const Record&, int index) {
     for (const RowAction& action : variant_.actions) {
-        engine::MenuItemImage* button = liveselect::addImageButton(
+        engine::MenuItemImage* button = widgetpictures::addImageButton(
             row, action.picture, action.at, 3, index, [this, &action](engine::Ref* s) { onRowAction(action, s); });
         button->setName(action.name);
     }

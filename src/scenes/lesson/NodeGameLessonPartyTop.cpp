@@ -15,7 +15,6 @@
 #include "platform/Sprite.h"
 #include "scenes/lesson/LessonTeamParts.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonTutorial.h"
 #include "widgets/WidgetPictures.h"
@@ -204,7 +203,7 @@ void NodeGameLessonPartyTop::addMemberButton(Node* frame, int slot, int userChar
     button->addChild(rarity, 10);
     Label* level = Manager::getCommonLbl2(16);
     level->setString("Lv." + std::to_string(intOf(card, "LEVEL")));
-    level->setTextColor(Manager::hexToColor(liveselect::levelColour(intOf(master, "TYPE")), 255));
+    level->setTextColor(Manager::hexToColor(widgetpictures::levelColour(intOf(master, "TYPE")), 255));
     level->enableOutline(Color4B::WHITE, 3);
     level->setPosition(-48, -56);
     button->addChild(level, 10);

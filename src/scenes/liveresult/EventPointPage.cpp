@@ -76,7 +76,7 @@ void EventPointPage::setUpUi() {
     leftNodes.push_back(frame);
 
     Sprite* itemIcon = pictureOrEmpty(
-        Manager::getPathServerImage(resultparts::formatInt(itemIconFormat(), user->liveEventDetailId)));
+        Manager::getPathServerImage(widgetpictures::formatInt(itemIconFormat(), user->liveEventDetailId)));
     itemIcon->setPosition(208, 404);
     frame->addChild(itemIcon, 2);
 
@@ -90,7 +90,7 @@ void EventPointPage::setUpUi() {
     pointGainLabel = place(resultparts::eventCountLabel("font_score"), 150, 216);
     pointTotalLabel = place(resultparts::eventTotalLabel(Manager::getCommaFormat(startTotalPoint)), 210, 146);
     nextRewardRestLabel = place(resultparts::eventTotalLabel(""), 210, 92);
-    nextRewardTitleLabel = resultparts::label(false, 18, TextHAlignment::CENTER, Size(240, 49), "363636", "");
+    nextRewardTitleLabel = widgetpictures::label(false, 18, TextHAlignment::CENTER, Size(240, 49), "363636", "");
     nextRewardTitleLabel->setAdditionalKerning(-1);
     place(nextRewardTitleLabel, 66, 0);
     nextRewardIcon = Sprite::create();
@@ -199,18 +199,18 @@ void EventPointPage::countPoints() {
 
 void EventPointPage::showGainItemPop() {
     Manager::playSE("se_rank_up", true);
-    Layer* inner = resultparts::addPopupLayer(this, 170, kPopupTag);
+    Layer* inner = widgetpictures::addPopupLayer(this, 170, kPopupTag);
     const float W = visibleSize.width;
     Sprite* popupFrame = pictureOrEmpty("image/event/popup_get.png");
     popupFrame->setPosition(W / 2, visibleSize.height / 2);
     inner->addChild(popupFrame);
     const float width = popupFrame->getContentSize().width;
 
-    const std::string number = resultparts::formatInt("%d", intOf(nextReward, "POINT"));
+    const std::string number = widgetpictures::formatInt("%d", intOf(nextReward, "POINT"));
     const int digits = int(number.size());
-    resultparts::twoColour(
+    widgetpictures::twoColour(
         popupFrame,
-        [width] { return resultparts::label(false, 19, TextHAlignment::CENTER, Size(width, 30), "363636", ""); },
+        [width] { return widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(width, 30), "363636", ""); },
         number + " Pt達成", "d6006b", [digits](int i) { return i < digits; }, Vec2(0, 171), 1);
 
     Sprite* icon = DataMaster::getInstance()->getIconSprite(intOf(nextReward, "ITEM_TYPE"), intOf(nextReward, "ITEM_ID"),
@@ -218,13 +218,13 @@ void EventPointPage::showGainItemPop() {
     icon->setPosition(width / 2, 104);
     popupFrame->addChild(icon, 1);
 
-    Label* title = resultparts::label(false, 19, TextHAlignment::CENTER, Size(width, 30), "363636",
+    Label* title = widgetpictures::label(false, 19, TextHAlignment::CENTER, Size(width, 30), "363636",
                                       textOf(nextReward, "TITLE"));
     title->setTextColor(Color4B(54, 54, 54, 255));
     title->setPosition(0, 24);
     popupFrame->addChild(title, 1);
 
-    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
+    Menu* ok = widgetpictures::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
         Manager::playSE("se_btn_negative", true);
         removeChildByTag(kPopupTag);
         if (checkGainRewards()) return;
@@ -234,7 +234,7 @@ void EventPointPage::showGainItemPop() {
     }, 1);
     ok->setPosition(W / 2, 140);
     inner->addChild(ok, 2, kPopupButtonTag);
-    resultparts::popIn(inner);
+    widgetpictures::popIn(inner);
 }
 
 bool EventPointPage::checkGainRewards() {

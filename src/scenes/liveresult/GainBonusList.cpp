@@ -8,7 +8,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
-#include "scenes/liveresult/ResultParts.h"
+#include "widgets/WidgetPictures.h"
 #include "scenes/liveresult/NodeGameLiveResultGain.h"
 
 using namespace engine;
@@ -53,8 +53,8 @@ void NodeGameLiveResultGain::setUpList4calc() {
     for (const Record& row : bonuses) {
         if (intOf(row, "RARE") != 0) continue;
         switch (intOf(row, "TYPE")) {
-            case 1: addLine(textOf(row, "NAME"), resultparts::formatDouble("x%0.2f", floatOf(row, "CALC") + 1.0)); break;
-            case 2: addLine(textOf(row, "NAME"), resultparts::formatDouble("+%0.f", floatOf(row, "CALC"))); break;
+            case 1: addLine(textOf(row, "NAME"), widgetpictures::formatDouble("x%0.2f", floatOf(row, "CALC") + 1.0)); break;
+            case 2: addLine(textOf(row, "NAME"), widgetpictures::formatDouble("+%0.f", floatOf(row, "CALC"))); break;
             default: addLine("", ""); break;
         }
     }
@@ -65,7 +65,7 @@ void NodeGameLiveResultGain::setUpList4calc() {
                 if (intOf(row, "RARE") == intOf(rarity, "RARE") && intOf(row, "STATUS") == status) last = &row;
             if (!last) continue;
             addLine(textOf(rarity, status == 0 ? "NAME" : "EVO_NAME") + "ボーナス",
-                    resultparts::formatDouble("x%0.2f", floatOf(*last, "CALC") + 1.0));
+                    widgetpictures::formatDouble("x%0.2f", floatOf(*last, "CALC") + 1.0));
         }
     }
 

@@ -12,12 +12,11 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
-#include "scenes/liveresult/ResultParts.h"
 #include "scenes/liveresult/NodeGameLiveResultGain.h"
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
-using resultparts::formatDouble;
+using widgetpictures::formatDouble;
 using records::intOf;
 using records::textOf;
 using widgetpictures::pictureOrEmpty;
@@ -29,7 +28,7 @@ constexpr float kListWidth = 472.0f;
 constexpr float kListHeight = 258.0f;
 
 double categoryValue(const Record& reply, const char* format, int category) {
-    return records::cell(reply, resultparts::formatInt(format, category)).asDouble();
+    return records::cell(reply, widgetpictures::formatInt(format, category)).asDouble();
 }
 
 // A stamp as it stays: opacity 200, scale 0.8.
@@ -59,7 +58,7 @@ void NodeGameLiveResultGain::setUpCoopPanel() {
 
     auto text = [&](int size, TextHAlignment align, const Size& box, const Vec2& at, const char* colour,
                     const std::string& value) {
-        Label* label = resultparts::label(true, size, align, box, colour, value);
+        Label* label = widgetpictures::label(true, size, align, box, colour, value);
         label->setPosition(at);
         frameReward->addChild(label, 1);
     };
@@ -95,8 +94,8 @@ void NodeGameLiveResultGain::setUpCoopPanel() {
             Sprite* heading = pictureOrEmpty("image/ranking/icon_pointranking.png");
             heading->setPosition(247, -21 - used);
             content->addChild(heading, 1);
-            Label* label = resultparts::label(false, 20, TextHAlignment::LEFT, Size(300, 30), "ff338d",
-                                            resultparts::formatInt("%dPt", intOf(row, "POINT")));
+            Label* label = widgetpictures::label(false, 20, TextHAlignment::LEFT, Size(300, 30), "ff338d",
+                                            widgetpictures::formatInt("%dPt", intOf(row, "POINT")));
             label->setPosition(300, -42 - used);
             content->addChild(label, 3);
             used += 42.0f;
@@ -125,7 +124,7 @@ void NodeGameLiveResultGain::setUpCoopPanel() {
                 CallFunc::create([] { Manager::playSE("se_chara_item_get", true); }),
                 Show::create(),
                 Spawn::create(FadeIn::create(0.1f), EaseIn::create(ScaleTo::create(0.3f, 0.8f), 3.0f)),
-                CallFunc::create([content, iconAt] { resultparts::burst(content, "particle/game_score.plist", iconAt, 4); }),
+                CallFunc::create([content, iconAt] { widgetpictures::burst(content, "particle/game_score.plist", iconAt, 4); }),
             };
             for (int i = 0; i < 3; ++i) {
                 steps.push_back(TintTo::create(0.1f, black));
@@ -138,7 +137,7 @@ void NodeGameLiveResultGain::setUpCoopPanel() {
             stamp->runAction(Sequence::create(steps));
             ++reachedNow;
         }
-        Label* title = resultparts::label(false, 20, TextHAlignment::LEFT, Size(300, 30), "565656", textOf(row, "TITLE"));
+        Label* title = widgetpictures::label(false, 20, TextHAlignment::LEFT, Size(300, 30), "565656", textOf(row, "TITLE"));
         title->setPosition(275, -47 - used);
         content->addChild(title, 3);
         used += 65.0f;

@@ -21,7 +21,7 @@
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
-using resultparts::formatInt;
+using widgetpictures::formatInt;
 using records::intOf;
 using widgetpictures::pictureOrEmpty;
 
@@ -183,7 +183,7 @@ bool NodeGameLiveResultGain::onTouchBegan(Touch*, Event*) {
 
 void NodeGameLiveResultGain::showOkButton() {
     if (okMenu) return;
-    okMenu = resultparts::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
+    okMenu = widgetpictures::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
     okMenu->setPosition(859, 54);
     okMenu->setName("gainsOk");  // on the scene, beside the page
     Node* parent = ownerBase ? static_cast<Node*>(ownerBase) : this;
@@ -234,7 +234,7 @@ void NodeGameLiveResultGain::gotoNext(Ref* sender) {
 
 // ======================================================================================= pop-ups
 
-Node* NodeGameLiveResultGain::addPagePopup() { return resultparts::addPopupLayer(this, 170, kPopupTag); }
+Node* NodeGameLiveResultGain::addPagePopup() { return widgetpictures::addPopupLayer(this, 170, kPopupTag); }
 
 void NodeGameLiveResultGain::removePagePopup() {
     cheerPanel = nullptr;
@@ -262,7 +262,7 @@ void NodeGameLiveResultGain::showRankUpPop() {
     const int staminaNow = intOf(now, "STAMINA");
     const int staminaNext = intOf(next, "STAMINA");
     auto text = [&](const Vec2& at, int value, const char* colour) {
-        Label* label = resultparts::label(false, 18, TextHAlignment::CENTER, Size(100, 30), colour, formatInt("%d", value));
+        Label* label = widgetpictures::label(false, 18, TextHAlignment::CENTER, Size(100, 30), colour, formatInt("%d", value));
         label->setPosition(at);
         picture->addChild(label);
     };
@@ -272,7 +272,7 @@ void NodeGameLiveResultGain::showRankUpPop() {
     text(Vec2(340, 13), staminaNext, staminaNext > staminaNow ? "d6006b" : "363636");
 
     const int nextExpMax = intOf(next, "EXP");
-    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this, nextExpMax](Ref*) {
+    Menu* ok = widgetpictures::buttonMenu("image/system/btn_ok.png", [this, nextExpMax](Ref*) {
         Manager::playSE("se_btn_negative", true);
         ++currentRank;
         rankLabel->setString(formatInt("%d", currentRank));
@@ -290,7 +290,7 @@ void NodeGameLiveResultGain::showRankUpPop() {
     }, kOkItemTag);
     ok->setPosition(visibleSize.width / 2, 120);
     inner->addChild(ok, 2, kPopupButtonTag);
-    resultparts::popIn(inner);
+    widgetpictures::popIn(inner);
 }
 
 void NodeGameLiveResultGain::showItemGetPop() {
@@ -323,14 +323,14 @@ void NodeGameLiveResultGain::showItemGetPop() {
         icon->addChild(label);
     }
 
-    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
+    Menu* ok = widgetpictures::buttonMenu("image/system/btn_ok.png", [this](Ref*) {
         Manager::playSE("se_btn_negative", true);
         removePagePopup();
         pageState = 999;
     }, kOkItemTag);
     ok->setPosition(visibleSize.width / 2, 120);
     inner->addChild(ok, 2, kPopupButtonTag);
-    resultparts::popIn(inner);
+    widgetpictures::popIn(inner);
 }
 
 // ======================================================================================= flashes

@@ -21,7 +21,7 @@
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
-using resultparts::formatInt;
+using widgetpictures::formatInt;
 using records::intOf;
 using records::textOf;
 using widgetpictures::pictureOrEmpty;
@@ -38,7 +38,7 @@ const Record kNoStarPoints = {{"type", 0},
 // centred in its box, kerning -1.
 Label* panelLabel(int size, const Size& box, const std::string& text, TextHAlignment align = TextHAlignment::RIGHT,
                   const char* colour = "ffffff") {
-    Label* label = resultparts::label(true, size, align, box, colour, text);
+    Label* label = widgetpictures::label(true, size, align, box, colour, text);
     label->setAdditionalKerning(-1);
     return label;
 }
@@ -230,7 +230,7 @@ void NodeGameLiveResultGain::buildIdolPanel(int girlId, const Record& girl, cons
     stage->enableOutline(Manager::hexToColor("5598f7", 255), 3);
     place(base, stage, Vec2(85, 23), 1, kStageNumberTag);
 
-    cheerStageLabel = resultparts::outlined(true, 22, TextHAlignment::CENTER, Size(200, 30), "ff00ff", "ffffff", 3,
+    cheerStageLabel = widgetpictures::outlined(true, 22, TextHAlignment::CENTER, Size(200, 30), "ff00ff", "ffffff", 3,
                                           "stage up!");
     cheerStageLabel->setAdditionalKerning(-1);
     cheerStageLabel->setRotation(15);
@@ -245,7 +245,7 @@ void NodeGameLiveResultGain::buildIdolPanel(int girlId, const Record& girl, cons
     bar->setPreferredSize(Size(stageBarWidth(), 14));
     place(base, bar, Vec2(33, 16), 1, kStageBarTag);
 
-    Label* missing = resultparts::outlined(true, 12, TextHAlignment::RIGHT, Size(60, 16), "333333", "ffffff", 2,
+    Label* missing = widgetpictures::outlined(true, 12, TextHAlignment::RIGHT, Size(60, 16), "333333", "ffffff", 2,
                                          Manager::getCommaFormat(cheerPointToAdd));
     missing->setAdditionalKerning(-1);
     place(base, missing, Vec2(84, 1), 1, kStagePointsTag);
@@ -277,17 +277,17 @@ void NodeGameLiveResultGain::buildIdolPanel(int girlId, const Record& girl, cons
     char question[512];
     std::snprintf(question, sizeof question, "%sステージに参加中の\n「%s」に%dpt振り分けますか？",
                   textOf(event, "TEXT").c_str(), textOf(girl, "NAME").c_str(), score);
-    Label* ask = resultparts::outlined(true, 20, TextHAlignment::LEFT, Size(368, 80), "333333", "ffffff", 2, question);
+    Label* ask = widgetpictures::outlined(true, 20, TextHAlignment::LEFT, Size(368, 80), "333333", "ffffff", 2, question);
     ask->setAdditionalKerning(-1);
     place(cheerPanel, ask, Vec2(300, 144), 1, kQuestionTag);
 
-    place(cheerPanel, resultparts::buttonMenu("image/ranking/btn_no.png", [this](Ref* s) { onBackRankingSearch(s); }, 1),
+    place(cheerPanel, widgetpictures::buttonMenu("image/ranking/btn_no.png", [this](Ref* s) { onBackRankingSearch(s); }, 1),
           Vec2(305, 103), 2, kBackMenuTag);
     place(cheerPanel,
-          resultparts::buttonMenu("image/live/btn_ok.png", [this](Ref* s) { onGetCheersEventSendFinish(s); }, 1),
+          widgetpictures::buttonMenu("image/live/btn_ok.png", [this](Ref* s) { onGetCheersEventSendFinish(s); }, 1),
           Vec2(427, 103), 2, kOkMenuTag);
     place(cheerPanel,
-          resultparts::buttonMenu("image/ranking/btn_yes.png", [this](Ref* s) { onLiveResultCheersSend(s); }, 1),
+          widgetpictures::buttonMenu("image/ranking/btn_yes.png", [this](Ref* s) { onLiveResultCheersSend(s); }, 1),
           Vec2(552, 103), 2, kYesMenuTag);
     setPanelButtons(true, false);
 }
@@ -295,7 +295,7 @@ void NodeGameLiveResultGain::buildIdolPanel(int girlId, const Record& girl, cons
 void NodeGameLiveResultGain::setPanelButtons(bool backAndYes, bool ok) {
     for (int tag : {kBackMenuTag, kYesMenuTag, kOkMenuTag}) {
         const bool shown = tag == kOkMenuTag ? ok : backAndYes;
-        if (MenuItem* item = resultparts::buttonOf(dynamic_cast<Menu*>(panelNode(tag)), 1)) {
+        if (MenuItem* item = widgetpictures::buttonOf(dynamic_cast<Menu*>(panelNode(tag)), 1)) {
             item->setEnabled(shown);
             item->setVisible(shown);
         }
@@ -354,7 +354,7 @@ void NodeGameLiveResultGain::showPointSendEffect() {
         cheerPointToAddEnd = after.missing;
         cheerStageAfter = after.stage;
     }
-    resultparts::burst(idolBase(), "particle/particle_cheer.plist", Vec2(16, 70), 2, 0.3f);
+    widgetpictures::burst(idolBase(), "particle/particle_cheer.plist", Vec2(16, 70), 2, 0.3f);
     pageState = 2000;
 }
 

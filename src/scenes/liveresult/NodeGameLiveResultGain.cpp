@@ -22,7 +22,7 @@
 #include "widgets/WidgetPictures.h"
 
 using namespace engine;
-using resultparts::formatInt;
+using widgetpictures::formatInt;
 using records::intOf;
 using widgetpictures::pictureOrEmpty;
 
@@ -161,7 +161,7 @@ void NodeGameLiveResultGain::setUpUi() {
     const std::string field = formatInt("%05d", points);
     const int digits = digitCount(points);
     for (bool pink : {false, true}) {
-        Label* text = resultparts::outlined(true, 32, TextHAlignment::RIGHT, Size(300, 60), pink ? "ff629d" : "333333",
+        Label* text = widgetpictures::outlined(true, 32, TextHAlignment::RIGHT, Size(300, 60), pink ? "ff629d" : "333333",
                                           "ffffff", 4, field);
         text->setPosition(190, 460);
         frameReward->addChild(text, 1);
@@ -183,11 +183,11 @@ void NodeGameLiveResultGain::setUpUi() {
     pageLayer->addChild(frameGet, 2);
     rightNodes.push_back(frameGet);
 
-    rankLabel = resultparts::label(true, 30, TextHAlignment::CENTER, Size(240, 60), "ffffff", formatInt("%d", currentRank));
+    rankLabel = widgetpictures::label(true, 30, TextHAlignment::CENTER, Size(240, 60), "ffffff", formatInt("%d", currentRank));
     rankLabel->setPosition(-46, 289);
     frameGet->addChild(rankLabel, 2);
 
-    expLabel = resultparts::outlined(true, 16, TextHAlignment::RIGHT, Size(200, 30), "333333", "ffffff", 3, "");
+    expLabel = widgetpictures::outlined(true, 16, TextHAlignment::RIGHT, Size(200, 30), "333333", "ffffff", 3, "");
     expLabel->setAdditionalKerning(-1);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d", currentExp, currentExpMax);
@@ -202,7 +202,7 @@ void NodeGameLiveResultGain::setUpUi() {
     pageLayer->addChild(expBar, 2);
     rightNodes.push_back(expBar);
 
-    coinLabel = resultparts::outlined(true, 16, TextHAlignment::RIGHT, Size(300, 30), "333333", "ffffff", 3,
+    coinLabel = widgetpictures::outlined(true, 16, TextHAlignment::RIGHT, Size(300, 30), "333333", "ffffff", 3,
                                     Manager::getCommaFormat(beforeUserCoin));
     coinLabel->setPosition(143, 311);
     frameGet->addChild(coinLabel, 2);

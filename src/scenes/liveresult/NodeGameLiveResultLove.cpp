@@ -14,7 +14,6 @@
 #include "platform/Sprite.h"
 #include "platform/TextMetrics.h"
 #include "scenes/liveresult/ResultParts.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/NodeCommonCharaButton.h"
 #include "widgets/NodeCommonCustomLabel.h"
 #include "widgets/NodeCommonFriendButton.h"
@@ -25,7 +24,7 @@
 using namespace engine;
 using records::intOf;
 using records::textOf;
-using resultparts::formatInt;
+using widgetpictures::formatInt;
 using widgetpictures::pictureOrEmpty;
 
 namespace {
@@ -90,7 +89,7 @@ void NodeGameLiveResultLove::setUpUi() {
     baseLayer->addChild(frame, 1);
     leftNodes.push_back(frame);
 
-    Label* total = resultparts::label(true, 20, TextHAlignment::RIGHT, Size(280, 40), "333333",
+    Label* total = widgetpictures::label(true, 20, TextHAlignment::RIGHT, Size(280, 40), "333333",
                                       formatInt("+%d", totalLoveGain));
     total->setPosition(0, 363);
     frame->addChild(total);
@@ -134,12 +133,12 @@ void NodeGameLiveResultLove::buildMember(int i, float dx, Record card) {
             frame->addChild(full, 2);
         } else {
             anyMemberBelowMax = true;
-            Label* gain = resultparts::label(true, 16, TextHAlignment::CENTER, Size(100, 30), "333333",
+            Label* gain = widgetpictures::label(true, 16, TextHAlignment::CENTER, Size(100, 30), "333333",
                                              formatInt("+%d", m.gain));
             gain->setPosition(F + dx - 50, 316);
             frame->addChild(gain, 2);
         }
-        Label* max = resultparts::outlined(true, 16, TextHAlignment::LEFT, Size(200, 30), "383838", "ffffe1", 2,
+        Label* max = widgetpictures::outlined(true, 16, TextHAlignment::LEFT, Size(200, 30), "383838", "ffffe1", 2,
                                            formatInt("/%d", m.max));
         max->setPosition(F + dx - 3, 153);
         frame->addChild(max, 2);
@@ -172,8 +171,8 @@ void NodeGameLiveResultLove::buildGuestPanel() {
         button->setPosition(70, 58);
         frame->addChild(button, 1);
         const int attribute = intOf(DataMaster::getInstance()->getCharaData(intOf(guest, "LEADER_CHARA_ID")), "TYPE");
-        const char* colour = liveselect::levelColour(attribute);
-        Label* level = resultparts::outlined(true, 16, TextHAlignment::LEFT, Size(200, 30), colour, "ffffff", 3,
+        const char* colour = widgetpictures::levelColour(attribute);
+        Label* level = widgetpictures::outlined(true, 16, TextHAlignment::LEFT, Size(200, 30), colour, "ffffff", 3,
                                              formatInt("Lv.%d", intOf(guest, "LEADER_CHARA_LV")));
         level->setPosition(-48, -56);
         button->addChild(level, 2);
@@ -187,13 +186,13 @@ void NodeGameLiveResultLove::buildGuestPanel() {
     rank->setPosition(156, 55);
     frame->addChild(rank, 2);
 
-    Label* name = resultparts::label(true, 24, TextHAlignment::LEFT, Size(200, 30), "333333", textOf(guest, "USER_NAME"));
+    Label* name = widgetpictures::label(true, 24, TextHAlignment::LEFT, Size(200, 30), "333333", textOf(guest, "USER_NAME"));
     name->setAdditionalKerning(-1);
     name->setPosition(214, 62);
     frame->addChild(name, 2);
 
     if (intOf(guest, "IS_FRIEND") == 0) {
-        friendRequestMenu = resultparts::buttonMenu("image/live/btn_friend.png",
+        friendRequestMenu = widgetpictures::buttonMenu("image/live/btn_friend.png",
                                                     [this](Ref* sender) { onFriendRequest(sender); }, kFriendItemTag);
         friendRequestMenu->setPosition(474, 37);
         frame->addChild(friendRequestMenu, 2);
@@ -252,7 +251,7 @@ void NodeGameLiveResultLove::heartCheck() {
 
 void NodeGameLiveResultLove::endStep() {
     if (!okMenu) {
-        okMenu = resultparts::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
+        okMenu = widgetpictures::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
         okMenu->setPosition(998, 54);
         baseLayer->addChild(okMenu, 2);
         rightNodes.push_back(okMenu);
@@ -336,7 +335,7 @@ void NodeGameLiveResultLove::eventFromView(const std::string& event, Ref*) {
 
 Sprite* NodeGameLiveResultLove::addMaxPopup(int member, const std::string& picture, const std::string& message,
                                              float messageY, float buttonY, bool stopsVoice) {
-    Layer* inner = resultparts::addPopupLayer(this, 170, kPopupTag);
+    Layer* inner = widgetpictures::addPopupLayer(this, 170, kPopupTag);
     Sprite* popupFrame = pictureOrEmpty(picture);
     popupFrame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     inner->addChild(popupFrame);
@@ -344,10 +343,10 @@ Sprite* NodeGameLiveResultLove::addMaxPopup(int member, const std::string& pictu
     // The corner brackets with the card's name between them stand out.
     const std::string name = textOf(members[size_t(member)].master, "NAME");
     const int highlighted = int(text::utf8Length(name)) + 2;
-    resultparts::twoColour(
+    widgetpictures::twoColour(
         popupFrame,
         [] {
-            Label* label = resultparts::label(true, 18, TextHAlignment::LEFT, Size(470, 140), "333333", "");
+            Label* label = widgetpictures::label(true, 18, TextHAlignment::LEFT, Size(470, 140), "333333", "");
             label->setVerticalAlignment(TextVAlignment::TOP);
             label->setLineHeight(28);
             label->setAdditionalKerning(-0.5f);
@@ -355,10 +354,10 @@ Sprite* NodeGameLiveResultLove::addMaxPopup(int member, const std::string& pictu
         },
         "「" + name + message, "ff5a98", [highlighted](int i) { return i < highlighted; }, Vec2(70, messageY), 1);
 
-    Menu* ok = resultparts::buttonMenu("image/system/btn_ok.png", [this, stopsVoice](Ref*) { closePopup(stopsVoice); }, 1);
+    Menu* ok = widgetpictures::buttonMenu("image/system/btn_ok.png", [this, stopsVoice](Ref*) { closePopup(stopsVoice); }, 1);
     ok->setPosition(visibleSize.width / 2, buttonY);
     inner->addChild(ok, 2, kPopupButtonTag);
-    resultparts::popIn(inner);
+    widgetpictures::popIn(inner);
     return popupFrame;
 }
 
@@ -392,7 +391,7 @@ void NodeGameLiveResultLove::showEvoLoveMaxPop(int member) {
         const int now = intOf(m.card, row.stat);
         const std::pair<int, float> values[] = {{now - intOf(m.master, row.bonus), 185.0f}, {now, 285.0f}};
         for (const auto& [value, x] : values) {
-            Label* label = resultparts::label(false, 18, TextHAlignment::RIGHT, Size(100, 30), "363636",
+            Label* label = widgetpictures::label(false, 18, TextHAlignment::RIGHT, Size(100, 30), "363636",
                                               formatInt("%d", value));
             label->setTextColor(x < 200 ? Color4B(54, 54, 54, 255) : Color4B(214, 0, 107, 255));
             label->setPosition(x, row.y);

@@ -24,7 +24,7 @@ using widgetpictures::pictureOrEmpty;
 namespace {
 
 Label* rowText(const std::string& text) {
-    return resultparts::label(false, 20, TextHAlignment::LEFT, Size(0, 30), "363636", text);
+    return widgetpictures::label(false, 20, TextHAlignment::LEFT, Size(0, 30), "363636", text);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void NodeGameLiveResultMission::showRewardsPopup() {
     Manager::playSE("se_btn_positive", true);
     const float W = visibleSize.width;
     const float H = visibleSize.height;
-    Layer* inner = resultparts::addPopupLayer(this, 153, 0);
+    Layer* inner = widgetpictures::addPopupLayer(this, 153, 0);
     rewardsPopup = inner->getParent();
 
     Sprite* frame = pictureOrEmpty("image/live/popup_mission_clear.png");
@@ -156,7 +156,7 @@ void NodeGameLiveResultMission::showRewardsPopup() {
 
     const std::pair<int, float> totals[] = {{coins, 236.0f}, {friendPoints, 191.0f}, {diamonds, 146.0f}};
     for (const auto& [total, y] : totals) {
-        Label* label = resultparts::label(true, 20, TextHAlignment::RIGHT, Size(200, 30), "363636",
+        Label* label = widgetpictures::label(true, 20, TextHAlignment::RIGHT, Size(200, 30), "363636",
                                           Manager::getCommaFormat(total));
         label->setPosition(532, y);
         frame->addChild(label);
@@ -174,7 +174,7 @@ void NodeGameLiveResultMission::showRewardsPopup() {
     inner->addChild(view, 1, kListTag);
     view->jumpToTop();
 
-    Menu* button = resultparts::buttonMenu("image/live/btn_get.png", [this](Ref*) {
+    Menu* button = widgetpictures::buttonMenu("image/live/btn_get.png", [this](Ref*) {
         Manager::playSE("se_btn_negative", true);
         touchPrompt->setVisible(true);
         Node* popup = rewardsPopup;
@@ -183,5 +183,5 @@ void NodeGameLiveResultMission::showRewardsPopup() {
     }, 1);
     button->setPosition(789, 183);
     inner->addChild(button, 2, kButtonTag);
-    resultparts::popIn(inner);
+    widgetpictures::popIn(inner);
 }

@@ -16,7 +16,7 @@
 
 using namespace engine;
 using records::intOf;
-using resultparts::formatInt;
+using widgetpictures::formatInt;
 using widgetpictures::pictureOrEmpty;
 
 namespace {
@@ -36,7 +36,7 @@ Sprite* cornerPicture(const std::string& path, float x, float y) {
 }
 
 Label* panelText(bool bold, int size, float kerning, TextHAlignment align, const Size& box, const std::string& text) {
-    Label* label = resultparts::label(bold, size, align, box, "333333", text);
+    Label* label = widgetpictures::label(bold, size, align, box, "333333", text);
     label->setAdditionalKerning(kerning);
     return label;
 }
@@ -185,7 +185,7 @@ void NodeGameLiveResultScore::setUpUi() {
     comboLabel = countLabels[5];
     scoreLabel = countLabels[6];
 
-    Label* high = resultparts::label(true, 26, TextHAlignment::RIGHT, Size(300, 60), "333333",
+    Label* high = widgetpictures::label(true, 26, TextHAlignment::RIGHT, Size(300, 60), "333333",
                                      formatInt("%07d", highScore));
     high->setPosition(220, 358);
     scoreFrame->addChild(high, 1);
@@ -219,7 +219,7 @@ void NodeGameLiveResultScore::update(float) {
     }
     for (NodeCommonCustomLabel* label : countLabels)
         if (!label->isEnd()) return;
-    okMenu = resultparts::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
+    okMenu = widgetpictures::buttonMenu("image/live/btn_ok.png", [this](Ref* sender) { gotoNext(sender); }, kOkItemTag);
     okMenu->setPosition(998, 54);
     baseLayer->addChild(okMenu, 1);
     step = 999;
@@ -242,7 +242,7 @@ void NodeGameLiveResultScore::showBadge() {
     steps.push_back(CallFunc::create([this] {
         if (!rankSound.empty()) Manager::playSE(rankSound, true);
         const Vec2 at = scoreFrame->convertToNodeSpace(baseLayer->convertToWorldSpace(rankBadge->getPosition()));
-        resultparts::burst(scoreFrame, "particle/game_score.plist", at, 2);
+        widgetpictures::burst(scoreFrame, "particle/game_score.plist", at, 2);
     }));
     rankBadge->runAction(Sequence::create(steps));
 }

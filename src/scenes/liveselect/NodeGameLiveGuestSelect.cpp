@@ -16,6 +16,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 #include "widgets/NodeCommonACList.h"
 #include "widgets/NodeCommonFriendButton.h"
 #include "widgets/NodeCommonScrollButton.h"
@@ -26,6 +27,7 @@ using engine::Vec2;
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 

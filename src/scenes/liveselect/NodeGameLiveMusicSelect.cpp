@@ -22,6 +22,7 @@ using engine::Vec2;
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectSongs.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "widgets/WidgetPictures.h"
 
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 

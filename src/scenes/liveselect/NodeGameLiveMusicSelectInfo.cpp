@@ -13,12 +13,14 @@
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectSongs.h"
 #include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "scenes/liveselect/NodeMusicSelector.h"
 
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 
@@ -69,7 +71,7 @@ void NodeGameLiveMusicSelect::setSelectedMusicInfo(int difficulty, int musicId) 
     if (user->liveType == LiveType::kEventSongs) cost = intOf(row, "USE_ITEM_NUM");
     if (user->liveType == LiveType::kDailySpecials) cost = 0;
 
-    setPicture(attributeIcon, liveselect::attributeIcon(intOf(row, "TYPE")));
+    loadInto(attributeIcon, liveselect::attributeIcon(intOf(row, "TYPE")));
     const Record music = master->getMusic(musicSelector->musicId);
     const Record group = master->getGroupInfo(intOf(music, "GROUP_ID"));
     showTitle(textOf(row, "TITLE"));

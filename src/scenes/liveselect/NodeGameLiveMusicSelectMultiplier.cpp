@@ -21,7 +21,6 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectSongs.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "widgets/WidgetPictures.h"
 
@@ -29,6 +28,7 @@ using engine::Vec2;
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 

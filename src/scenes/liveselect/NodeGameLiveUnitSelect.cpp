@@ -30,6 +30,7 @@ using records::floatOf;
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Widget.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "widgets/WidgetPictures.h"
 
 using engine::Vec2;
@@ -105,8 +104,8 @@ void NodeMakerExcelList::setUpUi() {
             showPageLabel();
 
             engine::MenuItemImage* left =
-                liveselect::imageButton("image/present/btn_left.png", [this](engine::Ref* sender) { onLeft(sender); });
-            engine::MenuItemImage* right = liveselect::imageButton("image/present/btn_right.png",
+                widgetpictures::imageButton("image/present/btn_left.png", [this](engine::Ref* sender) { onLeft(sender); });
+            engine::MenuItemImage* right = widgetpictures::imageButton("image/present/btn_right.png",
                                                                    [this](engine::Ref* sender) { onRight(sender); });
             engine::Menu* arrows = engine::Menu::create(left, right, nullptr);
             arrows->alignItemsHorizontallyWithPadding(166);
@@ -133,7 +132,7 @@ void NodeMakerExcelList::setUpList() {
                                  Vec2(90, 16)),
                         3);
         frame->addChild(rowLabel(24, "最終更新日:" + textOf(row, "lastupdate"), "000000", 600, Vec2(550, 16)), 3);
-        liveselect::addImageButton(frame, "image/maker/frame_music_btn2.png", Vec2(41, 41), 3, static_cast<int>(i),
+        widgetpictures::addImageButton(frame, "image/maker/frame_music_btn2.png", Vec2(41, 41), 3, static_cast<int>(i),
                                    [this](engine::Ref* sender) { onUse(sender); });
     }
 

@@ -15,7 +15,6 @@
 #include "platform/Scene.h"
 #include "platform/Sprite.h"
 #include "scenes/liveselect/LiveSelectSongs.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/liveselect/NodeGameLiveMusicSelect.h"
 #include "widgets/WidgetPictures.h"
 
@@ -23,6 +22,7 @@ using engine::Vec2;
 using records::cell;
 using records::intOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 

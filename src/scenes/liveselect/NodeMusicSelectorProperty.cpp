@@ -21,6 +21,7 @@ using records::cell;
 using records::intOf;
 using records::textOf;
 using namespace liveselect;
+using namespace widgetpictures;
 
 namespace {
 
@@ -217,7 +218,7 @@ void NodeMusicSelector::showCentreFrame() {
     NodeMusic* centre = disc(centerDiscTag);
     auto* frame = centre ? dynamic_cast<engine::Sprite*>(centre->getChildByTag(NodeMusic::kFrameTag)) : nullptr;
     if (!frame) return;
-    setPicture(frame, "image/music/frame_disc.png");
+    loadInto(frame, "image/music/frame_disc.png");
     fadeIn(frame);
 }
 

@@ -139,6 +139,7 @@ RecordList NodeGameMenuItemList::listedRows() {
 std::string NodeGameMenuItemList::useButtonPicture(int system, int count) {
     const bool held = count >= 1;
     switch (system) {
+        case kEvolutionView:
         case kStaminaRecovery:
         case kLessonView:
         case kMemberCap:

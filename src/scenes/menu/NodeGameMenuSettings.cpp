@@ -62,7 +62,12 @@ NodeGameMenuSettings* NodeGameMenuSettings::createWithParent(Base* owner) {
     return page;
 }
 
-NodeGameMenuSettings* NodeGameMenuSettings::create() { return engine::createWithInit<NodeGameMenuSettings>(); }
+NodeGameMenuSettings* NodeGameMenuSettings::create() {
+    NodeGameMenuSettings* page = engine::createWithInit<NodeGameMenuSettings>();
+    // Its back button stands over the menu's own: scripts reach it by the page's name.
+    if (page) page->setName("NodeGameMenuSettings");
+    return page;
+}
 
 void NodeGameMenuSettings::initValues() {
     DataUser* user = DataUser::getInstance();

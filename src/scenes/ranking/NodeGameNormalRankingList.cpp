@@ -17,10 +17,10 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
-#include "scenes/liveselect/LiveSelectUi.h"
 #include "scenes/ranking/RankingPanelParts.h"
 #include "widgets/ListShields.h"
 #include "widgets/NodeCommonFriendButton.h"
+#include "widgets/WidgetPictures.h"
 
 using namespace engine;
 using records::intOf;
@@ -317,7 +317,7 @@ void NodeGameNormalRankingList::addRow(Node* container, const Record& row, int i
         plate->setPosition(foot);
         plate->setName("levelPlate");
         frame->addChild(plate, 2);
-        level->setTextColor(Manager::hexToColor(liveselect::levelColour(type), 255));
+        level->setTextColor(Manager::hexToColor(widgetpictures::levelColour(type), 255));
         level->enableOutline(Manager::hexToColor("ffffff", 255), 3);
     } else {
         level->enableOutline(clearCountOutline(type), 2);

@@ -217,6 +217,70 @@ TEST_F(TapNodeTest, ASlidingNodeIsTappedWhereItStops) {
     EXPECT_EQ(out.str(), "");
 }
 
+// Where a player could not touch a node, tapnode, tapuntil and panel count it as not shown: past
+// the edge of its scroll view the list is first moved (as a drag would) to bring it to the view's
+// middle; a node that no move brings in, or one under a menu drawn in front of it (a list's touch
+// shield), is never tapped, and is tapped once the shield goes.
+TEST_F(TapNodeTest, NodesOutOfAPlayersReachAreNotShownAndAListIsMovedToShowItsNode) {
+    Node* main = scene->getChildren()[0];
+    // A list of ten cells of 110 across in a view of 300 by 100 at (100, 100), and a cell parked
+    // far left of the list, where no move of it reaches.
+    auto* list = ui::ScrollView::create();
+    list->setName("list");
+    list->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    list->setPosition(Vec2(100, 100));
+    list->setContentSize(Size(300, 100));
+    list->setInnerContainerSize(Size(1100, 100));
+    main->addChild(list);
+    for (int i = 0; i < 10; ++i) list->addChild(button(-1, "cell" + std::to_string(i), Vec2(10.0f + 110.0f * i, 30)));
+    list->addChild(button(-1, "parked", Vec2(-5000, 30)));
+    // A button at (700, 500) under a menu added after it, whose item covers it.
+    main->addChild(button(-1, "covered", Vec2(700, 500)));
+    auto* shieldItem = MenuItem::create([](Ref*) {});
+    shieldItem->setContentSize(Size(400, 200));
+    shieldItem->setPosition(Vec2(640, 450));
+    Menu* shield = Menu::create(shieldItem, nullptr);
+    shield->setPosition(Vec2::ZERO);
+    main->addChild(shield);
+
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* tapped;  // the tapped node's line, "" for none
+        float listX;         // the list's container position after the line
+    };
+    const Case cases[] = {
+        {"tapnode list/cell1 1", true, "Node tag=-1 name=\"cell1\" pos=(120,30) size=(80,40) visible=true\n", 0},
+        // Cell 7's centre (820) comes to the view's middle (150): the container moves by -670.
+        {"tapnode list/cell7 1", true, "Node tag=-1 name=\"cell7\" pos=(780,30) size=(80,40) visible=true\n", -670},
+        // The last cell: as far as the list's end lets it (-800).
+        {"tapuntil 1 list/cell9", true, "Node tag=-1 name=\"cell9\" pos=(1000,30) size=(80,40) visible=true\n", -800},
+        {"tapnode list/cell0 1", true, "Node tag=-1 name=\"cell0\" pos=(10,30) size=(80,40) visible=true\n", 0},
+        {"tapnode list/parked 0.5", false, "", 0},
+        {"maybe panel list/parked 0.5", true, "", 0},
+        {"tapnode covered 0.5", false, "", 0},
+        {"panel covered 0.5", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ostringstream out;
+        ScriptConsole console(out);
+        tapped.clear();
+        console.execute(c.line);
+        EXPECT_EQ(console.failed(), !c.ok) << out.str();
+        if (!c.ok) EXPECT_NE(out.str().find("s (there, but out of a player's reach) (running:"), std::string::npos) << out.str();
+        EXPECT_EQ(tapped, c.tapped);
+        EXPECT_EQ(list->getInnerContainerPosition().x, c.listX);
+    }
+    // The shield gone, the covered button is tapped.
+    shield->setVisible(false);
+    std::ostringstream out;
+    ScriptConsole console(out);
+    tapped.clear();
+    EXPECT_TRUE(console.execute("tapnode covered 1"));
+    EXPECT_EQ(tapped, "Node tag=-1 name=\"covered\" pos=(700,500) size=(80,40) visible=true\n");
+}
+
 TEST_F(TapNodeTest, TapUntilTapsThePopUpsOnTheWayToTheLastNode) {
     struct Case {
         const char* name;

@@ -189,7 +189,8 @@ TEST_F(RealtimeDatabaseTest, PersistedValuesSurviveARestart) {
     std::string key = ref.pushChild().key();
     ref.child(key).setValue(DbValue{{"m", "saved"}, {"lc", 101}}).wait();
     std::string file = db()->persistenceFile();
-    EXPECT_EQ(file, dirs.home() + "rtdb_default.json");
+    EXPECT_EQ(file, dirs.home() + "rtdb_default.log");
+    EXPECT_EQ(file, RealtimeDatabase::persistenceFileIn(dirs.home()));
 
     RealtimeDatabase::destroyInstance(app);
     RealtimeDatabase* again = db();

@@ -280,6 +280,7 @@ TEST_F(SettingsTest, CredentialsLiveApartInAFileOfMode0600) {
     creds()->set("accessToken", "AT-7f3a9c");
     creds()->set("secretToken", "ST-42b1e0");
     ::umask(old);
+    ASSERT_TRUE(creds()->waitUntilStored());
     EXPECT_EQ(creds()->storePath(), home.path() + ".credentials");
     struct stat st {};
     ASSERT_EQ(::stat(creds()->storePath().c_str(), &st), 0);

@@ -207,7 +207,8 @@ TEST_F(ItemBoxTest, UseButtonPicturesFollowTheSystemAndTheCount) {
         {5, 0, "image/another/btn_purchase_on.png"}, {6, 1, "image/another/btn_live_on.png"},
         {6, 0, "image/another/btn_live_off.png"}, {8, 0, "image/another/btn_use_off.png"},
         {4, 1, "image/another/btn_use_on.png"}, {4, 0, "image/another/btn_use_off.png"},
-        {7, 1, "image/another/btn_use_on.png"}, {7, 0, "image/another/btn_use_off.png"}, {1, 1, ""},
+        {7, 1, "image/another/btn_use_on.png"}, {7, 0, "image/another/btn_use_off.png"},
+        {1, 1, "image/another/btn_use_on.png"}, {1, 0, "image/another/btn_use_off.png"}, {9, 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NodeGameMenuItemList::useButtonPicture(c.system, c.count), c.picture) << c.system << "/" << c.count;
@@ -309,20 +310,26 @@ TEST_F(ItemBoxTest, EachSystemLeadsToItsScene) {
     }
 }
 
-// The member-cap and skill-up items are used from the box alone: their buttons are drawn, so a
-// tap on the screen (not a call of the handler) reaches the use.
-TEST_F(ItemBoxTest, MemberCapAndSkillUpButtonsAreDrawnAndATapOnThemReachesTheirUse) {
+// The evolution-view, member-cap and skill-up items are used from the box alone: their buttons
+// are drawn, so a tap on the screen (not a call of the handler) reaches the use.
+TEST_F(ItemBoxTest, EvolutionMemberCapAndSkillUpButtonsAreDrawnAndATapOnThemReachesTheirUse) {
+    constexpr int kEvolutionItem = 201;
     constexpr int kSkillUpItem = 207;
-    writeTables(json::array(), {subItem(kMemberCapItem, "メンバー枠", 4, 1), subItem(kSkillUpItem, "スキルアップ", 7, 2)},
+    writeTables(json::array(),
+                {subItem(kMemberCapItem, "メンバー枠", 4, 1), subItem(kSkillUpItem, "スキルアップ", 7, 2),
+                 subItem(kEvolutionItem, "進化", 1, 3)},
                 json::array());
     giveSubItem(kMemberCapItem, 1);
     giveSubItem(kSkillUpItem, 0);
+    giveSubItem(kEvolutionItem, 1);
     setUserInfo({{"USER_CARD_MAX", 100}});
     NodeGameMenuItemList* box = openBox();
     struct Case {
         int item;
         const char* picture;
-    } cases[] = {{kMemberCapItem, "image/another/btn_use_on.png"}, {kSkillUpItem, "image/another/btn_use_off.png"}};
+    } cases[] = {{kMemberCapItem, "image/another/btn_use_on.png"},
+                 {kSkillUpItem, "image/another/btn_use_off.png"},
+                 {kEvolutionItem, "image/another/btn_use_on.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         engine::MenuItem* button = useButton(box, rowOf(box, c.item));
@@ -341,6 +348,8 @@ TEST_F(ItemBoxTest, MemberCapAndSkillUpButtonsAreDrawnAndATapOnThemReachesTheirU
     // A skill-up item held 0 times is drawn off and still leads to its lesson.
     tapButton(kSkillUpItem);
     EXPECT_EQ(menutest::shownScreens(), std::vector<std::string>{"LESSON_BASE_ON_SKILLUP_ITEM"});
+    tapButton(kEvolutionItem);
+    EXPECT_EQ(menutest::shownScreens(), (std::vector<std::string>{"LESSON_BASE_ON_SKILLUP_ITEM", "LESSON_EVOLVE"}));
 }
 
 TEST_F(ItemBoxTest, FourthAdSpotOnEnteringByThePlayerSwitchAndOnLeavingByTheFirst) {

@@ -8,6 +8,7 @@
 
 #include "DevServerFixture.h"
 #include "app/AppDelegate.h"
+#include "app/BuildConfig.h"
 #include "app/SceneRegistry.h"
 #include "framework/Base.h"
 #include "net/iap/TarnIap.h"
@@ -78,6 +79,60 @@ TEST_F(DevShopTest, OpensceneOpensTheShopScreenAndItsCampaign) {
     EXPECT_EQ(server->logLines().size(), requestsBefore);
 
     EXPECT_FALSE(run("openscene NoSuchScene\n", output));
+}
+
+// A run pointed at the development server (its address written loosely) checks and records its
+// purchases there; a body the service cannot take is refused, never taken.
+TEST_F(DevShopTest, ThePurchaseRecordServiceChecksAndRecordsOnTheServer) {
+    TarnIap* iap = TarnIap::getInstance();
+    iap->resetForTesting();
+    ASSERT_TRUE(Manager::setLocalServer(" HTTP://127.0.0.1:" + std::to_string(server->port()) + "/ "));
+    auto modes = std::make_shared<std::vector<TarnIap::SwitchMode>>();
+    iap->setUp(buildconfig::kIapSecret, 0);
+    iap->check([modes](TarnIap::SwitchMode mode) { modes->push_back(mode); });
+    ASSERT_TRUE(runUntil([modes] { return !modes->empty(); }, 10));
+    EXPECT_EQ(*modes, std::vector<TarnIap::SwitchMode>{TarnIap::kSwitchOn});
+    auto results = std::make_shared<std::vector<TarnIap::ResultStatus>>();
+    iap->request("200000001", {}, "tx-1", 0, "dev_dia60", "receipt",
+                 [results](TarnIap::ResultStatus status) { results->push_back(status); }, -1);
+    ASSERT_TRUE(runUntil([results] { return !results->empty(); }, 10));
+    EXPECT_EQ(*results, std::vector<TarnIap::ResultStatus>{TarnIap::kResultGrant});
+    EXPECT_FALSE(iap->checkErrorData());
+    const auto lines = server->logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GET /iap/status.json"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "POST /iap/v1/check"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "POST /iap/v1/"), 1);
+
+    const nlohmann::json check = {{"token", buildconfig::kIapSecret}, {"version", "1.0.2"}};
+    nlohmann::json record = check;
+    record.update({{"mode", 0}, {"type", 0}, {"uid", "200000001"}, {"pid", "dev_dia60"}, {"receipt", "cmVjZWlwdA=="}});
+    auto statusOf = [this](const std::string& path, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        auto reply = client.Post(path, body, "application/json");
+        if (!reply || reply->status != 200) return -1;
+        return nlohmann::json::parse(reply->body, nullptr, false).value("status", -1);
+    };
+    EXPECT_EQ(statusOf("/iap/v1/check", check.dump()), 0);
+    EXPECT_EQ(statusOf("/iap/v1/", record.dump()), 0);
+    struct Broken {
+        const char* member;
+        nlohmann::json value;  // null: the member left out
+    };
+    const Broken broken[] = {
+        {"token", nullptr}, {"token", "another-key"}, {"version", nullptr}, {"version", "1.0.1"},
+        {"mode", "0"},      {"type", nullptr},        {"uid", ""},          {"pid", 7},
+        {"receipt", "not base64!"},
+    };
+    for (const Broken& b : broken) {
+        nlohmann::json body = record;
+        if (b.value.is_null()) body.erase(b.member);
+        else body[b.member] = b.value;
+        EXPECT_EQ(statusOf("/iap/v1/", body.dump()), devserver::kPurchaseRecordRefused) << body.dump();
+    }
+    for (const std::string& body : {std::string("{"), std::string("[]"), nlohmann::json{{"token", "x"}, {"version", "1.0.2"}}.dump()})
+        EXPECT_EQ(statusOf("/iap/v1/check", body), devserver::kPurchaseRecordRefused) << body;
+    Manager::clearLocalServer();
+    iap->resetForTesting();
 }
 
 }  // namespace

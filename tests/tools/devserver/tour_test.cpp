@@ -2,13 +2,16 @@
 // generated content and the development server, in fast frames on the frame clock, from the resting
 // home through every screen the home leads to and back. What its actions leave behind is read from
 // the player database and the server; every request must have been answered (no 404, no refusal).
-// Then the tour again with the server stopped at a request drawn by a seed: the network-error
+// Then the tour again with the server stopped at a request drawn by a seed (placed by its path and
+// its turn among the requests of that path, which timing does not change): the network-error
 // alert comes, its retry (once the server is back) lets the tour go on, and the database ends as
 // after the uninterrupted tour. And the tour again on the kept profile with a fresh server, as
-// scripts/run --tour --keep-profile plays it: every screen again, nothing counted twice.
+// scripts/run --tour --keep-profile plays it: every screen again, nothing counted twice. Last, the
+// tour on a profile of sixty cards, whose card lists run past their view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +25,7 @@
 #include "MainRoad.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
+#include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
@@ -100,6 +104,8 @@ protected:
         static constexpr const char* kTeammate = "300000001";            // the gift's addressee
         int coinsAtEntry = -1;  // USER_COIN as stored when the coop screen first showed
         int coinsAtLeave = -1;  // and when the home came back after it
+        int diamondsAtEntry = -1;  // USER_FREE_CANDY + USER_CANDY, as the coins
+        int diamondsAtLeave = -1;
         int listedRows = -1;    // the board's rows of the message in its players' list, last shown
         std::string shown;      // the main layer of the frame before
         int coinGifts = -1;     // the battle row's "STAMINA_COIN_CNT"
@@ -124,11 +130,16 @@ protected:
         void watch() {
             Base* layer = SceneRegistry::runningMainLayer();
             const std::string name = layer ? layer->getName() : "";
+            static constexpr const char* kDiamonds = "SELECT USER_FREE_CANDY + USER_CANDY FROM userInfo";
             if (name != shown) {
-                if (name == "GameCoopEventTopScene" && coinsAtEntry < 0)
+                if (name == "GameCoopEventTopScene" && coinsAtEntry < 0) {
                     coinsAtEntry = userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo");
-                if (shown == "GameCoopEventTopScene")
+                    diamondsAtEntry = userdb::UserDb::readInt(kDiamonds);
+                }
+                if (shown == "GameCoopEventTopScene") {
                     coinsAtLeave = userdb::UserDb::readInt("SELECT USER_COIN FROM userInfo");
+                    diamondsAtLeave = userdb::UserDb::readInt(kDiamonds);
+                }
                 shown = name;
             }
             if (name != "GameCoopEventTopScene") return;
@@ -275,10 +286,22 @@ protected:
         outcome.drawnChara = records::intOf(card, "CHARA_ID");
     }
 
+    // A request of a tour by its log line ("POST /api/v1/...") and its turn among the requests of
+    // that line (1: the first).
+    struct Stop {
+        std::string line;
+        int turn = 0;
+    };
+    // The stop at the log's request at index i.
+    static Stop stopAtIndex(const std::vector<std::string>& log, size_t i) {
+        return {log[i], static_cast<int>(std::count(log.begin(), log.begin() + static_cast<long>(i) + 1, log[i]))};
+    }
+
     // One tour on a fresh profile at writableDir() (on the profile found there with keepProfile);
-    // stopAt > 0 stops the server from that request on until the network-error alert shows, then
-    // starts it again and taps the alert's retry.
-    Outcome tour(int stopAt = 0, bool keepProfile = false) {
+    // a stop with a line stops the server from that request on until the network-error alert
+    // shows, then starts it again and taps the alert's retry.
+    Outcome tour() { return tour(Stop{}, false); }
+    Outcome tour(const Stop& stopAt, bool keepProfile = false) {
         engine::Clock::unpin();
         DataServer::getInstance()->resetForTesting();
         Outcome outcome;
@@ -290,9 +313,10 @@ protected:
             options.assets = devservertest::kContent;
             options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
             options.keepProfile = keepProfile;
-            // The stop: the server drops every connection from request stopAt on; once the alert
-            // has shown for half a second the server comes back and the retry is tapped.
-            enum class Stop { before, stopped, tapping, done } stop = Stop::before;
+            // The stop: the server drops every connection from the stop's request on; once the
+            // alert has shown for half a second the server comes back and the retry is tapped.
+            enum class Step { before, stopped, tapping, done } stop = Step::before;
+            auto fired = std::make_shared<std::atomic<bool>>(false);
             int shownFrames = 0;
             engine::Vec2 retryAt;
             devserver::MainRoad* roadRef = nullptr;
@@ -302,20 +326,16 @@ protected:
                 noteDrawnCard(outcome);
                 outcome.coop.watch();
                 if (outcome.itemBox.empty()) outcome.itemBox = itemBoxButtons();
-                if (!roadRef || stop == Stop::done || stopAt <= 0) return;
+                if (!roadRef || stop == Step::done || stopAt.line.empty()) return;
                 devserver::DevServer& server = roadRef->server();
                 auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-                if (stop == Stop::before) {
-                    if (static_cast<int>(server.logLines().size()) + 1 >= stopAt) {
-                        outcome.requestsBefore = static_cast<int>(server.logLines().size());
-                        server.setStopped(true);
-                        stop = Stop::stopped;
-                    }
-                    return;
+                if (stop == Step::before) {
+                    if (!fired->load()) return;
+                    stop = Step::stopped;
                 }
-                if (stop == Stop::tapping) {
+                if (stop == Step::tapping) {
                     dispatcher->injectTouchEnded(0, retryAt);
-                    stop = Stop::done;
+                    stop = Step::done;
                     return;
                 }
                 Base* layer = SceneRegistry::runningMainLayer();
@@ -324,10 +344,12 @@ protected:
                 if (!retry) return;
                 if (++shownFrames < 30) return;
                 outcome.alerted = true;
+                // Nothing is logged while the server is stopped: the log is the one at the stop.
+                outcome.requestsBefore = static_cast<int>(server.logLines().size());
                 server.setStopped(false);
                 retryAt = engine::worldCentre(retry);
                 dispatcher->injectTouchBegan(0, retryAt);
-                stop = Stop::tapping;
+                stop = Step::tapping;
             };
             CoinsByScreen coins;
             options.afterFrame = [&coins, stopStep = std::move(options.afterFrame)](double t) {
@@ -337,6 +359,14 @@ protected:
             devserver::MainRoad road(options);
             EXPECT_TRUE(road.ok()) << road.error();
             roadRef = &road;
+            if (!stopAt.line.empty()) {
+                road.server().loopback().setUnreachableFrom(
+                    [fired, stopAt, seen = 0](const testsupport::ReceivedRequest& request) mutable {
+                        if (request.method + " " + request.path != stopAt.line || ++seen < stopAt.turn) return false;
+                        fired->store(true);
+                        return true;
+                    });
+            }
             outcome.freeDiamondsBefore = userdb::UserDb::readInt("SELECT USER_FREE_CANDY FROM userInfo");
             auto refused = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
             road.server().loopback().onEveryReply(
@@ -536,9 +566,9 @@ void TourTest::expectFriendsAndProfile(const Outcome& outcome) {
     EXPECT_EQ(held.reportedPlate, "0 0 1 0");
 }
 
-// The coop event's gift and board: one gift of five stamina to the first teammate, paid in coins
-// (the server took it once and keeps it in that member's stock; the player database counts one
-// coin gift a visit, the n-th costing 1000 n coins over the coop screen's visit) and announced
+// The coop event's gift and board: one gift of five stamina to the first teammate, paid in
+// diamonds (the server took it once and keeps it in that member's stock; five diamonds over the
+// coop screen's visit, whatever visit it is, no coins and no coin gift counted) and announced
 // once a visit on the team's board; on the first visit the player's own row in the room, its
 // stock the five a teammate sent (not collected: the player's stamina is full); the player's
 // message stored once a visit on the board and read back into the board's players' list.
@@ -552,9 +582,9 @@ void TourTest::expectCoopGiftAndBoard(const Outcome& outcome, int visits) {
     }
     teammates.erase("player");
     EXPECT_EQ(teammates, (std::map<std::string, int>{{"300000001", 5}, {"300000002", 0}}));
-    EXPECT_EQ(coop.coinGifts, visits);
-    EXPECT_GE(coop.coinsAtEntry, 1000 * visits);
-    EXPECT_EQ(coop.coinsAtEntry - coop.coinsAtLeave, 1000 * visits);
+    EXPECT_EQ(coop.coinGifts, 0);
+    EXPECT_EQ(coop.coinsAtEntry, coop.coinsAtLeave);
+    EXPECT_EQ(coop.diamondsAtEntry - coop.diamondsAtLeave, 5);
     EXPECT_EQ(coop.giftPosts, visits);
     EXPECT_EQ(coop.boardPosts, visits);
     EXPECT_EQ(coop.listedRows, visits);
@@ -599,7 +629,7 @@ const std::vector<std::string> kReached = {
     "scene GameCoopEventTopScene",
     "panel NodeGameCoopEventMessage",
     "panel NodeGameCoopEventMessage/choice_message",
-    "panel 99999999/coin",
+    "panel 99999999/candy",
     "scene Top",
     "scene GameRankingEventScene",
     "panel NodeRankingEventChara",
@@ -673,7 +703,7 @@ void TourTest::expectKeptTourCountsNothingTwice(const Outcome& kept, const Outco
     EXPECT_EQ(kept.integrity, "ok");
     expectEventsAndItems(kept);
     EXPECT_EQ(kept.freeDiamondsBefore, first.freeDiamonds);
-    EXPECT_EQ(kept.freeDiamonds, first.freeDiamonds + 50 - 50);
+    EXPECT_EQ(kept.freeDiamonds, first.freeDiamonds + 50 - 5 - 50);
     expectOnceGrantsAndTrades(kept, 2);
     EXPECT_EQ(first.supportPresents, 2);
     EXPECT_EQ(first.supportReceived, 0);
@@ -713,9 +743,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     EXPECT_EQ(plain.reached, kReached) << plain.output;
     EXPECT_EQ(plain.unanswered, std::vector<std::string>{}) << plain.output;
 
-    // The follow reward's diamonds counted once (and the gacha's draw charged once); the follow
+    // The follow reward's diamonds counted once (the coop gift and the gacha's draw charged once); the follow
     // reward and the panel missions' task granted once, one exchange.
-    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 250);
+    EXPECT_EQ(plain.freeDiamonds, plain.freeDiamondsBefore + 20 - 5 - 250);
     expectOnceGrantsAndTrades(plain, 1);
     // The coop entry, the song leaderboards.
     EXPECT_EQ(count(plain.log, "POST /api/v1/coop/entry/"), 1);
@@ -740,7 +770,7 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     {
         SCOPED_TRACE("the tour again on the kept profile");
         restart(true);
-        const Outcome kept = tour(0, true);
+        const Outcome kept = tour(Stop{}, true);
         ASSERT_TRUE(kept.passed) << kept.output;
         expectKeptTourCountsNothingTwice(kept, plain);
     }
@@ -753,9 +783,10 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
         const int first = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), "POST /api/v1/present/support/") -
                                            plain.log.begin()) + 2;
         const int stopAt = std::uniform_int_distribution<int>(first, static_cast<int>(plain.log.size()))(draw);
-        SCOPED_TRACE("stopped at request " + std::to_string(stopAt) + ": " + plain.log[size_t(stopAt - 1)]);
+        const Stop stop = stopAtIndex(plain.log, size_t(stopAt - 1));
+        SCOPED_TRACE("stopped at " + stop.line + " (turn " + std::to_string(stop.turn) + ")");
         restart();
-        const Outcome stopped = tour(stopAt);
+        const Outcome stopped = tour(stop);
         ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
         expectOnceGrantsAndTrades(stopped, 1);
@@ -772,10 +803,9 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     // were stored before them, so the retried log finds them done once, charged and traded once.
     for (const char* at : {"POST /api/v1/userlog/gacharesult/", "POST /api/v1/userlog/deletedchra/"}) {
         SCOPED_TRACE(std::string("stopped at ") + at);
-        const int stopAt = static_cast<int>(std::find(plain.log.begin(), plain.log.end(), at) - plain.log.begin()) + 1;
-        ASSERT_LE(stopAt, static_cast<int>(plain.log.size()));
+        ASSERT_NE(std::find(plain.log.begin(), plain.log.end(), at), plain.log.end());
         restart();
-        const Outcome stopped = tour(stopAt);
+        const Outcome stopped = tour({at, 1});
         ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.freeDiamonds, plain.freeDiamonds);
         EXPECT_EQ(count(stopped.log, at), count(plain.log, at)) << "the log, sent again by the retry";
@@ -787,15 +817,51 @@ TEST_F(TourTest, TheTourReachesEveryScreenDoesItsActionsAndLeavesNothingUnanswer
     // the lesson was stored before it, once; the alert's retry sends the report and the lesson's
     // screens go on.
     {
-        const auto report = std::find(plain.log.rbegin(), plain.log.rend(), "POST /api/v1/userlog/deletedchra/");
-        ASSERT_NE(report, plain.log.rend());
+        const std::string report = "POST /api/v1/userlog/deletedchra/";
+        ASSERT_GE(count(plain.log, report), 1);
         restart();
-        const Outcome stopped = tour(static_cast<int>(plain.log.rend() - report));
+        const Outcome stopped = tour({report, static_cast<int>(count(plain.log, report))});
         ASSERT_NO_FATAL_FAILURE(expectWentOn(stopped, plain));
         EXPECT_EQ(stopped.log[size_t(stopped.requestsBefore)], "POST /api/v1/userlog/deletedchra/");
         expectLessonDone(stopped.lesson);
         EXPECT_EQ(stopped.integrity, "ok");
     }
+}
+
+// Sixty cards: the profile's ten and fifty more UR cards in no team (IDs 11 to 60), so the
+// lesson's and the exchange's lists run far past their view and the cards the tour taps (the
+// team change's, the lesson's base and partners, the exchange's material) lie where the list must
+// be moved to show them. Every screen and panel is reached, each step done once.
+TEST_F(TourTest, TheTourFindsTheCardsItNeedsOnAProfileWhoseCardListsRunPastTheirView) {
+    {
+        devserver::ProfileOptions profile;
+        profile.endedCheerEvents = true;
+        std::string error;
+        ASSERT_TRUE(devserver::prepareProfile(writableDir(), devservertest::kContent, error, profile)) << error;
+        userdb::Batch batch;
+        for (int i = 0; i < 50; ++i) {
+            Record card = DataMaster::getInstance()->getInitialCharaData(i % 2 == 0 ? 1003 : 1007, 0);
+            ASSERT_FALSE(card.empty());
+            ASSERT_TRUE(DataUser::getInstance()->userChara_insertNew(card));
+        }
+        ASSERT_TRUE(batch.commit());
+        ASSERT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara"), 60);
+    }
+    restart(true);
+    const Outcome outcome = tour(Stop{}, true);
+    ASSERT_TRUE(outcome.passed) << outcome.output;
+    EXPECT_EQ(outcome.reached, kReached) << outcome.output;
+    EXPECT_EQ(outcome.unanswered, std::vector<std::string>{}) << outcome.output;
+    EXPECT_EQ(outcome.integrity, "ok");
+    // The team change took card 8, the lesson raised card 1 with cards 9 and 10, the exchange
+    // gave up card 11 for card 1011 (the drawn card is the sixty-first).
+    EXPECT_EQ(outcome.lesson.teamSlot7, 8);
+    EXPECT_EQ(records::intOf(outcome.lesson.card, "LEVEL"), 2);
+    EXPECT_EQ(outcome.lesson.partnersLeft, 0);
+    EXPECT_EQ(outcome.tradedCards, 1);
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userChara WHERE ID = 11"), 0);
+    EXPECT_EQ(outcome.drawnId, 61);
+    EXPECT_EQ(outcome.ownedCards, 60 + 1 - 1 + 1 - 2);
 }
 
 }  // namespace

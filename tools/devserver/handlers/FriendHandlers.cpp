@@ -9,8 +9,12 @@
 // server does: a "searchuserid" that is missing or not a text of one to ten digits is refused with
 // "NG_PARAM". So is a profile ("/user/profget/") asked for such a "userid", and a report
 // ("/user/violataion/") of such a "violator" or without a quoted "reasonid". A profile is any
-// player's, with the request statuses the lists give.
+// player's, with the request statuses the lists give. For the year-old player (Options::yearOld)
+// the lists (and the summary of a player the run knows) begin with its friends, the requests it
+// received and those it sent, each a player of ids of its own (friends from 210000001, received
+// from 220000001, sent from 230000001) with a name, rank and leader card of its own.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DevProfile.h"
 #include "DevServer.h"
 #include "handlers/Checks.h"
 
@@ -36,10 +41,43 @@ const Guest kGuests[] = {{"200000001", "ゲストA", 12, 1003, 20},
                          {"200000002", "ゲストB", 8, 1005, 15},
                          {"200000003", "ゲストC", 5, 1002, 10}};
 
-// Any other id: a player of the development server with a card of the content.
+// The year-old player's friends and requests: (first id, how many, name prefix) a list.
+struct Crowd {
+    long long first;
+    int count;
+    const char* prefix;
+};
+const Crowd kCrowds[] = {{210000001, yearold::kFriends, "フレンド"},
+                         {220000001, yearold::kReceivedRequests, "申請者"},
+                         {230000001, yearold::kSentRequests, "申請先"}};
+const int kContentCards[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
+
+std::vector<std::string> crowdIds(const Crowd& crowd) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < crowd.count; ++i) ids.push_back(std::to_string(crowd.first + i));
+    return ids;
+}
+
+// Any other id: a player of the development server with a card of the content (one of the
+// year-old player's crowd by its number).
 Guest playerOf(const std::string& id) {
     for (const Guest& g : kGuests)
         if (id == g.id) return g;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Crowd& crowd : kCrowds)
+            for (int i = 1; i <= crowd.count; ++i) all.push_back(crowd.prefix + std::to_string(i));
+        return all;
+    }();
+    const long long number = std::atoll(id.c_str());
+    int offset = 0;
+    for (const Crowd& crowd : kCrowds) {
+        if (number >= crowd.first && number < crowd.first + crowd.count) {
+            const int i = static_cast<int>(number - crowd.first);
+            return {"", names[static_cast<size_t>(offset + i)].c_str(), 1 + i % 20, kContentCards[i % 12], 1 + i % 30};
+        }
+        offset += crowd.count;
+    }
     return {"", "プレイヤー", 1, 1003, 1};
 }
 
@@ -73,6 +111,13 @@ struct Relations {
     std::vector<std::string> friends = {kGuests[0].id, kGuests[1].id};
     std::vector<std::string> requested = {kGuests[2].id};  // asked the player
     std::vector<std::string> requesting;                   // asked by the player
+
+    // The year-old player's lists in place of the development server's first ones.
+    void yearOld() {
+        friends = crowdIds(kCrowds[0]);
+        requested = crowdIds(kCrowds[1]);
+        requesting = crowdIds(kCrowds[2]);
+    }
 
     static bool holds(const std::vector<std::string>& list, const std::string& id) {
         return std::find(list.begin(), list.end(), id) != list.end();
@@ -154,13 +199,28 @@ std::string profileMembers(const json& user) {
 
 void addFriendHandlers(DevServer& server) {
     auto relations = std::make_shared<Relations>();
+    if (server.yearOld()) relations->yearOld();
     // The body lists the store purchases waiting on the phone ("yp", texts); the summary is empty.
-    server.loopback().onRequest("/api/v1/friend/summary/", [](const testsupport::ReceivedRequest& request) {
+    server.loopback().onRequest("/api/v1/friend/summary/", [&server, relations](const testsupport::ReceivedRequest& request) {
         const json body = checks::parsed(request);
         bool valid = body.is_object() && body.contains("yp") && body["yp"].is_array();
         if (valid)
             for (const json& purchase : body["yp"]) valid = valid && purchase.is_string();
-        return valid ? statusReply("OK", "\"summary\":[]") : statusReply(kInvalidInput);
+        if (!valid) return statusReply(kInvalidInput);
+        // The year-old player's relations, for a player this run knows: a friend both ways (2), a
+        // request waiting from the one who sent it (1).
+        json summary = json::array();
+        const std::string self = server.yearOld() ? server.playerOf(request).id : "";
+        if (!self.empty()) {
+            std::lock_guard<std::mutex> lock(relations->mutex);
+            const auto add = [&summary](const std::string& from, const std::string& to, int status) {
+                summary.push_back({{"userinfoid", from}, {"friendid", to}, {"status", status}});
+            };
+            for (const std::string& id : relations->friends) add(self, id, 2);
+            for (const std::string& id : relations->requesting) add(self, id, 1);
+            for (const std::string& id : relations->requested) add(id, self, 1);
+        }
+        return statusReply("OK", "\"summary\":" + summary.dump());
     });
     // The request has no body.
     server.loopback().onRequest("/api/v1/friend/guest/", [](const testsupport::ReceivedRequest&) {

@@ -153,8 +153,10 @@ TEST_F(ExchangeEventTest, AnAcceptedTradeFilesThePresentCountsItAndShowsTheEffec
     EXPECT_EQ(intOf(rows[0], "EVENT_ID"), 5);
     EXPECT_EQ(textOf(rows[0], "TITLE"), "gold");
     EXPECT_EQ(textOf(rows[0], "MESSAGE"), "well done");
-    EXPECT_EQ(intOf(rows[0], "ITEM_ID"), 2);
-    EXPECT_EQ(intOf(rows[0], "ITEM_NUM"), 30);
+    // The item's figures as whole numbers, as every other present stores them.
+    EXPECT_EQ(textOf(rows[0], "ITEM_TYPE"), "0");
+    EXPECT_EQ(textOf(rows[0], "ITEM_ID"), "2");
+    EXPECT_EQ(textOf(rows[0], "ITEM_NUM"), "30");
     EXPECT_EQ(intOf(rows[0], "STATUS"), 0);
     EXPECT_EQ(count(1), 3);
     EXPECT_EQ(remaining(0), "0回");

@@ -12,7 +12,7 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/audio/AudioEngine.h"
-#include "scenes/liveresult/ResultParts.h"
+#include "widgets/WidgetPictures.h"
 #include "scenes/liveresult/NodeGameLiveResultLove.h"
 #include "scenes/liveresult/pages/PagesFixture.h"
 #include "widgets/NodeCommonCustomLabel.h"
@@ -310,7 +310,7 @@ class GuestPanelTest : public LovePageTest {
 protected:
     // Taps the friend-request button where it stands on the screen.
     void tapRequest(NodeGameLiveResultLove* page) {
-        engine::MenuItem* item = resultparts::buttonOf(page->friendRequestMenu, NodeGameLiveResultLove::kFriendItemTag);
+        engine::MenuItem* item = widgetpictures::buttonOf(page->friendRequestMenu, NodeGameLiveResultLove::kFriendItemTag);
         ASSERT_NE(item, nullptr);
         const engine::Vec2 at = page->friendRequestMenu->convertToWorldSpace(item->getPosition());
         tap(at.x, at.y);

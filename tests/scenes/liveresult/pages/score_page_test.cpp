@@ -6,7 +6,7 @@
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
 #include "platform/audio/AudioEngine.h"
-#include "scenes/liveresult/ResultParts.h"
+#include "widgets/WidgetPictures.h"
 #include "scenes/liveresult/NodeGameLiveResultMission.h"
 #include "scenes/liveresult/NodeGameLiveResultScore.h"
 #include "scenes/liveresult/pages/PagesFixture.h"
@@ -65,7 +65,7 @@ TEST_F(ScorePageTest, OkComesOnceAfterTheLastCountUpAndSendsTheMissionsStepWitho
     EXPECT_GE(okFrame, allEndedFrame);
     EXPECT_LE(okFrame, allEndedFrame + 1);
     EXPECT_EQ(page->step, 999);
-    engine::MenuItem* ok = resultparts::buttonOf(page->okMenu, NodeGameLiveResultScore::kOkItemTag);
+    engine::MenuItem* ok = widgetpictures::buttonOf(page->okMenu, NodeGameLiveResultScore::kOkItemTag);
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(shows(ok, "image/live/btn_ok.png"));
     step(60);

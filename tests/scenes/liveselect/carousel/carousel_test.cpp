@@ -13,7 +13,7 @@
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/Sprite.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 #include "support/Harness.h"
 
 namespace {
@@ -67,7 +67,7 @@ protected:
         return best;
     }
     static std::string jacketOf(const NodeMusic* disc) {
-        return liveselect::pictureOf(dynamic_cast<engine::Sprite*>(disc->getChildByTag(NodeMusic::kJacketTag)));
+        return widgetpictures::pictureOf(dynamic_cast<engine::Sprite*>(disc->getChildByTag(NodeMusic::kJacketTag)));
     }
 };
 
@@ -317,7 +317,7 @@ TEST_F(CarouselTest, MissionBadgesFollowTheThresholds) {
         engine::Node* property = carousel->getChildByTag(NodeMusicSelector::kPropertyTag);
         if (!property) return out;
         for (engine::Node* child : property->getChildren()) {
-            std::string picture = liveselect::pictureOf(dynamic_cast<engine::Sprite*>(child));
+            std::string picture = widgetpictures::pictureOf(dynamic_cast<engine::Sprite*>(child));
             if (picture.empty()) continue;
             out.push_back(picture.substr(picture.rfind('/') + 1));
         }

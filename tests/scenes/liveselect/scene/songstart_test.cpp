@@ -15,7 +15,7 @@
 #include "platform/Menu.h"
 #include "platform/NodePath.h"
 #include "platform/Sprite.h"
-#include "scenes/liveselect/LiveSelectUi.h"
+#include "widgets/WidgetPictures.h"
 #include "support/ServerInfo.h"
 
 namespace {
@@ -138,7 +138,7 @@ protected:
     static std::string labelText(engine::Label* label) { return label ? label->getString() : std::string("?"); }
     std::string buttonPicture(size_t i) const {
         auto* face = dynamic_cast<engine::Sprite*>(panel->multiplierButtons.at(i)->getNormalImage());
-        return liveselect::pictureOf(face);
+        return widgetpictures::pictureOf(face);
     }
 
     GameLiveSelectScene* scene = nullptr;
