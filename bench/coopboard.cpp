@@ -8,12 +8,25 @@
 //     the rows (older rows move up once a frame, not once a message): "per_message_over_1000" (the
 //     time per message over that of 1,000 messages in the same run; goal at 10,000: at most 1.2),
 //     and against the same number of rows built bare into one node (a row, two labels and a
-//     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts;
-//   - one frame of a board whose rows hold 10,000 age refreshes, against a frame of the same board
-//     with those refreshes paused: "frame_over_paused".
+//     leader-card icon each, nothing moved): "ingest_over_rows", with the node and action counts
+//     (the board makes only the rows near sight, so it beats the bare rows by far);
+//   - a visit with 10,000 messages on the board (the history read at the entry, the first load,
+//     a scroll of the list of all messages to its top, the tabs to the players' and the automatic
+//     messages each scrolled to the top, and the home after it until the board's tree is freed),
+//     each frame timed: "worst_frame_ms" (the median of the visits' worst frames; goal 16.7), and
+//     the resident memory the board adds per message while it shows them, freed memory given
+//     back to the system first: "bytes_per_message" (goal 2,000);
+//   - one frame of a board of 10,000 rows with their ages, against a frame of the same board with
+//     its own step (the rows near sight and their ages) paused: "frame_over_paused".
 // Times per message and totals are printed with each figure (see Ratio.h for the rounds; the
 // ingest has seven rounds, as its figures at 10,000 messages spread with the memory they take).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include <functional>
 #include <string>
@@ -23,6 +36,7 @@
 #include "BenchTables.h"
 #include "Ratio.h"
 #include "WorkDone.h"
+#include "app/AppData.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
@@ -33,6 +47,7 @@
 #include "platform/Label.h"
 #include "platform/MainThread.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/rtdb/RealtimeDatabase.h"
 #include "scenes/coop/FirebaseDatabaseController.h"
 #include "scenes/coop/NodeGameCoopEventMessage.h"
@@ -271,7 +286,7 @@ double ingestRound(const std::vector<Record>& messages, ratio::Rounds& ingest, B
         for (const Record& message : messages) board->setListDataDo(message);
         director->mainLoop(kFrame);
     });
-    return static_cast<double>(board->listContents[3]->getChildrenCount());
+    return static_cast<double>(board->rowCounts[3]);
 }
 
 void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
@@ -311,33 +326,156 @@ void BM_IngestIntoAnAttachedBoard(benchmark::State& state) {
     freshDatabase(false);
 }
 
+// The process's resident memory in bytes, after the allocator gave its free memory back.
+double residentBytes() {
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double nowSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+void BM_VisitWith10000Messages(benchmark::State& state) {
+    constexpr int kMessages = 10000;
+    preparePlayer();
+    std::vector<double> worsts, bytes;
+    double entryMs = 0, leaveMs = 0, framesRun = 0, madeRows = 0, nodes = 0;
+    for (auto _ : state) {
+        engine::RealtimeDatabase* db = freshDatabase(false);
+        for (int i = 0; i < kMessages; ++i)
+            db->remotePush("message_board/5_1", FirebaseDatabaseController::messageValue(columnsOf(boardMessage(i))));
+        db->waitIdle();
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        Base* layer = Base::create();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(layer);
+        director->runWithScene(scene);
+        director->mainLoop(kFrame);
+        DataServer* server = DataServer::getInstance();
+        server->coopEventStatusData = {{"ENTRY", 1}, {"started", 1}, {"finished", 0}, {"cooproom_id", 5}, {"team_id", 1}};
+        server->coopEventUserDataList.clear();
+        for (const char* id : kMembers)
+            server->coopEventUserDataList.push_back({{"userid", id}, {"username", std::string("name ") + id}, {"team_id", 1},
+                                                     {"lcharaid", 1003}, {"lcharastatus", 0}});
+        AppData::setInt("COOP_EVENT_MESSAGE_SHOW", 3);
+        const double before = residentBytes();
+
+        double worst = 0;
+        int frames = 0;
+        auto frame = [&](const std::function<void()>& also = {}) {
+            const double start = nowSeconds();
+            if (also) also();
+            director->mainLoop(kFrame);
+            const double ms = (nowSeconds() - start) * 1000.0;
+            worst = std::max(worst, ms);
+            ++frames;
+            return ms;
+        };
+        NodeGameCoopEventMessage* board = nullptr;
+        double entry = frame([&] {
+            board = NodeGameCoopEventMessage::createWithParent(layer);
+            layer->addChild(board, 1);
+        });
+        // The history comes from the database's worker; the wait for it is no frame's.
+        while (board->receivedMessages.size() < static_cast<size_t>(kMessages) || !board->isFirstLoadDone()) {
+            db->waitIdle();
+            entry = std::max(entry, frame());
+            if (frames > 600) break;
+        }
+        if (!workdone::expect(state, static_cast<double>(board->receivedMessages.size()), "messages on the board", kMessages))
+            break;
+        // The list of all messages to its top, then each tab's list shown and scrolled to its top.
+        auto scrollToTop = [&](int view) {
+            engine::ui::ScrollView* list = board->lists[static_cast<size_t>(view)];
+            list->scrollToTop(1.0f, true);
+            const float top = board->listHeight - list->getInnerContainerSize().height;
+            for (int i = 0; i < 120 && list->getInnerContainerPosition().y > top; ++i) frame();
+            for (int i = 0; i < 10; ++i) frame();
+        };
+        scrollToTop(3);
+        // What a tab does (the bench has no tab pictures, so no tab buttons).
+        auto showMode = [&](int mode) {
+            board->listMode = mode;
+            board->onModifyListFromMode(mode);
+        };
+        frame([&] { showMode(1); });  // the players' messages
+        scrollToTop(1);
+        frame([&] { showMode(3); });  // all again
+        frame([&] { showMode(2); });  // the automatic ones
+        scrollToTop(2);
+        size_t made = 0;
+        for (int view = 1; view <= 3; ++view) made += board->madeRows(view);
+        const int treeNodes = countNodes(board);
+        const double after = residentBytes();
+
+        // The home after it: its frames until the coop scene's tree is freed.
+        engine::Scene* home = engine::Scene::create();
+        home->addChild(Base::create());
+        double leave = frame([&] { director->replaceScene(home); });
+        while (director->leavingNodes() > 0) leave = std::max(leave, frame());
+        frame();
+
+        worsts.push_back(worst);
+        bytes.push_back((after - before) / kMessages);
+        entryMs = entry;
+        leaveMs = leave;
+        framesRun = frames;
+        madeRows = static_cast<double>(made);
+        nodes = treeNodes;
+        director->reset();
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["worst_frame_ms"] = median(worsts);
+    state.counters["worst_frame_max_ms"] = worsts.empty() ? 0.0 : *std::max_element(worsts.begin(), worsts.end());
+    state.counters["bytes_per_message"] = median(bytes);
+    state.counters["entry_frame_ms"] = entryMs;
+    state.counters["leave_frame_ms"] = leaveMs;
+    state.counters["frames"] = framesRun;
+    state.counters["made_rows"] = madeRows;
+    state.counters["nodes"] = nodes;
+    state.counters["messages"] = kMessages;
+    state.SetLabel("a visit with 10,000 messages, from the entry to the home after it");
+    freshDatabase(false);
+}
+
 void BM_FrameWith10000AgeRefreshes(benchmark::State& state) {
     Base* layer = nullptr;
     NodeGameCoopEventMessage* board = attachedBoard(layer);
-    // Every message has two rows, each with one age label: 5,000 messages hold 10,000 refreshes.
+    // Every message has two rows, each with one age: 5,000 messages hold 10,000 ages to keep fresh.
     for (int i = 0; i < 5000; ++i) board->setListDataDo(boardMessage(i));
     engine::Director* director = engine::Director::getInstance();
     engine::ActionManager* actions = director->getActionManager();
-    std::vector<engine::Node*> ages;
-    std::function<void(engine::Node*)> collect = [&](engine::Node* node) {
-        if (dynamic_cast<engine::Label*>(node) && actions->getNumberOfRunningActionsInTarget(node) > 0) ages.push_back(node);
-        for (engine::Node* child : node->getChildren()) collect(child);
-    };
-    collect(board);
     for (int i = 0; i < 30; ++i) director->mainLoop(kFrame);  // past the slide-in
+    size_t made = 0;
+    for (int view = 1; view <= 3; ++view) made += board->madeRows(view);
     ratio::Rounds frame, paused;
     for (auto _ : state) {
         frame.time([&] { director->mainLoop(kFrame); });
-        for (engine::Node* age : ages) actions->pauseTarget(age);
+        // The same frame without the board's own step (its rows and their ages).
+        director->getScheduler()->pauseTarget(board);
         paused.time([&] { director->mainLoop(kFrame); });
-        for (engine::Node* age : ages) actions->resumeTarget(age);
+        director->getScheduler()->resumeTarget(board);
     }
     state.counters["frame_over_paused"] = ratio::of(frame, paused);
     state.counters["frame_us"] = frame.medianUs();
     state.counters["paused_us"] = paused.medianUs();
-    state.counters["refreshes"] = static_cast<double>(ages.size());
+    state.counters["refreshes"] = 10000;
+    state.counters["made_rows"] = static_cast<double>(made);
     state.counters["actions"] = static_cast<double>(actions->getNumberOfRunningActions());
-    state.SetLabel("one frame of a board with 10,000 age refreshes");
+    state.SetLabel("one frame of a board with 10,000 ages");
     director->reset();
     freshDatabase(false);
 }
@@ -347,4 +485,5 @@ void BM_FrameWith10000AgeRefreshes(benchmark::State& state) {
 BENCHMARK(BM_RoundTripOf1000Posts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AttachTo5000Children)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IngestIntoAnAttachedBoard)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_VisitWith10000Messages)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FrameWith10000AgeRefreshes)->Unit(benchmark::kMicrosecond)->Iterations(200);

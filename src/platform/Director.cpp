@@ -1,6 +1,8 @@
 #include "platform/Director.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/MainThread.h"
 #include "platform/Node.h"
@@ -44,7 +46,7 @@ void Director::replaceScene(Scene* scene) {
     nextScene_ = scene;
     hasPending_ = true;
     sendCleanupToScene_ = true;
-    old->release();
+    letGo(old);
 }
 
 void Director::pushScene(Scene* scene) {
@@ -63,7 +65,7 @@ void Director::popScene() {
     nextScene_ = sceneStack_.back();
     hasPending_ = true;
     sendCleanupToScene_ = true;
-    top->release();
+    letGo(top);
 }
 
 void Director::popToRootScene() {
@@ -72,7 +74,7 @@ void Director::popToRootScene() {
         Scene* top = sceneStack_.back();
         sceneStack_.pop_back();
         if (top != runningScene_) top->cleanup();
-        top->release();
+        letGo(top);
     }
     nextScene_ = sceneStack_.back();
     hasPending_ = true;
@@ -85,8 +87,8 @@ void Director::applyNextScene() {
     nextScene_ = nullptr;
     if (!next || next == runningScene_) return;
     RefPtr<Scene> keepNext(next);
-    RefPtr<Scene> keepOld(runningScene_);
     Scene* old = runningScene_;
+    if (old) old->retain();  // through its exit; let go with the running-scene reference below
     bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     if (old && !nextIsTransition) {
         // A transition takes the old scene over and lets it go when it ends.
@@ -96,14 +98,18 @@ void Director::applyNextScene() {
     }
     next->retain();
     runningScene_ = next;
-    if (old) old->release();
+    letGo(old);
     next->onEnter();
     if (!nextIsTransition && runningScene_ == next) next->onEnterTransitionDidFinish();
+    // The old scene is freed here as it always was, only its deepest nodes wait for the frames'
+    // ends when its tree is larger than a frame's share.
+    letGo(old);
+    releaseLeaving(leavingPerFrame_);
 }
 
 void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
     if (!transition || runningScene_ != transition || !inScene) return;
-    RefPtr<TransitionScene> keepTransition(transition);
+    transition->retain();  // through its exit, let go at the end
     RefPtr<Scene> keepIn(inScene);
     inScene->retain();
     runningScene_ = inScene;
@@ -111,15 +117,16 @@ void Director::finishTransition(TransitionScene* transition, Scene* inScene) {
         if (s == transition) {
             inScene->retain();
             s = inScene;
-            transition->release();
+            letGo(transition);
         }
     }
-    transition->release();  // the running-scene reference
+    letGo(transition);  // the running-scene reference
     // The transition leaves (its out scene goes with it), the new scene is fully in.
     transition->onExitTransitionDidStart();
     transition->onExit();
     transition->cleanup();
     if (runningScene_ == inScene) inScene->onEnterTransitionDidFinish();
+    letGo(transition);
 }
 
 bool Director::isTransitionRunning() const { return dynamic_cast<TransitionScene*>(runningScene_) != nullptr; }
@@ -171,7 +178,24 @@ void Director::mainLoop(float dt) {
         totalTime_ += dt;
     }
     AutoreleasePool::getInstance()->clear();
+    releaseLeaving(leavingPerFrame_);
     ++totalFrames_;
+}
+
+void Director::releaseLeaving(size_t nodes) {
+    if (leaving_.empty()) return;
+    // Oldest first, so a tree goes from its root down: a node destroyed here hands its children
+    // to the end of the list, and they go in later steps or frames.
+    std::vector<Node*> work;
+    work.swap(leaving_);
+    Node::setChildrenLeftTo(&work);
+    size_t done = 0;
+    for (; done < work.size() && done < nodes; ++done) work[done]->release();
+    Node::setChildrenLeftTo(nullptr);
+    work.erase(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(done));
+    // Whatever was let go meanwhile (a destructor replacing a scene) waits behind the rest.
+    work.insert(work.end(), leaving_.begin(), leaving_.end());
+    leaving_.swap(work);
 }
 
 int Director::addPurgeHook(std::function<void()> hook) {
@@ -194,6 +218,7 @@ void Director::purgeCachedData() {
 
 void Director::reset() {
     AutoreleasePool::getInstance()->clear();
+    releaseLeaving(SIZE_MAX);
     hasPending_ = false;
     nextScene_ = nullptr;
     if (runningScene_) {
@@ -214,6 +239,8 @@ void Director::reset() {
         s->release();
     }
     AutoreleasePool::getInstance()->clear();
+    while (!leaving_.empty()) releaseLeaving(SIZE_MAX);
+    leavingPerFrame_ = kLeavingPerFrame;
     scheduler_->unscheduleAll();
     scheduler_->setTimeScale(1.0f);
     actionManager_->removeAllActions();

@@ -7,6 +7,7 @@
 //   4. Scheduler::update(dt)         per-frame updates, then timed callbacks
 //   5. ActionManager::update(dt)     actions
 //   6. AutoreleasePool::clear()      objects created this frame and never retained are released
+//   7. the left scenes' trees         a part of them let go (see leavingNodesPerFrame)
 // The desktop runner calls it with real elapsed time, tests with exactly 1/60 s.
 //
 // Screen: the design resolution is 1136 x 640 shown whole ("show all"): the visible size is the
@@ -100,8 +101,18 @@ public:
     // True while a transition scene is the running scene.
     bool isTransitionRunning() const;
 
-    // Test support: exits and releases the running scene and the stack, drops the pending change,
-    // every schedule, action, listener and touch, drains the pool and resets the counters.
+    // A scene the Director lets go (replaced, popped, a finished transition) has exited and been
+    // cleaned up at once, but its tree is freed at the ends of the frames that follow, at most
+    // this many nodes a frame, so the home after a screen of many nodes keeps its frames. Each
+    // node's destructor runs before its children's, with them in place, as a tree freed at once.
+    void setLeavingNodesPerFrame(size_t nodes) { leavingPerFrame_ = nodes > 0 ? nodes : 1; }
+    size_t leavingNodesPerFrame() const { return leavingPerFrame_; }
+    // Nodes (with their subtrees) still waiting to be let go.
+    size_t leavingNodes() const { return leaving_.size(); }
+
+    // Test support: exits and releases the running scene and the stack (and frees whatever waits
+    // to be let go), drops the pending change, every schedule, action, listener and touch, drains
+    // the pool and resets the counters and the frame's share of nodes.
     void reset();
 
     // Called by a transition scene when its effect ends: its new scene becomes the running scene
@@ -111,6 +122,11 @@ public:
 private:
     Director();
     void applyNextScene();
+    // A reference the Director held, handed to the nodes let go across frames.
+    void letGo(Node* node) {
+        if (node) leaving_.push_back(node);
+    }
+    void releaseLeaving(size_t nodes);
 
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // retained while pending
@@ -136,6 +152,10 @@ private:
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;
+
+    std::vector<Node*> leaving_;  // each holds the reference the Director or a parent held
+    static constexpr size_t kLeavingPerFrame = 2000;
+    size_t leavingPerFrame_ = kLeavingPerFrame;
 };
 
 }  // namespace engine

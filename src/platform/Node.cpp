@@ -71,11 +71,20 @@ Node::~Node() {
     }
     std::vector<Node*> children;
     children.swap(children_);
+    std::vector<Node*>* leftTo = childrenLeftTo();
     for (Node* c : children) {
         c->parent_ = nullptr;
-        c->release();
+        if (leftTo) leftTo->push_back(c);
+        else c->release();
     }
 }
+
+std::vector<Node*>*& Node::childrenLeftTo() {
+    static std::vector<Node*>* list = nullptr;
+    return list;
+}
+
+void Node::setChildrenLeftTo(std::vector<Node*>* list) { childrenLeftTo() = list; }
 
 bool Node::init() { return true; }
 

@@ -43,6 +43,12 @@ public:
     static Node* create();
     ~Node() override;
 
+    // While a list is set here (main thread), a node that is destroyed hands its children to it,
+    // each with the reference it held, instead of releasing them: the Director lets a left
+    // scene's tree go a part per frame. A node's own destructor still runs with its children in
+    // place, as without the list. Null (the default): children are released at once.
+    static void setChildrenLeftTo(std::vector<Node*>* list);
+
     virtual bool init();
 
     // ---- identity -------------------------------------------------------------------------
@@ -289,6 +295,7 @@ protected:
     bool transitionFinished_ = false;
 
 private:
+    static std::vector<Node*>*& childrenLeftTo();
     std::shared_ptr<bool> alive_;
     friend class Director;
 

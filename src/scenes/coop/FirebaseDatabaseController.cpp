@@ -1,5 +1,8 @@
 #include "scenes/coop/FirebaseDatabaseController.h"
 
+#include <deque>
+#include <mutex>
+
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
@@ -72,10 +75,69 @@ FirebaseDatabaseCallbackRef* FirebaseDatabaseCallbackRef::create() {
     return callback;
 }
 
+// The inbox of an attached listener: received values and completions in the order the
+// database's thread handed them over. While anything waits in it, one drain is on the main
+// thread's queue; a drain takes a frame's share of entries and leaves the rest to the next
+// frame's.
+struct BoardInbox {
+    struct Entry {
+        bool message = true;
+        engine::DbValue value;  // a message
+        int id = 0;             // a completion
+        bool ok = false;
+    };
+    std::mutex mutex;
+    std::deque<Entry> entries;
+    bool drainPosted = false;
+    bool active = true;  // false once the listener is removed: messages left are dropped
+
+    void add(Entry entry, const std::shared_ptr<BoardInbox>& self) {
+        std::lock_guard<std::mutex> lock(mutex);
+        entries.push_back(std::move(entry));
+        if (drainPosted) return;
+        drainPosted = true;
+        engine::MainThread::post([self] { drain(self); });
+    }
+
+    static void drain(const std::shared_ptr<BoardInbox>& inbox) {
+        // A frame's share: the messages of a long history cost a few microseconds each.
+        constexpr int kShare = 400;
+        for (int taken = 0;; ++taken) {
+            Entry entry;
+            bool active = false;
+            {
+                std::lock_guard<std::mutex> lock(inbox->mutex);
+                if (inbox->entries.empty()) {
+                    inbox->drainPosted = false;
+                    return;
+                }
+                if (taken == kShare) {
+                    // Posted from inside the drain: it runs in the next frame's.
+                    engine::MainThread::post([inbox] { drain(inbox); });
+                    return;
+                }
+                entry = std::move(inbox->entries.front());
+                inbox->entries.pop_front();
+                active = inbox->active;
+            }
+            FirebaseDatabaseController* store = FirebaseDatabaseController::getInstance();
+            if (!entry.message) store->finish(entry.id, entry.ok);
+            else if (active) store->receive(entry.value);
+        }
+    }
+};
+
+FirebaseDatabaseMessageHandleListener::FirebaseDatabaseMessageHandleListener(std::shared_ptr<BoardInbox> inbox)
+    : inbox_(std::move(inbox)) {}
+
 FirebaseDatabaseMessageHandleListener::FirebaseDatabaseMessageHandleListener()
-    : DbMainThreadChildListener([](const engine::DbSnapshot& snapshot, const std::string&) {
-          FirebaseDatabaseController::getInstance()->receive(snapshot.value());
-      }) {}
+    : inbox_(std::make_shared<BoardInbox>()) {}
+
+void FirebaseDatabaseMessageHandleListener::onChildAdded(const engine::DbSnapshot& snapshot, const std::string&) {
+    BoardInbox::Entry entry;
+    entry.value = snapshot.value();
+    inbox_->add(std::move(entry), inbox_);
+}
 
 engine::DbReference FirebaseDatabaseController::node(const std::string& first, const std::string& second) {
     engine::DbApp* app = engine::DbApp::getInstance();
@@ -98,9 +160,7 @@ void FirebaseDatabaseController::postMessage(std::string first, std::string seco
     callback->keyText = second;
     callback->postDone = std::move(done);
     const int id = keep(callback);
-    auto deliver = [id](bool ok) {
-        engine::MainThread::post([id, ok] { getInstance()->finish(id, ok); });
-    };
+    auto deliver = [id, inbox = inbox_](bool ok) { handOver(inbox, id, ok); };
     engine::DbReference board = node(first, second);
     if (!board.isValid()) {
         deliver(false);
@@ -120,8 +180,11 @@ void FirebaseDatabaseController::getMessageList(const std::string& first, const 
     callback->keyText = second;
     callback->readDone = std::move(done);
     const int id = keep(callback);
-    auto deliver = [id] { engine::MainThread::post([id] { getInstance()->finish(id, true); }); };
-    engine::DbReference board = node(first, second);
+    auto deliver = [id, inbox = inbox_] { handOver(inbox, id, true); };
+    // The board attached to is not looked up again: while the listener's first report of a long
+    // history runs, a lookup would wait for it.
+    engine::DbReference board =
+        listening_ && first == attachedFirst_ && second == attachedSecond_ ? attachedBoard_ : node(first, second);
     if (!board.isValid()) {
         deliver();
         return;
@@ -131,6 +194,18 @@ void FirebaseDatabaseController::getMessageList(const std::string& first, const 
         deliver();
         engine::MainThread::endWork();
     });
+}
+
+void FirebaseDatabaseController::handOver(const std::shared_ptr<BoardInbox>& inbox, int id, bool ok) {
+    if (!inbox) {
+        engine::MainThread::post([id, ok] { getInstance()->finish(id, ok); });
+        return;
+    }
+    BoardInbox::Entry entry;
+    entry.message = false;
+    entry.id = id;
+    entry.ok = ok;
+    inbox->add(std::move(entry), inbox);
 }
 
 void FirebaseDatabaseController::finish(int id, bool ok) {
@@ -151,7 +226,9 @@ void FirebaseDatabaseController::setupMessageHandle(const std::string& first, co
     listening_ = true;
     attachedFirst_ = first;
     attachedSecond_ = second;
-    listener_ = std::make_unique<FirebaseDatabaseMessageHandleListener>();
+    inbox_ = std::make_shared<BoardInbox>();
+    listener_ = std::make_unique<FirebaseDatabaseMessageHandleListener>(inbox_);
+    attachedBoard_ = board;
     board.addChildListener(listener_.get());
 }
 
@@ -160,13 +237,20 @@ void FirebaseDatabaseController::removeAllHandle(const std::string&, const std::
     listening_ = false;
     // Detached where it was attached, whatever path the caller names, so no freed listener stays
     // in the database.
-    engine::DbReference board = node(attachedFirst_, attachedSecond_);
+    engine::DbReference board = attachedBoard_;
+    attachedBoard_ = engine::DbReference();
     if (board.isValid()) {
         board.removeAllValueListeners();
         board.removeAllChildListeners();
     }
-    // A removal waits for a callback in progress; values already handed over are dropped.
+    // A removal waits for a callback in progress; values already handed over are dropped (the
+    // completions among them still run, in their order).
     listener_.reset();
+    if (inbox_) {
+        std::lock_guard<std::mutex> lock(inbox_->mutex);
+        inbox_->active = false;
+    }
+    inbox_.reset();
 }
 
 bool FirebaseDatabaseController::messageRecord(const engine::DbValue& value, const RecordList& columns,

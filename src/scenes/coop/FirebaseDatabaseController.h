@@ -8,10 +8,13 @@
 //
 // Reading: the board panel registers a column table, attaches the one child listener of the
 // process at its team's board and reads the board once to learn when its history has arrived.
-// The database's thread only copies a child's value and hands it to the main thread, where the
-// column table turns it into a Record and the custom event "FBD_EVENT_RECEIVE_MESSAGE" goes out
-// with it (its data, a Record*, lives for the dispatch only). Completions are kept in a table that
-// only the main thread touches; the database thread hands over their number and the result.
+// The database's thread only copies a child's value into the board's inbox, where the main thread
+// takes it: the column table turns it into a Record and the custom event
+// "FBD_EVENT_RECEIVE_MESSAGE" goes out with it (its data, a Record*, lives for the dispatch only).
+// A board's history of many thousand messages is taken a frame's share at a time (a few hundred
+// messages a frame), in order. Completions are kept in a table that only the main thread
+// touches; the database thread hands over their number and the result, behind the messages that
+// came before them while a listener is attached (so a read's end follows the history it read).
 #pragma once
 
 #include <functional>
@@ -48,13 +51,22 @@ private:
     FirebaseDatabaseCallbackRef() = default;
 };
 
-// The child listener of the board: each added child's value goes to the main thread, where the
-// store turns it into a message (FirebaseDatabaseController::receive).
-class FirebaseDatabaseMessageHandleListener : public engine::DbMainThreadChildListener {
+// What the database's thread hands the main thread while a listener is attached (defined in the
+// store's source).
+struct BoardInbox;
+
+// The child listener of the board: each added child's value goes to the board's inbox, from which
+// the main thread takes it to the store (FirebaseDatabaseController::receive).
+class FirebaseDatabaseMessageHandleListener : public engine::DbChildListener {
 public:
-    FirebaseDatabaseMessageHandleListener();
+    explicit FirebaseDatabaseMessageHandleListener(std::shared_ptr<BoardInbox> inbox);
+    FirebaseDatabaseMessageHandleListener();  // with an inbox of its own
+    void onChildAdded(const engine::DbSnapshot& snapshot, const std::string& previousKey) override;
     // Nothing happens: the listener reports nothing more until it is attached again.
     void onCancelled(engine::DbError, const std::string&) override {}
+
+private:
+    std::shared_ptr<BoardInbox> inbox_;
 };
 
 class FirebaseDatabaseController : public engine::Ref {
@@ -108,8 +120,12 @@ public:
 
 private:
     FirebaseDatabaseController() = default;
+    friend struct BoardInbox;
     // Runs and drops the completion of request id (main thread).
     void finish(int id, bool ok);
+    // From the database's thread: the completion to the main thread, behind the messages in the
+    // inbox (when the request was made while listening) or straight.
+    static void handOver(const std::shared_ptr<BoardInbox>& inbox, int id, bool ok);
     int keep(FirebaseDatabaseCallbackRef* callback);
     static engine::DbReference node(const std::string& first, const std::string& second);
 
@@ -120,4 +136,6 @@ private:
     RecordList columns_;
     std::string attachedFirst_, attachedSecond_;
     std::unique_ptr<FirebaseDatabaseMessageHandleListener> listener_;
+    std::shared_ptr<BoardInbox> inbox_;  // while listening
+    engine::DbReference attachedBoard_;  // while listening
 };

@@ -144,6 +144,7 @@ void NodeGameCoopEventMessage::initValues() {
 
 void NodeGameCoopEventMessage::setUpData() {
     receivedMessages.clear();
+    messageMembers_.clear();
     if (!entered() || teamKey.empty()) {
         firstLoadDone = true;
         return;

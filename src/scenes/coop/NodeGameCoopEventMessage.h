@@ -16,12 +16,19 @@
 // tabs switch the players' and the automatic messages on and off; the choice is kept in
 // "COOP_EVENT_MESSAGE_SHOW" while the battle runs. Every received message becomes a row at the
 // bottom of each view it belongs to (older rows move up by the end of the frame's scheduler step)
-// with its balloon or text, the sender's name, leader card and the message's age, renewed every
-// minute.
+// with its balloon or text, the sender's name, leader card and the message's age, renewed within
+// the minute it changes in. A view's row nodes are made only near the part of it in sight and let
+// go far from it (as list views reuse their cells), so a board of many thousand messages holds a
+// few dozen rows; one per-frame step places them and renews the ages when the next one is due.
 #pragma once
 
 #include <array>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data/Record.h"
 #include "framework/BaseNode.h"
@@ -76,7 +83,6 @@ public:
     static constexpr float kRowWidth = 440.0f;
     static constexpr float kRowHeight = 70.0f;
     static constexpr float kListWidth = 470.0f;
-    static constexpr float kAgeRefresh = 60.0f;
     void setUpList();
     // The tab pictures of the mode, and the mode's list shown (0 the notice; outside 0 to 3 all).
     void onModifyListFromMode(int mode);
@@ -87,6 +93,15 @@ public:
     static int listOfMode(int mode);
     // " <age>前" of a message sent at `sent` ("%d時間%d分" from an hour on, else "%d分").
     static std::string ageText(int sent);
+    // The clock second at which ageText(sent) next reads differently, seen at `now`.
+    static time_t nextAgeChange(int sent, time_t now);
+    // The row node made for a view's row (0 the oldest), or null while it is not made.
+    engine::Node* rowAt(int view, int index) const;
+    // The rows of a view made now.
+    size_t madeRows(int view) const;
+    // Makes the rows near the part of a view in sight and lets the far ones go, placing them (the
+    // per-frame step does it for every view; a tab change for the view it shows).
+    void layoutRows(int view);
 
     // ---- members ----
     RecordList receivedMessages;
@@ -128,10 +143,33 @@ private:
     void stopListening();
     void addTabs();
     void addNotice();
-    void addRow(int view, const Record& message);
-    // Places the rows of every list that has new ones: the newest lowest (main thread, once a frame).
-    void placeRows();
-    std::array<bool, 4> rowsToPlace_{};
+    void addRow(int view, size_t message);
+    // The once-a-frame step: each view's rows laid out, the ages renewed when one is due.
+    void stepRows();
+    void renewAges();
+    struct MadeRow {
+        engine::Node* row = nullptr;  // held by the view's content
+        engine::Label* age = nullptr;
+        std::string prefix;
+        int sent = 0;
+    };
+    MadeRow makeRow(int view, int index);
+    // What a view was laid out for: its scroll, its content's place and its row count.
+    struct Laid {
+        float innerY = 0, contentY = 0;
+        size_t count = 0;
+        bool valid = false;
+        bool shown = false;
+    };
+    // Per view, the received messages (positions in receivedMessages) in order of arrival.
+    std::array<std::vector<size_t>, 4> viewMessages_{};
+    std::array<std::map<int, MadeRow>, 4> madeRows_{};
+    std::array<Laid, 4> laid_{};
+    // The member record each received message shows in its icon, as it was when the message came
+    // (null: the message's own leader card); shared by the messages of one sender.
+    std::vector<std::shared_ptr<const Record>> messageMembers_;
+    std::unordered_map<std::string, std::shared_ptr<const Record>> memberRecords_;
+    time_t ageDue_ = 0;
     engine::EventListenerCustom* receiveListener_ = nullptr;
     bool setUp_ = false;
 };

@@ -3,22 +3,26 @@
 // A list's content is 70 per row plus one row and 5 high; while that is lower than the list it
 // sits at the top of the list's area. The newest row is always the lowest: the rows of a list are
 // placed once in the frame that brought new ones (its scheduler step), so a burst of messages (the
-// board's history) costs the same per message whatever the list holds. When a row arrives, a
-// reader who scrolled the shown list up keeps his place once the first load is done; any other
-// list jumps to its bottom.
+// board's history) costs the same per message whatever the list holds. Only the rows within a
+// list's height of the part in sight are made (and those a little farther kept); the others are
+// let go, so memory and the frame's work do not grow by a row of nodes per message. When a row
+// arrives, a reader who scrolled the shown list up keeps his place once the first load is done;
+// any other list jumps to its bottom.
 //
 // Board texts ("h", "m", "u", "ut") come from other players: they are only shown or compared, and
 // the name in front of an age is joined as text, never used as a format. Tabs are named for
 // scripts: "btn_tab1", "btn_tab2".
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "data/master/DataMaster.h"
 #include "data/user/DataUser.h"
 #include "framework/Base.h"
-#include "platform/Action.h"
 #include "platform/Clock.h"
+#include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/ScrollView.h"
@@ -41,7 +45,8 @@ constexpr float kShortListHeight = 394.0f;
 constexpr float kFullListHeight = 430.0f;
 constexpr float kIconSize = 54.0f;
 constexpr const char* kModeSetting = "COOP_EVENT_MESSAGE_SHOW";
-constexpr const char* kPlaceRowsKey = "placeRows";
+constexpr const char* kRowsStepKey = "boardRows";
+constexpr time_t kNoAgeDue = std::numeric_limits<time_t>::max();
 
 std::string picture(const std::string& name) { return Manager::getPathServerImage(name); }
 
@@ -66,15 +71,6 @@ Label* rowLabel(Node* parent, int size, const std::string& colour, TextHAlignmen
     return label;
 }
 
-// The label shows prefix + the age, renewed every minute for as long as it lives.
-void keepAgeFresh(Label* label, const std::string& prefix, int sent) {
-    label->setString(prefix + NodeGameCoopEventMessage::ageText(sent));
-    label->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(NodeGameCoopEventMessage::kAgeRefresh), CallFunc::create([label, prefix, sent] {
-                             label->setString(prefix + NodeGameCoopEventMessage::ageText(sent));
-                         }))));
-}
-
 // A balloon centred at `at` with the text inside, 10 in from its left.
 void addBalloon(Node* row, const std::string& path, const Vec2& at, const std::string& colour, const std::string& text) {
     Sprite* balloon = widgetpictures::pictureOrEmpty(picture(path));
@@ -87,6 +83,20 @@ void addBalloon(Node* row, const std::string& path, const Vec2& at, const std::s
 }  // namespace
 
 int NodeGameCoopEventMessage::listOfMode(int mode) { return mode >= 0 && mode <= 3 ? mode : 3; }
+
+time_t NodeGameCoopEventMessage::nextAgeChange(int sent, time_t now) {
+    // An age reads in hours and minutes: it changes only as it reaches a whole minute or a second
+    // past one, so the first such second ahead whose text differs is the one.
+    const long long age = static_cast<long long>(now) - sent;
+    const std::string shown = Manager::getShortTimeFormat(static_cast<double>(age), 1);
+    const long long minute = age >= 0 ? age / 60 : -((-age + 59) / 60);
+    for (long long at = 60 * minute; at <= age + 61; ++at) {
+        const long long inMinute = at - 60 * (at >= 0 ? at / 60 : -((-at + 59) / 60));
+        if (at <= age || inMinute > 1) continue;
+        if (Manager::getShortTimeFormat(static_cast<double>(at), 1) != shown) return static_cast<time_t>(sent + at);
+    }
+    return static_cast<time_t>(sent + age + 60);  // none within the minute: looked at again then
+}
 
 std::string NodeGameCoopEventMessage::ageText(int sent) {
     std::string text(" ");
@@ -137,6 +147,8 @@ void NodeGameCoopEventMessage::setUpList() {
         list->setVisible(false);
     }
     addNotice();
+    ageDue_ = kNoAgeDue;
+    schedule([this](float) { stepRows(); }, kRowsStepKey);
 }
 
 void NodeGameCoopEventMessage::addNotice() {
@@ -168,6 +180,7 @@ void NodeGameCoopEventMessage::onModifyListFromMode(int mode) {
     if (ui::ScrollView* shown = lists[static_cast<size_t>(listOfMode(mode))]) {
         shown->jumpToBottom();
         shown->setVisible(true);
+        layoutRows(listOfMode(mode));
     }
 }
 
@@ -194,87 +207,50 @@ void NodeGameCoopEventMessage::onModifyList(Ref* sender) {
 void NodeGameCoopEventMessage::setListDataDo(const Record& message) {
     if (boardState != 2) return;
     receivedMessages.push_back(message);
-    const bool player = intOf(message, "t") == static_cast<int>(BoardMessageKind::Player);
+    const size_t at = receivedMessages.size() - 1;
+    const int kind = intOf(message, "t");
+    const std::string sender = textOf(message, "u");
+    // The icon shows the sender as known when the message came: a room member, or a late joiner
+    // by the leader card of his entry; a sender known neither way shows the message's own card.
+    std::shared_ptr<const Record> member;
+    if (!sender.empty()) {
+        if (kind == static_cast<int>(BoardMessageKind::Entry) &&
+            std::none_of(roomMembers.begin(), roomMembers.end(),
+                         [&sender](const Record& m) { return textOf(m, "userid") == sender; })) {
+            const Record leaderCard{{"lcharaid", intOf(message, "lc")}, {"lcharastatus", intOf(message, "ls")}};
+            membersById[sender] = leaderCard.toValueMap();
+            memberRecords_.erase(sender);
+        }
+        auto known = memberRecords_.find(sender);
+        if (known == memberRecords_.end()) {
+            const RecordValue* value = membersById.get(sender);
+            std::shared_ptr<const Record> record;
+            if (value && value->getType() == Value::Type::MAP) record = std::make_shared<const Record>(value->asValueMap());
+            known = memberRecords_.emplace(sender, std::move(record)).first;
+        }
+        member = known->second;
+    }
+    messageMembers_.resize(at);
+    messageMembers_.push_back(std::move(member));
+    const bool player = kind == static_cast<int>(BoardMessageKind::Player);
     for (int view = 1; view <= 3; ++view) {
         if ((view == 1 && !player) || (view == 2 && player)) continue;
-        addRow(view, message);
+        addRow(view, at);
     }
     if (ownerBase) ownerBase->eventParamFromView("onSetMessageList", message);
 }
 
-void NodeGameCoopEventMessage::placeRows() {
-    unschedule(kPlaceRowsKey);
-    for (size_t view = 0; view < listContents.size(); ++view) {
-        if (!rowsToPlace_[view] || !listContents[view]) continue;
-        rowsToPlace_[view] = false;
-        // The newest row (the last child) lowest, each older one a row higher.
-        const std::vector<Node*>& rows = listContents[view]->getChildren();
-        float y = kRowHeight / 2 + kRowHeight * static_cast<float>(rows.size());
-        for (Node* row : rows) row->setPositionY(y -= kRowHeight);
-    }
-}
-
-void NodeGameCoopEventMessage::addRow(int view, const Record& message) {
+void NodeGameCoopEventMessage::addRow(int view, size_t message) {
     ui::ScrollView* list = lists[static_cast<size_t>(view)];
     Node* content = listContents[static_cast<size_t>(view)];
     if (!list || !content) return;
+    viewMessages_[static_cast<size_t>(view)].push_back(message);
     const int n = ++rowCounts[static_cast<size_t>(view)];
     contentHeight = kRowHeight * static_cast<float>(n + 1) + 5;
     content->setContentSize(Size(kListWidth, contentHeight));
     if (contentHeight < listHeight) content->setPositionY(listHeight - contentHeight);
-    // The older rows move up once in this frame, however many rows it brings (placeRows).
-    rowsToPlace_[static_cast<size_t>(view)] = true;
-    if (!isScheduled(kPlaceRowsKey)) scheduleOnce([this](float) { placeRows(); }, 0.0f, kPlaceRowsKey);
-
-    const int kind = intOf(message, "t");
-    const std::string sender = textOf(message, "u");
-    std::string text = textOf(message, "m");
-    if (kind == static_cast<int>(BoardMessageKind::Entry) && sender == ownUserId) text = "参加しました";
-
-    Node* row = Node::create();
-    row->setContentSize(Size(kRowWidth, kRowHeight));
-    row->setPosition(10, kRowHeight / 2);
-    content->addChild(row);
-
-    if (!sender.empty()) {
-        const Record leaderCard{{"lcharaid", intOf(message, "lc")}, {"lcharastatus", intOf(message, "ls")}};
-        if (kind == static_cast<int>(BoardMessageKind::Entry) &&
-            std::none_of(roomMembers.begin(), roomMembers.end(),
-                         [&sender](const Record& member) { return textOf(member, "userid") == sender; }))
-            membersById[sender] = leaderCard.toValueMap();
-        const RecordValue* known = membersById.get(sender);
-        const Record member = known && known->getType() == Value::Type::MAP ? Record(known->asValueMap()) : leaderCard;
-        const int sent = intOf(message, "s");
-        const std::string name = textOf(message, "h");
-        auto addIcon = [&] {
-            if (auto* icon = NodeCommonFriendButton::createWithParentNode(ownerBase, this, member, kIconSize)) {
-                icon->setPosition(27, kRowHeight / 2);
-                row->addChild(icon, 3);
-            }
-        };
-        const Size nameBox(kRowWidth, kRowHeight * 0.333f);
-        if (kind == static_cast<int>(BoardMessageKind::Player) && sender == ownUserId) {
-            addBalloon(row, "image/event/coop/fukidashi_teamvs_1.png", Vec2(270, kRowHeight * 0.55f), "ffffff", text);
-            keepAgeFresh(rowLabel(row, 12, "ffffff", TextHAlignment::RIGHT, TextVAlignment::BOTTOM,
-                                  Size(100, kRowHeight * 0.666f), Vec2(0, kRowHeight * 0.6f), ""),
-                         "", sent);
-        } else if (kind == static_cast<int>(BoardMessageKind::Player)) {
-            addBalloon(row, "image/event/coop/fukidashi_teamvs_2.png", Vec2(216, kRowHeight / 2), "565656", text);
-            rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::CENTER, nameBox, Vec2(63, kRowHeight * 0.8f),
-                     name);
-            keepAgeFresh(rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::CENTER, nameBox,
-                                  Vec2(380, kRowHeight / 2), ""),
-                         "", sent);
-            addIcon();
-        } else {
-            keepAgeFresh(rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::CENTER, nameBox,
-                                  Vec2(63, kRowHeight * 0.6f), ""),
-                         name, sent);
-            addIcon();
-            rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::TOP, Size(377, kRowHeight * 0.7f),
-                     Vec2(63, -3), text);
-        }
-    }
+    // The row itself is made (or not) and every made row placed once in this frame, however many
+    // rows it brings (stepRows).
 
     // A reader who scrolled the shown list up keeps his place; otherwise the newest row shows.
     const Vec2 noted = list->getInnerContainerPosition();
@@ -284,4 +260,153 @@ void NodeGameCoopEventMessage::addRow(int view, const Record& message) {
         list->setInnerContainerPosition(noted);
     else
         list->jumpToBottom();
+}
+
+void NodeGameCoopEventMessage::stepRows() {
+    for (int view = 1; view <= 3; ++view) layoutRows(view);
+    if (Clock::now() >= ageDue_) renewAges();
+}
+
+void NodeGameCoopEventMessage::renewAges() {
+    const time_t now = Clock::now();
+    ageDue_ = kNoAgeDue;
+    for (const auto& made : madeRows_) {
+        for (const auto& [index, row] : made) {
+            if (!row.age) continue;
+            row.age->setString(row.prefix + ageText(row.sent));
+            ageDue_ = std::min(ageDue_, nextAgeChange(row.sent, now));
+        }
+    }
+}
+
+Node* NodeGameCoopEventMessage::rowAt(int view, int index) const {
+    if (view < 0 || view > 3) return nullptr;
+    const auto& made = madeRows_[static_cast<size_t>(view)];
+    auto it = made.find(index);
+    return it == made.end() ? nullptr : it->second.row;
+}
+
+size_t NodeGameCoopEventMessage::madeRows(int view) const {
+    return view < 0 || view > 3 ? 0 : madeRows_[static_cast<size_t>(view)].size();
+}
+
+void NodeGameCoopEventMessage::layoutRows(int view) {
+    if (view < 1 || view > 3) return;  // list 0 holds the notice
+    const auto v = static_cast<size_t>(view);
+    ui::ScrollView* list = lists[v];
+    Node* content = listContents[v];
+    if (!list || !content) return;
+    const size_t n = viewMessages_[v].size();
+    const float innerY = list->getInnerContainerPosition().y;
+    const float contentY = content->getPositionY();
+    const bool shown = list->isVisible();
+    Laid& laid = laid_[v];
+    if (laid.valid && laid.count == n && laid.innerY == innerY && laid.contentY == contentY && laid.shown == shown)
+        return;
+    laid = {innerY, contentY, n, true, shown};
+    std::map<int, MadeRow>& made = madeRows_[v];
+    // Row i (0 the oldest) stands at kRowHeight / 2 + kRowHeight * (n - 1 - i); with what it holds
+    // it reaches from a row below that to two above. In sight: the rows that meet the part shown
+    // (content coordinates). The shown list also has the rows within a list's height of it made,
+    // a few a frame, so a scroll finds them; every list keeps a list's height of rows more either
+    // way and lets the farther ones go.
+    const float low = -innerY - contentY;
+    const float high = low + listHeight;
+    const long count = static_cast<long>(n);
+    auto firstAbove = [&](float y) {
+        return std::max(0L, static_cast<long>(std::floor(static_cast<double>(count - 1) - (y - kRowHeight / 2) / kRowHeight)));
+    };
+    auto lastBelow = [&](float y) {
+        return std::min(count - 1,
+                        static_cast<long>(std::ceil(static_cast<double>(count - 1) - (y - kRowHeight / 2 - 2 * kRowHeight) / kRowHeight)));
+    };
+    const long sightFirst = firstAbove(high + kRowHeight), sightLast = lastBelow(low);
+    const float margin = shown ? listHeight : 0.0f;
+    const long nearFirst = firstAbove(high + kRowHeight + margin), nearLast = lastBelow(low - margin);
+    const long keep = static_cast<long>(std::ceil(listHeight / kRowHeight)) + (shown ? 0 : 2);
+    for (auto it = made.begin(); it != made.end();) {
+        if (it->first < nearFirst - keep || it->first > nearLast + keep) {
+            it->second.row->removeFromParent();
+            it = made.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Pictures a row misses are asked on disk once in a pass (an icon's frame, for every row).
+    FileUtils::MissesKept misses;
+    const time_t now = Clock::now();
+    auto make = [&](long i) {
+        if (i < 0 || i >= count || made.count(static_cast<int>(i))) return false;
+        MadeRow row = makeRow(view, static_cast<int>(i));
+        if (row.age) ageDue_ = std::min(ageDue_, nextAgeChange(row.sent, now));
+        made.emplace(static_cast<int>(i), std::move(row));
+        return true;
+    };
+    for (long i = sightFirst; i <= sightLast; ++i) make(i);
+    // The rows near sight, nearest first, a few a frame; the pass runs again while some are missing.
+    constexpr int kNearRowsPerPass = 4;
+    int madeNear = 0;
+    for (long d = 1; madeNear < kNearRowsPerPass && (sightFirst - d >= nearFirst || sightLast + d <= nearLast); ++d) {
+        if (sightFirst - d >= nearFirst && make(sightFirst - d)) ++madeNear;
+        if (madeNear < kNearRowsPerPass && sightLast + d <= nearLast && make(sightLast + d)) ++madeNear;
+    }
+    if (madeNear == kNearRowsPerPass) laid.valid = false;
+    for (auto& [index, row] : made)
+        row.row->setPositionY(kRowHeight / 2 + kRowHeight * static_cast<float>(count - 1 - index));
+}
+
+NodeGameCoopEventMessage::MadeRow NodeGameCoopEventMessage::makeRow(int view, int index) {
+    MadeRow made;
+    Node* content = listContents[static_cast<size_t>(view)];
+    Node* row = Node::create();
+    row->setContentSize(Size(kRowWidth, kRowHeight));
+    row->setPosition(10, kRowHeight / 2);
+    content->addChild(row, index);  // the children in order of arrival
+    made.row = row;
+    const size_t at = viewMessages_[static_cast<size_t>(view)][static_cast<size_t>(index)];
+    if (at >= receivedMessages.size()) return made;
+    const Record& message = receivedMessages[at];
+
+    const int kind = intOf(message, "t");
+    const std::string sender = textOf(message, "u");
+    std::string text = textOf(message, "m");
+    if (kind == static_cast<int>(BoardMessageKind::Entry) && sender == ownUserId) text = "参加しました";
+    if (sender.empty()) return made;
+
+    const std::shared_ptr<const Record>& known = at < messageMembers_.size() ? messageMembers_[at] : nullptr;
+    const Record member =
+        known ? *known : Record{{"lcharaid", intOf(message, "lc")}, {"lcharastatus", intOf(message, "ls")}};
+    const int sent = intOf(message, "s");
+    const std::string name = textOf(message, "h");
+    auto addIcon = [&] {
+        if (auto* icon = NodeCommonFriendButton::createWithParentNode(ownerBase, this, member, kIconSize)) {
+            icon->setPosition(27, kRowHeight / 2);
+            row->addChild(icon, 3);
+        }
+    };
+    auto ageLabel = [&](Label* label, const std::string& prefix) {
+        label->setString(prefix + ageText(sent));
+        made.age = label;
+        made.prefix = prefix;
+        made.sent = sent;
+    };
+    const Size nameBox(kRowWidth, kRowHeight * 0.333f);
+    if (kind == static_cast<int>(BoardMessageKind::Player) && sender == ownUserId) {
+        addBalloon(row, "image/event/coop/fukidashi_teamvs_1.png", Vec2(270, kRowHeight * 0.55f), "ffffff", text);
+        ageLabel(rowLabel(row, 12, "ffffff", TextHAlignment::RIGHT, TextVAlignment::BOTTOM, Size(100, kRowHeight * 0.666f),
+                          Vec2(0, kRowHeight * 0.6f), ""),
+                 "");
+    } else if (kind == static_cast<int>(BoardMessageKind::Player)) {
+        addBalloon(row, "image/event/coop/fukidashi_teamvs_2.png", Vec2(216, kRowHeight / 2), "565656", text);
+        rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::CENTER, nameBox, Vec2(63, kRowHeight * 0.8f), name);
+        ageLabel(rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::CENTER, nameBox, Vec2(380, kRowHeight / 2), ""),
+                 "");
+        addIcon();
+    } else {
+        ageLabel(rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::CENTER, nameBox, Vec2(63, kRowHeight * 0.6f), ""),
+                 name);
+        addIcon();
+        rowLabel(row, 12, "ffffff", TextHAlignment::LEFT, TextVAlignment::TOP, Size(377, kRowHeight * 0.7f), Vec2(63, -3), text);
+    }
+    return made;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,135 @@ TEST_F(DirectorTest, FrameHooksRunAfterTheQueueAndBeforeUpdates) {
     step(1);
     FrameHooks::remove(hook);
     EXPECT_EQ(order, (std::vector<std::string>{"queue", "hook", "scheduler"}));
+}
+
+// A node that writes down when it is destroyed and how many children it held then.
+struct Deaths {
+    std::vector<int> order;           // ids, in order of destruction
+    std::vector<ssize_t> heldAtDeath;  // by id
+};
+
+class CountedNode : public Node {
+public:
+    static CountedNode* create(Deaths* deaths, int id) {
+        auto* n = new CountedNode();
+        n->deaths_ = deaths;
+        n->id_ = id;
+        n->autorelease();
+        return n;
+    }
+    ~CountedNode() override {
+        deaths_->heldAtDeath[static_cast<size_t>(id_)] = getChildrenCount();
+        deaths_->order.push_back(id_);
+    }
+
+private:
+    Deaths* deaths_ = nullptr;
+    int id_ = 0;
+};
+
+// A left scene of 11,110 nodes (10 panels of 100 rows of 10 parts) is freed across the frames at
+// the frame's share of nodes, from its root down, each node with its children still in place when
+// its own destructor runs; a panel someone still holds stays whole; whatever is left goes at a reset.
+TEST_F(DirectorTest, ALeftSceneOfManyNodesIsFreedAPartPerFrame) {
+    auto* d = Director::getInstance();
+    constexpr size_t kShare = 1000;
+    struct Way {
+        const char* name;
+        std::function<void(Scene* next)> leave;
+        int frames;  // until the next scene runs alone
+    };
+    const Way ways[] = {
+        {"replaced", [d](Scene* next) { d->replaceScene(next); }, 1},
+        {"popped", [d](Scene*) { d->popScene(); }, 1},
+        {"through a transition", [d](Scene* next) { d->replaceScene(TransitionFade::create(0.25f, next)); }, 20},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        d->setLeavingNodesPerFrame(kShare);
+        Deaths deaths;
+        std::vector<int> parentOf;
+        auto node = [&](Node* parent, int parentId) {
+            const int id = static_cast<int>(parentOf.size());
+            parentOf.push_back(parentId);
+            deaths.heldAtDeath.push_back(-1);
+            CountedNode* n = CountedNode::create(&deaths, id);
+            parent->addChild(n);
+            return n;
+        };
+        RefPtr<Scene> next(Scene::create());
+        RefPtr<Scene> keepLeft(Scene::create());  // until it runs
+        Scene* left = keepLeft.get();
+        RefPtr<Node> held;
+        for (int p = 0; p < 10; ++p) {
+            CountedNode* panel = node(left, -1);
+            if (p == 3) held = panel;
+            const int panelId = static_cast<int>(parentOf.size()) - 1;
+            for (int r = 0; r < 100; ++r) {
+                CountedNode* row = node(panel, panelId);
+                const int rowId = static_cast<int>(parentOf.size()) - 1;
+                for (int part = 0; part < 10; ++part) node(row, rowId);
+            }
+        }
+        const size_t total = parentOf.size();
+        if (std::string(way.name) == "popped") {
+            runScene(next.get());
+            d->pushScene(left);
+        } else {
+            runScene(left);
+        }
+        step(1);
+        ASSERT_EQ(d->getRunningScene(), left);
+        keepLeft = nullptr;
+        way.leave(next.get());
+        size_t frames = 0;
+        size_t freed = 0;
+        while (deaths.order.size() + 1101 < total) {  // all but the held panel and its tree
+            step(1);
+            ++frames;
+            EXPECT_LE(deaths.order.size() - freed, 2 * kShare) << "frame " << frames;
+            freed = deaths.order.size();
+            ASSERT_LE(frames, total / kShare + static_cast<size_t>(way.frames) + 2);
+        }
+        EXPECT_EQ(d->getRunningScene(), next.get());
+        EXPECT_GT(frames, 3u) << "freed at once";
+        // From the root down, every node with its children in place.
+        std::vector<size_t> diedAt(total, SIZE_MAX);
+        for (size_t i = 0; i < deaths.order.size(); ++i) diedAt[static_cast<size_t>(deaths.order[i])] = i;
+        for (size_t id = 0; id < total; ++id) {
+            if (diedAt[id] == SIZE_MAX) continue;
+            const int parent = parentOf[id];
+            if (parent >= 0) EXPECT_LT(diedAt[static_cast<size_t>(parent)], diedAt[id]) << "node " << id;
+            EXPECT_EQ(deaths.heldAtDeath[id], parent == -1 ? 100 : parentOf[static_cast<size_t>(parent)] == -1 ? 10 : 0)
+                << "node " << id;
+        }
+        // The held panel is whole, off the tree, and goes when it is let go.
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->getParent(), nullptr);
+        EXPECT_EQ(held->getChildrenCount(), 100);
+        EXPECT_EQ(d->leavingNodes(), 0u);
+        held = nullptr;
+        EXPECT_EQ(deaths.order.size(), total);
+
+        // A reset frees at once what still waits.
+        Deaths more;
+        parentOf.clear();
+        Scene* big = Scene::create();
+        for (int p = 0; p < 20; ++p) {
+            CountedNode* panel = CountedNode::create(&more, 0);
+            more.heldAtDeath.push_back(-1);
+            big->addChild(panel);
+            for (int r = 0; r < 200; ++r) panel->addChild(Node::create());
+        }
+        d->replaceScene(big);
+        step(1);
+        d->replaceScene(Scene::create());
+        step(1);
+        EXPECT_GT(d->leavingNodes(), 0u);
+        d->reset();
+        EXPECT_EQ(d->leavingNodes(), 0u);
+        EXPECT_EQ(more.order.size(), 20u);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "CoopFixture.h"
@@ -299,6 +300,93 @@ TEST_F(CoopBoardListTest, AReaderWhoScrolledUpKeepsHisPlaceInTheShownList) {
     all->setInnerContainerPosition(engine::Vec2(0, -100));
     deliver({message(20, "u9", "Nine", "gift")});
     EXPECT_FLOAT_EQ(all->getInnerContainerPosition().y, 0);
+}
+
+// A board of 10,000 messages: in each view, what is in sight at its bottom (at once after the tab
+// that shows it), after a scroll to its top, and every age in sight renewed within the second it
+// changes in; the view holds a few dozen made rows, not one per message.
+TEST_F(CoopBoardListTest, ABoardOfTenThousandMessagesShowsEachViewAtItsBottomItsTopAndFreshAges) {
+    openEntered();
+    constexpr int kMessages = 10000;
+    const time_t t = engine::Clock::now();
+    struct Sent {
+        int kind;
+        std::string from, name;
+    };
+    const Sent kinds[] = {{999, "u9", "Nine"}, {999, "me", "Me"}, {20, "u9", "Nine"}, {11, "u9", "Nine"}};
+    std::vector<json> messages;
+    std::array<std::vector<int>, 4> ofView;  // the messages of each view, in order of arrival
+    for (int i = 0; i < kMessages; ++i) {
+        const Sent& k = kinds[i % 4];
+        // Ages a few seconds apart, so the rows in sight change their minutes at different seconds.
+        messages.push_back(message(k.kind, k.from, k.name, "m" + std::to_string(i), t - 40000 + 3 * i));
+        ofView[3].push_back(i);
+        ofView[k.kind == 999 ? 1 : 2].push_back(i);
+    }
+    // Frames as the board takes them, however long the database's thread takes to hand them over.
+    for (const json& m : messages) db()->remotePush("message_board/12_2", m);
+    ASSERT_TRUE(testsupport::runUntilOnFrames([&] { return b()->receivedMessages.size() == static_cast<size_t>(kMessages); }));
+    step(1);
+
+    // The rows of a view in sight now: each made, at its place, showing its message and its age.
+    auto expectInSight = [&](int view, const char* where) -> size_t {
+        SCOPED_TRACE(std::string(where) + ", view " + std::to_string(view));
+        const std::vector<int>& order = ofView[static_cast<size_t>(view)];
+        const long n = static_cast<long>(order.size());
+        engine::ui::ScrollView* list = b()->lists[static_cast<size_t>(view)];
+        engine::Node* content = b()->listContents[static_cast<size_t>(view)];
+        EXPECT_EQ(b()->rowCounts[static_cast<size_t>(view)], n);
+        EXPECT_FLOAT_EQ(content->getContentSize().height, 70.0f * static_cast<float>(n + 1) + 5);
+        const float bottom = -list->getInnerContainerPosition().y - content->getPositionY();
+        size_t seen = 0;
+        for (long i = 0; i < n; ++i) {
+            const float y = 35 + 70 * static_cast<float>(n - 1 - i);
+            if (y + 70 <= bottom || y >= bottom + b()->listHeight) continue;
+            ++seen;
+            engine::Node* row = b()->rowAt(view, static_cast<int>(i));
+            if (!row) {
+                ADD_FAILURE() << "row " << i << " in sight is not made";
+                continue;
+            }
+            const int m = order[static_cast<size_t>(i)];
+            const json& sent = messages[static_cast<size_t>(m)];
+            EXPECT_FLOAT_EQ(row->getPositionY(), y) << "row " << i;
+            const std::vector<std::string> shown = texts(row);
+            EXPECT_TRUE(testsupport::contains(shown, sent["m"].get<std::string>())) << "row " << i;
+            const std::string prefix = sent["t"] == 999 ? "" : sent["h"].get<std::string>();
+            EXPECT_TRUE(testsupport::contains(shown, prefix + NodeGameCoopEventMessage::ageText(sent["s"].get<int>())))
+                << "row " << i << " at " << engine::Clock::now();
+        }
+        EXPECT_LT(b()->madeRows(view), 60u);
+        return seen;
+    };
+
+    struct Visit {
+        int tab;  // the tab tapped to reach the view (0: the view shown at the start)
+        int view;
+    };
+    for (const Visit& visit : {Visit{0, 3}, Visit{2, 1}, Visit{2, 3}, Visit{1, 2}}) {
+        if (visit.tab != 0) b()->onModifyList(b()->tabButtons[visit.tab - 1]);
+        ASSERT_EQ(shownList(), visit.view);
+        engine::ui::ScrollView* list = b()->lists[static_cast<size_t>(visit.view)];
+        EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
+        EXPECT_EQ(expectInSight(visit.view, "at the bottom"), 6u);
+        ASSERT_TRUE(b()->rowAt(visit.view, static_cast<int>(ofView[static_cast<size_t>(visit.view)].size()) - 1));
+
+        list->scrollToTop(0.5f, true);
+        const float top = b()->listHeight - list->getInnerContainerSize().height;
+        ASSERT_TRUE(runUntil([&] { return list->getInnerContainerPosition().y <= top; }));
+        step(1);
+        EXPECT_GE(expectInSight(visit.view, "at the top"), 6u);
+        ASSERT_TRUE(b()->rowAt(visit.view, 0));
+        EXPECT_EQ(b()->rowAt(visit.view, static_cast<int>(ofView[static_cast<size_t>(visit.view)].size()) - 1), nullptr)
+            << "the newest row, far from sight, let go";
+        for (int second = 0; second < 61; ++second) {
+            stepSeconds(1);
+            expectInSight(visit.view, "a second on");
+            if (HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //   - the one listener of the process: attached once, detached where it was attached, cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,41 @@ TEST_F(BoardStoreTest, PostsArriveInOrderAndTheHistoryBeforeTheReadIsDone) {
     settle();
     EXPECT_EQ(texts(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_TRUE(onMain);
+}
+
+// A long history comes over several frames, a share each, in order, and the read of it is done
+// after its last message; detached midway, the rest of it is dropped and the read still ends.
+TEST_F(BoardStoreTest, ALongHistoryComesAShareAFrameInOrderBeforeTheReadIsDone) {
+    constexpr int kHistory = 2000;
+    for (int i = 0; i < kHistory; ++i)
+        db()->remotePush("message_board/5_1", FirebaseDatabaseController::messageValue(message(std::to_string(i))));
+    db()->waitIdle();
+    for (const bool detachMidway : {false, true}) {
+        SCOPED_TRACE(detachMidway ? "detached midway" : "listening");
+        received.clear();
+        frames.clear();
+        int doneCount = 0;
+        size_t seenAtDone = 0;
+        store()->setupMessageHandle("message_board", "5_1");
+        store()->getMessageList("message_board", "5_1", {}, [&] {
+            ++doneCount;
+            seenAtDone = received.size();
+        });
+        for (int i = 0; i < 100 && doneCount == 0; ++i) {
+            db()->waitIdle();
+            ++frame;
+            step(1);
+            if (detachMidway && !received.empty()) store()->removeAllHandle("message_board", "5_1");
+        }
+        EXPECT_EQ(doneCount, 1);
+        EXPECT_EQ(seenAtDone, received.size());
+        ASSERT_EQ(received.size(), detachMidway ? static_cast<size_t>(std::count(frames.begin(), frames.end(), frames.front()))
+                                                : static_cast<size_t>(kHistory));
+        for (size_t i = 0; i < received.size(); ++i) ASSERT_EQ(textOf(received[i], "m"), std::to_string(i));
+        // No frame takes the whole history.
+        EXPECT_LT(std::count(frames.begin(), frames.end(), frames.front()), kHistory / 2);
+        store()->removeAllHandle("message_board", "5_1");
+    }
 }
 
 TEST_F(BoardStoreTest, EveryCompletionComesOnceAlsoWhenTheDatabaseFails) {
