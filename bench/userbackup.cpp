@@ -139,7 +139,12 @@ void BM_TakeOver(benchmark::State& state) {
     const json11::Json reply = json11::Json::object{
         {"status", "OK"}, {"finish", 1}, {"os", 2}, {"db", db.document["db"].dump()}};
     bool ok = true;
-    for (auto _ : state) ok = DataServer::getInstance()->takeOverData(reply) && ok;
+    for (auto _ : state) {
+        // The handler reads the tables' text, then takes them over.
+        std::string error;
+        const json11::Json tables = json11::Json::parse(reply["db"].string_value(), error);
+        ok = DataServer::getInstance()->takeOverData(tables, reply["os"].int_value()) && ok;
+    }
     if (!ok || DataUser::getInstance()->sqliteGetAllData() != db.dump) state.SkipWithError("take-over differs");
     state.counters["db_bytes"] = static_cast<double>(reply["db"].string_value().size());
 }
