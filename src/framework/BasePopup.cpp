@@ -407,7 +407,12 @@ void Base::onPopupButton(int actionCode, Ref* sender) {
             engine::log("showPopup: the description has no \"%s\"", key);
             return;
         }
-        eventFromView(it->second.asString(), nullptr);
+        const std::string event = it->second.asString();
+        if (event == kRetryServerCheck) {
+            checkServerInfo();
+            return;
+        }
+        eventFromView(event, nullptr);
     };
     switch (action) {
         case PopupButtonAction::Positive:
