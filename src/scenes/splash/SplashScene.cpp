@@ -30,7 +30,8 @@ constexpr int kAppBuild = 12;
 struct FirstRunStep {
     const char* guard;
     std::function<void(DataUser*)> write;
-    // Once the step is stored, the install is reported (once ever).
+    // The install is reported (once ever): its flag stored with the step, the reports sent once
+    // both are stored.
     bool thenReportInstall = false;
 };
 
@@ -52,13 +53,9 @@ constexpr NoteSpeed kNoteSpeeds[] = {
     {"userLiveNodeSpeedMother", &DataUser::userLiveNodeSpeedMother},
 };
 
-// False when the report's flag was not stored (then nothing is sent: the next start sends it).
-bool sendInstallReports() {
-    if (AppData::getBool("isInstallTrackSend")) return true;
-    if (!AppData::setBool("isInstallTrackSend", true)) return false;
+void sendInstallReports() {
     NativeLauncher::nativeLaunch("onSimplePartytrack", "install", "", "", 0, 0, 0);
     NativeLauncher::nativeLaunch("onAdbrixtrack", "install", "", "", 0, 0, 0);
-    return true;
 }
 
 const std::vector<FirstRunStep>& firstRunSteps() {
@@ -207,11 +204,13 @@ bool SplashScene::runFirstRunSteps() {
         if (AppData::getBool(step.guard)) continue;
         // The guard with the step's values: a step is stored whole or runs again whole, never
         // twice (the note speeds' conversion) and never in part.
+        const bool report = step.thenReportInstall && !AppData::getBool("isInstallTrackSend");
         engine::UserDefault::Batch together;
         AppData::setBool(step.guard, true);
         step.write(user);
+        if (report) AppData::setBool("isInstallTrackSend", true);
         if (!together.commit()) return false;
-        if (step.thenReportInstall && !sendInstallReports()) return false;
+        if (report) sendInstallReports();
     }
     return true;
 }
