@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/AppData.h"
@@ -184,6 +186,8 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
     } cases[] = {
         {"the settings store", settingsFile},
         {"the player database", writableDir() + "wuqDb"},
+        // Its account keys would be lost to a set that wrote the file without them.
+        {"the credential file", writableDir() + ".credentials"},
     };
     start();
     for (const Case& c : cases) {
@@ -296,6 +300,31 @@ TEST_F(SplashTest, ASettingTheStartWritesThatIsRefusedStopsAtTheSaveNoticeAndIts
         step(2);
         EXPECT_EQ(runningName(), "TitleScene");
     }
+}
+
+TEST_F(SplashTest, ASettingsFileThatIsNoDatabaseIsKeptAsideAndTheStartGoesOnWithANewOne) {
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    start();
+    AppData::setFloat("userVolumeBgm", 0.1f);
+    restart();
+    const std::string file = engine::UserDefault::getInstance()->storePath();
+    for (const char* suffix : {"-wal", "-shm"}) std::remove((file + suffix).c_str());
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << "this is no database, only words"; }
+
+    testing::internal::CaptureStderr();
+    SplashScene* splash = start();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(splash->isPopupOpen) << splash->popupDescription["title"].asString();
+    EXPECT_NE(log.find("the settings store cannot be read (" + file + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find("kept aside as " + file + ".damaged"), std::string::npos) << log;
+    EXPECT_EQ(bytes(file + ".damaged"), "this is no database, only words");
+    // A first start of the settings: their defaults are written again.
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeBgm"), 0.3f);
+    step(190);
+    EXPECT_EQ(runningName(), "TitleScene");
 }
 
 TEST_F(SplashTest, ReviewSwitchOnlyForAnOlderAppUnderReviewAndNoSceneChangeBeforeTheSequenceEnds) {
