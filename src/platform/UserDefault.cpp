@@ -147,6 +147,7 @@ public:
         db_ = db;
         path_ = want;
         cause_.clear();
+        refusedWrite_ = false;  // a write refused on another connection is that one's
         return true;
     }
 

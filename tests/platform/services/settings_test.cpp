@@ -387,6 +387,7 @@ TEST_F(SettingsTest, ARefusedWriteAnswersFalseKeepsTheStoredValueAndIsToldByTheS
             EXPECT_EQ(ud()->state(), UserDefault::State::WriteRefused) << c.what;
         }
         restart();
+        EXPECT_EQ(ud()->state(), UserDefault::State::Usable) << c.what;
         EXPECT_EQ(ud()->getIntegerForKey("i"), 1) << c.what;
         EXPECT_EQ(ud()->getFloatForKey("f"), 0.5f) << c.what;
         EXPECT_EQ(ud()->getStringForKey("s"), "kept") << c.what;
