@@ -97,6 +97,7 @@ public:
         inBatch_ = false;
         batchFailed_ = false;
         batchRemoved_ = false;
+        nested_ = 0;
     }
 
     // Makes sure the connection points at the current file, open for reading and writing. False
@@ -219,6 +220,11 @@ public:
     // batch then refuses as a write outside it would).
     bool begin() {
         if (!ensure()) return false;
+        // A batch inside a batch is a part of the outer one.
+        if (inBatch_) {
+            ++nested_;
+            return true;
+        }
         if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             refused("(a batch)", sqlite3_errmsg(db_));
             batchFailed_ = true;
@@ -233,6 +239,11 @@ public:
 
     bool end(bool commit) {
         if (!inBatch_) return false;
+        if (nested_ > 0) {
+            --nested_;
+            if (!commit) batchFailed_ = true;  // the outer batch stores nothing either
+            return commit && !batchFailed_;
+        }
         inBatch_ = false;
         bool stored = commit && !batchFailed_;
         if (stored && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -330,6 +341,7 @@ private:
     bool inBatch_ = false;
     bool batchFailed_ = false;
     bool batchRemoved_ = false;
+    int nested_ = 0;  // batches open inside the outer one
 };
 
 std::recursive_mutex& settingsMutex() {

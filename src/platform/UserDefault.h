@@ -68,7 +68,8 @@ public:
     // a Batch lives, the sets and removals of its thread form one transaction, which commit()
     // commits; a batch ended without commit() stores none of them. Once one of its writes was
     // refused, its later writes are refused too and commit() stores nothing and answers false.
-    // Other threads' calls wait for the batch's end.
+    // A batch made while another lives is a part of it: its commit() answers whether its writes
+    // stand so far, and only the outer one stores. Other threads' calls wait for the batch's end.
     class Batch {
     public:
         Batch();

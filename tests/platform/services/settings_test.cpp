@@ -463,6 +463,31 @@ TEST_F(SettingsTest, ABatchStoresAllOfItsWritesOrNone) {
         writeAll();
     }
     expectBefore("a batch ended without its commit");
+    // A batch inside it is a part of it: nothing stored until the outer one commits, and the
+    // inner one's failure undoes the outer one.
+    {
+        UserDefault::Batch outer;
+        EXPECT_TRUE(ud()->setIntegerForKey("a", 3));
+        {
+            RefusedKeys refuse({"b"});
+            UserDefault::Batch inner;
+            EXPECT_FALSE(ud()->setStringForKey("b", "three"));
+            EXPECT_FALSE(inner.commit());
+        }
+        EXPECT_FALSE(outer.commit());
+    }
+    expectBefore("a refusal inside an inner batch");
+    {
+        UserDefault::Batch outer;
+        {
+            UserDefault::Batch inner;
+            EXPECT_TRUE(ud()->setIntegerForKey("a", 2));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(ud()->getIntegerForKey("a"), 2);
+        // Left without its commit: the inner one's writes go with it.
+    }
+    expectBefore("an outer batch ended without its commit");
     {
         UserDefault::Batch batch;
         EXPECT_EQ(writeAll(), (std::vector<bool>{true, true, true}));
