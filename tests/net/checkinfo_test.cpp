@@ -150,8 +150,7 @@ TEST_F(CheckTest, AProfileThatCannotBeUsedStopsTheCheckWithTheSaveNoticeNotTheCl
 
 TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheClocksAndItsButtonChecksAgain) {
     auto* settings = engine::UserDefault::getInstance();
-    // A player whose last start stored another zone; the first check of this profile, newer
-    // resources on the server.
+    // A player whose last start stored another zone; the first check of this profile.
     auto putBefore = [&] {
         for (const char* key : {"systemMode", "savedTimeZone", "savedGmtOff"}) settings->deleteValueForKey(key);
         AppData::setString("timeZone", "+0800");
@@ -163,14 +162,11 @@ TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheC
         for (const std::string& key : keys) out[key] = settings->hasKey(key) ? settings->getStringForKey(key) : "-";
         return out;
     };
-    Info newer;
-    newer.resVersion = 7;
-    ds()->localServerInfo = serverInfo(newer);
-    // A new screen for the next run, the last one's download let finish.
     auto reset = [&] {
-        settle();
-        layer = runRecordingScene();
+        layer->events.clear();
+        if (layer->isPopupOpen) layer->closePopup();
     };
+    ds()->localServerInfo = serverInfo({});
 
     // The check's writes, as a full run makes them.
     putBefore();
@@ -182,9 +178,8 @@ TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheC
     layer->checkServerInfo();
     engine::UserDefault::setWriteHookForTesting(nullptr);
     const auto after = snapshot(keys);
-    EXPECT_EQ(keys, (std::vector<std::string>{"systemMode", "timeZone", "gmtoff", "savedTimeZone", "savedGmtOff",
-                                              "toGetServerResVersion"}));
-    ASSERT_TRUE(runUntil([&] { return server.requestCount(kOneTimeUrl) == 1; }));
+    EXPECT_EQ(keys, (std::vector<std::string>{"systemMode", "timeZone", "gmtoff", "savedTimeZone", "savedGmtOff"}));
+    EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
     reset();
     putBefore();
     const auto before = snapshot(keys);
@@ -193,16 +188,12 @@ TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheC
                                                         {"gmtoff", "timeZone"},
                                                         {"savedTimeZone", "savedGmtOff"},
                                                         {"savedGmtOff", "savedTimeZone"}};
-
-    for (size_t refused = 0; refused < keys.size(); ++refused) {
-        const std::string& key = keys[refused];
-        SCOPED_TRACE("\"" + key + "\" refused");
+    auto refuseAndCheck = [&](const std::string& key) {
         engine::UserDefault::setWriteHookForTesting([&](const std::string& k) { return k != key; });
         testing::internal::CaptureStderr();
         layer->checkServerInfo();
         const std::string log = testing::internal::GetCapturedStderr();
         engine::UserDefault::setWriteHookForTesting(nullptr);
-
         EXPECT_TRUE(layer->events.empty());
         ASSERT_TRUE(layer->isPopupOpen);
         EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
@@ -211,6 +202,11 @@ TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheC
                            ": database or disk is full)"),
                   std::string::npos)
             << log;
+    };
+
+    for (const std::string& key : keys) {
+        SCOPED_TRACE("\"" + key + "\" refused");
+        refuseAndCheck(key);
         // Every value the one before or the one after, the refused one (and what is stored with
         // it) the one before.
         const auto now = snapshot(keys);
@@ -221,18 +217,26 @@ TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheC
             else
                 EXPECT_TRUE(now.at(k) == before.at(k) || now.at(k) == after.at(k)) << k << " = " << now.at(k);
         }
-        settle();
-        EXPECT_EQ(server.requestCount(kOneTimeUrl), refused + 1) << "a download started";
-
         // The notice's button checks again, and once there is room the check goes on.
         tapNoticeButton();
-        EXPECT_FALSE(layer->isPopupOpen) << layer->popupDescription["title"].asString() << " / "
-                                         << layer->popupDescription["message"].asString();
+        EXPECT_FALSE(layer->isPopupOpen);
         EXPECT_EQ(snapshot(keys), after);
-        ASSERT_TRUE(runUntil([&] { return server.requestCount(kOneTimeUrl) == refused + 2; }));
+        EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
         reset();
         putBefore();
     }
+
+    // The version to fetch, refused: no download starts until it is stored.
+    Info newer;
+    newer.resVersion = 7;
+    ds()->localServerInfo = serverInfo(newer);
+    refuseAndCheck("toGetServerResVersion");
+    EXPECT_EQ(AppData::getInt("toGetServerResVersion"), 5);
+    settle();
+    EXPECT_EQ(server.requestCount(kOneTimeUrl), 0u);
+    tapNoticeButton();
+    EXPECT_EQ(AppData::getInt("toGetServerResVersion"), 7);
+    ASSERT_TRUE(runUntil([&] { return server.requestCount(kOneTimeUrl) == 1; }));
 }
 
 TEST_F(CheckTest, FirstCheckRemembersTheZone) {
