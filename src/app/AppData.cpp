@@ -31,41 +31,35 @@ bool AppData::isCredentialKey(const std::string& key) {
     return key == "accessToken" || key == "secretToken" || key == "continueCode" || key == "inputContinueCode";
 }
 
-void AppData::setInt(std::string key, int value) {
-    settings()->setIntegerForKey(key, value);
-    settings()->flush();
+bool AppData::setInt(std::string key, int value) {
+    return settings()->setIntegerForKey(key, value);
 }
 
 int AppData::getInt(std::string key) { return settings()->getIntegerForKey(key, 0); }
 
-void AppData::setFloat(std::string key, float value) {
-    settings()->setFloatForKey(key, value);
-    settings()->flush();
+bool AppData::setFloat(std::string key, float value) {
+    return settings()->setFloatForKey(key, value);
 }
 
 float AppData::getFloat(std::string key) { return settings()->getFloatForKey(key, 0.0f); }
 
-void AppData::setDouble(std::string key, double value) {
-    settings()->setDoubleForKey(key, value);
-    settings()->flush();
+bool AppData::setDouble(std::string key, double value) {
+    return settings()->setDoubleForKey(key, value);
 }
 
 int AppData::getDouble(std::string key) { return truncateToInt(settings()->getDoubleForKey(key, 0.0)); }
 
-void AppData::setBool(std::string key, bool value) {
-    settings()->setBoolForKey(key, value);
-    settings()->flush();
+bool AppData::setBool(std::string key, bool value) {
+    return settings()->setBoolForKey(key, value);
 }
 
 bool AppData::getBool(std::string key) { return settings()->getBoolForKey(key, false); }
 
-void AppData::setString(std::string key, std::string value) {
+bool AppData::setString(std::string key, std::string value) {
     if (isCredentialKey(key)) {
-        credentials(key)->set(key, value);
-        return;
+        return credentials(key)->set(key, value);
     }
-    settings()->setStringForKey(key, value);
-    settings()->flush();
+    return settings()->setStringForKey(key, value);
 }
 
 std::string AppData::getString(std::string key) {

@@ -149,8 +149,10 @@ public:
 
     // Epoch seconds of a local "YYYY-MM-DD hh:mm:ss" text (daylight saving off).
     static int getTimeStamp(const std::string& text);
-    // Stores "timeZone" (as getTimeZoneFormat) and "gmtoff" (seconds east of UTC).
-    static void setTimeZone();
+    // Stores "timeZone" (as getTimeZoneFormat) and "gmtoff" (seconds east of UTC) together: true
+    // when both are stored, false when neither is. *offset (when given) gets the offset
+    // computed, stored or not.
+    static bool setTimeZone(double* offset = nullptr);
     static std::string getTimeZoneFormat(double offsetSeconds);
     // Days since 1970-01-01 counted from today's local midnight (one less east of UTC).
     static int getPastDayCountFrom1970();

@@ -6,6 +6,7 @@
 #include "data/user/DataUser.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/UserDefault.h"
 #include "platform/audio/AudioEngine.h"
 
 using engine::AudioEngine;
@@ -13,6 +14,14 @@ using engine::AudioEngine;
 namespace {
 
 const char* const kCurrentBgmKey = "SAVED_KEY_CURRENT_BGM";
+
+// The playing music's name is only the music's memory (a start clears it): one not stored is
+// logged, and at worst a piece starts again or waits for the next change of music.
+void storeCurrentBgm(const std::string& name) {
+    if (!AppData::setString(kCurrentBgmKey, name))
+        engine::log("the playing music's name was not stored (%s)",
+                    engine::UserDefault::getInstance()->unusableCause().c_str());
+}
 
 int g_currentBgmId = -1;
 int g_currentVoiceId = -1;
@@ -50,7 +59,7 @@ int Manager::playBGM(const std::string& name, bool local, bool loop) {
 int Manager::playBGM(const std::string& name, float volume, bool local, bool loop) {
     if (AppData::getString(kCurrentBgmKey) == name) return g_currentBgmId;
     AudioEngine::stop(g_currentBgmId);
-    AppData::setString(kCurrentBgmKey, name);
+    storeCurrentBgm(name);
     g_currentBgmId = AudioEngine::play2d(soundPath(name, 0, local), loop, 1.0f);
     AudioEngine::setVolume(g_currentBgmId, volume);
     return g_currentBgmId;
@@ -59,7 +68,7 @@ int Manager::playBGM(const std::string& name, float volume, bool local, bool loo
 void Manager::pauseBGM() { pauseBGM(g_currentBgmId); }
 
 void Manager::pauseBGM(int id) {
-    AppData::setString(kCurrentBgmKey, "");
+    storeCurrentBgm("");
     AudioEngine::stop(id);
 }
 

@@ -8,6 +8,7 @@
 #include "data/user/DataUser.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
@@ -41,11 +42,14 @@ int Manager::getTimeStamp(const std::string& text) {
     return static_cast<int>(engine::Clock::makeTime(tm));
 }
 
-void Manager::setTimeZone() {
+bool Manager::setTimeZone(double* offset) {
     std::tm local = engine::Clock::localTime(engine::Clock::now());
-    double offset = static_cast<double>(local.tm_gmtoff);
-    AppData::setString("timeZone", getTimeZoneFormat(offset));
-    AppData::setDouble("gmtoff", offset);
+    const double gmtoff = static_cast<double>(local.tm_gmtoff);
+    if (offset) *offset = gmtoff;
+    engine::UserDefault::Batch both;
+    const bool zone = AppData::setString("timeZone", getTimeZoneFormat(gmtoff));
+    const bool seconds = AppData::setDouble("gmtoff", gmtoff);
+    return both.commit() && zone && seconds;
 }
 
 std::string Manager::getTimeZoneFormat(double offsetSeconds) {

@@ -1,6 +1,8 @@
 #include "app/SoundManager.h"
 
 #include "app/AppData.h"
+#include "platform/Log.h"
+#include "platform/UserDefault.h"
 #include "platform/audio/AudioEngine.h"
 
 using engine::SimpleAudioEngine;
@@ -20,7 +22,10 @@ void SoundManager::preload() {
 void SoundManager::playBGM(const std::string& name) {
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying() && AppData::getString("SAVED_KEY_CURRENT_BGM") == name) return;
-    AppData::setString("SAVED_KEY_CURRENT_BGM", name);
+    // Only the music's own memory: one not stored plays the piece again from its start later.
+    if (!AppData::setString("SAVED_KEY_CURRENT_BGM", name))
+        engine::log("the playing music's name was not stored (%s)",
+                    engine::UserDefault::getInstance()->unusableCause().c_str());
     audio->playBackgroundMusic(soundFile(name), true);
 }
 

@@ -203,6 +203,14 @@ public:
     // true when the profile can keep the player's data; otherwise one log line names the cause,
     // the notice shows (its button sends positiveSelector) and the answer is false.
     bool profileUsableOrShowSaveFailed(const std::string& positiveSelector = "");
+    // For the settings a screen relies on (start-up values, one-time flags, stored choices):
+    // `stored` is what the sets answered. True when they were stored; otherwise one log line
+    // names `what` and the settings store's cause, the notice shows (its button sends
+    // positiveSelector) and the answer is false.
+    bool settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector = "");
+    // The button of the server check's save-failure notice: the check again, on whichever screen
+    // runs it (the pop-up calls checkServerInfo in place of eventFromView).
+    static constexpr const char* kRetryServerCheck = "onRetryServerCheck";
 
     // ---- server information and resource downloads (BaseServerInfo.cpp) ----
     // One resource-pack sequence runs from the check that finds the local resources behind the

@@ -410,8 +410,13 @@ void Base::onPopupButton(int actionCode, Ref* sender) {
             engine::log("showPopup: the description has no \"%s\"", key);
             return;
         }
-        if (retry && it->second.asString() == kStoreReplyAgain) return retry();
-        eventFromView(it->second.asString(), nullptr);
+        const std::string event = it->second.asString();
+        if (retry && event == kStoreReplyAgain) return retry();
+        if (event == kRetryServerCheck) {
+            checkServerInfo();
+            return;
+        }
+        eventFromView(event, nullptr);
     };
     switch (action) {
         case PopupButtonAction::Positive:

@@ -31,11 +31,23 @@ bool Base::commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const 
 
 std::string Base::profileUnusableCause() {
     auto* settings = engine::UserDefault::getInstance();
-    if (settings->state() != engine::UserDefault::State::Usable)
+    // A store whose last write was refused is still open: the step that wrote it says so itself.
+    if (settings->state() == engine::UserDefault::State::Unusable)
         return "the settings store cannot be opened for writing: " + settings->unusableCause();
+    auto* credentials = engine::CredentialStore::getInstance();
+    if (!credentials->usable()) return "the credential file cannot be read: " + credentials->unusableCause();
     // Looked at, not opened: the database is opened by its first use.
     const std::string database = engine::posixfile::unwritableCause(userdb::UserDb::databasePath());
     return database.empty() ? database : "the player database cannot be written: " + database;
+}
+
+bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
+    if (stored) return true;
+    std::string cause = engine::UserDefault::getInstance()->unusableCause();
+    if (cause.empty()) cause = engine::CredentialStore::getInstance()->unusableCause();
+    engine::log("%s was not stored (%s)", what, cause.empty() ? "no cause given" : cause.c_str());
+    showSaveFailedPopup(positiveSelector);
+    return false;
 }
 
 bool Base::profileUsableOrShowSaveFailed(const std::string& positiveSelector) {

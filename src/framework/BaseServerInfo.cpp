@@ -10,6 +10,7 @@
 // expected to raise the local resource version ("version.json"); a pack that this sequence has
 // fetched already is never fetched again: the sequence ends in the network-error alert instead of
 // looping for ever.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,7 @@
 #include "framework/Base.h"
 #include "net/DataServer.h"
 #include "platform/Clock.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ constexpr int APP_VERSION = 12;
 // Bounds of the clock and time-zone checks (seconds).
 constexpr long long kJapanOffset = 32400;
 constexpr long long kClockTolerance = 3660;
+
+// (int) of an offset in seconds, as a stored one reads back (toward zero).
+int toIntTruncated(double seconds) { return std::isfinite(seconds) ? static_cast<int>(std::trunc(seconds)) : 0; }
 
 // The first-install packs in download order (steps 1 to 13).
 constexpr const char* kBasePackList[] = {"1_bg",     "1_card160", "1_card640", "1_effect", "1_icon",
@@ -93,7 +98,11 @@ void Base::checkServerInfo() {
     int status = infoInt(info, review ? "status_review" : "status");
     std::string maintenance = infoText(info, review ? "review_maintenance_info" : "maintenance_info");
 
-    AppData::setInt("systemMode", review ? 2 : 1);
+    // The stored mode and zone are what later screens and the next check read: a check whose
+    // values are not stored stops at the save-failure notice, whose button checks again.
+    if (!settingsStoredOrShowSaveFailed(AppData::setInt("systemMode", review ? 2 : 1), "the server check's mode",
+                                        kRetryServerCheck))
+        return;
     DataUser* user = DataUser::getInstance();
     user->serverContinueCode = pick("continue_code");
     user->serverAdSpot1 = pick("imobile_1");
@@ -109,20 +118,27 @@ void Base::checkServerInfo() {
     user->serverStoreReviewPop = pick("store_review_pop");
 
     if (!review) {
-        Manager::setTimeZone();
+        // The offset just computed, not one read back: a zone that was not stored is the
+        // save-failure notice's, never the clock's.
+        double offset = 0.0;
+        if (!settingsStoredOrShowSaveFailed(Manager::setTimeZone(&offset), "the device's time zone", kRetryServerCheck))
+            return;
+        const int gmtOff = toIntTruncated(offset);
         // The device must keep the clock of a zone within about an hour of UTC+9.
-        long long now = static_cast<long long>(engine::Clock::now()) + AppData::getDouble("gmtoff");
+        long long now = static_cast<long long>(engine::Clock::now()) + gmtOff;
         long long expected = now - kJapanOffset;
         if (!(expected - kClockTolerance < currentTime && currentTime < expected + kClockTolerance)) {
             showPopup(notice(29, "エラー", "タイムゾーンがずれています。\n正しい時間に合わせてください。"));
             return;
         }
         // The zone of the first check is remembered; a later zone too far from it is refused.
-        int gmtOff = AppData::getDouble("gmtoff");
         int savedGmtOff = AppData::getDouble("savedGmtOff");
         if (savedGmtOff == 0) {
-            AppData::setString("savedTimeZone", AppData::getString("timeZone"));
+            engine::UserDefault::Batch first;
+            AppData::setString("savedTimeZone", Manager::getTimeZoneFormat(offset));
             AppData::setDouble("savedGmtOff", gmtOff);
+            if (!settingsStoredOrShowSaveFailed(first.commit(), "the first check's time zone", kRetryServerCheck))
+                return;
         } else if (std::llabs(static_cast<long long>(gmtOff) - savedGmtOff) > kClockTolerance) {
             char message[256];
             std::snprintf(message, sizeof message, "タイムゾーンを\n(%s)に戻してください。",
@@ -145,7 +161,9 @@ void Base::checkServerInfo() {
         // From the end of the base packs the running sequence goes on with the version packs.
         if (!resourceSequenceRunning_) sequencePacks_.clear();
         resourceSequenceRunning_ = true;
-        AppData::setInt("toGetServerResVersion", serverVersion);
+        if (!settingsStoredOrShowSaveFailed(AppData::setInt("toGetServerResVersion", serverVersion),
+                                            "the resource version to fetch", kRetryServerCheck))
+            return;
         user->resourceDownloadCount = 0;
         downloadStep = 0;
         getServerResources();

@@ -8,6 +8,7 @@
 #include "net/ServerText.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
+#include "platform/UserDefault.h"
 #include "platform/network/HttpClient.h"
 
 using engine::network::HttpClient;
@@ -78,11 +79,20 @@ void DataServer::onGetInfoWebVersionComplete(HttpClient*, HttpResponse* response
     closeLoading();
     std::string body;
     if (!checkTransport(response, &DataServer::getInfoWebVersion, body)) return;
+    // The versions are stored together; when they are not, the notice's button goes on with the
+    // ones stored before (the news then waits for a later visit).
+    engine::UserDefault::Batch versions;
     for (const std::string& line : Manager::split(body, "\n")) {
         std::vector<std::string> fields = Manager::split(line, ",");
         if (Manager::trim(fields[0]).empty()) continue;
         int version = fields.size() > 1 ? servertext::atoiText(fields[1]) : 0;
         AppData::setInt("server_" + fields[0] + "_version", version);
+    }
+    const bool stored = versions.commit();
+    Base* base = runningBase();
+    if (!stored && base) {
+        base->settingsStoredOrShowSaveFailed(false, "the web versions", "onGetInfoWebVersionComplete");
+        return;
     }
     sendEvent("onGetInfoWebVersionComplete");
 }

@@ -21,6 +21,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/FileUtils.h"
+#include "platform/Log.h"
 #include "platform/PosixFile.h"
 #include "platform/SqliteSetUp.h"
 #include "platform/Value.h"
@@ -66,6 +67,19 @@ struct StoredValue {
     }
 };
 
+std::function<bool(const std::string&)>& writeHook() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
+
+// A name beside `path` that nothing holds yet: "<path>.damaged", then ".damaged.2", ...
+std::string freeDamagedName(const std::string& path) {
+    std::string name = path + ".damaged";
+    struct stat st {};
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = path + ".damaged." + std::to_string(n);
+    return name;
+}
+
 // One connection to the settings file, opened lazily at the writable directory's file and
 // reopened when the writable directory changes.
 class SettingsDb {
@@ -80,6 +94,10 @@ public:
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         path_.clear();
+        inBatch_ = false;
+        batchFailed_ = false;
+        batchRemoved_ = false;
+        nested_ = 0;
     }
 
     // Makes sure the connection points at the current file, open for reading and writing. False
@@ -87,7 +105,16 @@ public:
     bool ensure() {
         std::string want = path();
         if (db_ && want == path_) return true;
+        if (open(want)) return true;
+        // A file that is no database can never be opened as one: it is kept aside for whoever
+        // looks into it later, and a new store takes its place.
+        if (!notDatabase_ || !keepAside(want)) return false;
+        return open(want);
+    }
+
+    bool open(const std::string& want) {
         close();
+        notDatabase_ = false;
         // A writable directory that is gone altogether (the player's data was cleared) is made
         // again: the store starts empty, as on a new install.
         const std::string folder = FileUtils::getInstance()->getWritablePath();
@@ -114,11 +141,14 @@ public:
             sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)", -1, &set_,
                                nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_errcode(db);
+            notDatabase_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
             return fail(db, want);
         }
         db_ = db;
         path_ = want;
         cause_.clear();
+        refusedWrite_ = false;  // a write refused on another connection is that one's
         return true;
     }
 
@@ -145,40 +175,140 @@ public:
 
     bool has(const std::string& key) { return !get(key).isNull(); }
 
-    // One committed transaction; none at all when the key holds the value already.
-    void set(const std::string& key, const StoredValue& value) {
-        if (!ensure()) return;
+    // One committed transaction (or a part of the open batch); none at all when the key holds
+    // the value already. True when the value is stored.
+    bool set(const std::string& key, const StoredValue& value) {
+        if (!ensure()) return false;
         bool stored = false;
         readStored(key, [&](sqlite3_stmt* row) { stored = value.isStoredIn(row); });
-        if (stored) return;
+        if (stored) return true;
+        if (!writable(key)) return false;
         sqlite3_reset(set_);
         sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(set_, 2, value.type);
         value.bind(set_, 3);
-        sqlite3_step(set_);
+        const int rc = sqlite3_step(set_);
+        const bool done = rc == SQLITE_DONE;
+        if (!done) refused(key, sqlite3_errmsg(db_));
         sqlite3_reset(set_);
         sqlite3_clear_bindings(set_);
+        if (done) written();
+        return done;
     }
 
-    void remove(const std::string& key) {
-        if (!ensure()) return;
+    bool remove(const std::string& key) {
+        if (!ensure()) return false;
+        if (!has(key)) return true;
+        if (!writable(key)) return false;
         sqlite3_reset(del_);
         sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_step(del_);
-        bool removed = sqlite3_changes(db_) > 0;
+        const int rc = sqlite3_step(del_);
+        const bool done = rc == SQLITE_DONE;
+        if (!done) refused(key, sqlite3_errmsg(db_));
         sqlite3_reset(del_);
         sqlite3_clear_bindings(del_);
-        // The log still holds the page images from before the removal: fold them into the file
-        // (where secure_delete has cleared the old value) and empty the log.
-        if (removed) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (!done) return false;
+        written();
+        if (inBatch_)
+            batchRemoved_ = true;
+        else
+            foldLog();
+        return true;
     }
 
-    UserDefault::State state() { return ensure() ? UserDefault::State::Usable : UserDefault::State::Unusable; }
+    // The batch's transaction. begin() false: the store cannot be used (every write of the
+    // batch then refuses as a write outside it would).
+    bool begin() {
+        if (!ensure()) return false;
+        // A batch inside a batch is a part of the outer one.
+        if (inBatch_) {
+            ++nested_;
+            return true;
+        }
+        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            refused("(a batch)", sqlite3_errmsg(db_));
+            batchFailed_ = true;
+            inBatch_ = true;
+            return true;
+        }
+        inBatch_ = true;
+        batchFailed_ = false;
+        batchRemoved_ = false;
+        return true;
+    }
+
+    bool end(bool commit) {
+        if (!inBatch_) return false;
+        if (nested_ > 0) {
+            --nested_;
+            if (!commit) batchFailed_ = true;  // the outer batch stores nothing either
+            return commit && !batchFailed_;
+        }
+        inBatch_ = false;
+        bool stored = commit && !batchFailed_;
+        if (stored && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            refused("(a batch's commit)", sqlite3_errmsg(db_));
+            stored = false;
+        }
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        batchFailed_ = false;
+        if (stored) written();
+        if (stored && batchRemoved_) foldLog();
+        batchRemoved_ = false;
+        return stored;
+    }
+
+    UserDefault::State state() {
+        if (!ensure()) return UserDefault::State::Unusable;
+        return refusedWrite_ ? UserDefault::State::WriteRefused : UserDefault::State::Usable;
+    }
     const std::string& cause() const { return cause_; }
 
     std::string path() const { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
 
 private:
+    // Whether a write of `key` may be tried: not after a refusal in the open batch, nor when the
+    // test hook refuses it (told as the file's own refusal would be).
+    bool writable(const std::string& key) {
+        if (inBatch_ && batchFailed_) return false;
+        if (writeHook() && !writeHook()(key)) {
+            refused(key, sqlite3_errstr(SQLITE_FULL));
+            return false;
+        }
+        return true;
+    }
+
+    void refused(const std::string& key, const std::string& reason) {
+        cause_ = "the setting \"" + key + "\" was not stored: " + path_ + ": " + reason;
+        refusedWrite_ = true;
+        if (inBatch_) batchFailed_ = true;
+    }
+
+    void written() {
+        if (inBatch_) return;  // stored only once the batch commits
+        refusedWrite_ = false;
+        cause_.clear();
+    }
+
+    // The log still holds the page images from before a removal: fold them into the file (where
+    // secure_delete has cleared the old value) and empty the log.
+    void foldLog() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
+
+    // The file that is no database, with its log and index, moved to a free name beside it.
+    bool keepAside(const std::string& want) {
+        const std::string aside = freeDamagedName(want);
+        const std::string why = cause_;
+        if (::rename(want.c_str(), aside.c_str()) != 0) {
+            cause_ = why + " (and it cannot be kept aside: " + std::strerror(errno) + ")";
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            ::rename((want + suffix).c_str(), (aside + suffix).c_str());
+        engine::log("the settings store cannot be read (%s): kept aside as %s, a new store is made", why.c_str(),
+                    aside.c_str());
+        return true;
+    }
+
     // Runs onRow on the key's stored row, when there is one.
     template <typename OnRow>
     void readStored(const std::string& key, OnRow onRow) {
@@ -196,6 +326,7 @@ private:
         if (cause_.empty()) cause_ = want + ": " + (db ? sqlite3_errmsg(db) : "cannot be opened");
         db_ = db;
         close();
+        refusedWrite_ = false;
         return false;
     }
 
@@ -205,10 +336,16 @@ private:
     sqlite3_stmt* del_ = nullptr;
     std::string path_;
     std::string cause_;
+    bool refusedWrite_ = false;  // the last write was refused
+    bool notDatabase_ = false;   // the last open found a file that is no database
+    bool inBatch_ = false;
+    bool batchFailed_ = false;
+    bool batchRemoved_ = false;
+    int nested_ = 0;  // batches open inside the outer one
 };
 
-std::mutex& settingsMutex() {
-    static std::mutex m;
+std::recursive_mutex& settingsMutex() {
+    static std::recursive_mutex m;
     return m;
 }
 
@@ -232,13 +369,13 @@ UserDefault* UserDefault::getInstance() {
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool def) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     Value v = settings().get(key);
     return v.isNull() ? def : v.asBool();
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int def) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     Value v = settings().get(key);
     if (v.isNull()) return def;
     if (v.getType() == Value::Type::FLOAT || v.getType() == Value::Type::DOUBLE) return clampToInt(v.asDouble());
@@ -246,75 +383,92 @@ int UserDefault::getIntegerForKey(const std::string& key, int def) {
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float def) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     Value v = settings().get(key);
     return v.isNull() ? def : v.asFloat();
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double def) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     Value v = settings().get(key);
     return v.isNull() ? def : v.asDouble();
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& def) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     Value v = settings().get(key);
     return v.isNull() ? def : v.asString();
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, {kBool, value ? 1 : 0});
+bool UserDefault::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    return settings().set(key, {kBool, value ? 1 : 0});
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, {kInt, value});
+bool UserDefault::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    return settings().set(key, {kInt, value});
 }
 
-void UserDefault::setFloatForKey(const std::string& key, float value) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, {kFloat, 0, value});
+bool UserDefault::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    return settings().set(key, {kFloat, 0, value});
 }
 
-void UserDefault::setDoubleForKey(const std::string& key, double value) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, {kDouble, 0, value});
+bool UserDefault::setDoubleForKey(const std::string& key, double value) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    return settings().set(key, {kDouble, 0, value});
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().set(key, {kString, 0, 0.0, &value});
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    return settings().set(key, {kString, 0, 0.0, &value});
 }
 
 bool UserDefault::hasKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     return settings().has(key);
 }
 
-void UserDefault::deleteValueForKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(settingsMutex());
-    settings().remove(key);
+bool UserDefault::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    return settings().remove(key);
 }
 
 void UserDefault::flush() {}
 
 UserDefault::State UserDefault::state() {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     return settings().state();
 }
 
 std::string UserDefault::unusableCause() {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     return settings().cause();
 }
 
 std::string UserDefault::storePath() const { return settings().path(); }
 
 void UserDefault::closeForRestart() {
-    std::lock_guard<std::mutex> lock(settingsMutex());
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
     settings().close();
+}
+
+void UserDefault::setWriteHookForTesting(std::function<bool(const std::string& key)> hook) {
+    std::lock_guard<std::recursive_mutex> lock(settingsMutex());
+    writeHook() = std::move(hook);
+}
+
+UserDefault::Batch::Batch() : lock_(settingsMutex()) { open_ = settings().begin(); }
+
+UserDefault::Batch::~Batch() {
+    if (open_) settings().end(false);
+}
+
+bool UserDefault::Batch::commit() {
+    if (!open_) return false;
+    open_ = false;
+    return settings().end(true);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -367,45 +521,27 @@ public:
         loaded_ = false;
         values_.clear();
         path_.clear();
+        unusable_.clear();
     }
 
     std::string path() const { return FileUtils::getInstance()->getWritablePath() + ".credentials"; }
 
-    void ensure(std::unique_lock<std::mutex>& lock) {
+    // Loads the file at the current writable directory, again at every call while it could not
+    // be read. False (values_ empty, unusableCause() saying why) while it cannot be.
+    bool ensure(std::unique_lock<std::mutex>& lock) {
         std::string want = path();
-        if (loaded_ && want == path_) return;
+        if (loaded_ && want == path_ && unusable_.empty()) return true;
         // What is still to be stored belongs to the file it was set for.
         waitStored(lock, changed_);
         values_.clear();
         path_ = want;
         loaded_ = true;
-        int fd = ::open(want.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) return;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
-        std::string text;
-        posixfile::readAll(fd, text);  // a read error leaves what was read before it
-        ::close(fd);
-        size_t pos = 0;
-        bool first = true;
-        while (pos < text.size()) {
-            size_t eol = text.find('\n', pos);
-            if (eol == std::string::npos) eol = text.size();
-            std::string line = text.substr(pos, eol - pos);
-            pos = eol + 1;
-            if (first) {
-                first = false;
-                if (line != kCredentialHeader) return;  // not our format: treat as empty
-                continue;
-            }
-            size_t sp = line.find(' ');
-            if (sp == std::string::npos) continue;
-            std::string key, value;
-            if (!crypto::base64Decode(line.substr(0, sp), key) || !crypto::base64Decode(line.substr(sp + 1), value))
-                continue;
-            values_[key] = value;
-        }
+        unusable_ = load(want);
+        if (!unusable_.empty()) values_.clear();
+        return unusable_.empty();
     }
+
+    const std::string& unusableCause() const { return unusable_; }
 
     // The file's text for the values held now.
     std::string text() const {
@@ -465,6 +601,40 @@ public:
     std::map<std::string, std::string> values_;
 
 private:
+    // Reads the file into values_: "" when it was read whole or is missing, else why not.
+    std::string load(const std::string& want) {
+        int fd = ::open(want.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return errno == ENOENT ? std::string() : want + ": " + std::strerror(errno);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+        std::string text;
+        const bool read = posixfile::readAll(fd, text);
+        const int readErrno = errno;
+        ::close(fd);
+        if (!read) return want + ": " + std::strerror(readErrno);
+        size_t pos = 0;
+        int number = 0;
+        while (pos < text.size()) {
+            size_t eol = text.find('\n', pos);
+            if (eol == std::string::npos) eol = text.size();
+            std::string line = text.substr(pos, eol - pos);
+            pos = eol + 1;
+            if (++number == 1) {
+                // Another format (a later version's file, another file in its place): what it
+                // holds is not known, so it is not written over.
+                if (line != kCredentialHeader) return want + ": not a credential file of this version";
+                continue;
+            }
+            size_t sp = line.find(' ');
+            std::string key, value;
+            if (sp == std::string::npos || !crypto::base64Decode(line.substr(0, sp), key) ||
+                !crypto::base64Decode(line.substr(sp + 1), value))
+                return want + ": line " + std::to_string(number) + " cannot be read";
+            values_[key] = value;
+        }
+        return std::string();
+    }
+
     // Waits until the generation was stored or its write failed (bounded). True when stored.
     bool waitStored(std::unique_lock<std::mutex>& lock, uint64_t generation) {
         if (stored_ >= generation) return true;
@@ -515,6 +685,7 @@ private:
 
     bool loaded_ = false;
     std::string path_;
+    std::string unusable_;    // why the file cannot be read ("": it can, or it is missing)
     uint64_t changed_ = 0;    // the newest change of the values
     uint64_t attempted_ = 0;  // the newest change a write was started for
     uint64_t stored_ = 0;     // the newest change on disk
@@ -555,35 +726,49 @@ CredentialStore* CredentialStore::getInstance() {
 
 std::string CredentialStore::get(const std::string& key) {
     std::unique_lock<std::mutex> lock(credentialMutex());
-    credentials().ensure(lock);
+    if (!credentials().ensure(lock)) return std::string();
     auto it = credentials().values_.find(key);
     return it == credentials().values_.end() ? std::string() : it->second;
 }
 
-void CredentialStore::set(const std::string& key, const std::string& value) {
+bool CredentialStore::set(const std::string& key, const std::string& value) {
     std::unique_lock<std::mutex> lock(credentialMutex());
     CredentialFile& f = credentials();
-    f.ensure(lock);
+    // A file that cannot be read would be replaced by this one key alone.
+    if (!f.ensure(lock)) return false;
     auto it = f.values_.find(key);
-    if (it != f.values_.end() && it->second == value) return;
+    if (it != f.values_.end() && it->second == value) return true;
     f.values_[key] = value;
     f.saveLater(lock);
+    return true;
 }
 
-void CredentialStore::remove(const std::string& key) {
+bool CredentialStore::remove(const std::string& key) {
     std::unique_lock<std::mutex> lock(credentialMutex());
     CredentialFile& f = credentials();
-    f.ensure(lock);
+    if (!f.ensure(lock)) return false;
     auto it = f.values_.find(key);
-    if (it == f.values_.end()) return;
+    if (it == f.values_.end()) return true;
     f.values_.erase(it);
     f.saveLater(lock);
+    return true;
 }
 
 bool CredentialStore::has(const std::string& key) {
     std::unique_lock<std::mutex> lock(credentialMutex());
-    credentials().ensure(lock);
+    if (!credentials().ensure(lock)) return false;
     return credentials().values_.count(key) > 0;
+}
+
+bool CredentialStore::usable() {
+    std::unique_lock<std::mutex> lock(credentialMutex());
+    return credentials().ensure(lock);
+}
+
+std::string CredentialStore::unusableCause() {
+    std::unique_lock<std::mutex> lock(credentialMutex());
+    credentials().ensure(lock);
+    return credentials().unusableCause();
 }
 
 bool CredentialStore::waitUntilStored() {
@@ -600,7 +785,7 @@ void CredentialStore::migrateFromUserDefault(const std::string& key) {
     {
         std::unique_lock<std::mutex> lock(credentialMutex());
         CredentialFile& f = credentials();
-        f.ensure(lock);
+        if (!f.ensure(lock)) return;  // the file cannot be read: the plain copy stays
         if (!f.values_.count(key)) {
             // Once per install: the plain copy goes only once this one is on disk.
             f.values_[key] = value;

@@ -3,6 +3,10 @@
 // cannot be used; and the profile member change confirmation.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "NetFixture.h"
 #include "app/AppData.h"
 #include "app/Manager.h"
@@ -19,6 +23,23 @@ using namespace nettest;
 
 class CheckTest : public NetTest {
 protected:
+    // Taps the one button of the open notice, as the player would.
+    void tapNoticeButton() {
+        ASSERT_TRUE(layer->isPopupOpen);
+        step(8);  // the pop-in has run
+        std::vector<engine::Node*> menus;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (node->getTag() == OverlayTag::kPopupButtonMenu && !node->getChildren().empty()) menus.push_back(node);
+            for (engine::Node* child : node->getChildren()) walk(child);
+        };
+        walk(layer->getChildByTag(OverlayTag::kPopup));
+        ASSERT_EQ(menus.size(), 1u);
+        engine::Node* item = menus[0]->getChildren().front();
+        const engine::Vec2 at = menus[0]->convertToWorldSpace(item->getPosition());
+        tap(at.x, at.y);
+        step(1);
+    }
+
     void SetUp() override {
         NetTest::SetUp();
         // The device already holds resource version 5.
@@ -125,6 +146,97 @@ TEST_F(CheckTest, AProfileThatCannotBeUsedStopsTheCheckWithTheSaveNoticeNotTheCl
     Manager::setTimeZone();
     layer->checkServerInfo();
     EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
+}
+
+TEST_F(CheckTest, ASettingTheCheckWritesThatIsRefusedShowsTheSaveNoticeNeverTheClocksAndItsButtonChecksAgain) {
+    auto* settings = engine::UserDefault::getInstance();
+    // A player whose last start stored another zone; the first check of this profile.
+    auto putBefore = [&] {
+        for (const char* key : {"systemMode", "savedTimeZone", "savedGmtOff"}) settings->deleteValueForKey(key);
+        AppData::setString("timeZone", "+0800");
+        AppData::setDouble("gmtoff", 28800);
+        AppData::setInt("toGetServerResVersion", 5);
+    };
+    auto snapshot = [&](const std::vector<std::string>& keys) {
+        std::map<std::string, std::string> out;
+        for (const std::string& key : keys) out[key] = settings->hasKey(key) ? settings->getStringForKey(key) : "-";
+        return out;
+    };
+    auto reset = [&] {
+        layer->events.clear();
+        if (layer->isPopupOpen) layer->closePopup();
+    };
+    ds()->localServerInfo = serverInfo({});
+
+    // The check's writes, as a full run makes them.
+    putBefore();
+    std::vector<std::string> keys;
+    engine::UserDefault::setWriteHookForTesting([&](const std::string& key) {
+        keys.push_back(key);
+        return true;
+    });
+    layer->checkServerInfo();
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    const auto after = snapshot(keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"systemMode", "timeZone", "gmtoff", "savedTimeZone", "savedGmtOff"}));
+    EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
+    reset();
+    putBefore();
+    const auto before = snapshot(keys);
+    // What is stored together.
+    const std::map<std::string, std::string> partner = {{"timeZone", "gmtoff"},
+                                                        {"gmtoff", "timeZone"},
+                                                        {"savedTimeZone", "savedGmtOff"},
+                                                        {"savedGmtOff", "savedTimeZone"}};
+    auto refuseAndCheck = [&](const std::string& key) {
+        engine::UserDefault::setWriteHookForTesting([&](const std::string& k) { return k != key; });
+        testing::internal::CaptureStderr();
+        layer->checkServerInfo();
+        const std::string log = testing::internal::GetCapturedStderr();
+        engine::UserDefault::setWriteHookForTesting(nullptr);
+        EXPECT_TRUE(layer->events.empty());
+        ASSERT_TRUE(layer->isPopupOpen);
+        EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+        EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kRetryServerCheck);
+        EXPECT_NE(log.find("was not stored (the setting \"" + key + "\" was not stored: " + settings->storePath() +
+                           ": database or disk is full)"),
+                  std::string::npos)
+            << log;
+    };
+
+    for (const std::string& key : keys) {
+        SCOPED_TRACE("\"" + key + "\" refused");
+        refuseAndCheck(key);
+        // Every value the one before or the one after, the refused one (and what is stored with
+        // it) the one before.
+        const auto now = snapshot(keys);
+        for (const std::string& k : keys) {
+            const bool withRefused = k == key || (partner.count(k) && partner.at(k) == key);
+            if (withRefused)
+                EXPECT_EQ(now.at(k), before.at(k)) << k;
+            else
+                EXPECT_TRUE(now.at(k) == before.at(k) || now.at(k) == after.at(k)) << k << " = " << now.at(k);
+        }
+        // The notice's button checks again, and once there is room the check goes on.
+        tapNoticeButton();
+        EXPECT_FALSE(layer->isPopupOpen);
+        EXPECT_EQ(snapshot(keys), after);
+        EXPECT_EQ(layer->events, std::vector<std::string>{"endCheckServerInfo"});
+        reset();
+        putBefore();
+    }
+
+    // The version to fetch, refused: no download starts until it is stored.
+    Info newer;
+    newer.resVersion = 7;
+    ds()->localServerInfo = serverInfo(newer);
+    refuseAndCheck("toGetServerResVersion");
+    EXPECT_EQ(AppData::getInt("toGetServerResVersion"), 5);
+    settle();
+    EXPECT_EQ(server.requestCount(kOneTimeUrl), 0u);
+    tapNoticeButton();
+    EXPECT_EQ(AppData::getInt("toGetServerResVersion"), 7);
+    ASSERT_TRUE(runUntil([&] { return server.requestCount(kOneTimeUrl) == 1; }));
 }
 
 TEST_F(CheckTest, FirstCheckRemembersTheZone) {

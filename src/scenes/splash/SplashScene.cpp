@@ -18,6 +18,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/Sprite.h"
+#include "platform/UserDefault.h"
 #include "platform/WebView.h"
 
 namespace {
@@ -25,10 +26,13 @@ namespace {
 // The build number of this program, which the title shows and the review switch compares.
 constexpr int kAppBuild = 12;
 
-// One first-run step: its guard and what it writes.
+// One first-run step: its guard and what it writes, stored together or not at all.
 struct FirstRunStep {
     const char* guard;
     std::function<void(DataUser*)> write;
+    // The install is reported (once ever): its flag stored with the step, the reports sent once
+    // both are stored.
+    bool thenReportInstall = false;
 };
 
 void storeFloat(const char* key, float& mirror, float value) {
@@ -50,8 +54,6 @@ constexpr NoteSpeed kNoteSpeeds[] = {
 };
 
 void sendInstallReports() {
-    if (AppData::getBool("isInstallTrackSend")) return;
-    AppData::setBool("isInstallTrackSend", true);
     NativeLauncher::nativeLaunch("onSimplePartytrack", "install", "", "", 0, 0, 0);
     NativeLauncher::nativeLaunch("onAdbrixtrack", "install", "", "", 0, 0, 0);
 }
@@ -66,8 +68,8 @@ const std::vector<FirstRunStep>& firstRunSteps() {
              storeFloat("userVolumeVoice", user->userVolumeVoice, 0.9f);
              user->storyMessageSpeed = 1;
              AppData::setInt("storyMessageSpeed", user->storyMessageSpeed);
-             sendInstallReports();
-         }},
+         },
+         true},
         {"isInitAppData2",
          [](DataUser* user) {
              storeFloat("userVolumeGameSe", user->userVolumeGameSe, 0.8f);
@@ -173,11 +175,16 @@ void SplashScene::initValues() {
 void SplashScene::writeStartValues() {
     profileReady = true;
     makeResourceFolder();
-    Manager::setTimeZone();
+    bool stored = Manager::setTimeZone();
     std::string model = ActivityAccessor::doStringFunction("getDeveiceName", "");
     log_d("modelName[%s]", model.c_str());
-    runFirstRunSteps();
-    writeEveryStartSettings();
+    // The first refused write stops the start: the notice's button writes them all again, and
+    // what did not change since writes nothing.
+    stored = stored && runFirstRunSteps() && writeEveryStartSettings();
+    if (!settingsStoredOrShowSaveFailed(stored, "the start's settings", "onRetryProfile")) {
+        profileReady = false;
+        return;
+    }
     serverCheckDone = true;
 }
 
@@ -191,26 +198,38 @@ void SplashScene::makeResourceFolder() {
         log_d("%s failed", path.c_str());
 }
 
-void SplashScene::runFirstRunSteps() {
+bool SplashScene::runFirstRunSteps() {
     DataUser* user = DataUser::getInstance();
     for (const FirstRunStep& step : firstRunSteps()) {
         if (AppData::getBool(step.guard)) continue;
-        // The guard first: a stop inside the step never runs it a second time.
+        // The guard with the step's values: a step is stored whole or runs again whole, never
+        // twice (the note speeds' conversion) and never in part.
+        const bool report = step.thenReportInstall && !AppData::getBool("isInstallTrackSend");
+        engine::UserDefault::Batch together;
         AppData::setBool(step.guard, true);
         step.write(user);
+        if (report) AppData::setBool("isInstallTrackSend", true);
+        if (!together.commit()) return false;
+        if (report) sendInstallReports();
     }
+    return true;
 }
 
-void SplashScene::writeEveryStartSettings() {
-    AppData::setString("APD_DIGEST", "");
-    AppData::setString("SAVED_KEY_CURRENT_BGM", "");
-    AppData::setBool("NOT_SHOW_EXCHANGE_INFO", false);
-    AppData::setInt("PURCHASE_PAGE_TYPE", 1);
-    AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", true);
+bool SplashScene::writeEveryStartSettings() {
+    {
+        engine::UserDefault::Batch together;
+        AppData::setString("APD_DIGEST", "");
+        AppData::setString("SAVED_KEY_CURRENT_BGM", "");
+        AppData::setBool("NOT_SHOW_EXCHANGE_INFO", false);
+        AppData::setInt("PURCHASE_PAGE_TYPE", 1);
+        AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", true);
+        if (!together.commit()) return false;
+    }
     // The coop screen's time marks: two teams, categories 1 to 3.
     DataUser* user = DataUser::getInstance();
     for (auto& team : user->coopEventBattleScore)
         for (int category = 1; category <= 3; ++category) team[category] = -1.0;
+    return true;
 }
 
 void SplashScene::showSplashPicture() {

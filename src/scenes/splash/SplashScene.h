@@ -7,7 +7,9 @@
 // as a new install's: then the splash writes nothing and opens no title. It shows the save-failure
 // notice, whose button ("onRetryProfile") checks again; once the profile can be used the player
 // data is read afresh from it and the start goes on as it would have (the title at once when the
-// picture has ended).
+// picture has ended). A start's setting that is not stored (a full disk) stops the start at the
+// same notice, with the cause logged: a first-run step is stored whole with its guard or not at
+// all, and the retry writes what is missing.
 #pragma once
 
 #include "framework/Base.h"
@@ -49,8 +51,9 @@ public:
 
 private:
     void writeStartValues();
-    void runFirstRunSteps();
-    void writeEveryStartSettings();
+    // Each false at the first write that was not stored.
+    bool runFirstRunSteps();
+    bool writeEveryStartSettings();
     void makeResourceFolder();
     void showSplashPicture();
     void onSplashEnd();

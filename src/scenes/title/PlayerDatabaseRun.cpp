@@ -4,6 +4,8 @@
 
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
+#include "platform/Log.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
@@ -87,19 +89,27 @@ void PlayerDatabaseRun::upgradePass(int now) {
     }
 }
 
+namespace {
+
+// Whether a one-off repair is due now: its flag not set yet, and stored before the repair runs.
+// A flag that cannot be stored leaves the repair to a later start (run now, it would run again
+// then: three more items of the gift).
+bool repairDue(const char* flag) {
+    if (AppData::getBool(flag)) return false;
+    if (AppData::setBool(flag, true)) return true;
+    engine::log("the repair \"%s\" waits for a later start: its flag was not stored (%s)", flag,
+                engine::UserDefault::getInstance()->unusableCause().c_str());
+    return false;
+}
+
+}  // namespace
+
 void PlayerDatabaseRun::runRepairs() {
     DataUser* user = DataUser::getInstance();
     // Each flag first: a repair that fails is not repeated.
-    if (!AppData::getBool("isAdjustUserData1001")) {
-        AppData::setBool("isAdjustUserData1001", true);
-        user->addSubItem(1001, 3);
-    }
-    if (!AppData::getBool("isAdjustUserData1002")) {
-        AppData::setBool("isAdjustUserData1002", true);
-        user->userPlateItem_deleteAll();
-    }
-    if (!AppData::getBool("isAdjustUserData1003")) {
-        AppData::setBool("isAdjustUserData1003", true);
+    if (repairDue("isAdjustUserData1001")) user->addSubItem(1001, 3);
+    if (repairDue("isAdjustUserData1002")) user->userPlateItem_deleteAll();
+    if (repairDue("isAdjustUserData1003")) {
         user->userCoopEventHistory_deleteAll();
         user->userCoopEventBattleHistory_deleteAll();
         user->userCoopEventPointReward_deleteAll();

@@ -69,7 +69,8 @@ void Top::initAppData() {
         NativeLauncher::nativeLaunch("toCheckConsumePurchases", "", "", "", 0, 0, 0);
     yetConsumeIndex = 0;
     checkStep = 0;
-    AppData::setBool("flgRankingShowSearch", false);
+    // A stale raised flag would open the ranking's picker on the next plain visit.
+    settingsStoredOrShowSaveFailed(AppData::setBool("flgRankingShowSearch", false), "the ranking's picker flag");
 
     dailyEvents.clear();
     if (user->isTutorialEnd) dailyEvents = DataMaster::getInstance()->getEnableDailyEventDataByUserId();
@@ -110,7 +111,7 @@ void Top::repairMainTeam() {
     }
     if (chosen != 0) {
         user->selectedPartyId = chosen;
-        AppData::setInt("selectedMainPartyId", chosen);
+        settingsStoredOrShowSaveFailed(AppData::setInt("selectedMainPartyId", chosen), "the repaired main team");
     }
 }
 
@@ -123,8 +124,10 @@ void Top::initValues() {
     coopEntryOpen = false;
     coopLoginMessagePending = false;
     if (AppData::getBool("IS_YET_COOP_LOGIN_MESSAGE")) {
-        // Raised at start-up: the coop login message is due on the first visit after a start.
-        AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false);
+        // Raised at start-up: the coop login message is due on the first visit after a start
+        // (shown this visit even when lowering the flag was not stored).
+        settingsStoredOrShowSaveFailed(AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false),
+                                       "the coop login message's flag");
         coopLoginMessagePending = true;
     }
     user->rankingEventResultFlag = 0;

@@ -323,7 +323,11 @@ void Top::gotoFriend(engine::Ref* sender) {
 
 void Top::gotoRankingSearch(engine::Ref* sender) {
     if (!pressSceneButton(sender, "se_btn_positive")) return;
-    AppData::setBool("flgRankingShowSearch", true);
+    // The ranking opens its picker by this flag: without it stored the button stays here.
+    if (!settingsStoredOrShowSaveFailed(AppData::setBool("flgRankingShowSearch", true), "the ranking's picker flag")) {
+        isBusy = false;
+        return;
+    }
     Manager::gotoScene(7);
 }
 

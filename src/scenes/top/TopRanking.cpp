@@ -202,7 +202,8 @@ void Top::onRankingPanelEvent(const std::string& event) {
                                 : nullptr)
             rewards->showDetail();
     } else if (event == "onCloseRewardListFromOther") {
-        AppData::setInt("EVENT_SELECT_POS", AppData::getInt("EVENT_SELECT_POS_TMP"));
+        settingsStoredOrShowSaveFailed(AppData::setInt("EVENT_SELECT_POS", AppData::getInt("EVENT_SELECT_POS_TMP")),
+                                       "the chosen event's place");
         removeRankingPanel(rankingEventRewardPanel);
     }
 }

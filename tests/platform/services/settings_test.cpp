@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+
+using namespace std::string_literals;
 
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
@@ -334,6 +339,269 @@ TEST_F(SettingsTest, TokensLeftInThePlainStoreAreMovedOnceAndLeaveNoTrace) {
     // Nothing to move: nothing changes.
     creds()->migrateFromUserDefault("secretToken");
     EXPECT_EQ(creds()->get("secretToken"), "legacy-secret-88ef");
+}
+
+}  // namespace
+
+namespace {
+
+// Refuses the writes of the keys in `refused` while it lives (the store's write hook).
+class RefusedKeys {
+public:
+    explicit RefusedKeys(std::set<std::string> refused) {
+        UserDefault::setWriteHookForTesting([refused](const std::string& key) { return refused.count(key) == 0; });
+    }
+    ~RefusedKeys() { UserDefault::setWriteHookForTesting(nullptr); }
+};
+
+TEST_F(SettingsTest, ARefusedWriteAnswersFalseKeepsTheStoredValueAndIsToldByTheStateUntilAWriteCommits) {
+    ud()->setIntegerForKey("i", 1);
+    ud()->setFloatForKey("f", 0.5f);
+    ud()->setStringForKey("s", "kept");
+    ud()->setBoolForKey("b", true);
+    ud()->setDoubleForKey("d", 3600.0);
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        const char* key;
+    } cases[] = {
+        {"an int", [] { return ud()->setIntegerForKey("i", 2); }, "i"},
+        {"a float", [] { return ud()->setFloatForKey("f", 0.25f); }, "f"},
+        {"a string", [] { return ud()->setStringForKey("s", "new"); }, "s"},
+        {"a bool", [] { return ud()->setBoolForKey("b", false); }, "b"},
+        {"a double", [] { return ud()->setDoubleForKey("d", -32400.0); }, "d"},
+        {"a new key", [] { return ud()->setIntegerForKey("n", 7); }, "n"},
+        {"a removal", [] { return ud()->deleteValueForKey("s"); }, "s"},
+    };
+    for (const Case& c : cases) {
+        {
+            RefusedKeys refuse({c.key});
+            EXPECT_FALSE(c.write()) << c.what;
+            EXPECT_EQ(ud()->state(), UserDefault::State::WriteRefused) << c.what;
+            const std::string cause = ud()->unusableCause();
+            EXPECT_NE(cause.find("\"" + std::string(c.key) + "\""), std::string::npos) << c.what << ": " << cause;
+            EXPECT_NE(cause.find(ud()->storePath() + ": database or disk is full"), std::string::npos) << cause;
+            // A set of what is stored writes nothing, so nothing can refuse it.
+            EXPECT_TRUE(ud()->setIntegerForKey("i", 1)) << c.what;
+            EXPECT_TRUE(ud()->deleteValueForKey("never-set")) << c.what;
+            EXPECT_EQ(ud()->state(), UserDefault::State::WriteRefused) << c.what;
+        }
+        restart();
+        EXPECT_EQ(ud()->state(), UserDefault::State::Usable) << c.what;
+        EXPECT_EQ(ud()->getIntegerForKey("i"), 1) << c.what;
+        EXPECT_EQ(ud()->getFloatForKey("f"), 0.5f) << c.what;
+        EXPECT_EQ(ud()->getStringForKey("s"), "kept") << c.what;
+        EXPECT_TRUE(ud()->getBoolForKey("b")) << c.what;
+        EXPECT_EQ(ud()->getDoubleForKey("d"), 3600.0) << c.what;
+        EXPECT_FALSE(ud()->hasKey("n")) << c.what;
+        // Told until a write commits (a restart forgets it with the connection).
+        RefusedKeys refuse({c.key});
+        EXPECT_FALSE(c.write()) << c.what;
+        EXPECT_TRUE(ud()->setIntegerForKey("other", static_cast<int>(&c - cases)));
+        EXPECT_EQ(ud()->state(), UserDefault::State::Usable) << c.what;
+        EXPECT_EQ(ud()->unusableCause(), "") << c.what;
+    }
+}
+
+TEST_F(SettingsTest, AWriteThatTheFileSystemRefusesAnswersFalseAndStoresOnceThereIsRoom) {
+    ud()->setStringForKey("big", "small");
+    const std::string big(256 * 1024, 'x');
+    // No file of the store may grow past its size now (the log's frames would).
+    struct stat wal {}, file {};
+    ASSERT_EQ(::stat((ud()->storePath() + "-wal").c_str(), &wal), 0);
+    ASSERT_EQ(::stat(ud()->storePath().c_str(), &file), 0);
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = static_cast<rlim_t>(std::max(wal.st_size, file.st_size) + 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool stored = ud()->setStringForKey("big", big);
+    const UserDefault::State state = ud()->state();
+    const std::string cause = ud()->unusableCause();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(state, UserDefault::State::WriteRefused);
+    EXPECT_NE(cause.find("\"big\" was not stored: " + ud()->storePath() + ": "), std::string::npos) << cause;
+    EXPECT_EQ(ud()->getStringForKey("big"), "small");
+    restart();
+    EXPECT_EQ(ud()->getStringForKey("big"), "small");
+    EXPECT_TRUE(ud()->setStringForKey("big", big));
+    restart();
+    EXPECT_EQ(ud()->getStringForKey("big"), big);
+    EXPECT_EQ(ud()->state(), UserDefault::State::Usable);
+}
+
+TEST_F(SettingsTest, ABatchStoresAllOfItsWritesOrNone) {
+    ud()->setIntegerForKey("a", 1);
+    ud()->setStringForKey("gone", "x");
+    auto writeAll = [] {
+        const bool a = ud()->setIntegerForKey("a", 2);
+        const bool b = ud()->setStringForKey("b", "two");
+        const bool gone = ud()->deleteValueForKey("gone");
+        return std::vector<bool>{a, b, gone};
+    };
+    auto expectBefore = [](const char* what) {
+        restart();
+        EXPECT_EQ(ud()->getIntegerForKey("a"), 1) << what;
+        EXPECT_FALSE(ud()->hasKey("b")) << what;
+        EXPECT_EQ(ud()->getStringForKey("gone"), "x") << what;
+    };
+    {
+        RefusedKeys refuse({"b"});
+        UserDefault::Batch batch;
+        EXPECT_EQ(writeAll(), (std::vector<bool>{true, false, false}));  // refused from the refusal on
+        EXPECT_FALSE(batch.commit());
+        EXPECT_EQ(ud()->state(), UserDefault::State::WriteRefused);
+        EXPECT_NE(ud()->unusableCause().find("\"b\""), std::string::npos) << ud()->unusableCause();
+    }
+    expectBefore("a refused write");
+    {
+        UserDefault::Batch batch;
+        writeAll();
+    }
+    expectBefore("a batch ended without its commit");
+    // A batch inside it is a part of it: nothing stored until the outer one commits, and the
+    // inner one's failure undoes the outer one.
+    {
+        UserDefault::Batch outer;
+        EXPECT_TRUE(ud()->setIntegerForKey("a", 3));
+        {
+            RefusedKeys refuse({"b"});
+            UserDefault::Batch inner;
+            EXPECT_FALSE(ud()->setStringForKey("b", "three"));
+            EXPECT_FALSE(inner.commit());
+        }
+        EXPECT_FALSE(outer.commit());
+    }
+    expectBefore("a refusal inside an inner batch");
+    {
+        UserDefault::Batch outer;
+        {
+            UserDefault::Batch inner;
+            EXPECT_TRUE(ud()->setIntegerForKey("a", 2));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(ud()->getIntegerForKey("a"), 2);
+        // Left without its commit: the inner one's writes go with it.
+    }
+    expectBefore("an outer batch ended without its commit");
+    {
+        UserDefault::Batch batch;
+        EXPECT_EQ(writeAll(), (std::vector<bool>{true, true, true}));
+        EXPECT_TRUE(batch.commit());
+    }
+    restart();
+    EXPECT_EQ(ud()->getIntegerForKey("a"), 2);
+    EXPECT_EQ(ud()->getStringForKey("b"), "two");
+    EXPECT_FALSE(ud()->hasKey("gone"));
+    // A batch of the values stored commits nothing.
+    CommitWatch watch;
+    const long long version = watch.version();
+    {
+        UserDefault::Batch batch;
+        writeAll();
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(watch.version(), version);
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoDatabaseIsKeptAsideAndANewStoreMadeLeavingThePlayerDatabase) {
+    const std::string file = ud()->storePath();
+    const std::string player = home.path() + "wuqDb";
+    const std::string playerBytes = "SQLite format 3\0 the player's pages"s;
+    std::ofstream(player, std::ios::binary) << playerBytes;
+    const std::string damaged[] = {"not a database at all, just text\n", std::string(8192, '\x5a')};
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        restart();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged[i];
+        testing::internal::CaptureStderr();
+        const UserDefault::State state = ud()->state();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(state, UserDefault::State::Usable) << ud()->unusableCause();
+        const std::string aside = file + (i == 0 ? ".damaged" : ".damaged.2");
+        EXPECT_EQ(servicestest::readFile(aside), damaged[i]) << i;
+        EXPECT_NE(log.find("the settings store cannot be read (" + file + ": "), std::string::npos) << log;
+        EXPECT_NE(log.find("not a database): kept aside as " + aside), std::string::npos) << log;
+        // A new, empty store that keeps what is set.
+        EXPECT_FALSE(ud()->hasKey("isInitAppData"));
+        EXPECT_TRUE(ud()->setBoolForKey("isInitAppData", true));
+        restart();
+        EXPECT_TRUE(ud()->getBoolForKey("isInitAppData"));
+    }
+    EXPECT_EQ(servicestest::readFile(player), playerBytes);
+    EXPECT_EQ(servicestest::readFile(file + ".damaged"), damaged[0]);
+}
+
+TEST_F(SettingsTest, ACredentialFileThatCannotBeReadMakesTheStoreUnusableAndIsNeverWrittenOver) {
+    const std::string file = creds()->storePath();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;  // puts the fault in place of the file, which holds both tokens
+        std::string causeNames;
+    } cases[] = {
+        {"a directory in its place", nullptr, file + ": Is a directory"},
+        {"a link in its place",
+         [&] {
+             std::filesystem::rename(file, file + ".target");
+             std::filesystem::create_symlink(file + ".target", file);
+         },
+         file + ": Too many levels of symbolic links"},
+        {"another format",
+         [&] { std::ofstream(file, std::ios::trunc) << "sevenlane-credentials 2\nQUJD REVG\n"; },
+         file + ": not a credential file of this version"},
+        {"a line that cannot be read",
+         [&] { std::ofstream(file, std::ios::app) << "not*base64 !!\n"; }, file + ": line 4 cannot be read"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(file);
+        std::filesystem::remove(file + ".target");
+        restart();
+        ASSERT_TRUE(creds()->set("accessToken", "AT-kept"));
+        ASSERT_TRUE(creds()->set("secretToken", "ST-kept"));
+        restart();
+        std::optional<testsupport::DirectoryInPlaceOf> block;
+        if (!c.spoil)
+            block.emplace(file);
+        else
+            c.spoil();
+        const std::string bytes = servicestest::readFile(file);
+
+        EXPECT_FALSE(creds()->usable()) << c.what;
+        EXPECT_NE(creds()->unusableCause().find(c.causeNames), std::string::npos)
+            << c.what << ": " << creds()->unusableCause();
+        EXPECT_EQ(creds()->get("accessToken"), "") << c.what;
+        EXPECT_FALSE(creds()->has("secretToken")) << c.what;
+        EXPECT_FALSE(creds()->set("accessToken", "AT-new")) << c.what;
+        EXPECT_FALSE(creds()->remove("secretToken")) << c.what;
+        // A token left in the plain settings stays there rather than be lost.
+        ud()->setStringForKey("secretToken", "ST-plain");
+        creds()->migrateFromUserDefault("secretToken");
+        EXPECT_EQ(ud()->getStringForKey("secretToken"), "ST-plain") << c.what;
+        ud()->deleteValueForKey("secretToken");
+        EXPECT_EQ(servicestest::readFile(file), bytes) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(file + ".tmp")) << c.what;
+
+        if (block) {
+            // Found again at the next call once it can be read: every key there, and a set
+            // keeps them all.
+            block->restore();
+            EXPECT_TRUE(creds()->usable()) << c.what;
+            EXPECT_EQ(creds()->unusableCause(), "") << c.what;
+            EXPECT_EQ(creds()->get("accessToken"), "AT-kept") << c.what;
+            EXPECT_TRUE(creds()->set("accessToken", "AT-new")) << c.what;
+            restart();
+            EXPECT_EQ(creds()->get("accessToken"), "AT-new") << c.what;
+            EXPECT_EQ(creds()->get("secretToken"), "ST-kept") << c.what;
+        }
+    }
+    // A missing file is an empty store, usable.
+    std::filesystem::remove_all(file);
+    restart();
+    EXPECT_TRUE(creds()->usable());
+    EXPECT_TRUE(creds()->set("accessToken", "AT-first"));
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -180,6 +186,8 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
     } cases[] = {
         {"the settings store", settingsFile},
         {"the player database", writableDir() + "wuqDb"},
+        // Its account keys would be lost to a set that wrote the file without them.
+        {"the credential file", writableDir() + ".credentials"},
     };
     start();
     for (const Case& c : cases) {
@@ -223,6 +231,100 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
         step(2);
         EXPECT_EQ(runningName(), "TitleScene") << c.what;
     }
+}
+
+TEST_F(SplashTest, ASettingTheStartWritesThatIsRefusedStopsAtTheSaveNoticeAndItsRetryStoresEveryValueOnce) {
+    auto* settings = engine::UserDefault::getInstance();
+    const std::string file = settings->storePath();
+    // A new install each run: no settings file yet.
+    auto newInstall = [&] {
+        restart();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    };
+    auto installReports = [] {
+        int n = 0;
+        for (const auto& call : engine::ActivityBridge::calls())
+            n += call.method == "nativeLaunch" && call.args.size() > 1 && call.args[1].asString() == "install";
+        return n;
+    };
+    std::vector<std::string> keys;
+    auto snapshot = [&] {
+        std::map<std::string, std::string> out;
+        for (const std::string& key : keys) out[key] = settings->hasKey(key) ? settings->getStringForKey(key) : "-";
+        return out;
+    };
+
+    // Every key a first start writes, and what it holds once the title is open.
+    newInstall();
+    engine::UserDefault::setWriteHookForTesting([&](const std::string& key) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        return true;
+    });
+    start();
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    step(200);  // and the title it opens
+    ASSERT_EQ(runningName(), "TitleScene");
+    const auto after = snapshot();
+    ASSERT_GE(keys.size(), 30u);
+    for (const char* key : {"timeZone", "gmtoff", "isInitAppData", "userVolumeBgm", "isInstallTrackSend",
+                            "isInitAppData5", "userLiveNodeSpeedMother", "EVENT_SELECT_POS", "IS_YET_COOP_LOGIN_MESSAGE"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+
+    for (const std::string& key : keys) {
+        SCOPED_TRACE("\"" + key + "\" refused");
+        newInstall();
+        engine::UserDefault::setWriteHookForTesting([&](const std::string& k) { return k != key; });
+        testing::internal::CaptureStderr();
+        SplashScene* splash = start();
+        const std::string log = testing::internal::GetCapturedStderr();
+        engine::UserDefault::setWriteHookForTesting(nullptr);
+
+        ASSERT_TRUE(splash->isPopupOpen);
+        EXPECT_EQ(splash->popupDescription["title"].asString(), "保存エラー");
+        EXPECT_EQ(splash->popupDescription["positiveSelector"].asString(), "onRetryProfile");
+        EXPECT_NE(log.find("the start's settings was not stored (the setting \"" + key + "\" was not stored: " + file +
+                           ": database or disk is full)"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(snapshot().at(key), "-");
+        step(200);  // past the picture sequence
+        EXPECT_EQ(runningName(), "SplashScene");
+
+        // Room again: the retry stores everything a first start stores (no step kept in part
+        // behind its guard), the install reported once, and the title.
+        splash->closePopup();
+        splash->eventFromView("onRetryProfile", nullptr);
+        EXPECT_FALSE(splash->isPopupOpen);
+        EXPECT_EQ(snapshot(), after);
+        EXPECT_EQ(installReports(), 2);
+        step(2);
+        EXPECT_EQ(runningName(), "TitleScene");
+    }
+}
+
+TEST_F(SplashTest, ASettingsFileThatIsNoDatabaseIsKeptAsideAndTheStartGoesOnWithANewOne) {
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    start();
+    AppData::setFloat("userVolumeBgm", 0.1f);
+    restart();
+    const std::string file = engine::UserDefault::getInstance()->storePath();
+    for (const char* suffix : {"-wal", "-shm"}) std::remove((file + suffix).c_str());
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << "this is no database, only words"; }
+
+    testing::internal::CaptureStderr();
+    SplashScene* splash = start();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(splash->isPopupOpen) << splash->popupDescription["title"].asString();
+    EXPECT_NE(log.find("the settings store cannot be read (" + file + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find("kept aside as " + file + ".damaged"), std::string::npos) << log;
+    EXPECT_EQ(bytes(file + ".damaged"), "this is no database, only words");
+    // A first start of the settings: their defaults are written again.
+    EXPECT_FLOAT_EQ(AppData::getFloat("userVolumeBgm"), 0.3f);
+    step(190);
+    EXPECT_EQ(runningName(), "TitleScene");
 }
 
 TEST_F(SplashTest, ReviewSwitchOnlyForAnOlderAppUnderReviewAndNoSceneChangeBeforeTheSequenceEnds) {

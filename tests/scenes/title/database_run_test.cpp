@@ -11,6 +11,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
+#include "platform/UserDefault.h"
 
 using namespace titletest;
 using userdb::UserDb;
@@ -158,6 +159,28 @@ TEST_F(DatabaseRunTest, GiftRepairAddsThreeItemsOnceAfterTheTutorial) {
     EXPECT_TRUE(AppData::getBool("isAdjustUserData1001"));
     PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).run(now());
     EXPECT_EQ(user->userItem_get(1001)["ITEM_NUM"].asInt(), 3);
+}
+
+TEST_F(DatabaseRunTest, ARepairWhoseFlagIsRefusedWaitsForALaterStartAndRunsOnceThen) {
+    markDatabaseDone();
+    finishTutorial();
+    AppData::setBool("isAdjustUserData1001", false);
+    DataUser* user = DataUser::getInstance();
+    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "isAdjustUserData1001"; });
+    testing::internal::CaptureStderr();
+    PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).run(now());
+    const std::string log = testing::internal::GetCapturedStderr();
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    EXPECT_EQ(user->userItem_get(1001)["ITEM_NUM"].asInt(), 0);
+    EXPECT_FALSE(AppData::getBool("isAdjustUserData1001"));
+    EXPECT_NE(log.find("the repair \"isAdjustUserData1001\" waits for a later start: its flag was not stored (the "
+                       "setting \"isAdjustUserData1001\" was not stored: "),
+              std::string::npos)
+        << log;
+
+    for (int start = 0; start < 2; ++start) PlayerDatabaseRun(PlayerDatabaseRun::defaultSteps()).run(now());
+    EXPECT_EQ(user->userItem_get(1001)["ITEM_NUM"].asInt(), 3);
+    EXPECT_TRUE(AppData::getBool("isAdjustUserData1001"));
 }
 
 TEST_F(DatabaseRunTest, PlateAndCoopRepairsEmptyTheirTablesOnce) {
