@@ -224,8 +224,7 @@ void FriendRowList::setUpUiList() {
     engine::Node* layout = engine::Node::create();
     layout->setContentSize(Size(kListWidth, height));
     rowLayout_ = layout;
-    rowMade_.assign(static_cast<size_t>(n), false);
-    rowCursor_ = 0;
+    rows_.reset(n);
     rowStats_ = statsFirst;
     rowAge_ = 0.0f;
     scrollSize = Size(kListWidth, kListHeight);
@@ -236,10 +235,7 @@ void FriendRowList::setUpUiList() {
 }
 
 void FriendRowList::makeRow(int index) {
-    if (!rowLayout_ || index < 0 || index >= static_cast<int>(rowMade_.size()) ||
-        index >= static_cast<int>(sortedListData.size()) || rowMade_[static_cast<size_t>(index)])
-        return;
-    rowMade_[static_cast<size_t>(index)] = true;
+    if (!rowLayout_ || index >= static_cast<int>(sortedListData.size()) || !rows_.take(index)) return;
     rowPhase_ = rowAge_;
     addRow(rowLayout_.get(), sortedListData[static_cast<size_t>(index)], index,
            rowPosition(index, rowLayout_->getContentSize().height), rowStats_);
@@ -249,29 +245,18 @@ void FriendRowList::makeRow(int index) {
 void FriendRowList::makeRowsNearView() {
     auto* view = baseLayer ? dynamic_cast<engine::ui::ScrollView*>(baseLayer->getChildByTag(kScrollViewTag)) : nullptr;
     if (!view || !rowLayout_) return;
-    // The layout's span in view, from its top, and a row either side.
-    const float height = rowLayout_->getContentSize().height;
-    const float bottom = -view->getInnerContainerPosition().y;
-    const float fromTop = height - (bottom + view->getContentSize().height);
-    const int first = std::max(0, static_cast<int>(std::floor(fromTop / kRowHeight)) - 1);
-    const int last = static_cast<int>(std::ceil((height - bottom) / kRowHeight)) + 1;
-    for (int i = first; i <= last && i < static_cast<int>(rowMade_.size()); ++i) makeRow(i);
+    rows_.makeInView(rowLayout_->getContentSize().height, -view->getInnerContainerPosition().y,
+                     view->getContentSize().height, kRowHeight, [this](int i) { makeRow(i); });
 }
 
 void FriendRowList::fillRows(float dt) {
     // The rows near the view first (the player may have scrolled), then the others from the top.
     makeRowsNearView();
-    int made = 0;
-    while (rowCursor_ < static_cast<int>(rowMade_.size()) && made < kRowsPerFrame) {
-        const int index = rowCursor_++;
-        if (rowMade_[static_cast<size_t>(index)]) continue;
-        makeRow(index);
-        ++made;
-    }
+    const bool allMade = rows_.makeNext(kRowsPerFrame, [this](int i) { makeRow(i); });
     // This frame's step of the actions is still to come: the rows made now start where the
     // layout's first rows stood before it.
     rowAge_ += dt;
-    if (rowCursor_ >= static_cast<int>(rowMade_.size())) unschedule("friendRowFill");
+    if (allMade) unschedule("friendRowFill");
 }
 
 engine::Node* FriendRowList::listLayout() const {

@@ -22,6 +22,7 @@
 #include "framework/BaseNode.h"
 #include "platform/Geometry.h"
 #include "platform/Ref.h"
+#include "widgets/RowFill.h"
 
 namespace engine {
 class LayerColor;
@@ -139,8 +140,7 @@ private:
 
     bool isBuilt_ = false;
     engine::RefPtr<engine::Node> rowLayout_;  // the layout the rows go into (in the scroll view)
-    std::vector<bool> rowMade_;
-    int rowCursor_ = 0;
+    widgetrows::RowFill rows_;
     bool rowStats_ = true;
     float rowAge_ = 0.0f;  // seconds the layout's first rows have run their turns
     float rowPhase_ = 0.0f;  // the turns' start of the row being made

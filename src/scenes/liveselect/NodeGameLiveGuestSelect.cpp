@@ -222,8 +222,7 @@ void NodeGameLiveGuestSelect::setUpList() {
     // The rows are made as they come near the view and the others a frame's share at a time, so
     // a long list never builds in one frame.
     rowContainer_ = container;
-    rowMade_.assign(static_cast<size_t>(std::max(built, 0)), false);
-    rowCursor_ = 0;
+    rows_.reset(built);
 
     if (scrollView) {
         scrollView->removeChildByTag(kContainerTag);
@@ -257,31 +256,17 @@ void NodeGameLiveGuestSelect::startRows() {
 
 void NodeGameLiveGuestSelect::makeRowsNearView() {
     if (!scrollView || !rowContainer_) return;
-    const float height = rowContainer_->getContentSize().height;
-    const float bottom = -scrollView->getInnerContainerPosition().y;
-    const float fromTop = height - (bottom + scrollView->getContentSize().height);
-    const int first = std::max(0, static_cast<int>(std::floor(fromTop / kRowHeight)) - 1);
-    const int last = static_cast<int>(std::ceil((height - bottom) / kRowHeight)) + 1;
-    for (int i = first; i <= last && i < static_cast<int>(rowMade_.size()); ++i) makeRow(i);
+    rows_.makeInView(rowContainer_->getContentSize().height, -scrollView->getInnerContainerPosition().y,
+                     scrollView->getContentSize().height, kRowHeight, [this](int i) { makeRow(i); });
 }
 
 void NodeGameLiveGuestSelect::fillRows() {
     makeRowsNearView();  // the player may have scrolled
-    int made = 0;
-    while (rowCursor_ < static_cast<int>(rowMade_.size()) && made < kRowsPerFrame) {
-        const int index = rowCursor_++;
-        if (rowMade_[static_cast<size_t>(index)]) continue;
-        makeRow(index);
-        ++made;
-    }
-    if (rowCursor_ >= static_cast<int>(rowMade_.size())) unschedule("guestRowFill");
+    if (rows_.makeNext(kRowsPerFrame, [this](int i) { makeRow(i); })) unschedule("guestRowFill");
 }
 
 void NodeGameLiveGuestSelect::makeRow(int i) {
-    if (!rowContainer_ || i < 0 || i >= static_cast<int>(rowMade_.size()) ||
-        i >= static_cast<int>(sortedGuestList.size()) || rowMade_[static_cast<size_t>(i)])
-        return;
-    rowMade_[static_cast<size_t>(i)] = true;
+    if (!rowContainer_ || i >= static_cast<int>(sortedGuestList.size()) || !rows_.take(i)) return;
     engine::Node* container = rowContainer_.get();
     const float height = container->getContentSize().height;
     const Record& guest = sortedGuestList[i];

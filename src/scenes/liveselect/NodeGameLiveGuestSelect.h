@@ -21,6 +21,7 @@
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 #include "platform/Ref.h"
+#include "widgets/RowFill.h"
 
 namespace engine {
 class LayerColor;
@@ -83,8 +84,7 @@ private:
     void fillRows();
     void makeRow(int index);
     engine::RefPtr<engine::Node> rowContainer_;  // the container the rows go into (in the scroll view)
-    std::vector<bool> rowMade_;
-    int rowCursor_ = 0;
+    widgetrows::RowFill rows_;
 
     void onGuestListArrived();
     void openDimming();
