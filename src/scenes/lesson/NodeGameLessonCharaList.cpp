@@ -14,6 +14,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/LessonPanelParts.h"
@@ -59,6 +60,7 @@ NodeGameLessonCharaList* NodeGameLessonCharaList::createWithParent(Base* owner) 
 NodeGameLessonCharaList::NodeGameLessonCharaList() = default;
 
 NodeGameLessonCharaList::~NodeGameLessonCharaList() {
+    engine::clearChildMaker(this);
     for (engine::Node* grid : retired_) grid->release();
     retired_.clear();
     buttonIndex_.clear();
@@ -89,6 +91,17 @@ void NodeGameLessonCharaList::onFirstEnter() {
     noteTime("2-1");
     setUpUi();
     noteTime("3-1");
+    // A script taps a shown card by its button's name, also where the button is not made yet.
+    engine::setChildMaker(this, [this](const std::string& step) -> engine::Node* {
+        if (step.rfind("card", 0) != 0) return nullptr;
+        for (const Record& card : DataUser::getInstance()->userCharaList) {
+            if (cardButtonName(intOf(card, "ID")) != step) continue;
+            const int index = intOf(card, "_TARGET_INDEX");
+            if (index < 0 || index >= static_cast<int>(slotOf_.size()) || slotOf_[static_cast<size_t>(index)] < 0) return nullptr;
+            return buttonAt(index);
+        }
+        return nullptr;
+    });
     if (ownerBase) ownerBase->closeLoading();
 }
 
