@@ -7,6 +7,7 @@
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "platform/Label.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
@@ -395,6 +396,12 @@ TEST_F(GridTest, ScrollingEndToEndKeepsFewButtonsAndEveryCardsMarks) {
         for (float x = 0; x < end + 134; x += 134) visit(x);
         for (float x = end; x > -134; x -= 134) visit(x);
         EXPECT_EQ(first.size(), static_cast<size_t>(kCards)) << "every card was shown";
+        // A script reaches a shown card's button by its name where it is not made yet.
+        ASSERT_EQ(made(list, 590), nullptr);
+        engine::Node* byPath = engine::findNodeByPath(layer, "NodeGameLessonCharaList/card590");
+        ASSERT_NE(byPath, nullptr);
+        EXPECT_EQ(byPath, made(list, 590));
+        EXPECT_EQ(byPath->getPosition(), Vec2(67.0f + 134 * (589 / 4), 439.0f - 124 * (589 % 4)));
         EXPECT_LE(most, 64) << "buttons near the view only";
         EXPECT_EQ(first[299].marks, 1);
         EXPECT_EQ(first[300].marks, 0);
