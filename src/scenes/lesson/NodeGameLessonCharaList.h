@@ -292,7 +292,7 @@ private:
     std::unordered_map<int, int> chosenOrder_;
     int cycleFrames_ = 0;     // frames since the shown buttons began their status cycles
     float frameDt_ = 1.0f / 60.0f;
-    bool inFillStep_ = false;  // inside the frame's fill step
+    bool inFillStep_ = false;  // inside the frame's grid step
     std::vector<engine::Node*> retired_;               // replaced grids still being released (retained)
     void onFirstEnter() override;
 };
