@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Node.h"
@@ -42,7 +43,42 @@ Node* findBelow(const Node* node, const Step& step) {
     return nullptr;
 }
 
+std::vector<std::pair<const Node*, ChildMaker>>& makers() {
+    static std::vector<std::pair<const Node*, ChildMaker>> list;
+    return list;
+}
+
+// A node made on demand by a maker whose owner is shown at or below node.
+Node* askMakers(const Node* node, const std::string& text) {
+    if (makers().empty()) return nullptr;
+    // A copy: a maker may set or clear makers.
+    const auto list = makers();
+    for (const auto& [owner, maker] : list) {
+        bool below = false, shown = true;
+        for (const Node* up = owner; up; up = up->getParent()) {
+            shown = shown && up->isVisible();
+            if (up == node) {
+                below = true;
+                break;
+            }
+        }
+        if (!below || !shown) continue;
+        if (Node* made = maker(text); made && made->isVisible()) return made;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void setChildMaker(const Node* owner, ChildMaker maker) {
+    clearChildMaker(owner);
+    if (owner && maker) makers().emplace_back(owner, std::move(maker));
+}
+
+void clearChildMaker(const Node* owner) {
+    auto& list = makers();
+    for (auto it = list.begin(); it != list.end();) it = it->first == owner ? list.erase(it) : it + 1;
+}
 
 Node* findNodeByPath(Node* root, const std::string& path) {
     if (!root || path.empty()) return nullptr;
@@ -59,8 +95,11 @@ Node* findNodeByPath(Node* root, const std::string& path) {
     for (const Node* up = root; up; up = up->getParent())
         if (!up->isVisible()) return nullptr;
     Node* node = root;
-    for (const Step& step : steps)
-        if (!(node = findBelow(node, step))) return nullptr;
+    for (const Step& step : steps) {
+        Node* found = findBelow(node, step);
+        if (!found) found = askMakers(node, step.name);
+        if (!(node = found)) return nullptr;
+    }
     return node;
 }
 

@@ -7,6 +7,7 @@
 // nodes that are shown (themselves and every parent visible) match.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Geometry.h"
@@ -20,5 +21,14 @@ class Node;
 Node* findNodeByPath(Node* root, const std::string& path);
 // The centre of the node's content rectangle in world (screen) space.
 Vec2 worldCentre(const Node* node);
+
+// A node that makes some of its descendants only when they come near its view (a long list's
+// cells) sets a maker: when a step finds no node below a node, the makers of the shown owners at
+// or below it are asked in the order they were set, with the step's text, for the descendant it
+// names (null when they have none to make). The owner clears its maker before it goes. Main
+// thread only.
+using ChildMaker = std::function<Node*(const std::string& step)>;
+void setChildMaker(const Node* owner, ChildMaker maker);
+void clearChildMaker(const Node* owner);
 
 }  // namespace engine

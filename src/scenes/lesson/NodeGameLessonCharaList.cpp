@@ -14,6 +14,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/LessonPanelParts.h"
@@ -59,10 +60,15 @@ NodeGameLessonCharaList* NodeGameLessonCharaList::createWithParent(Base* owner) 
 NodeGameLessonCharaList::NodeGameLessonCharaList() = default;
 
 NodeGameLessonCharaList::~NodeGameLessonCharaList() {
+    engine::clearChildMaker(this);
     for (engine::Node* grid : retired_) grid->release();
     retired_.clear();
     buttonIndex_.clear();
     shownCards.clear();
+}
+
+bool NodeGameLessonCharaList::saleChoosable(const Record& card) const {
+    return !contains(teamMemberIds, intOf(card, "ID")) && intOf(card, "FAVORITE") != 1;
 }
 
 bool NodeGameLessonCharaList::init() {
@@ -85,6 +91,17 @@ void NodeGameLessonCharaList::onFirstEnter() {
     noteTime("2-1");
     setUpUi();
     noteTime("3-1");
+    // A script taps a shown card by its button's name, also where the button is not made yet.
+    engine::setChildMaker(this, [this](const std::string& step) -> engine::Node* {
+        if (step.rfind("card", 0) != 0) return nullptr;
+        for (const Record& card : DataUser::getInstance()->userCharaList) {
+            if (cardButtonName(intOf(card, "ID")) != step) continue;
+            const int index = intOf(card, "_TARGET_INDEX");
+            if (index < 0 || index >= static_cast<int>(slotOf_.size()) || slotOf_[static_cast<size_t>(index)] < 0) return nullptr;
+            return buttonAt(index);
+        }
+        return nullptr;
+    });
     if (ownerBase) ownerBase->closeLoading();
 }
 
@@ -200,11 +217,12 @@ void NodeGameLessonCharaList::setUpList() {
     if (listContainer) retireGrid(listContainer);
     buttonIndex_.assign(cards.size(), nullptr);
     slotOf_.assign(cards.size(), -1);
-    fillCursor_ = 0;
+    builtCount_ = 0;
     listContainer = ui::Layout::create();
     listContainer->setContentSize(Size(gridWidth(cards.size()), viewHeight));
     // Every numbered button goes with the old grid.
     if (selectionOrder) selectionOrder->clearOrder();
+    chosenOrder_.clear();
 
     teamMemberIds.clear();
     RecordList teams;
@@ -215,12 +233,15 @@ void NodeGameLessonCharaList::setUpList() {
     for (const Record& team : teams)
         for (int slot = 1; slot <= 7; ++slot) teamMemberIds.push_back(intOf(team, "CHARA_ID_" + std::to_string(slot)));
 
-    // The buttons are made as they come near the view (and the rest a few each frame), except the
-    // cards of a numbered choice: they are made now, in list order, so their numbers follow the
-    // list whatever the player sees first.
+    // The buttons are made as they come near the view, but the cards of a numbered choice take
+    // their numbers now, in list order, so the numbers follow the list whatever the player sees
+    // first (the base card takes none).
     if (std::vector<int>* chosen = numberedChoice(); chosen && !chosen->empty()) {
-        for (const Record& card : cards)
-            if (contains(*chosen, intOf(card, "ID"))) makeButton(intOf(card, "_TARGET_INDEX"));
+        for (const Record& card : cards) {
+            const int id = intOf(card, "ID");
+            if (id == user->selectedLessonCharaId || !contains(*chosen, id) || chosenOrder_.count(id)) continue;
+            chosenOrder_[id] = selectionOrder ? selectionOrder->getOrder() : -1;
+        }
     }
 
     if (!listView) {
@@ -276,6 +297,7 @@ NodeCommonCharaButton* NodeGameLessonCharaList::makeButton(int index) {
     button->setPosition(kHiddenX, kHiddenY);
     listContainer->addChild(button, 1);
     buttonIndex_[static_cast<size_t>(index)] = button;
+    ++builtCount_;
 
     const bool evolved = intOf(card, "STATUS") == 1;
     button->showRareImg(intOf(card, "RARE"));
@@ -309,12 +331,30 @@ NodeCommonCharaButton* NodeGameLessonCharaList::makeButton(int index) {
         default:
             break;
     }
+    if (listMode == 5) {
+        // A card chosen for sale before its button was let go.
+        auto chosen = chosenOrder_.find(id);
+        if (chosen != chosenOrder_.end()) {
+            button->setCharaSaleSelected(true);
+            if (selectionOrder) button->setCharaSelectedOrder(chosen->second);
+            button->toShowFavoriteBtn = false;
+        }
+    }
     if (listMode != 3 && listMode != 5 && listMode != kExchangeMaterialMode) button->toShowFavoriteBtn = true;
     const int slot = slotOf_[static_cast<size_t>(index)];
     if (slot >= 0) {
         placeButton(button, card, slot);
-        // The placed buttons began their status cycles together; a late one joins theirs.
-        if (cycleFrames_ > 0) button->advanceStatusCycle(cycleFrames_, inFillStep_ ? cycleFrames_ - 1 : cycleFrames_, frameDt_);
+        // The placed buttons began their status cycles together; a late one joins theirs. The
+        // cycle repeats after its first turn, so a long wait is caught up by its remainder.
+        if (cycleFrames_ > 0) {
+            using B = NodeCommonCharaButton;
+            const int period = 1 + (button->hasStatusText ? B::kTextTurnFrames : 1) + B::kTextTurnFrames + B::kBadgeTurnFrames;
+            int cycles = cycleFrames_;
+            if (cycles > 2 * period) cycles = period + (cycles - period) % period;
+            const int skipped = cycleFrames_ - cycles;
+            const int steps = (inFillStep_ ? cycleFrames_ - 1 : cycleFrames_) - skipped;
+            button->advanceStatusCycle(cycles, steps, frameDt_);
+        }
     }
     return button;
 }
@@ -344,38 +384,48 @@ void NodeGameLessonCharaList::placeButton(NodeCommonCharaButton* button, const R
         button->setLvText(levelText);
 }
 
-void NodeGameLessonCharaList::buildNearView() {
+void NodeGameLessonCharaList::slotsAroundView(int before, int after, int& begin, int& end) const {
+    begin = end = 0;
     if (!listView || shownCards.empty() || rowsPerColumn <= 0 || cellWidth <= 0) return;
-    // The columns in the view and one either side.
     const float left = -listView->getInnerContainerPosition().x;
-    const int first = std::max(0, static_cast<int>(std::floor(left / cellWidth)) - 1);
-    const int last = static_cast<int>(std::ceil((left + viewWidth) / cellWidth)) + 1;
-    const int end = std::min(static_cast<int>(shownCards.size()), (last + 1) * rowsPerColumn);
-    for (int slot = first * rowsPerColumn; slot < end; ++slot)
+    const int first = std::max(0, static_cast<int>(std::floor(left / cellWidth)) - before);
+    const int last = static_cast<int>(std::ceil((left + viewWidth) / cellWidth)) + after;
+    begin = std::min(static_cast<int>(shownCards.size()), first * rowsPerColumn);
+    end = std::min(static_cast<int>(shownCards.size()), std::max(0, last + 1) * rowsPerColumn);
+}
+
+void NodeGameLessonCharaList::buildNearView() {
+    // The columns in the view and one either side.
+    int begin = 0, end = 0;
+    slotsAroundView(1, 1, begin, end);
+    for (int slot = begin; slot < end; ++slot)
         makeButton(intOf(shownCards[static_cast<size_t>(slot)], "_TARGET_INDEX"));
 }
 
-void NodeGameLessonCharaList::fillStep() {
-    // The shown cards in their order first, then the hidden ones, a frame's share at a time.
-    const int shown = static_cast<int>(shownCards.size());
-    const int total = shown + static_cast<int>(buttonIndex_.size());
-    int made = 0;
-    while (fillCursor_ < total && made < kButtonsPerFrame) {
-        const int at = fillCursor_++;
-        const int index = at < shown ? intOf(shownCards[static_cast<size_t>(at)], "_TARGET_INDEX") : at - shown;
-        if (builtButtonAt(index)) continue;
-        if (makeButton(index)) ++made;
+void NodeGameLessonCharaList::releaseFarButtons() {
+    if (!listContainer) return;
+    // Shown buttons more than two columns from the view go; hidden ones only while too many stand.
+    int begin = 0, end = 0;
+    slotsAroundView(2, 2, begin, end);
+    if (listView) releasedAtX_ = listView->getInnerContainerPosition().x;
+    const bool dropHidden = builtCount_ > kKeptHiddenButtons;
+    for (size_t index = 0; index < buttonIndex_.size(); ++index) {
+        NodeCommonCharaButton* button = buttonIndex_[index];
+        if (!button) continue;
+        const int slot = slotOf_[index];
+        if (slot < 0 ? !dropHidden : slot >= begin && slot < end) continue;
+        buttonIndex_[index] = nullptr;
+        --builtCount_;
+        listContainer->removeChild(button, true);
     }
-    if (fillCursor_ >= total && retired_.empty()) unschedule("cardGridFill");
 }
 
 void NodeGameLessonCharaList::retireGrid(engine::Node* grid) {
-    // A grid of a thousand buttons goes a frame's share at a time, not all in the frame that
-    // replaces it.
+    // A replaced grid goes a frame's share at a time, not all in the frame that replaces it.
     grid->retain();
     grid->removeFromParent();
     retired_.push_back(grid);
-    scheduleFill();
+    scheduleGridStep();
 }
 
 void NodeGameLessonCharaList::releaseRetired() {
@@ -392,8 +442,10 @@ void NodeGameLessonCharaList::releaseRetired() {
     }
 }
 
-void NodeGameLessonCharaList::scheduleFill() {
-    if (isScheduled("cardGridFill")) return;
+void NodeGameLessonCharaList::scheduleGridStep() {
+    if (isScheduled("cardGridStep")) return;
+    // Runs while the list stands: it counts the frames of the status cycles, which a button made
+    // later joins.
     schedule(
         [this](float dt) {
             // The buttons' own cycle step of this frame has run; the actions' is still to come.
@@ -401,10 +453,12 @@ void NodeGameLessonCharaList::scheduleFill() {
             frameDt_ = dt;
             inFillStep_ = true;
             releaseRetired();
-            fillStep();
+            buildNearView();
+            // A grid moved without a scroll event lets its far buttons go too.
+            if (listView && listView->getInnerContainerPosition().x != releasedAtX_) releaseFarButtons();
             inFillStep_ = false;
         },
-        "cardGridFill");
+        "cardGridStep");
 }
 
 void NodeGameLessonCharaList::onListScrolled() {
@@ -414,6 +468,7 @@ void NodeGameLessonCharaList::onListScrolled() {
     const float scrollable = scrollableWidth();
     if (slider) slider->setValue(scrollable > 0 ? -x / scrollable : 0.0f);
     buildNearView();
+    releaseFarButtons();
 }
 
 void NodeGameLessonCharaList::clearList() {
@@ -450,8 +505,8 @@ void NodeGameLessonCharaList::updateListOrder() {
     }
     cycleFrames_ = 0;
     buildNearView();
-    fillCursor_ = 0;
-    scheduleFill();
+    releaseFarButtons();
+    scheduleGridStep();
 }
 
 void NodeGameLessonCharaList::checkIconEnable(NodeCommonCharaButton* button, const Record& card) {
@@ -469,11 +524,19 @@ void NodeGameLessonCharaList::checkIconEnable(NodeCommonCharaButton* button, con
                 if (partner != id) continue;
                 button->setCharaSaleSelected(true);
                 if (selectionOrder) {
+                    // A button shown again takes the number its card holds; one checked again a
+                    // new one.
+                    auto held = chosenOrder_.find(id);
+                    int order = -1;
                     if (button->selectedOrder > 0) {
                         selectionOrder->unsetOrder(button->selectedOrder);
                         button->unsetCharaSelectedOrder();
+                        order = selectionOrder->getOrder();
+                    } else {
+                        order = held != chosenOrder_.end() ? held->second : selectionOrder->getOrder();
                     }
-                    button->setCharaSelectedOrder(selectionOrder->getOrder());
+                    chosenOrder_[id] = order;
+                    button->setCharaSelectedOrder(order);
                 }
                 // A chosen card offers no favourite switch, as after a tap.
                 button->toShowFavoriteBtn = false;

@@ -9,13 +9,17 @@
 //   9 the materials of a card exchange (NodeGameExchangeCharaList: UR cards only, as many as the
 //     wanted card requires, with the exchange's own sort and filter choice)
 //
-// Every owned card (DataUser::userCharaList) gets one NodeCommonCharaButton per build, tagged with
-// its row's "_TARGET_INDEX" and named after its ID (cardButtonName), in a horizontally scrolling
-// grid of four rows filled column by column. A button is made when it comes near the view, when
-// buttonAt asks for it, or a few each frame until every card has one. Sorting and filtering never remake buttons: they move
-// every button out of sight (clearList) and place the shown ones (updateListOrder); buttons are
-// remade only when the owned cards change (updateList). Buttons are found by their tag through an
-// index, not by a search of the grid. For scripts, the panel's buttons are named after what they
+// An owned card (DataUser::userCharaList) has a NodeCommonCharaButton, tagged with its row's
+// "_TARGET_INDEX" and named after its ID (cardButtonName), in a horizontally scrolling grid of four
+// rows filled column by column, only while it stands near the view: a button is made when it comes
+// within a column of the view (or when buttonAt asks for it) and let go when the grid scrolls or
+// reorders and it stands more than two columns away (as a list view reuses its cells); a box of a
+// thousand cards keeps a few dozen buttons. Everything a button shows (team marks, the mode's greying,
+// selection marks and their numbers, favourites, the status cycle's turn) is kept here by card and
+// given again to a remade button. Sorting and filtering move the buttons there are out of sight
+// (clearList) and place the shown ones (updateListOrder); hidden buttons stay until too many are
+// kept. The whole grid is replaced only when the owned cards change (updateList). Buttons are found
+// by their tag through an index, not by a search of the grid. For scripts, the panel's buttons are named after what they
 // call ("onBack", "onLeft", "onRight", "onSort", "onClear", "onSozaiSelectOk", "onRareOneAll",
 // "onSalePopup"), and the sale and team-change pop-ups' buttons "positive" and "negative".
 //
@@ -31,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Record.h"
@@ -258,26 +263,36 @@ private:
     // The scroll listener.
     void onListScrolled();
 
-    // The grid's buttons are made as they come near the view, and the others a frame's share at a
-    // time (kButtonsPerFrame), so a box of a thousand cards never builds in one frame; a replaced
-    // grid is released the same way.
+    // A replaced grid is released a frame's share (kButtonsPerFrame) at a time. Hidden buttons
+    // (filtered out, or made by buttonAt for a hidden card) are kept until more than
+    // kKeptHiddenButtons buttons stand in the grid.
     static constexpr int kButtonsPerFrame = 48;
+    static constexpr int kKeptHiddenButtons = 96;
     NodeCommonCharaButton* builtButtonAt(int targetIndex) const;  // null when not made yet
     NodeCommonCharaButton* makeButton(int targetIndex);
     // Position and sort-key text of a button at its place in the shown order.
     void placeButton(NodeCommonCharaButton* button, const Record& card, int slot);
+    // The shown order's slots [begin, end) of the columns from `before` columns left of the view to
+    // `after` columns right of it.
+    void slotsAroundView(int before, int after, int& begin, int& end) const;
     void buildNearView();
-    void fillStep();
-    void scheduleFill();
+    void releaseFarButtons();
+    void scheduleGridStep();
     void retireGrid(engine::Node* grid);
     void releaseRetired();
+    // A card of the sale that can be chosen (in no team, no favourite).
+    bool saleChoosable(const Record& card) const;
 
     std::vector<NodeCommonCharaButton*> buttonIndex_;  // by "_TARGET_INDEX"; owned by listContainer
     std::vector<int> slotOf_;                          // by "_TARGET_INDEX": place in the shown order, -1 hidden
-    int fillCursor_ = 0;                               // over the shown cards, then every card
+    int builtCount_ = 0;                               // buttons in buttonIndex_
+    float releasedAtX_ = 0.0f;                         // the grid's x at the last letting go
+    // The cards marked chosen (partners, sale, materials) and the number each shows (-1 none), by
+    // card ID: a remade button shows its mark and number again.
+    std::unordered_map<int, int> chosenOrder_;
     int cycleFrames_ = 0;     // frames since the shown buttons began their status cycles
     float frameDt_ = 1.0f / 60.0f;
-    bool inFillStep_ = false;  // inside the frame's fill step
+    bool inFillStep_ = false;  // inside the frame's grid step
     std::vector<engine::Node*> retired_;               // replaced grids still being released (retained)
     void onFirstEnter() override;
 };

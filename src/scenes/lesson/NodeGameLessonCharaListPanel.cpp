@@ -346,8 +346,10 @@ void NodeGameLessonCharaList::onPartnerTap(NodeCommonCharaButton* button, const 
 
 void NodeGameLessonCharaList::markChosen(NodeCommonCharaButton* button) {
     button->setCharaSaleSelected(true);
-    if (selectionOrder) button->setCharaSelectedOrder(selectionOrder->getOrder());
+    const int order = selectionOrder ? selectionOrder->getOrder() : -1;
+    if (selectionOrder) button->setCharaSelectedOrder(order);
     button->toShowFavoriteBtn = false;
+    chosenOrder_[button->userCharaId] = order;
 }
 
 void NodeGameLessonCharaList::unmarkChosen(NodeCommonCharaButton* button) {
@@ -355,6 +357,7 @@ void NodeGameLessonCharaList::unmarkChosen(NodeCommonCharaButton* button) {
     if (selectionOrder) selectionOrder->unsetOrder(button->selectedOrder);
     button->unsetCharaSelectedOrder();
     button->toShowFavoriteBtn = true;
+    chosenOrder_.erase(button->userCharaId);
     Manager::playSE("se_btn_negative", true);
     btnEffect(button);
 }
@@ -412,6 +415,7 @@ void NodeGameLessonCharaList::onClear(Ref* sender) {
         btnEffect(dynamic_cast<Node*>(sender));
     }
     if (std::vector<int>* chosen = numberedChoice()) chosen->clear();
+    chosenOrder_.clear();
     for (const Record& card : user->userCharaList) {
         // A button not made yet is made with no choice on it.
         NodeCommonCharaButton* button = builtButtonAt(intOf(card, "_TARGET_INDEX"));

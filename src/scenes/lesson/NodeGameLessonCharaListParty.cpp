@@ -136,7 +136,8 @@ void NodeGameLessonCharaList::onCharaFavorite(bool favorite, int userCharaId) {
     for (Record& card : DataUser::getInstance()->userCharaList) {
         if (intOf(card, "ID") != userCharaId) continue;
         card["FAVORITE"] = favorite ? "1" : "0";
-        NodeCommonCharaButton* button = buttonAt(intOf(card, "_TARGET_INDEX"));
+        // A card without a button shows the row's flag when its button is made.
+        NodeCommonCharaButton* button = builtButtonAt(intOf(card, "_TARGET_INDEX"));
         if (!button) continue;
         button->setFavoriteIcon(favorite);
         if (listMode == 3 || listMode == 5) checkIconEnable(button, card);

@@ -58,9 +58,9 @@ void NodeGameLessonCharaList::onRareOneAll(Ref* sender) {
     onClear(nullptr);
     for (const Record& card : DataUser::getInstance()->userCharaList) {
         if (intOf(card, "RARE") != 1 || intOf(card, "FAVORITE") != 0) continue;
-        NodeCommonCharaButton* button = buttonAt(intOf(card, "_TARGET_INDEX"));
-        if (!button || !button->isEnabled) continue;
-        saleIds.push_back(button->userCharaId);
+        // Decided from the card, not its button: most cards have none.
+        if (!saleChoosable(card)) continue;
+        saleIds.push_back(intOf(card, "ID"));
         saleTotal += salePrice(card);
         setTotalSaleLabel();
     }
@@ -179,6 +179,7 @@ void NodeGameLessonCharaList::onSale() {
         userdb::Batch batch;
         user->addItem(1, saleTotal);
         if (selectionOrder) selectionOrder->clearOrder();
+        chosenOrder_.clear();
         saleTotal = 0;
         setTotalSaleLabel();
         RecordList sold;

@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/NodePath.h"
@@ -86,6 +87,37 @@ TEST_F(TapNodeTest, PathsFindShownNodesByNameAndTag) {
         EXPECT_NE(describeNodeLine(node).find("pos=" + std::string(c.found)), std::string::npos) << c.path;
     }
     EXPECT_EQ(worldCentre(findNodeByPath(scene, "panel/ok")), Vec2(660, 330));
+}
+
+// A maker is asked only when a step finds nothing, only for a shown owner at or below the node
+// searched, with the step's text; a cleared one no more.
+TEST_F(TapNodeTest, MakersMakeTheNodesAStepDoesNotFind) {
+    Node* panel = findNodeByPath(scene, "panel");
+    std::vector<std::string> asked;
+    setChildMaker(panel, [&](const std::string& step) -> Node* {
+        asked.push_back(step);
+        if (step != "late") return nullptr;
+        Node* late = panel->getChildByName("late");
+        if (!late) panel->addChild(late = button(-1, "late", Vec2(40, 0)));
+        return late;
+    });
+    EXPECT_EQ(findNodeByPath(scene, "panel/ok"), panel->getChildByName("ok"));
+    EXPECT_TRUE(asked.empty()) << "a found node asks no maker";
+    Node* late = findNodeByPath(scene, "Main/late");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->getParent(), panel);
+    EXPECT_EQ(asked, (std::vector<std::string>{"late"}));
+    EXPECT_EQ(findNodeByPath(scene, "late"), late) << "made once, then found";
+    EXPECT_EQ(findNodeByPath(scene, "Main/menu/late"), nullptr) << "the owner is not below the menu";
+    EXPECT_EQ(findNodeByPath(scene, "panel/other"), nullptr);
+    panel->setVisible(false);
+    asked.clear();
+    EXPECT_EQ(findNodeByPath(scene, "Main/other"), nullptr);
+    EXPECT_TRUE(asked.empty()) << "a hidden owner is not asked";
+    panel->setVisible(true);
+    clearChildMaker(panel);
+    EXPECT_EQ(findNodeByPath(scene, "Main/other"), nullptr);
+    EXPECT_TRUE(asked.empty()) << "a cleared maker is not asked";
 }
 
 TEST_F(TapNodeTest, ConsoleTapsTheNodeAndFailsWhenItIsNeverShown) {

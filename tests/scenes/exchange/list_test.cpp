@@ -47,13 +47,13 @@ protected:
     static int order(NodeGameExchangeCharaList* l, int id) { return buttonOf(l, id)->selectedOrder; }
 };
 
-TEST_F(ListTest, OneButtonPerOwnedCardAndOnlyUrCardsPlaced) {
+TEST_F(ListTest, ButtonsForThePlacedCardsAndOnlyUrCardsPlaced) {
     for (int id = 1; id <= 5; ++id) own(id, id % 2 ? 101 : 305);
     own(6, 110);  // R
     NodeGameExchangeCharaList* l = openList();
     int buttons = 0;
     for (engine::Node* child : l->listContainer->getChildren()) buttons += dynamic_cast<NodeCommonCharaButton*>(child) != nullptr;
-    EXPECT_EQ(buttons, 6);
+    EXPECT_EQ(buttons, 5) << "one per placed card; the hidden R card has none until asked for";
     // A fresh start: code 0, descending.
     EXPECT_EQ(shownIds(l), (std::vector<int>{5, 4, 3, 2, 1}));
     EXPECT_EQ(l->sortButtonPicture, "image/lesson/btn_sort_down2.png");

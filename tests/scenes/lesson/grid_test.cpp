@@ -1,9 +1,13 @@
 // The card list's grid: cells, widths, hiding and reordering, the per-mode enabling, team marks,
 // the evolve tabs and the card-count label.
+#include <algorithm>
+#include <map>
+
 #include "LessonFixture.h"
 #include "app/Manager.h"
 #include "data/user/DataUser.h"
 #include "platform/Label.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/lesson/NodeGameLessonCharaList.h"
@@ -14,7 +18,16 @@ namespace {
 
 using engine::Vec2;
 
-class GridTest : public LessonTest {};
+class GridTest : public LessonTest {
+protected:
+    // Scrolls the grid to show from x on, as a drag does.
+    static void scrollTo(NodeGameLessonCharaList* list, float x) {
+        list->listView->jumpToPercentHorizontal(x / list->scrollableWidth() * 100);
+    }
+    static engine::Node* made(NodeGameLessonCharaList* list, int id) {
+        return list->listContainer->getChildByName(NodeGameLessonCharaList::cardButtonName(id));
+    }
+};
 
 TEST_F(GridTest, ButtonsFillColumnsTopDownAtTheirCells) {
     addCards(1, 9);
@@ -239,10 +252,11 @@ TEST_F(GridTest, StatusTextFollowsTheSortKey) {
     }
 }
 
-// A box of many cards: the entry makes the buttons in and near the view, later frames make the
-// rest a share at a time (the far end at once when the player scrolls there), each at the cell the
-// whole-grid build gave it; the rebuild after a team change lets the old grid go across frames.
-TEST_F(GridTest, AFullBoxIsMadeNearTheViewFirstAndTheRestAcrossFrames) {
+// A box of many cards: the entry makes the buttons in and near the view only, a scroll makes the
+// far end's at once (each at the cell the whole-grid build gives it) and lets the far ones go; the
+// buttons made late take turns with those of the entry, also after a long wait; the rebuild after
+// a team change lets the old grid go across frames.
+TEST_F(GridTest, AFullBoxIsMadeNearTheViewAndStaysInStep) {
     constexpr int kCards = 600;
     addCards(1, kCards);
     du()->charaListSortType = 0;
@@ -250,79 +264,163 @@ TEST_F(GridTest, AFullBoxIsMadeNearTheViewFirstAndTheRestAcrossFrames) {
     du()->lessonListMode = 6;
     du()->setJoinUserCharaData();
     auto cellOf = [](int slot) { return Vec2(67.0f + 134 * (slot / 4), 439.0f - 124 * (slot % 4)); };
-    auto made = [](NodeGameLessonCharaList* list, int id) {
-        return list->listContainer->getChildByName(NodeGameLessonCharaList::cardButtonName(id));
-    };
+    auto count = [](NodeGameLessonCharaList* list) { return static_cast<int>(list->listContainer->getChildrenCount()); };
 
     NodeGameLessonCharaList* list = NodeGameLessonCharaList::createWithParent(layer);
     layer->addChild(list, 1);
     step(1);
-    const int first = static_cast<int>(list->listContainer->getChildrenCount());
-    EXPECT_LT(first, 200) << "the entry makes only what is near the view";
+    EXPECT_LT(count(list), 64) << "the entry makes only what is near the view";
     for (int slot = 0; slot < 28; ++slot) {  // the view's seven columns
         engine::Node* button = made(list, slot + 1);
         ASSERT_NE(button, nullptr) << "card " << slot + 1 << " is in view";
         EXPECT_EQ(button->getPosition(), cellOf(slot));
     }
+    step(60);
+    EXPECT_LT(count(list), 64) << "no button is made away from the view";
 
-    // The far end, scrolled to before the rest is made, is there at once.
+    // The far end is there at once; the entry's buttons are gone.
     list->listView->jumpToPercentHorizontal(100);
     for (int slot = kCards - 28; slot < kCards; ++slot) {
         engine::Node* button = made(list, slot + 1);
         ASSERT_NE(button, nullptr) << "card " << slot + 1 << " is in view";
         EXPECT_EQ(button->getPosition(), cellOf(slot));
-    }
-
-    int count = static_cast<int>(list->listContainer->getChildrenCount());
-    for (int frame = 0; frame < 100 && count < kCards; ++frame) {
-        step(1);
-        const int now = static_cast<int>(list->listContainer->getChildrenCount());
-        EXPECT_LT(now - count, 100) << "a frame makes a share of the box";
-        count = now;
-    }
-    ASSERT_EQ(count, kCards);
-    for (int slot = 0; slot < kCards; ++slot) {
-        engine::Node* button = made(list, slot + 1);
-        ASSERT_NE(button, nullptr) << slot + 1;
-        EXPECT_EQ(button->getPosition(), cellOf(slot)) << "card " << slot + 1;
         EXPECT_EQ(button->getTag(), slot);
     }
+    EXPECT_EQ(made(list, 1), nullptr);
+    EXPECT_LT(count(list), 64);
 
-    // The status strips of the buttons made late take turns with those made at the entry, through
-    // the level strip's fade-out and the badges' fade-in.
+    // The status strips of buttons made late take turns with those still standing from earlier,
+    // through the level strip's fade-out and the badges' fade-in: after a short wait and after one
+    // of several whole cycles.
     auto strip = [&](int id, int tag) { return made(list, id)->getChildByTag(tag)->getOpacity(); };
-    int apart = 0;
-    for (int frame = 0; frame < 240; ++frame) {
-        step(1);
-        if (frame < 170) continue;
-        for (int tag : {NodeCommonCharaButton::kTagLevelStrip, NodeCommonCharaButton::kTagStatusStrip,
-                        NodeCommonCharaButton::kTagBadgeStrip}) {
-            const int expected = strip(1, tag);
-            for (int id = 2; id <= kCards; ++id) apart += strip(id, tag) != expected;
+    auto inStep = [&](int firstId, int lastId) {
+        int apart = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            step(1);
+            if (frame < 170) continue;
+            for (int tag : {NodeCommonCharaButton::kTagLevelStrip, NodeCommonCharaButton::kTagStatusStrip,
+                            NodeCommonCharaButton::kTagBadgeStrip}) {
+                const int expected = strip(lastId, tag);
+                for (int id = firstId; id <= lastId; ++id) apart += strip(id, tag) != expected;
+            }
         }
-    }
-    EXPECT_EQ(apart, 0) << "strips out of step with the entry's";
+        return apart;
+    };
+    list->listView->jumpToPercentHorizontal(0);
+    step(30);
+    scrollTo(list, 134 * 3);  // three columns on: 12 new cards
+    ASSERT_NE(made(list, 25), nullptr);
+    ASSERT_NE(made(list, 48), nullptr);
+    EXPECT_EQ(inStep(25, 48), 0) << "strips out of step after a short wait";
+    step(1500);
+    scrollTo(list, 134 * 6);  // made after several cycles
+    ASSERT_NE(made(list, 37), nullptr);
+    ASSERT_NE(made(list, 60), nullptr);
+    EXPECT_EQ(inStep(37, 60), 0) << "strips out of step after a long wait";
 
     // The rebuild after a team change: a new grid made as at the entry; the old one released a
     // share each frame.
     engine::Node* old = list->listContainer;
     old->retain();
-    setTeam(1, {5, 6});
+    setTeam(1, {41, 42});
     list->updateList();
     EXPECT_NE(list->listContainer, old);
-    EXPECT_LT(static_cast<int>(list->listContainer->getChildrenCount()), 200);
-    int left = static_cast<int>(old->getChildrenCount());
-    for (int frame = 0; frame < 100 && left > 0; ++frame) {
-        step(1);
-        const int now = static_cast<int>(old->getChildrenCount());
-        EXPECT_LT(left - now, 100) << "a frame releases a share of the old grid";
-        left = now;
-    }
-    EXPECT_EQ(left, 0);
+    EXPECT_LT(count(list), 64);
+    for (int frame = 0; frame < 10 && old->getChildrenCount() > 0; ++frame) step(1);
+    EXPECT_EQ(old->getChildrenCount(), 0u);
     old->release();
-    for (int frame = 0; frame < 100 && static_cast<int>(list->listContainer->getChildrenCount()) < kCards; ++frame) step(1);
-    ASSERT_EQ(static_cast<int>(list->listContainer->getChildrenCount()), kCards);
-    EXPECT_NE(made(list, 5)->getChildrenCount(), made(list, 7)->getChildrenCount()) << "card 5 carries its team mark";
+    ASSERT_NE(made(list, 41), nullptr) << "the view stays where it was";
+    EXPECT_NE(made(list, 41)->getChildrenCount(), made(list, 43)->getChildrenCount()) << "card 41 carries its team mark";
+}
+
+// A 600-card list scrolled from one end to the other and back, a column at a time, holds a bounded
+// number of buttons, and every button made again shows what its card's first showed: team mark,
+// greying, selection mark and its number (those chosen before the list opened, and one chosen on
+// the way), favourite. For the partners and the sale.
+TEST_F(GridTest, ScrollingEndToEndKeepsFewButtonsAndEveryCardsMarks) {
+    constexpr int kCards = 600;
+    addCards(1, kCards);
+    setTeam(1, {2, 299, 598});
+    du()->charaListSortType = 0;
+    du()->charaListSortOrder = 0;  // ID up
+    du()->selectedLessonCharaId = 1;
+    auto teamMarks = [](NodeCommonCharaButton* button) {
+        int n = 0;
+        for (engine::Node* child : button->getChildren())
+            if (dynamic_cast<engine::Sprite*>(child) && child->getPosition() == Vec2(20, -24)) ++n;
+        return n;
+    };
+    struct Look {
+        int marks;
+        bool enabled, selected, favourite;
+        int order;
+        bool operator==(const Look&) const = default;
+    };
+    auto lookOf = [&](NodeCommonCharaButton* b) {
+        engine::Node* fav = b->getChildByTag(NodeCommonCharaButton::kTagFavorite);
+        return Look{teamMarks(b), b->isEnabled, b->isSelected, fav && fav->isVisible(), b->selectedOrder};
+    };
+    struct Case {
+        int mode;
+        std::vector<int> chosenBefore;  // the partners chosen before the list opens
+    };
+    for (const Case& c : {Case{3, {590, 3}}, Case{5, {}}}) {
+        SCOPED_TRACE(c.mode);
+        du()->lessonPartnerIds = c.chosenBefore;
+        NodeGameLessonCharaList* list = openList(c.mode);
+        const float end = list->scrollableWidth();
+        std::map<int, Look> first;  // by card ID, as first seen
+        int most = 0;
+        bool tapped = false, favoured = false;
+        auto visit = [&](float x) {
+            scrollTo(list, std::clamp(x, 0.0f, end));
+            step(1);
+            most = std::max(most, static_cast<int>(list->listContainer->getChildrenCount()));
+            for (engine::Node* child : list->listContainer->getChildren()) {
+                auto* b = dynamic_cast<NodeCommonCharaButton*>(child);
+                if (!b || b->getPositionY() < 0) continue;
+                auto [seen, fresh] = first.emplace(b->userCharaId, lookOf(b));
+                if (!fresh) EXPECT_EQ(seen->second, lookOf(b)) << "card " << b->userCharaId;
+            }
+            // On the way: card 300 chosen, card 400 made a favourite while its button is away.
+            if (!tapped && first.count(300)) {
+                tapCard(list, 300);
+                first[300] = lookOf(buttonOf(list, 300));
+                tapped = true;
+            }
+            if (!favoured && first.count(100) && !made(list, 400)) {
+                list->onCharaFavorite(true, 400);
+                favoured = true;
+            }
+        };
+        for (float x = 0; x < end + 134; x += 134) visit(x);
+        for (float x = end; x > -134; x -= 134) visit(x);
+        EXPECT_EQ(first.size(), static_cast<size_t>(kCards)) << "every card was shown";
+        // A script reaches a shown card's button by its name where it is not made yet.
+        ASSERT_EQ(made(list, 590), nullptr);
+        engine::Node* byPath = engine::findNodeByPath(layer, "NodeGameLessonCharaList/card590");
+        ASSERT_NE(byPath, nullptr);
+        EXPECT_EQ(byPath, made(list, 590));
+        EXPECT_EQ(byPath->getPosition(), Vec2(67.0f + 134 * (589 / 4), 439.0f - 124 * (589 % 4)));
+        EXPECT_LE(most, 64) << "buttons near the view only";
+        EXPECT_EQ(first[299].marks, 1);
+        EXPECT_EQ(first[300].marks, 0);
+        EXPECT_TRUE(first[300].selected);
+        EXPECT_TRUE(first[400].favourite);
+        EXPECT_FALSE(first[400].enabled) << "a favourite is greyed in both modes";
+        if (c.mode == 3) {
+            EXPECT_EQ(first[3].order, 1) << "numbered in list order at the entry";
+            EXPECT_EQ(first[590].order, 2);
+            EXPECT_EQ(first[300].order, 3);
+            EXPECT_EQ(first[1].order, -1) << "the base is no partner";
+            EXPECT_FALSE(first[1].enabled);
+        } else {
+            EXPECT_EQ(first[300].order, 1);
+            EXPECT_FALSE(first[3].selected);
+        }
+        list->onCharaFavorite(false, 400);
+        list->removeFromParent();
+    }
 }
 
 }  // namespace
