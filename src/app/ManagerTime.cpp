@@ -46,10 +46,11 @@ bool Manager::setTimeZone(double* offset) {
     std::tm local = engine::Clock::localTime(engine::Clock::now());
     const double gmtoff = static_cast<double>(local.tm_gmtoff);
     if (offset) *offset = gmtoff;
+    // A refused set refuses the batch: its commit answers for both.
     engine::UserDefault::Batch both;
-    const bool zone = AppData::setString("timeZone", getTimeZoneFormat(gmtoff));
-    const bool seconds = AppData::setDouble("gmtoff", gmtoff);
-    return both.commit() && zone && seconds;
+    AppData::setString("timeZone", getTimeZoneFormat(gmtoff));
+    AppData::setDouble("gmtoff", gmtoff);
+    return both.commit();
 }
 
 std::string Manager::getTimeZoneFormat(double offsetSeconds) {

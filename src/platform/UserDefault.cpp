@@ -550,15 +550,13 @@ public:
         return out;
     }
 
-    // Writes the values on the calling thread and waits for nothing else: for the one step that
-    // must know the values are stored before it goes on. The caller holds the lock.
+    // Writes the values on the calling thread: for the one step that must know the values are
+    // stored before it goes on. The caller holds the lock (let go around the disk).
     bool saveNow(std::unique_lock<std::mutex>& lock) {
         waitStored(lock, changed_);
         const uint64_t generation = ++changed_;
-        attempted_ = generation;
-        const bool ok = replaceCredentialFile(path_, text());
-        finish(generation, ok);
-        return ok;
+        writeOnce(lock);
+        return stored_ >= generation;
     }
 
     // Hands the values to the writer thread. The caller holds the lock.

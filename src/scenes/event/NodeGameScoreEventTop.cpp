@@ -190,7 +190,10 @@ void NodeGameScoreEventTop::deliverFinalRewards() {
         history["PRESENT_STATUS"] = 1;
         history["SYSTEM_ACCESS_TIME"] = userrows::nowSeconds();
         writeHistory(history);
-        if (ownerBase) ownerBase->commitOrShowSaveFailed(batch, "point event delivery mark");
+        if (ownerBase)
+            ownerBase->commitOrShowSaveFailed(batch, "point event delivery mark");
+        else
+            batch.commit();
         return;
     }
     if (intOf(history, "PRESENT_STATUS") != 0) return;  // delivered on an earlier visit

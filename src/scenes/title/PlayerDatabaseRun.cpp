@@ -4,6 +4,7 @@
 
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
+#include "data/user/UserDb.h"
 #include "platform/Log.h"
 #include "platform/UserDefault.h"
 
@@ -110,8 +111,11 @@ void PlayerDatabaseRun::runRepairs() {
     if (repairDue("isAdjustUserData1001")) user->addSubItem(1001, 3);
     if (repairDue("isAdjustUserData1002")) user->userPlateItem_deleteAll();
     if (repairDue("isAdjustUserData1003")) {
+        // The three tables go together: one connection, one transaction.
+        userdb::Batch batch;
         user->userCoopEventHistory_deleteAll();
         user->userCoopEventBattleHistory_deleteAll();
         user->userCoopEventPointReward_deleteAll();
+        batch.commit();
     }
 }
