@@ -445,6 +445,7 @@ void BM_VisitWith10000Messages(benchmark::State& state) {
     state.counters["leave_frame_ms"] = leaveMs;
     state.counters["frames"] = framesRun;
     state.counters["made_rows"] = madeRows;
+    workdone::expect(state, madeRows, "rows made on the board");
     state.counters["nodes"] = nodes;
     state.counters["messages"] = kMessages;
     state.SetLabel("a visit with 10,000 messages, from the entry to the home after it");
@@ -474,6 +475,7 @@ void BM_FrameWith10000AgeRefreshes(benchmark::State& state) {
     state.counters["paused_us"] = paused.medianUs();
     state.counters["refreshes"] = 10000;
     state.counters["made_rows"] = static_cast<double>(made);
+    workdone::expect(state, static_cast<double>(made), "rows made on the board");
     state.counters["actions"] = static_cast<double>(actions->getNumberOfRunningActions());
     state.SetLabel("one frame of a board with 10,000 ages");
     director->reset();
