@@ -165,14 +165,16 @@ inline std::string developmentKey() {
 }
 
 // Plays script with options (its home, assets and key filled in here) in a fresh folder named
-// after name, removed afterwards; options.afterFrame and costs are told the script's frames only,
+// after name, or on the profile at options.home when options.keepProfile, removed afterwards; options.afterFrame and costs are told the script's frames only,
 // not the set-up's nor those that let the last requests end. Returns the script's wall seconds,
 // or nothing when the road could not start or the script failed (the state then skipped with
 // why, which also goes to *why when given).
 inline std::optional<double> timedRun(benchmark::State& state, const std::string& name, const std::string& script,
                                       devserver::MainRoad::Options options, ScreenCosts& costs,
                                       std::string* why = nullptr) {
-    const std::string home = benchplayer::freshFolder(name);
+    // A profile made beforehand is played where it is; else one is made in a fresh folder.
+    const std::string home =
+        options.keepProfile && !options.home.empty() ? options.home : benchplayer::freshFolder(name);
     engine::Clock::setZone("JST-9");
     bool running = false;
     options.home = home;

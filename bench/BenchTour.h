@@ -28,15 +28,23 @@ struct TourFigures {
     double restingMean() const { return restingFrames ? restingTotal / double(restingFrames) : 0.0; }
 };
 
-// One tour on a fresh profile of the player the options make (the player always took part in the
-// ended cheer ranking event: the tour closes its result at the home). False, the state skipped with
-// why (also in *why when given), when it failed, visited no screen or its home never rested.
+// The profile the tour plays on: the options' player, who always took part in the ended cheer
+// ranking event (the tour closes its result at the home).
+inline devserver::ProfileOptions tourProfile(devserver::ProfileOptions profile) {
+    profile.endedCheerEvents = true;
+    return profile;
+}
+
+// One tour on a fresh profile of tourProfile(profile), or on the one made before at madeHome (so
+// that the process's memory is the game's alone). False, the state skipped with why (also in *why
+// when given), when it failed, visited no screen or its home never rested.
 inline bool runTour(benchmark::State& state, TourFigures& figures, devserver::ProfileOptions profile = {},
-                    std::string* why = nullptr) {
+                    std::string* why = nullptr, const std::string& madeHome = {}) {
     std::string current;
     devserver::MainRoad::Options options;
-    options.profile = profile;
-    options.profile.endedCheerEvents = true;
+    options.profile = tourProfile(profile);
+    options.home = madeHome;
+    options.keepProfile = !madeHome.empty();
     options.afterFrame = [&](double seconds) {
         ++figures.frames;
         Base* layer = SceneRegistry::runningMainLayer();

@@ -4,7 +4,9 @@
 // board), each played in this program as bench_tour and bench_road play them, against a new
 // profile's in the same run. Each play runs in a child process of its own (a fork of this program,
 // in which nothing of the game has run): the engine and the game's singletons are a process's own,
-// and the kernel counts each child's peak resident memory apart.
+// and the kernel counts each child's peak resident memory apart. The profile a play runs on is made
+// before it, in a child of its own, so that a play's peak is the game's (with the development
+// server's, which answers in the same process) and not the profile maker's.
 //
 // BM_YearOldTour: the tour on the year-old profile, then on a new one. Per screen of the year-old
 // tour the table and counters of bench_tour (benchroad::ScreenCosts: worst_frame_ms_NAME, goal
@@ -129,11 +131,29 @@ std::string handOver(double wallSeconds, const benchroad::ScreenCosts& costs, co
     return std::to_string(wallSeconds) + "\n" + costs.save() + kWhy + why;
 }
 
+// Makes the profile at home in a child of its own, so that what a play measured after it finds in
+// its process is the game's alone: false with why.
+bool madeBefore(const std::string& home, const devserver::ProfileOptions& profile, std::string& why) {
+    const std::string assets = benchroad::kBinary + "/devcontent/";
+    const ChildRun made = inChild([&](std::string& text) {
+        engine::Clock::setZone("JST-9");
+        if (!devserver::prepareProfile(home, assets, text, profile)) return false;
+        engine::UserDefault::closeForRestart();
+        DataUser::resetForTesting();
+        return true;
+    });
+    if (!made.ok) why = "the profile was not made: " + made.text;
+    return made.ok;
+}
+
 ChildRun tourIn(benchmark::State& state, bool yearOld) {
-    return inChild([&state, yearOld](std::string& text) {
+    const std::string home = benchplayer::freshFolder(yearOld ? "tour-yearold" : "tour-new");
+    ChildRun run;
+    if (!madeBefore(home, benchtour::tourProfile(profileOf(yearOld)), run.text)) return run;
+    return inChild([&state, yearOld, &home](std::string& text) {
         benchtour::TourFigures figures;
         std::string why;
-        const bool passed = benchtour::runTour(state, figures, profileOf(yearOld), &why);
+        const bool passed = benchtour::runTour(state, figures, profileOf(yearOld), &why, home);
         text = handOver(figures.wallSeconds, figures.costs, why);
         return passed;
     });
@@ -185,9 +205,13 @@ void BM_YearOldRoad(benchmark::State& state) {
     ChildRun run;
     Played road;
     for (auto _ : state) {
-        run = inChild([&state](std::string& text) {
+        const std::string home = benchplayer::freshFolder("road-yearold");
+        if (!madeBefore(home, profileOf(true), run.text)) continue;  // told as unreadable figures
+        run = inChild([&state, &home](std::string& text) {
             devserver::MainRoad::Options options;
             options.profile = profileOf(true);
+            options.home = home;
+            options.keepProfile = true;
             benchroad::ScreenCosts costs;
             std::string why;
             const std::optional<double> wall =
@@ -219,17 +243,7 @@ double threadCpuMs() {
 double launchCpuMs(bool yearOld, std::string& why) {
     const std::string home = benchplayer::freshFolder(yearOld ? "launch-yearold" : "launch-new");
     const std::string assets = benchroad::kBinary + "/devcontent/";
-    const ChildRun made = inChild([&](std::string& text) {
-        engine::Clock::setZone("JST-9");
-        if (!devserver::prepareProfile(home, assets, text, profileOf(yearOld))) return false;
-        engine::UserDefault::closeForRestart();
-        DataUser::resetForTesting();
-        return true;
-    });
-    if (!made.ok) {
-        why = "the profile was not made: " + made.text;
-        return -1;
-    }
+    if (!madeBefore(home, profileOf(yearOld), why)) return -1;
     std::vector<double> launches;
     for (int i = 0; i < kLaunches; ++i) {
         const ChildRun launch = inChild([&](std::string& text) {

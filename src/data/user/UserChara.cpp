@@ -36,6 +36,8 @@ void addTotal(Record& card) {
 RecordList withComputedKeys(RecordList cards) {
     int index = 0;
     for (Record& card : cards) {
+        // A row is read at its size: room for the two keys, or the row would double its room.
+        card.reserve(card.size() + 2);
         addTotal(card);
         card["_TARGET_INDEX"] = index++;
     }

@@ -143,15 +143,21 @@ DbValue normalize(const DbValue& v) {
     return v;
 }
 
-DbValue valueAt(const DbValue& tree, const Segments& segs) {
+// The node at the path inside the tree; null when there is none.
+const DbValue* nodeAt(const DbValue& tree, const Segments& segs) {
     const DbValue* cur = &tree;
     for (const auto& s : segs) {
-        if (!cur->is_object()) return DbValue();
+        if (!cur->is_object()) return nullptr;
         auto it = cur->find(s);
-        if (it == cur->end()) return DbValue();
+        if (it == cur->end()) return nullptr;
         cur = &*it;
     }
-    return *cur;
+    return cur;
+}
+
+DbValue valueAt(const DbValue& tree, const Segments& segs) {
+    const DbValue* node = nodeAt(tree, segs);
+    return node ? *node : DbValue();
 }
 
 void setAt(DbValue& tree, const Segments& segs, DbValue value) {
@@ -437,22 +443,35 @@ private:
 
 // ----- snapshot --------------------------------------------------------------------------------
 
-DbSnapshot::DbSnapshot(std::string path, DbValue value) : path_(std::move(path)), value_(std::move(value)) {
+namespace {
+const DbValue kNoValue;
+}  // namespace
+
+DbSnapshot::DbSnapshot(std::string path, DbValue value)
+    : DbSnapshot(std::move(path), std::make_shared<const DbValue>(std::move(value)), nullptr) {
+    value_ = owner_.get();
+}
+
+DbSnapshot::DbSnapshot(std::string path, std::shared_ptr<const DbValue> owner, const DbValue* node)
+    : path_(std::move(path)), owner_(std::move(owner)), value_(node) {
     auto segs = split(path_);
     key_ = segs.empty() ? std::string() : segs.back();
 }
 
+const DbValue& DbSnapshot::value() const { return value_ ? *value_ : kNoValue; }
+
 DbSnapshot DbSnapshot::child(const std::string& relativePath) const {
     auto segs = split(relativePath);
     std::string p = path_.empty() ? join(segs) : path_ + "/" + join(segs);
-    return DbSnapshot(p, valueAt(value_, segs));
+    return DbSnapshot(std::move(p), owner_, nodeAt(value(), segs));
 }
 
 std::vector<DbSnapshot> DbSnapshot::children() const {
     std::vector<DbSnapshot> out;
-    if (!value_.is_object()) return out;
-    for (auto it = value_.begin(); it != value_.end(); ++it)
-        out.emplace_back(path_.empty() ? it.key() : path_ + "/" + it.key(), it.value());
+    const DbValue& v = value();
+    if (!v.is_object()) return out;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        out.emplace_back(path_.empty() ? it.key() : path_ + "/" + it.key(), owner_, &it.value());
     return out;
 }
 
@@ -537,7 +556,9 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
 
     std::string appName;
     std::recursive_mutex stateMutex;  // the tree and the listeners
-    DbValue tree;
+    // The tree, shared with the snapshots of one-time reads; changed (writableTree) only by the
+    // database thread.
+    std::shared_ptr<DbValue> tree = std::make_shared<DbValue>();
     bool persistence = false;
     bool used = false;
     std::string file;
@@ -685,10 +706,20 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
                 disk = std::make_unique<PersistedLog>(logFile, formerFile);
                 disk->compactFloor = compactFloor.load();
                 DbValue loaded = disk->load();
+                auto loadedTree = std::make_shared<DbValue>(std::move(loaded));
                 std::lock_guard<std::recursive_mutex> state(stateMutex);
-                tree = std::move(loaded);
+                tree = std::move(loadedTree);
             },
             false);
+    }
+
+    // The tree to change: copied first while a snapshot still holds it. Database thread.
+    DbValue& writableTree() {
+        if (tree.use_count() > 1)
+            tree = std::make_shared<DbValue>(*tree);
+        else
+            std::atomic_thread_fence(std::memory_order_acquire);  // after the last reader let go
+        return *tree;
     }
 
     // Applies writes (absolute path, normalized value) and raises the listener events. Worker
@@ -704,21 +735,22 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         for (const auto& e : childListeners)
             if (e.ready && touches(e.path)) childBefore.push_back(childrenBefore(e, writes));
         for (const auto& e : valueListeners)
-            if (e.ready && touches(e.path)) valueBefore.emplace_back(e.id, valueAt(tree, e.path));
+            if (e.ready && touches(e.path)) valueBefore.emplace_back(e.id, valueAt(*tree, e.path));
 
-        for (const auto& w : writes) setAt(tree, w.first, w.second);
+        DbValue& writable = writableTree();
+        for (const auto& w : writes) setAt(writable, w.first, w.second);
 
         for (const auto& before : childBefore) {
             auto* e = findChild(before.id);
             if (!e) continue;
             Segments path = e->path;
             if (before.narrow) reportWrittenChildren(before.id, path, before.children);
-            else reportChildDiff(before.id, path, before.whole, valueAt(tree, path));
+            else reportChildDiff(before.id, path, before.whole, valueAt(*tree, path));
         }
         for (const auto& [id, before] : valueBefore) {
             auto* e = findValue(id);
             if (!e) continue;
-            DbValue after = valueAt(tree, e->path);
+            DbValue after = valueAt(*tree, e->path);
             if (after != before) e->listener->onValueChanged(DbSnapshot(join(e->path), after));
         }
     }
@@ -739,7 +771,7 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         for (const auto& w : writes) {
             if (!related(w.first, e.path)) continue;
             if (w.first.size() <= e.path.size()) {
-                before.whole = valueAt(tree, e.path);
+                before.whole = valueAt(*tree, e.path);
                 return before;
             }
             keys.insert(w.first[e.path.size()]);
@@ -749,7 +781,7 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         childPath.emplace_back();
         for (const auto& k : keys) {
             childPath.back() = k;
-            before.children.emplace_back(k, valueAt(tree, childPath));
+            before.children.emplace_back(k, valueAt(*tree, childPath));
         }
         return before;
     }
@@ -759,7 +791,7 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     // before each child in the node as it is now.
     void reportWrittenChildren(uint64_t id, const Segments& path,
                                const std::vector<std::pair<std::string, DbValue>>& before) {
-        const DbValue* node = &tree;
+        const DbValue* node = tree.get();
         for (const auto& s : path) {
             auto it = node->is_object() ? node->find(s) : node->end();
             if (!node->is_object() || it == node->end()) {
@@ -853,7 +885,7 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
                 }
                 if (disk) {
                     disk->compactFloor = compactFloor.load();
-                    disk->append(writes, tree);
+                    disk->append(writes, *tree);
                 }
                 std::lock_guard<std::recursive_mutex> lock(stateMutex);
                 {
@@ -1148,7 +1180,8 @@ DbFuture DbReference::getValue() const {
             if (refuse)
                 completeFuture(state, DbError::Unavailable, "read refused");
             else
-                completeFuture(state, DbError::None, "", DbSnapshot(path, valueAt(impl->tree, segs)));
+                // The snapshot shares the tree as it is now (no copy of what was read).
+                completeFuture(state, DbError::None, "", DbSnapshot(path, impl->tree, nodeAt(*impl->tree, segs)));
         }))
         completeFuture(state, DbError::Unavailable, "database is closed");
     return f;
@@ -1171,7 +1204,9 @@ void DbReference::addChildListener(DbChildListener* listener) const {
         if (!e) return;
         e->ready = true;
         Segments path = e->path;
-        impl->reportChildDiff(id, path, DbValue(), valueAt(impl->tree, path));
+        // Reported from the tree in place: nothing changes it while this task runs.
+        const DbValue* node = nodeAt(*impl->tree, path);
+        impl->reportChildDiff(id, path, DbValue(), node ? *node : kNoValue);
     });
 }
 
@@ -1209,7 +1244,7 @@ void DbReference::addValueListener(DbValueListener* listener) const {
         auto* e = impl->findValue(id);
         if (!e) return;
         e->ready = true;
-        e->listener->onValueChanged(DbSnapshot(join(e->path), valueAt(impl->tree, e->path)));
+        e->listener->onValueChanged(DbSnapshot(join(e->path), valueAt(*impl->tree, e->path)));
     });
 }
 

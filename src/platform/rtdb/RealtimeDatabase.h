@@ -28,6 +28,12 @@
 // Removing a listener waits for a callback in progress on the database thread, so a removed
 // listener is never called again and may be deleted right after the removal.
 //
+// Memory. The tree is held once. A one-time read shares it rather than copying what it reads:
+// the snapshot keeps the tree as it was, and a write that comes while such a snapshot is still
+// held copies the tree first (copy on write), so the snapshot never changes. Listener reports
+// hand each child (or a value listener's value) over as a copy of its own, so that what a
+// listener keeps never holds the whole tree.
+//
 // Values are JSON values (nlohmann::json): objects, texts, 64-bit integers, doubles, booleans;
 // null deletes. Lists are stored as objects keyed "0", "1", ...; empty objects are absent. Keys
 // sort as text; pushed keys are 20 characters that sort in the order of pushing (made from the
@@ -79,22 +85,27 @@ private:
     std::string name_;
 };
 
+// A value as it was when read. Copies share it: a snapshot never changes, and copying or handing
+// one to another thread copies no part of the value.
 class DbSnapshot {
 public:
     DbSnapshot() = default;
     DbSnapshot(std::string path, DbValue value);
+    // A part of a shared value: node lies inside *owner, which no one changes any more.
+    DbSnapshot(std::string path, std::shared_ptr<const DbValue> owner, const DbValue* node);
     const std::string& key() const { return key_; }
     const std::string& path() const { return path_; }
-    const DbValue& value() const { return value_; }
-    bool exists() const { return !value_.is_null(); }
-    size_t childrenCount() const { return value_.is_object() ? value_.size() : 0; }
+    const DbValue& value() const;
+    bool exists() const { return !value().is_null(); }
+    size_t childrenCount() const { return value().is_object() ? value().size() : 0; }
     DbSnapshot child(const std::string& relativePath) const;
     std::vector<DbSnapshot> children() const;  // in key order
 
 private:
     std::string path_;
     std::string key_;
-    DbValue value_;
+    std::shared_ptr<const DbValue> owner_;
+    const DbValue* value_ = nullptr;  // inside *owner_; null: no value
 };
 
 class DbFuture {

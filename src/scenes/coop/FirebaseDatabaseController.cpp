@@ -1,7 +1,9 @@
 #include "scenes/coop/FirebaseDatabaseController.h"
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
@@ -78,12 +80,13 @@ FirebaseDatabaseCallbackRef* FirebaseDatabaseCallbackRef::create() {
 // The inbox of an attached listener: received values and completions in the order the
 // database's thread handed them over. While anything waits in it, one drain is on the main
 // thread's queue; a drain takes a frame's share of entries and leaves the rest to the next
-// frame's.
+// frame's. A message waits packed (MessagePack, a fifth of the parsed value's memory): a long
+// history is handed over far faster than it is drained.
 struct BoardInbox {
     struct Entry {
         bool message = true;
-        engine::DbValue value;  // a message
-        int id = 0;             // a completion
+        std::vector<std::uint8_t> packed;  // a message's value
+        int id = 0;                        // a completion
         bool ok = false;
     };
     std::mutex mutex;
@@ -122,7 +125,7 @@ struct BoardInbox {
             }
             FirebaseDatabaseController* store = FirebaseDatabaseController::getInstance();
             if (!entry.message) store->finish(entry.id, entry.ok);
-            else if (active) store->receive(entry.value);
+            else if (active) store->receive(engine::DbValue::from_msgpack(entry.packed, true, false));
         }
     }
 };
@@ -135,7 +138,7 @@ FirebaseDatabaseMessageHandleListener::FirebaseDatabaseMessageHandleListener()
 
 void FirebaseDatabaseMessageHandleListener::onChildAdded(const engine::DbSnapshot& snapshot, const std::string&) {
     BoardInbox::Entry entry;
-    entry.value = snapshot.value();
+    entry.packed = engine::DbValue::to_msgpack(snapshot.value());
     inbox_->add(std::move(entry), inbox_);
 }
 

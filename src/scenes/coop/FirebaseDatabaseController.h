@@ -8,7 +8,7 @@
 //
 // Reading: the board panel registers a column table, attaches the one child listener of the
 // process at its team's board and reads the board once to learn when its history has arrived.
-// The database's thread only copies a child's value into the board's inbox, where the main thread
+// The database's thread only packs a child's value into the board's inbox, where the main thread
 // takes it: the column table turns it into a Record and the custom event
 // "FBD_EVENT_RECEIVE_MESSAGE" goes out with it (its data, a Record*, lives for the dispatch only).
 // A board's history of many thousand messages is taken a frame's share at a time (a few hundred

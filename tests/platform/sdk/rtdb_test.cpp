@@ -211,6 +211,39 @@ TEST_F(RealtimeDatabaseTest, PersistedValuesSurviveARestart) {
     EXPECT_FALSE(gone.result().exists());
 }
 
+// A read shares the tree instead of copying it, and what it read stays as it was through later
+// writes, after the reads that shared it are gone and after the database has ended.
+TEST_F(RealtimeDatabaseTest, ReadsShareTheTreeAndKeepWhatTheyRead) {
+    DbReference board = db()->getReference("message_board/5_2");
+    board.updateChildren(DbValue{{"a", {{"m", "first"}}}, {"b", {{"m", "second"}}}}).wait();
+    auto read = [&] {
+        DbFuture f = board.getValue();
+        f.wait();
+        return f.result();
+    };
+    DbSnapshot before = read();
+    DbSnapshot again = read();
+    EXPECT_EQ(&before.value(), &again.value()) << "a read with no write between copied the tree";
+    std::vector<DbSnapshot> children = before.children();
+    DbSnapshot childOfChild = before.child("a/m");
+    before = again = DbSnapshot();
+
+    board.updateChildren(DbValue{{"a/m", "changed"}, {"b", nullptr}, {"c", {{"m", "third"}}}}).wait();
+    DbSnapshot after = read();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0].value()["m"], "first");
+    EXPECT_EQ(children[1].key(), "b");
+    EXPECT_EQ(childOfChild.value(), "first");
+    EXPECT_EQ(after.childrenCount(), 2u);
+    EXPECT_EQ(after.child("a/m").value(), "changed");
+    EXPECT_FALSE(after.child("b").exists());
+    EXPECT_FALSE(after.child("b/m").exists());
+
+    RealtimeDatabase::destroyInstance(app);
+    EXPECT_EQ(children[1].value()["m"], "second");
+    EXPECT_EQ(after.child("c/m").value(), "third");
+}
+
 TEST_F(RealtimeDatabaseTest, DamagedFileIsKeptAsideAndTheDatabaseStartsEmpty) {
     std::ofstream(dirs.home() + "rtdb_default.json") << "{\"message_board\": {";
     db()->setPersistenceEnabled(true);
