@@ -181,8 +181,12 @@ public:
     // evolve, an item lesson, a gacha draw, an exchange, a live start, the tutorial wipe): a type-0
     // pop-up whose button closes it and sends positiveSelector (empty: nothing). Such a step keeps
     // nothing of itself (its batch is undone, or it stopped before its first write took), so the
-    // player may simply try again.
+    // player may simply try again. A notice whose button tries again (positiveSelector not empty)
+    // is of type kSaveFailedWithWayHome: beside it a home button (negative) takes the way home
+    // (takeWayHome), so a disk that stays full never holds the player at the notice.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
+    static constexpr int kSaveFailedWithWayHome = 46;
+    static constexpr const char* kTakeWayHome = "takeWayHome";  // its home button's selector
     // Ends the batch of such a step: true when its writes were stored; otherwise the status
     // members go back to what the database holds, one log line names `what`, the notice shows
     // (its button sends positiveSelector), and the answer is false.

@@ -163,6 +163,7 @@ void Base::buildPopupContent(int type, Node* content) {
     // ---- type content ----
     switch (type) {
         case 0: case 3: case 12: case 13: case 14: case 15: case 16: case 29: case 30: case 38: case 40:
+        case kSaveFailedWithWayHome:
             addTitle(text("title"), "5598f7");
             addMessage();
             break;
@@ -412,6 +413,7 @@ void Base::onPopupButton(int actionCode, Ref* sender) {
         }
         const std::string event = it->second.asString();
         if (retry && event == kStoreReplyAgain) return retry();
+        if (event == kTakeWayHome) return takeWayHome();
         if (event == kRetryServerCheck) {
             checkServerInfo();
             return;

@@ -7,10 +7,12 @@
 #include "platform/UserDefault.h"
 
 void Base::showSaveFailedPopup(const std::string& positiveSelector) {
-    showPopup({{"type", 0},
-               {"title", "保存エラー"},
-               {"message", "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。"},
-               {"positiveSelector", positiveSelector}});
+    Record notice{{"type", positiveSelector.empty() ? 0 : kSaveFailedWithWayHome},
+                  {"title", "保存エラー"},
+                  {"message", "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。"},
+                  {"positiveSelector", positiveSelector}};
+    if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(kTakeWayHome);
+    showPopup(notice);
 }
 
 void Base::showSaveFailedPopupWithRetry(std::function<void()> storeAgain) {

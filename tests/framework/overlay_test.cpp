@@ -9,6 +9,7 @@
 #include "platform/Director.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
 #include "platform/Particle.h"
 #include "platform/audio/AudioEngine.h"
 #include "support/FrameFixture.h"
@@ -220,6 +221,48 @@ TEST_F(OverlayTest, AlertOffersTheWayHomeBesideTheRetry) {
     EXPECT_NE(running->getChildByTag(OverlayTag::kAlert), nullptr);
     tap(568, 130);
     EXPECT_EQ(running->getChildByTag(OverlayTag::kAlert), nullptr);
+}
+
+// A save-failure notice whose button tries again has the way home beside it, so a disk that stays
+// full never holds the player there; the home button drops the kept retry. A notice that only
+// closes keeps its one button.
+TEST_F(OverlayTest, SaveFailureNoticeThatTriesAgainOffersTheWayHome) {
+    writePicture("image/system/btn_ok.png", 120, 60);
+    writePicture("image/system/btn_home.png", 120, 60);
+    for (const char* name : {"TitleScene", "Top"})
+        SceneRegistry::setStandIn(name);
+    Manager::resetSceneAndSoundStateForTesting();
+    for (int id : {1, 0, 230}) {  // the title, the home, then a menu
+        Manager::gotoScene(id);
+        step(1);
+    }
+    Base* running = SceneRegistry::runningMainLayer();
+    ASSERT_NE(running, nullptr);
+    const std::string menu = running->getName();
+    ASSERT_NE(menu, "Top");
+    int storedAgain = 0;
+    running->showSaveFailedPopupWithRetry([&storedAgain] { ++storedAgain; });
+    step(8);
+    engine::Node* popup = running->getChildByTag(OverlayTag::kPopup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(engine::findNodeByPath(popup, "negative"), nullptr);
+    // The retry, which fails again: the notice once more, with its way home.
+    tap(568 + 120, 130);
+    EXPECT_EQ(storedAgain, 1);
+    running->showSaveFailedPopupWithRetry([&storedAgain] { ++storedAgain; });
+    step(8);
+    tap(568 - 120, 130);
+    EXPECT_EQ(storedAgain, 1);
+    EXPECT_FALSE(running->isPopupOpen);
+    step(1);
+    EXPECT_EQ(SceneRegistry::runningMainLayer()->getName(), "Top") << "from " << menu;
+
+    Base* home = SceneRegistry::runningMainLayer();
+    home->showSaveFailedPopup();
+    step(8);
+    ASSERT_NE(home->getChildByTag(OverlayTag::kPopup), nullptr);
+    EXPECT_EQ(home->popupDescription["type"].asInt(), 0);
+    EXPECT_EQ(engine::findNodeByPath(home->getChildByTag(OverlayTag::kPopup), "negative"), nullptr);
 }
 
 TEST_F(OverlayTest, AlertTextsAndTheModalRule) {

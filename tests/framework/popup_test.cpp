@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         DataUser::getInstance()->isTutorialEnd = true;
-        for (int type = 0; type <= 45; ++type)
+        for (int type = 0; type <= Base::kSaveFailedWithWayHome; ++type)
             if (const PopupTypeLayout* layout = popupTypeLayout(type))
                 for (const auto& b : layout->buttons)
                     if (b.picture) writePicture(b.picture, 80, 40);
@@ -138,6 +138,8 @@ TEST_F(PopupTest, ButtonsSendTheirSelectorsWithTheirSounds) {
         {45, 0, 94, "N", &kNegative, None},
         {45, -124, 180, "C", &kPositive, None},
         {45, 124, 180, "O", &kPositive, None},
+        {Base::kSaveFailedWithWayHome, -120, 130, "N", &kNegative, None},
+        {Base::kSaveFailedWithWayHome, 120, 130, "P", &kPositive, None},
         {33, -120, 172, "N", &kNegative, None},
         {33, 120, 172, "P", &kPositive, None},
         {33, 0, 94, nullptr, &kPositive, Terms},
@@ -311,7 +313,7 @@ TEST_F(PopupTest, LongCharacterLineShrinksTo300) {
 }
 
 TEST_F(PopupTest, TypesWithoutContentOnlyBlockUntilClosed) {
-    for (int type : {25, 26, 31, 32, 37, 46, -1}) {
+    for (int type : {25, 26, 31, 32, 37, 47, -1}) {
         SCOPED_TRACE(type);
         open({{"type", type}});
         step(60);

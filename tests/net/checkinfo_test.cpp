@@ -23,20 +23,11 @@ using namespace nettest;
 
 class CheckTest : public NetTest {
 protected:
-    // Taps the one button of the open notice, as the player would.
+    // Taps the OK of the open notice, as the player would.
     void tapNoticeButton() {
         ASSERT_TRUE(layer->isPopupOpen);
         step(8);  // the pop-in has run
-        std::vector<engine::Node*> menus;
-        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-            if (node->getTag() == OverlayTag::kPopupButtonMenu && !node->getChildren().empty()) menus.push_back(node);
-            for (engine::Node* child : node->getChildren()) walk(child);
-        };
-        walk(layer->getChildByTag(OverlayTag::kPopup));
-        ASSERT_EQ(menus.size(), 1u);
-        engine::Node* item = menus[0]->getChildren().front();
-        const engine::Vec2 at = menus[0]->convertToWorldSpace(item->getPosition());
-        tap(at.x, at.y);
+        ASSERT_TRUE(testsupport::tapPath(layer->getChildByTag(OverlayTag::kPopup), "positive"));
         step(1);
     }
 

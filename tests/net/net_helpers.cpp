@@ -91,15 +91,7 @@ void NetTest::settle() {
 void NetTest::tapNoticeOk() {
     ASSERT_TRUE(layer->isPopupOpen);
     step(8);  // the pop-in has run
-    engine::Node* menu = nullptr;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-        if (!menu && node->getTag() == OverlayTag::kPopupButtonMenu && !node->getChildren().empty()) menu = node;
-        for (engine::Node* child : node->getChildren()) walk(child);
-    };
-    walk(layer->getChildByTag(OverlayTag::kPopup));
-    ASSERT_NE(menu, nullptr);
-    const engine::Vec2 at = menu->convertToWorldSpace(menu->getChildren().front()->getPosition());
-    tap(at.x, at.y);
+    ASSERT_TRUE(testsupport::tapPath(layer->getChildByTag(OverlayTag::kPopup), "positive"));
     step(1);
 }
 

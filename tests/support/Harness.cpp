@@ -16,6 +16,7 @@
 #include "platform/FileUtils.h"
 #include "platform/MainThread.h"
 #include "platform/Node.h"
+#include "platform/NodePath.h"
 #include "platform/Scene.h"
 #include "platform/ScriptConsole.h"
 
@@ -91,6 +92,14 @@ void touchCancel(float x, float y, int id) {
 void tap(float x, float y, int id) {
     touchBegin(x, y, id);
     touchEnd(x, y, id);
+}
+
+bool tapPath(engine::Node* root, const std::string& path, int id) {
+    engine::Node* node = root ? engine::findNodeByPath(root, path) : nullptr;
+    if (!node) return false;
+    const engine::Vec2 at = engine::worldCentre(node);
+    tap(at.x, at.y, id);
+    return true;
 }
 
 engine::Node* findByTagPath(engine::Node* root, std::initializer_list<int> tags) {

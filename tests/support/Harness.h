@@ -50,6 +50,10 @@ void touchMove(float x, float y, int id = 0);
 void touchEnd(float x, float y, int id = 0);
 void touchCancel(float x, float y, int id = 0);
 
+// Taps the centre of the shown node at path under root (engine::findNodeByPath: names and tags,
+// "positive" for a pop-up's OK); false, with no touch, when there is none.
+bool tapPath(engine::Node* root, const std::string& path, int id = 0);
+
 // Follows child tags from root: findByTagPath(scene, {1, 200, 3}). Null when a step is missing.
 engine::Node* findByTagPath(engine::Node* root, std::initializer_list<int> tags);
 // The indented tree text of the runner's dump.

@@ -61,7 +61,7 @@ protected:
     void pressTheNotice(GameLiveScene* live) {
         ASSERT_TRUE(runUntil([&] {
             if (!live->isPopupOpen) return true;
-            tap(568, 130);  // its OK, once the pop-in lets it take the tap
+            testsupport::tapPath(live->getChildByTag(OverlayTag::kPopup), "positive");  // once the pop-in lets it
             return false;
         }));
     }

@@ -48,7 +48,7 @@ protected:
                     seen = popup;
                     ++*popups;
                 }
-                if (popup) tap(568, 130);  // its OK, once the pop-in lets it take the tap
+                if (popup) testsupport::tapPath(popup, "positive");  // its OK, once the pop-in lets it take the tap
                 return false;
             },
             10.0);
