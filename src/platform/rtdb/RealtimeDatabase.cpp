@@ -155,6 +155,20 @@ const DbValue* nodeAt(const DbValue& tree, const Segments& segs) {
     return cur;
 }
 
+// Whether the value has more than limit nodes (the count stops there).
+bool moreNodesThan(const DbValue& v, size_t& limit) {
+    if (limit == 0) return true;
+    --limit;
+    if (v.is_object())
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (moreNodesThan(it.value(), limit)) return true;
+    return false;
+}
+
+// A read of more nodes than this shares the tree; a smaller one is copied, so that a snapshot of
+// a few values kept for long never holds the whole tree (nor has the next write copy it).
+constexpr size_t kSharedReadNodes = 256;
+
 DbValue valueAt(const DbValue& tree, const Segments& segs) {
     const DbValue* node = nodeAt(tree, segs);
     return node ? *node : DbValue();
@@ -1179,9 +1193,14 @@ DbFuture DbReference::getValue() const {
     if (!impl->enqueue([impl, state, segs, path, refuse] {
             if (refuse)
                 completeFuture(state, DbError::Unavailable, "read refused");
-            else
-                // The snapshot shares the tree as it is now (no copy of what was read).
-                completeFuture(state, DbError::None, "", DbSnapshot(path, impl->tree, nodeAt(*impl->tree, segs)));
+            else {
+                // A large read shares the tree as it is now (no copy of what was read).
+                const DbValue* node = nodeAt(*impl->tree, segs);
+                size_t limit = kSharedReadNodes;
+                completeFuture(state, DbError::None, "",
+                               node && moreNodesThan(*node, limit) ? DbSnapshot(path, impl->tree, node)
+                                                                   : DbSnapshot(path, node ? *node : DbValue()));
+            }
         }))
         completeFuture(state, DbError::Unavailable, "database is closed");
     return f;

@@ -28,9 +28,10 @@
 // Removing a listener waits for a callback in progress on the database thread, so a removed
 // listener is never called again and may be deleted right after the removal.
 //
-// Memory. The tree is held once. A one-time read shares it rather than copying what it reads:
-// the snapshot keeps the tree as it was, and a write that comes while such a snapshot is still
-// held copies the tree first (copy on write), so the snapshot never changes. Listener reports
+// Memory. The tree is held once. A one-time read of a large value (a few hundred nodes and more)
+// shares it rather than copying what it reads: the snapshot keeps the tree as it was, and a write
+// that comes while such a snapshot is still held copies the tree first (copy on write), so the
+// snapshot never changes; a smaller value read is copied. Listener reports
 // hand each child (or a value listener's value) over as a copy of its own, so that what a
 // listener keeps never holds the whole tree.
 //

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -215,7 +216,10 @@ TEST_F(RealtimeDatabaseTest, PersistedValuesSurviveARestart) {
 // writes, after the reads that shared it are gone and after the database has ended.
 TEST_F(RealtimeDatabaseTest, ReadsShareTheTreeAndKeepWhatTheyRead) {
     DbReference board = db()->getReference("message_board/5_2");
-    board.updateChildren(DbValue{{"a", {{"m", "first"}}}, {"b", {{"m", "second"}}}}).wait();
+    // A board of some size (a read of a few values is copied).
+    DbValue many = DbValue{{"a", {{"m", "first"}}}, {"b", {{"m", "second"}}}};
+    for (int i = 0; i < 300; ++i) many["x" + std::to_string(1000 + i)] = DbValue{{"m", "more"}};
+    board.updateChildren(many).wait();
     auto read = [&] {
         DbFuture f = board.getValue();
         f.wait();
@@ -230,11 +234,11 @@ TEST_F(RealtimeDatabaseTest, ReadsShareTheTreeAndKeepWhatTheyRead) {
 
     board.updateChildren(DbValue{{"a/m", "changed"}, {"b", nullptr}, {"c", {{"m", "third"}}}}).wait();
     DbSnapshot after = read();
-    ASSERT_EQ(children.size(), 2u);
+    ASSERT_EQ(children.size(), 302u);
     EXPECT_EQ(children[0].value()["m"], "first");
     EXPECT_EQ(children[1].key(), "b");
     EXPECT_EQ(childOfChild.value(), "first");
-    EXPECT_EQ(after.childrenCount(), 2u);
+    EXPECT_EQ(after.childrenCount(), 302u);
     EXPECT_EQ(after.child("a/m").value(), "changed");
     EXPECT_FALSE(after.child("b").exists());
     EXPECT_FALSE(after.child("b/m").exists());
