@@ -35,10 +35,11 @@
 // hand each child (or a value listener's value) over as a copy of its own, so that what a
 // listener keeps never holds the whole tree.
 //
-// Values are JSON values (nlohmann::json): objects, texts, 64-bit integers, doubles, booleans;
-// null deletes. Lists are stored as objects keyed "0", "1", ...; empty objects are absent. Keys
-// sort as text; pushed keys are 20 characters that sort in the order of pushing (made from the
-// engine clock in milliseconds and a counter, never going backwards within a process).
+// Values are JSON values (nlohmann's, with the compact objects of DbObject.h): objects, texts,
+// 64-bit integers, doubles, booleans; null deletes. Lists are stored as objects keyed "0", "1",
+// ...; empty objects are absent. Keys sort as text; pushed keys are 20 characters that sort in
+// the order of pushing (made from the engine clock in milliseconds and a counter, never going
+// backwards within a process).
 //
 // Test hooks: remoteSet / remotePush write as "another member" of the team, thread-safe, from
 // whatever thread calls them; waitIdle blocks until every queued operation has run; holdLoad
@@ -57,11 +58,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/CallLog.h"
+#include "platform/rtdb/DbObject.h"
 #include "platform/Value.h"
 
 namespace engine {
 
-using DbValue = nlohmann::json;
+using DbValue = nlohmann::basic_json<DbObject>;
 
 // Engine values to database values and back. Integers become 64-bit integers, floats doubles,
 // lists and maps objects. Back: a 64-bit integer keeps its low 32 bits, objects become maps.

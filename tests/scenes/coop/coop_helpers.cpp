@@ -198,7 +198,7 @@ json CoopTest::board(const std::string& key) {
     engine::DbFuture read = db->getReference("message_board/" + key).getValue();
     read.wait();
     json out = json::array();
-    for (const engine::DbSnapshot& child : read.result().children()) out.push_back(child.value());
+    for (const engine::DbSnapshot& child : read.result().children()) out.push_back(json(child.value()));
     return out;
 }
 

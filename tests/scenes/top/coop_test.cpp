@@ -62,7 +62,7 @@ protected:
         engine::DbFuture read = db->getReference("message_board/12_3").getValue();
         read.wait();
         json out = json::array();
-        for (const engine::DbSnapshot& child : read.result().children()) out.push_back(child.value());
+        for (const engine::DbSnapshot& child : read.result().children()) out.push_back(json(child.value()));
         return out;
     }
     Top* visit() {
