@@ -1,5 +1,6 @@
 #include "widgets/NodeCommonCharaButton.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Manager.h"
@@ -47,17 +48,30 @@ void placeTopLeft(Node* node, float top) {
 
 // The glint of the large card: after 1 s, 24 frames of 1/15 s (pictures 0 to 7 twice, then 0
 // eight times), for ever.
-void runGlint(Sprite* glint) {
-    // Each picture is looked up once; its frames share the texture.
+// The glint's frames: the eight pictures twice, then the first for eight frames more. An animation
+// is not changed once made, so one serves every card's glint for as long as the pictures are the
+// same textures (a screen of many cards made its 24 frames per card before).
+Animation* glintAnimation() {
+    static Animation* kept = nullptr;
+    static Texture2D* keptLight[8] = {};
     Texture2D* light[8];
     for (int i = 0; i < 8; ++i)
         light[i] = TextureCache::getInstance()->addImage(printfText("image/chara/card_frame640/card_light_%d.png", i));
+    if (kept && std::equal(light, light + 8, keptLight)) return kept;
     Animation* animation = Animation::create();
     for (int round = 0; round < 2; ++round)
         for (Texture2D* texture : light) animation->addSpriteFrameWithTexture(texture);
     for (int i = 0; i < 8; ++i) animation->addSpriteFrameWithTexture(light[0]);
     animation->setDelayPerUnit(1.0f / 15.0f);
-    glint->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), Animate::create(animation))));
+    animation->retain();
+    if (kept) kept->release();
+    kept = animation;
+    std::copy(light, light + 8, keptLight);
+    return kept;
+}
+
+void runGlint(Sprite* glint) {
+    glint->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), Animate::create(glintAnimation()))));
 }
 
 }  // namespace

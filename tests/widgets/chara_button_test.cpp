@@ -8,6 +8,7 @@
 #include "framework/Base.h"
 #include "platform/Config.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "widgets/NodeCommonCharaButton.h"
 
 namespace {
@@ -249,6 +250,28 @@ TEST_F(CharaButtonTest, GlintRunsItsFramesAfterASecond) {
     EXPECT_EQ(shown, all);
     step(4);
     EXPECT_EQ(int(widthOf(glint)) - 10, 1);  // frame 1 of the second round
+
+    // A card made once the pictures have changed (the texture cache emptied, as a purge may)
+    // shows the new pictures; cards made while they stay the same share one set of frames.
+    for (int i = 0; i < 8; ++i) writePackaged("image/chara/card_frame640/card_light_" + std::to_string(i) + ".png", 30 + i, 4);
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::Node* later[2] = {};
+    for (engine::Node*& laterGlint : later) {
+        engine::Sprite* laterCard = Button::createCardWithShadow(1001, 0);
+        layer->addChild(laterCard);
+        for (engine::Node* n : laterCard->getChildren())
+            if (n->getTag() == engine::Node::INVALID_TAG) laterGlint = n;
+        ASSERT_NE(laterGlint, nullptr);
+    }
+    std::vector<int> laterShown[2];
+    for (int f = 1; f <= 60 + 8 * 4; ++f) {
+        step(1);
+        if (f >= 61 && (f - 61) % 4 == 1)
+            for (int c = 0; c < 2; ++c) laterShown[c].push_back(int(widthOf(later[c])) - 30);
+    }
+    const std::vector<int> firstEight(expected.begin(), expected.begin() + 8);
+    EXPECT_EQ(laterShown[0], firstEight);
+    EXPECT_EQ(laterShown[1], firstEight);
 }
 
 TEST_F(CharaButtonTest, MissingPicturesAreEmptyAndTakeNoPresses) {
