@@ -165,8 +165,9 @@ inline std::string developmentKey() {
 }
 
 // Plays script with options (its home, assets and key filled in here) in a fresh folder named
-// after name, or on the profile at options.home when options.keepProfile, removed afterwards; options.afterFrame and costs are told the script's frames only,
-// not the set-up's nor those that let the last requests end. Returns the script's wall seconds,
+// after name, or on the profile at options.home when options.keepProfile, removed afterwards;
+// options.afterFrame and costs are told the script's frames only, not the set-up's nor those that
+// let the last requests end. Returns the script's wall seconds,
 // or nothing when the road could not start or the script failed (the state then skipped with
 // why, which also goes to *why when given).
 inline std::optional<double> timedRun(benchmark::State& state, const std::string& name, const std::string& script,

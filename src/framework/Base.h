@@ -17,6 +17,7 @@
 #include <string>
 
 #include "data/Record.h"
+#include "framework/PopupTypes.h"
 #include "platform/Geometry.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
@@ -185,7 +186,7 @@ public:
     // is of type kSaveFailedWithWayHome: beside it a home button (negative) takes the way home
     // (takeWayHome), so a disk that stays full never holds the player at the notice.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
-    static constexpr int kSaveFailedWithWayHome = 46;
+    static constexpr int kSaveFailedWithWayHome = kSaveFailedWithWayHomeType;
     static constexpr const char* kTakeWayHome = "takeWayHome";  // its home button's selector
     // Ends the batch of such a step: true when its writes were stored; otherwise the status
     // members go back to what the database holds, one log line names `what`, the notice shows

@@ -79,7 +79,7 @@ const std::map<int, PopupTypeLayout>& layouts() {
                {"image/event/coop/btn_staminasend_dia.png", A::CandyPositive, -124, 180},
                {"image/event/coop/btn_staminasend_coin.png", A::CoinPositive, 124, 180}}}},
         // The save-failure notice that tries again: its own button first, the way home left of it.
-        {46, {kPopup4, 0, {{kOk, A::Positive, 120, 130}, {"image/system/btn_home.png", A::Negative, -120, 130}}}},
+        {kSaveFailedWithWayHomeType, {kPopup4, 0, {{kOk, A::Positive, 120, 130}, {"image/system/btn_home.png", A::Negative, -120, 130}}}},
     };
     return table;
 }

@@ -1,4 +1,4 @@
-// The 46 layouts of the data-driven pop-up (Base::showPopup): the frame picture of each type and
+// The 47 layouts of the data-driven pop-up (Base::showPopup): the frame picture of each type and
 // its buttons with what each does. The texts of each type are built in BasePopup.cpp.
 #pragma once
 
@@ -35,8 +35,11 @@ struct PopupTypeLayout {
     std::vector<PopupButtonLayout> buttons;
 };
 
+// The save-failure notice that tries again, with the way home beside its button.
+inline constexpr int kSaveFailedWithWayHomeType = 46;
+
 // The layout of a type; null for the types without content (25, 26, 31, 32 and any value outside
-// 0 to 45).
+// 0 to 46).
 const PopupTypeLayout* popupTypeLayout(int type);
 
 // The name a pop-up's button goes by in the scene tree, after what it does ("positive",

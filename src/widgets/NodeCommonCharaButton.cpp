@@ -1,6 +1,5 @@
 #include "widgets/NodeCommonCharaButton.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/Manager.h"
@@ -46,18 +45,22 @@ void placeTopLeft(Node* node, float top) {
     node->setPosition(0.0f, top);
 }
 
-// The glint of the large card: after 1 s, 24 frames of 1/15 s (pictures 0 to 7 twice, then 0
-// eight times), for ever.
 // The glint's frames: the eight pictures twice, then the first for eight frames more. An animation
-// is not changed once made, so one serves every card's glint for as long as the pictures are the
-// same textures (a screen of many cards made its 24 frames per card before).
+// is not changed once made, so one serves every card's glint for as long as its first eight frames
+// are the pictures' textures (it retains them, so their addresses cannot come back for others).
 Animation* glintAnimation() {
     static Animation* kept = nullptr;
-    static Texture2D* keptLight[8] = {};
     Texture2D* light[8];
     for (int i = 0; i < 8; ++i)
         light[i] = TextureCache::getInstance()->addImage(printfText("image/chara/card_frame640/card_light_%d.png", i));
-    if (kept && std::equal(light, light + 8, keptLight)) return kept;
+    const auto sameTextures = [&light] {
+        for (int i = 0; i < 8; ++i) {
+            const SpriteFrame* frame = kept->getFrames()[i]->getSpriteFrame();  // null for a missing picture
+            if ((frame ? frame->getTexture() : nullptr) != light[i]) return false;
+        }
+        return true;
+    };
+    if (kept && sameTextures()) return kept;
     Animation* animation = Animation::create();
     for (int round = 0; round < 2; ++round)
         for (Texture2D* texture : light) animation->addSpriteFrameWithTexture(texture);
@@ -66,10 +69,11 @@ Animation* glintAnimation() {
     animation->retain();
     if (kept) kept->release();
     kept = animation;
-    std::copy(light, light + 8, keptLight);
     return kept;
 }
 
+// The glint of the large card: after 1 s, 24 frames of 1/15 s (pictures 0 to 7 twice, then 0
+// eight times), for ever.
 void runGlint(Sprite* glint) {
     glint->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), Animate::create(glintAnimation()))));
 }

@@ -230,7 +230,7 @@ protected:
         engine::DbFuture read = db->getReference("message_board/12_2").getValue();
         read.wait();
         std::vector<engine::DbValue> out;
-        for (const engine::DbSnapshot& child : read.result().children()) out.push_back(json(child.value()));
+        for (const engine::DbSnapshot& child : read.result().children()) out.push_back(child.value());
         return out;
     }
     // Runs frames until n writes wait for their completion.
