@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by scripts/run and scripts/test: one line per step on the terminal, the step's own
-# output in a log file; a failing step prints the log's path and its last lines.
+# Sourced by scripts/run and scripts/test: one line per step on the terminal, the step's command
+# line and its own output in a log file; a failing step prints the log's path and its last lines.
 #
 #   step LOG "what it does" COMMAND [ARGS...]
 step() {
@@ -8,6 +8,8 @@ step() {
   shift 2
   mkdir -p "$(dirname "$log")"
   echo "$what"
+  # The command line first, so the log tells how to run the step again by hand.
+  { printf '$'; printf ' %q' "$@"; printf '\n'; } >>"$log"
   if ! "$@" >>"$log" 2>&1; then
     echo "failed: $what (the whole output is in $log); its last lines:" >&2
     tail -n 30 "$log" >&2

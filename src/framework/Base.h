@@ -174,6 +174,8 @@ public:
     void takeWayHome();
 
     // ---- data-driven pop-up (BasePopup.cpp) ----
+    // An optional "name" in the description names the pop-up's layer (tag 99999999), so a script
+    // answers the question it means: `tapnode staminaRecovered/positive`.
     void showPopup(Record description);
     void closePopup();
 

@@ -59,6 +59,9 @@ void Base::showPopup(Record description) {
     popupDescription = description;
 
     LayerColor* dim = addDimmedLayer(OverlayTag::kPopup, 170);
+    // A name of its own, where the description gives one, tells scripts which question this is
+    // (`memberCap/positive`); the tag is the same for every such pop-up.
+    if (auto name = popupDescription.find("name"); name != popupDescription.end()) dim->setName(name->second.asString());
 
     Layer* content = Layer::create();
     content->setContentSize(visibleSize);

@@ -121,6 +121,7 @@ void Base::recoverStaminaByDiamonds() {
     user->updateUserStatus();
     if (!commitPlayerWrites(batch, "stamina refill")) return;
     showPopup({{"type", 0},
+               {"name", "staminaRecovered"},
                {"title", "スタミナ回復"},
                {"message", "スタミナを回復しました。"},
                {"positiveSelector", "onStaminaRecovered"}});

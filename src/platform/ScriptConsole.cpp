@@ -562,6 +562,7 @@ void ScriptConsole::run(std::istream& in) {
 void ScriptConsole::runLive(std::istream& in) {
     struct Shared {
         std::mutex m;
+        std::condition_variable ready;
         std::deque<std::string> lines;
         bool eof = false;
     };
@@ -573,11 +574,19 @@ void ScriptConsole::runLive(std::istream& in) {
         while (std::getline(in, line)) {
             std::lock_guard<std::mutex> lock(shared->m);
             shared->lines.push_back(line);
+            shared->ready.notify_one();
         }
         std::lock_guard<std::mutex> lock(shared->m);
         shared->eof = true;
+        shared->ready.notify_one();
     });
     reader.detach();
+    // No frame passes before the first command is read: what a script's first lines see (a dump,
+    // a waitscene) never depends on how soon the reader got to them.
+    {
+        std::unique_lock<std::mutex> lock(shared->m);
+        shared->ready.wait(lock, [&] { return !shared->lines.empty() || shared->eof; });
+    }
     while (!quit_) {
         std::string line;
         bool have = false, eof = false;

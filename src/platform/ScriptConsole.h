@@ -122,8 +122,9 @@ public:
     bool execute(const std::string& line);
     // Executes every line of the stream in order, until "quit" or the end of the stream.
     void run(std::istream& in);
-    // The runner's loop: frames keep running in real time while commands arrive on the stream
-    // (read on a thread of its own); ends at "quit" or the end of the stream.
+    // The runner's loop at a terminal: frames keep running in real time while a person types
+    // the next command (read on a thread of its own); none runs before the first command has
+    // been read. Ends at "quit" or the end of the stream.
     void runLive(std::istream& in);
 
     void runFrames(int frames);

@@ -1,7 +1,8 @@
-// The desktop runner: starts the engine headless, shows the first scene and runs frames in real
-// time at 60 fps while it executes commands (tap X Y, tapnode PATH [SECONDS], tapuntil SECONDS
-// PATH [PATH ...], wait SECONDS, waitscene NAME [SECONDS], waitidle [SECONDS], tapwhile NAME
-// SECONDS X Y [X Y ...], panel PATH [SECONDS], type PATH TEXT, maybe COMMAND ..., dump, quit) from a
+// The desktop runner: starts the engine headless, shows the first scene and runs frames (in real
+// time at 60 fps, or as fast as they come) inside the commands it executes (tap X Y, tapnode PATH
+// [SECONDS], tapuntil SECONDS PATH [PATH ...], wait SECONDS, waitscene NAME [SECONDS], waitidle
+// [SECONDS], tapwhile NAME SECONDS X Y [X Y ...], panel PATH [SECONDS], type PATH TEXT, maybe
+// COMMAND ..., dump, quit) from a
 // script file or standard input, and prints a line for each scene that comes to run. See
 // platform/ScriptConsole.h for the commands and the dump format. It exits with 1 when a waitscene,
 // waitidle, tapwhile, tapnode, tapuntil, panel or type failed (one after maybe that does not come in
@@ -33,6 +34,8 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/Clock.h"
 #include "platform/Config.h"
@@ -207,15 +210,20 @@ int main(int argc, char** argv) {
     LiveSummary::addCommands(console);
     SceneRegistry::addCommands(console);
 
+    // A script (a file, or standard input from a pipe) drives the frames: they pass only inside
+    // its commands, so no frame runs while the next line is being read and a script plays the
+    // same frames every time. At a terminal the game goes on while a person types.
     if (!script.empty()) {
         std::ifstream in(script);
         if (!in) {
             std::fprintf(stderr, "sevenlane: cannot read %s\n", script.c_str());
             return 1;
         }
-        console.runLive(in);
-    } else {
+        console.run(in);
+    } else if (isatty(STDIN_FILENO)) {
         console.runLive(std::cin);
+    } else {
+        console.run(std::cin);
     }
     std::cout.flush();
     std::fflush(nullptr);

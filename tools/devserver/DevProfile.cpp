@@ -1,6 +1,9 @@
 #include "DevProfile.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "DevServer.h"
 #include "app/AppData.h"
@@ -27,8 +30,70 @@ std::string absoluteDirectory(const std::string& dir) {
     return out;
 }
 
+namespace {
+
+// The process's zone set to the game's for the life of the object, then put back.
+class GameZone {
+public:
+    GameZone() {
+        if (const char* tz = std::getenv("TZ")) before_ = tz;
+        engine::Clock::setZone(kGameZone);
+    }
+    ~GameZone() {
+        if (before_) {
+            engine::Clock::setZone(*before_);
+        } else {
+            unsetenv("TZ");
+            tzset();
+        }
+    }
+    GameZone(const GameZone&) = delete;
+    GameZone& operator=(const GameZone&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+bool makeProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error,
+                 const ProfileOptions& options);
+
+}  // namespace
+
+bool profileFolderIsFree(const std::string& homeDir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path home(homeDir);
+    const fs::file_status status = fs::status(home, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (ec) {
+        error = "cannot look at " + homeDir + ": " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(status)) {
+        error = homeDir + " is not a folder: name a new or empty folder for the profile";
+        return false;
+    }
+    fs::directory_iterator entries(home, ec);
+    if (ec) {
+        error = "cannot list " + homeDir + ": " + ec.message();
+        return false;
+    }
+    if (entries == fs::directory_iterator()) return true;
+    error = homeDir + " is not empty (it holds " + entries->path().filename().string() +
+            "): a profile is made only in a new or empty folder; remove the folder or name another";
+    return false;
+}
+
 bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error,
                     const ProfileOptions& options) {
+    GameZone zone;
+    return makeProfile(homeDir, assetsDir, error, options);
+}
+
+namespace {
+
+bool makeProfile(const std::string& homeDir, const std::string& assetsDir, std::string& error,
+                 const ProfileOptions& options) {
     const std::string home = absoluteDirectory(homeDir);
     const std::string assets = absoluteDirectory(assetsDir);
     std::error_code ec;
@@ -161,5 +226,7 @@ bool prepareProfile(const std::string& homeDir, const std::string& assetsDir, st
     DataMaster::getInstance()->clearCache();
     return true;
 }
+
+}  // namespace
 
 }  // namespace devserver

@@ -43,9 +43,15 @@ inline constexpr int kBoardMessages = 10000;
 inline constexpr const char* kBoardPath = "message_board/1_1";
 }  // namespace yearold
 
+// The zone the game is played in (scripts/run starts the runner with TZ=JST-9): a profile's days
+// (its last login, today's mission login) are made in it whatever the machine's zone, so that a
+// fresh profile played the same day meets no login bonus at any hour.
+inline constexpr const char* kGameZone = "JST-9";
+
 // home: the writable directory (made when missing); assets: the generated packaged content
 // (master tables under "json/", the public key as "tutorial/server-public-key.pem"). Uses the
-// process's settings stores and player data at home. False with a reason when a step fails.
+// process's settings stores and player data at home, and makes the profile in kGameZone (the
+// process's zone is put back after). False with a reason when a step fails.
 bool prepareProfile(const std::string& home, const std::string& assets, std::string& error,
                     const ProfileOptions& options = {});
 
@@ -54,6 +60,11 @@ bool prepareProfile(const std::string& home, const std::string& assets, std::str
 // persisted file at the writable directory.
 bool writeYearOldRows(std::string& error);
 bool writeYearOldBoard(std::string& error);
+
+// Whether a fresh profile may be made at home: a folder that is missing or empty. A used one
+// would keep its settings store, credentials and cookie file under the new player's database, so
+// it is refused with a reason naming the folder and what it holds.
+bool profileFolderIsFree(const std::string& home, std::string& error);
 
 // dir as an absolute, normalised directory ending in "/".
 std::string absoluteDirectory(const std::string& dir);

@@ -5,7 +5,9 @@
 //       one line per request, until SIGINT or SIGTERM; --port-file also writes the port there;
 //       --year-old answers as the server of the year-old player (its friends and requests)
 //   sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old]
-//       prepares a returning player's writable directory (DevProfile.h); --ended-cheer-events
+//       prepares a returning player's writable directory (DevProfile.h) in a new or empty folder
+//       (a used one is refused, naming what it holds), its days in the game's zone (UTC+9)
+//       whatever the machine's; --ended-cheer-events
 //       makes it a player who took part in the content's ended cheer ranking events (the tour's
 //       result pop-up at the home); --year-old a player of a year at the game's own limits
 //       (990 cards, 10,000 messages on the team board, ...; serve it with --year-old)
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         devserver::ProfileOptions profile;
         profile.endedCheerEvents = flag(argc, argv, "--ended-cheer-events");
         profile.yearOld = flag(argc, argv, "--year-old");
-        if (!devserver::prepareProfile(home, assets, error, profile)) {
+        if (!devserver::profileFolderIsFree(home, error) || !devserver::prepareProfile(home, assets, error, profile)) {
             std::fprintf(stderr, "sevenlane_devserver: %s\n", error.c_str());
             return 1;
         }

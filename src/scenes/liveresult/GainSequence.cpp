@@ -222,6 +222,7 @@ void NodeGameLiveResultGain::gotoNext(Ref* sender) {
         Manager::playSE("se_btn_positive", true);
         btnEffect(dynamic_cast<Node*>(sender));
         showOwnerPopup({{"type", 3},
+                        {"name", "starPointsLeft"},
                         {"title", "振り分けしていません"},
                         {"message", "振り分けしないと獲得したスターPt.は失効して\nしまいますがよろしいですか？"},
                         {"negativeSelector", "resetStatus"},

@@ -129,6 +129,7 @@ void NodeGameLiveMusicSelect::startLive() {
     if (user->userChara_count() > intOf(user->userInfo_get(), "USER_CARD_MAX")) {
         Record popup;
         popup["type"] = 3;
+        popup["name"] = "memberCap";
         popup["title"] = "メンバー数超過";
         popup["message"] = "メンバー数の上限を開放、\nまたはカード売却を\nして下さい。";
         popup["negativeSelector"] = "";

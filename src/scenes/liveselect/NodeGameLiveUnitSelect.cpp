@@ -536,6 +536,7 @@ void NodeGameLiveUnitSelect::gotoLive(engine::Ref*) {
         if (ownerBase) {
             Record description;
             description["type"] = 4;
+            description["name"] = "autoplayConfirm";
             description["bg"] = "image/live/popup_auto_confirm.png";
             description["check_off"] = "image/live/btn_checkbox_off.png";
             description["check_on"] = "image/live/btn_checkbox_on.png";

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "support/Harness.h"
@@ -113,6 +117,43 @@ TEST_F(RunnerTest, WaitIdleWaitsForASecondWithoutWorkOrASceneChange) {
     MainThread::endWork();
     EXPECT_TRUE(console.failed());
     EXPECT_NE(out.str().find("error: waitidle: not idle in 0.5 s (running: \"Bonus\")"), std::string::npos);
+}
+
+// A stream whose first line comes once the console has run a few frames, or after a short
+// bounded wait when it runs none (so that the test ends either way).
+class LateFirstLine : public std::streambuf {
+public:
+    explicit LateFirstLine(std::atomic<int>& frames) : frames_(frames) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (given_) return traits_type::eof();
+        for (int i = 0; i < 200 && frames_.load() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        given_ = true;
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::atomic<int>& frames_;
+    std::string text_ = "quit\n";
+    bool given_ = false;
+};
+
+// What a script's first command sees never depends on how soon its line was read.
+TEST_F(RunnerTest, LiveLoopRunsNoFrameBeforeTheFirstCommand) {
+    runScene(Scene::create());
+    std::atomic<int> frames{0};
+    ScriptConsole::Options options;
+    options.afterFrame = [&](double) { ++frames; };
+    std::ostringstream out;
+    ScriptConsole console(out, options);
+    LateFirstLine late(frames);
+    std::istream in(&late);
+    console.runLive(in);
+    EXPECT_TRUE(console.isQuit());
+    EXPECT_EQ(frames.load(), 0);
 }
 
 // The game starts by default; --demo shows the engine's demonstration scene.

@@ -1,5 +1,5 @@
 // The weekly and monthly rankings on the development server, as tools/devserver/weekly.script taps
-// them after the boot: the summary of event 0 and the ranking-show list, a weekly idol's ranking,
+// them from the game's start (the script plays the start-up itself): the summary of event 0 and the ranking-show list, a weekly idol's ranking,
 // the monthly reward page, a monthly group's ranking and the way home; and the answers' checks.
 #include <gtest/gtest.h>
 
@@ -28,8 +28,6 @@ TEST_F(WeeklyRankingScriptTest, TheScriptVisitsTheRankingsAndComesHome) {
     AppDelegate delegate;
     delegate.run();
     std::string output;
-    ASSERT_TRUE(devservertest::runCommands(devservertest::readFile(scriptPath("boot.script")), output)) << output;
-    output.clear();
     EXPECT_TRUE(devservertest::runCommands(devservertest::readFile(scriptPath("weekly.script")), output)) << output;
     Base* layer = SceneRegistry::runningMainLayer();
     EXPECT_EQ(layer ? layer->getName() : "", "Top");
