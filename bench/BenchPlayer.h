@@ -74,4 +74,10 @@ inline Base* runningBase() {
     return base;
 }
 
+// A fresh director (the scenes before and their nodes gone) running a plain Base as above.
+inline Base* freshRunningBase() {
+    engine::Director::getInstance()->reset();
+    return runningBase();
+}
+
 }  // namespace benchplayer
