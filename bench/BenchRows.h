@@ -2,6 +2,7 @@
 // the member box written into the player database, and friends as the server lists them.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -25,13 +26,35 @@ inline std::string rareRows() {
 // the exchange's wanted card `wanted` (a UR one of idol 1 taking six materials).
 inline std::string cardRows(int wanted, const std::function<std::string(int)>& extra = nullptr) {
     std::string cards;
+    char row[192];
     for (int n = 1; n <= 40; ++n) {
-        cards += "{\"ID\":" + std::to_string(n) + ",\"TYPE\":" + std::to_string(1 + n % 3) +
-                 ",\"RARE\":" + std::to_string(n % 4 == 0 ? 4 : 1 + n % 3) + ",\"NO\":" + std::to_string(1 + n % 10) +
-                 ",\"LIFE_INIT\":" + std::to_string(100 + n) + ",\"VOCAL_INIT\":" + std::to_string(200 + 3 * n) +
-                 ",\"SINMITSU_MAX\":50,\"EVO_SINMITSU_MAX\":100" + (extra ? "," + extra(n) : std::string()) + "},";
+        std::snprintf(row, sizeof row,
+                      "{\"ID\":%d,\"TYPE\":%d,\"RARE\":%d,\"NO\":%d,\"LIFE_INIT\":%d,\"VOCAL_INIT\":%d,"
+                      "\"SINMITSU_MAX\":50,\"EVO_SINMITSU_MAX\":100",
+                      n, 1 + n % 3, n % 4 == 0 ? 4 : 1 + n % 3, 1 + n % 10, 100 + n, 200 + 3 * n);
+        cards.append(row);
+        if (extra) cards.append(",").append(extra(n));
+        cards.append("},");
     }
-    return cards + "{\"ID\":" + std::to_string(wanted) + ",\"TYPE\":1,\"RARE\":4,\"NO\":1,\"EXCHANGE_FLAG\":6}";
+    std::snprintf(row, sizeof row, "{\"ID\":%d,\"TYPE\":1,\"RARE\":4,\"NO\":1,\"EXCHANGE_FLAG\":6}", wanted);
+    return cards.append(row);
+}
+
+// Master cards 1001 to 1000 + n of rarity 1 (attribute 1 + i % 3, idol i, stats 100, 200, 300
+// and 400) into cards, and the first `members` of them as the first members into firsts: the
+// rows of "master_chara.json" and "master_first_members.json".
+inline void teamCardRows(int n, int members, std::string& cards, std::string& firsts) {
+    char card[256];
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(card, sizeof card,
+                      "%s{\"ID\":%d,\"TYPE\":%d,\"RARE\":1,\"NO\":%d,\"LIFE_INIT\":100,\"VOCAL_INIT\":200,"
+                      "\"PERFORM_INIT\":300,\"VISUAL_INIT\":400}",
+                      i > 1 ? "," : "", 1000 + i, 1 + i % 3, i);
+        cards += card;
+        if (i > members) continue;
+        std::snprintf(card, sizeof card, "%s{\"CHARA_ID\":%d}", i > 1 ? "," : "", 1000 + i);
+        firsts += card;
+    }
 }
 
 // `count` cards of cardRows' master cards in the player's member box (whatever it held before

@@ -21,6 +21,7 @@
 #include "BenchPlayer.h"
 #include "BenchRows.h"
 #include "BenchTables.h"
+#include "CardGrid.h"
 #include "FrameCpu.h"
 #include "PngHeaderFile.h"
 #include "WorkDone.h"
@@ -105,10 +106,6 @@ ViewCards viewCards(NodeGameLessonCharaList* list, std::set<int>* seen = nullptr
     return view;
 }
 
-void makeWholeGrid(NodeGameLessonCharaList* list) {
-    for (int i = 0; i < kCards; ++i) list->buttonAt(i);
-}
-
 // The worst frame of a step until the list's view is whole; fails the run when it never is.
 template <typename Start>
 double untilViewWhole(benchmark::State& state, NodeGameLessonCharaList*& list, Start&& start, int& frames) {
@@ -129,7 +126,7 @@ NodeGameLessonCharaList* enterList(benchmark::State& state, Make&& make, bool wh
         [&] {
             list = make(owner);
             owner->addChild(list, 1);
-            if (whole) makeWholeGrid(list);
+            if (whole) cardgrid::makeEveryButton(list);
         },
         frames);
     return list;
@@ -236,7 +233,7 @@ void BM_LessonListAfterTeamChange(benchmark::State& state) {
                 state, list,
                 [&] {
                     list->updateList();
-                    if (makeWhole) makeWholeGrid(list);
+                    if (makeWhole) cardgrid::makeEveryButton(list);
                 },
                 makeWhole ? wholeFrames : frames);
             (makeWhole ? whole : worst) = frame;

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
+#include "CardGrid.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
@@ -37,12 +39,8 @@ namespace {
 constexpr int kCards = 990;
 constexpr time_t kNow = 1715275800;
 
-// Every card's button, as the grid's build made them all before it made them near the view first:
-// the build measured stays the whole grid.
-void makeEveryButton(NodeGameLessonCharaList* list) {
-    const int cards = static_cast<int>(DataUser::getInstance()->userCharaList.size());
-    for (int i = 0; i < cards; ++i) list->buttonAt(i);
-}
+// The build measured stays the whole grid (cardgrid::makeEveryButton).
+using cardgrid::makeEveryButton;
 
 // A player with the master tables the card list reads and 990 cached cards of 30 master cards.
 void preparePlayer() {
@@ -70,9 +68,7 @@ void preparePlayer() {
     table("master_chara.json", cards);
     table("master_first_members.json", members);
     table("master_user_rank.json", ranks);
-    table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40},{\"RARE\":2,\"LEVEL_MAX\":40,"
-                              "\"EVO_LEVEL_MAX\":50},{\"RARE\":3,\"LEVEL_MAX\":60,\"EVO_LEVEL_MAX\":70},{\"RARE\":4,"
-                              "\"LEVEL_MAX\":80,\"EVO_LEVEL_MAX\":90}");
+    table("master_rare.json", benchrows::rareRows());
     DataUser* user = DataUser::getInstance();
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
     user->isTutorialEnd = true;
@@ -122,11 +118,7 @@ ListRig& rig() {
     static ListRig r = [] {
         preparePlayer();
         ListRig made;
-        engine::Scene* scene = engine::Scene::create();
-        made.owner = Base::create();
-        scene->addChild(made.owner);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        made.owner = benchplayer::runningBase();
         DataUser::getInstance()->lessonListMode = 6;
         made.list = NodeGameLessonCharaList::createWithParent(made.owner);
         made.list->retain();

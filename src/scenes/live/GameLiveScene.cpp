@@ -156,7 +156,8 @@ void GameLiveScene::onTouchesCancelled(const std::vector<engine::Touch*>& touche
 // ============================================================================ frame
 
 void GameLiveScene::update(float dt) {
-    liveSeconds += dt;
+    if (liveSecondsRunning) liveSeconds += dt;
+    liveSecondsRunning = true;
     updateCoopTimer(dt);
     switch (liveState) {
         case LiveState::Latency: latencyProcessingUpdate(); break;

@@ -46,6 +46,7 @@ void GameLiveScene::initValues() {
     liveStartPrecise = engine::Clock::nowPrecise();
     liveStartTime = int(static_cast<time_t>(liveStartPrecise));
     liveSeconds = 0.0;
+    liveSecondsRunning = false;
     canStart = true;
     makerBpm = 0;
     combo = maxCombo = 0;

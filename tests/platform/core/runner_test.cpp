@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "support/Harness.h"
 
@@ -113,6 +116,33 @@ TEST_F(RunnerTest, WaitIdleWaitsForASecondWithoutWorkOrASceneChange) {
     MainThread::endWork();
     EXPECT_TRUE(console.failed());
     EXPECT_NE(out.str().find("error: waitidle: not idle in 0.5 s (running: \"Bonus\")"), std::string::npos);
+}
+
+// Fast frames on the frame clock: the game's clock goes with the frames, so a long session runs
+// it far ahead of the wall; with wallClock it stays the wall's while the frames' own time (a
+// scheduled step's) still goes by the frames.
+TEST_F(RunnerTest, FastFramesMoveTheClockUnlessItIsLeftToTheWall) {
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall);
+        Clock::unpin();
+        ScriptConsole::Options options;
+        options.frameClock = true;
+        options.wallClock = wall;
+        std::ostringstream out;
+        ScriptConsole console(out, options);
+        const double start = Clock::nowPrecise();
+        double framesTime = 0;
+        Director::getInstance()->getScheduler()->schedule([&](float dt) { framesTime += dt; }, this, 0, false, "time");
+        console.execute("wait 120");  // two minutes of frames, as fast as they come
+        Director::getInstance()->getScheduler()->unschedule("time", this);
+        EXPECT_FALSE(console.failed()) << out.str();
+        EXPECT_NEAR(framesTime, 120.0, 0.1);
+        EXPECT_EQ(Clock::isPinned(), !wall);
+        if (wall)
+            EXPECT_LT(std::abs(Clock::nowPrecise() - double(std::time(nullptr))), 2.0);
+        else
+            EXPECT_NEAR(Clock::nowPrecise() - start, 120.0, 0.1);
+    }
 }
 
 // The game starts by default; --demo shows the engine's demonstration scene.
