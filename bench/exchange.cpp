@@ -45,9 +45,6 @@ constexpr int kUrCards = 600;
 constexpr int kWanted = 900;  // takes six materials
 constexpr time_t kNow = 1715275800;
 
-// The build measured stays the whole grid (cardgrid::makeEveryButton).
-using cardgrid::makeEveryButton;
-
 // Master cards 1 to 40 (every fourth a UR one; idol n % 10) and the wanted card; the player's
 // 1,000 cards in the database, the first 600 of UR cards.
 void preparePlayer() {
@@ -106,7 +103,7 @@ void BM_BuildGrid(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
         state.PauseTiming();
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid goes
         state.ResumeTiming();
@@ -121,7 +118,7 @@ void BM_SortCode(benchmark::State& state) {
     if (!list->listContainer) {
         list->initValues();
         list->setUpList();
-        makeEveryButton(list);  // the sorts move every button
+        cardgrid::makeEveryButton(list);  // the sorts move every button
     }
     DataUser* user = DataUser::getInstance();
     const int code = static_cast<int>(state.range(0));
@@ -177,7 +174,7 @@ void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
     };
     const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");

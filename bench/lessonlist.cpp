@@ -39,9 +39,6 @@ namespace {
 constexpr int kCards = 990;
 constexpr time_t kNow = 1715275800;
 
-// The build measured stays the whole grid (cardgrid::makeEveryButton).
-using cardgrid::makeEveryButton;
-
 // A player with the master tables the card list reads and 990 cached cards of 30 master cards.
 void preparePlayer() {
     static bool done = false;
@@ -130,7 +127,7 @@ ListRig& rig() {
         made.list->setUpList();
         made.list->clearList();
         made.list->updateListOrder();
-        makeEveryButton(made.list);
+        cardgrid::makeEveryButton(made.list);
         return made;
     }();
     return r;
@@ -181,7 +178,7 @@ void BM_BuildGrid(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
         state.PauseTiming();
         // The grid just replaced goes with the frame's autorelease pool, as on the device.
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
@@ -226,7 +223,7 @@ void BM_CardListEntryOverFloor(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
     };
     const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");
