@@ -3,6 +3,7 @@
 // player's clock in Japan's zone pinned at one moment).
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -72,6 +73,19 @@ inline Base* runningBase() {
     engine::Director::getInstance()->runWithScene(scene);
     engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
     return base;
+}
+
+// The player database's counters of a step: db_opens, db_statements, db_write_transactions.
+inline void reportDatabaseCounters(benchmark::State& state, const userdb::UserDb::Counters& n) {
+    state.counters["db_opens"] = double(n.opens);
+    state.counters["db_statements"] = double(n.statements);
+    state.counters["db_write_transactions"] = double(n.writeTransactions);
+}
+
+// A fresh director (the scenes before and their nodes gone) running a plain Base as above.
+inline Base* freshRunningBase() {
+    engine::Director::getInstance()->reset();
+    return runningBase();
 }
 
 }  // namespace benchplayer

@@ -1,24 +1,28 @@
 // The worst frame of the long lists at a year-old player's sizes, each list in a running scene
-// with the frames that follow it until it is whole:
-//   - the lesson card list (member-list mode) over 990 cards: its entry, and its rebuild after a
-//     team change (updateList, the cards read again from the database);
-//   - the card exchange's material list over the same 990 cards;
-//   - the friend list's arrival with 200 friends.
+// with the frames that follow it until it shows what the player waits for:
+//   - the lesson card list (member-list mode) over 990 cards: its entry until every card of the
+//     view has its button, then a scroll from one end of the grid to the other (the grid dragged
+//     60 points a frame) until its last column shows; and its rebuild after a team change
+//     (updateList, the cards read again from the database) until the view is whole again;
+//   - the card exchange's material list over the same 990 cards: its entry and its scroll;
+//   - the friend list's arrival with 200 friends, until every row is made.
 // Each figure is the largest main-thread CPU time of one frame (the event that builds the list
-// counts to its frame), "worst_frame_ms" (goal 16.7), with its ratio "worst_over_whole" against a
-// baseline measured in the same run: the same list made whole in that one frame (every button or
-// row made at once, as the lists did before they made their cells near the view first).
+// counts to its frame), "worst_frame_ms" (goal 16.7) and "scroll_worst_frame_ms", with their
+// ratios "worst_over_whole" and "scroll_worst_over_whole" against a baseline measured in the same
+// run: the same list made whole in that one frame (every button or row made at once, as the lists
+// did before they made their cells near the view). Each run checks its work: the view's cards
+// all have their buttons, a scroll showed every card of the list on its way, the rows are made.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
 #include "BenchTables.h"
+#include "CardGrid.h"
+#include "FrameCpu.h"
 #include "PngHeaderFile.h"
 #include "WorkDone.h"
 #include "app/Manager.h"
@@ -30,6 +34,7 @@
 #include "platform/Director.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
+#include "platform/ScrollView.h"
 #include "platform/Widget.h"
 #include "scenes/exchange/NodeGameExchangeCharaList.h"
 #include "scenes/friend/FriendRows.h"
@@ -39,18 +44,14 @@
 
 namespace {
 
+using records::intOf;
+
 constexpr int kCards = 990;
 constexpr int kFriends = 200;
 constexpr int kWanted = 900;  // the exchange's wanted card, six materials
 constexpr time_t kNow = 1715275800;
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMostFrames = 400;
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
+constexpr float kDragPerFrame = 60.0f;  // a scroll's drag, points a frame
+constexpr int kMostScrollFrames = 2000;
 
 // Master cards 1 to 40 (every fourth a UR one) and the wanted card; 990 cards in the player
 // database, every other one of a UR card.
@@ -60,89 +61,109 @@ void preparePlayer() {
     done = true;
     const std::string dir = benchplayer::freshPlayer("cardlists", kNow, true);
     const BenchTables table(dir);
-    std::string cards;
-    char row[256];
-    for (int n = 1; n <= 40; ++n) {
-        std::snprintf(row, sizeof row,
-                      "{\"ID\":%d,\"TYPE\":%d,\"RARE\":%d,\"NO\":%d,\"LIFE_INIT\":%d,\"VOCAL_INIT\":%d,"
-                      "\"SINMITSU_MAX\":50,\"EVO_SINMITSU_MAX\":100,\"SKILL_ID\":1,\"SKILL_SUB_ID\":%d},",
-                      n, 1 + n % 3, n % 4 == 0 ? 4 : 1 + n % 3, 1 + n % 10, 100 + n, 200 + 3 * n, n);
-        cards += row;
+    for (int n = 1; n <= 40; ++n)
         benchpng::writePngHeader(dir + "/resource/image/chara/icon/icon_chara" + std::to_string(n) + "_1.png", 196, 196);
-    }
-    cards += "{\"ID\":900,\"TYPE\":1,\"RARE\":4,\"NO\":1,\"EXCHANGE_FLAG\":6}";
     benchpng::writeCardIconFramesAndFont(dir);
-    table("master_chara.json", cards);
+    table("master_chara.json",
+          benchrows::cardRows(kWanted, [](int n) { return "\"SKILL_ID\":1,\"SKILL_SUB_ID\":" + std::to_string(n); }));
     table("master_user_rank.json", BenchTables::userRankRows());
-    table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40},{\"RARE\":2,\"LEVEL_MAX\":40,"
-                              "\"EVO_LEVEL_MAX\":50},{\"RARE\":3,\"LEVEL_MAX\":60,\"EVO_LEVEL_MAX\":70},{\"RARE\":4,"
-                              "\"LEVEL_MAX\":80,\"EVO_LEVEL_MAX\":90}");
+    table("master_rare.json", benchrows::rareRows());
     table("master_first_members.json", "{\"CHARA_ID\":1}");
     table("master_captain_skill1.json", "{\"SKILL_ID\":1,\"NAME\":\"lead\",\"DETAIL\":\"all up\"}");
 
     DataUser* user = DataUser::getInstance();
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
     user->isTutorialEnd = true;
-    DataMaster* master = DataMaster::getInstance();
-    userdb::Batch batch;
-    user->userChara_deleteAll();
-    for (int i = 0; i < kCards; ++i) {
-        int charaId = i % 2 == 0 ? 4 * (1 + i % 10) : 1 + i % 39;
-        if (i % 2 == 1 && charaId % 4 == 0) ++charaId;  // not a UR card
-        Record card = master->getInitialCharaData(charaId, 0);
-        card["ID"] = i + 1;
-        card["LEVEL"] = 1 + i % 50;
-        card["STATUS"] = i % 5 == 0 ? 1 : 0;
-        card["LOVE"] = i % 70;
-        card["FAVORITE"] = i % 20 == 0 ? 1 : 0;
-        if (!user->userChara_update(card)) std::abort();
-    }
-    if (!batch.commit()) std::abort();
+    benchrows::writeCardBox(
+        kCards, [](int i) { return i % 2 == 0; }, [](Record& card, int i) { card["FAVORITE"] = i % 20 == 0 ? 1 : 0; });
     // The exchange's logs go nowhere: its client fails them on its worker.
     Manager::setEnvHostsOverride("http://127.0.0.1:9", "http://127.0.0.1:9/res/", "http://127.0.0.1:9/web");
 }
 
-// A fresh running scene and its main layer.
-Base* freshScene() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    Base* layer = Base::create();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
-    director->mainLoop(kFrame);
-    return layer;
+// The cards of the columns the view shows, and how many of them have their button placed; the
+// tags of those go into seen when given.
+struct ViewCards {
+    int cards = 0;
+    int placed = 0;
+    bool whole() const { return cards > 0 && placed == cards; }
+};
+
+ViewCards viewCards(NodeGameLessonCharaList* list, std::set<int>* seen = nullptr) {
+    ViewCards view;
+    if (!list || !list->listView || !list->listContainer) return view;
+    const float left = -list->listView->getInnerContainerPosition().x;
+    const int first = static_cast<int>(left / list->cellWidth);
+    const int end = static_cast<int>((left + list->viewWidth + list->cellWidth - 1.0f) / list->cellWidth);
+    const int shown = static_cast<int>(list->shownCards.size());
+    for (int slot = first * list->rowsPerColumn; slot < std::min(shown, end * list->rowsPerColumn); ++slot) {
+        const int tag = intOf(list->shownCards[static_cast<size_t>(slot)], "_TARGET_INDEX");
+        ++view.cards;
+        engine::Node* button = list->listContainer->getChildByTag(tag);
+        if (!button || button->getPositionY() == NodeGameLessonCharaList::kHiddenY) continue;
+        ++view.placed;
+        if (seen) seen->insert(tag);
+    }
+    return view;
 }
 
-// The worst of: the frame of `start` (with its own frame step), then the frames that follow
-// until `whole` answers true (and one more).
-template <typename Start, typename Whole>
-double worstFrame(Start&& start, Whole&& whole, int& frames) {
-    engine::Director* director = engine::Director::getInstance();
-    double begin = cpuMs();
-    start();
-    director->mainLoop(kFrame);
-    double worst = cpuMs() - begin;
-    frames = 1;
-    bool last = false;
-    while (frames < kMostFrames) {
-        const bool wasWhole = whole();
-        begin = cpuMs();
-        director->mainLoop(kFrame);
-        worst = std::max(worst, cpuMs() - begin);
-        ++frames;
-        if (last) break;
-        last = wasWhole;
-    }
+// The worst frame of a step until the list's view is whole; fails the run when it never is.
+template <typename Start>
+double untilViewWhole(benchmark::State& state, NodeGameLessonCharaList*& list, Start&& start, int& frames) {
+    bool finished = false;
+    const double worst = framecpu::worstFrame(start, [&] { return viewCards(list).whole(); }, frames, finished);
+    if (!finished) workdone::fail(state, "the view's cards did not all get their buttons");
     return worst;
 }
 
-bool gridWhole(NodeGameLessonCharaList* list) {
-    return list->listContainer && static_cast<int>(list->listContainer->getChildrenCount()) == kCards;
+// A card list of the mode added to a fresh scene (its entry builds the grid), until its view is
+// whole; `whole` also makes every button in the entry's frame.
+template <typename Make>
+NodeGameLessonCharaList* enterList(benchmark::State& state, Make&& make, bool whole, double& worst, int& frames) {
+    Base* owner = benchplayer::freshRunningBase();
+    NodeGameLessonCharaList* list = nullptr;
+    worst = untilViewWhole(
+        state, list,
+        [&] {
+            list = make(owner);
+            owner->addChild(list, 1);
+            if (whole) cardgrid::makeEveryButton(list);
+        },
+        frames);
+    return list;
 }
 
-void makeWholeGrid(NodeGameLessonCharaList* list) {
-    for (int i = 0; i < kCards; ++i) list->buttonAt(i);
+// The grid dragged from its left end to its right one, kDragPerFrame a frame: the worst frame,
+// the frames, every card seen placed in the view on the way, and the most buttons that stood.
+struct Scroll {
+    double worst = 0;
+    int frames = 0;
+    size_t seen = 0;
+    size_t mostButtons = 0;
+};
+
+Scroll scrollEndToEnd(NodeGameLessonCharaList* list) {
+    Scroll scroll;
+    engine::Director* director = engine::Director::getInstance();
+    engine::ui::ScrollView* view = list->listView;
+    view->jumpToLeft();
+    director->mainLoop(framecpu::kFrame);
+    std::set<int> seen;
+    viewCards(list, &seen);
+    const float end = -list->scrollableWidth();
+    while (scroll.frames < kMostScrollFrames) {
+        const engine::Vec2 at = view->getInnerContainerPosition();
+        const bool atEnd = at.x <= end;
+        const double begin = framecpu::threadCpuMs();
+        view->setInnerContainerPosition(engine::Vec2(std::max(end, at.x - kDragPerFrame), at.y));
+        director->mainLoop(framecpu::kFrame);
+        scroll.worst = std::max(scroll.worst, framecpu::threadCpuMs() - begin);
+        ++scroll.frames;
+        viewCards(list, &seen);
+        scroll.mostButtons = std::max(scroll.mostButtons, size_t(list->listContainer->getChildrenCount()));
+        if (atEnd) break;
+    }
+    scroll.seen = seen.size();
+    return scroll;
 }
 
 void report(benchmark::State& state, double worst, double whole, int frames, const std::string& what) {
@@ -153,20 +174,12 @@ void report(benchmark::State& state, double worst, double whole, int frames, con
     state.SetLabel(what);
 }
 
-// A card list of the mode added to a fresh scene (its entry builds the grid); `whole` also makes
-// every button in the entry's frame.
-template <typename Make>
-NodeGameLessonCharaList* enterList(Make&& make, bool whole, double& worst, int& frames) {
-    Base* owner = freshScene();
-    NodeGameLessonCharaList* list = nullptr;
-    worst = worstFrame(
-        [&] {
-            list = make(owner);
-            owner->addChild(list, 1);
-            if (whole) makeWholeGrid(list);
-        },
-        [&] { return gridWhole(list); }, frames);
-    return list;
+void reportScroll(benchmark::State& state, const Scroll& scroll, double whole, size_t shown) {
+    workdone::expect(state, double(scroll.seen), "cards shown in the view on the scroll", double(shown));
+    state.counters["scroll_worst_frame_ms"] = scroll.worst;
+    state.counters["scroll_worst_over_whole"] = whole > 0 ? scroll.worst / whole : 0.0;
+    state.counters["scroll_frames"] = scroll.frames;
+    state.counters["scroll_most_buttons"] = double(scroll.mostButtons);
 }
 
 NodeGameLessonCharaList* memberList(Base* owner) {
@@ -180,16 +193,27 @@ NodeGameLessonCharaList* exchangeList(Base* owner) {
     return NodeGameExchangeCharaList::createWithParent(owner);
 }
 
-void BM_LessonListEntry(benchmark::State& state) {
+// A list's entry and its scroll end to end, against the list made whole in its entry's frame.
+template <typename Make>
+void entryAndScroll(benchmark::State& state, Make&& make, const std::string& what) {
     preparePlayer();
     double worst = 0, whole = 0;
     int frames = 0, wholeFrames = 0;
+    Scroll scroll;
+    size_t shown = 0;
     for (auto _ : state) {
-        NodeGameLessonCharaList* list = enterList(memberList, false, worst, frames);
-        if (!gridWhole(list)) workdone::fail(state, "the grid was not made whole");
-        enterList(memberList, true, whole, wholeFrames);
+        NodeGameLessonCharaList* list = enterList(state, make, false, worst, frames);
+        shown = list->shownCards.size();
+        scroll = scrollEndToEnd(list);
+        enterList(state, make, true, whole, wholeFrames);
     }
-    report(state, worst, whole, frames, std::to_string(kCards) + " cards: the lesson list's entry and its frames");
+    workdone::expect(state, double(shown), "cards shown by the list");
+    reportScroll(state, scroll, whole, shown);
+    report(state, worst, whole, frames, what);
+}
+
+void BM_LessonListEntry(benchmark::State& state) {
+    entryAndScroll(state, memberList, std::to_string(kCards) + " cards: the lesson list's entry and a scroll end to end");
 }
 
 void BM_LessonListAfterTeamChange(benchmark::State& state) {
@@ -200,68 +224,43 @@ void BM_LessonListAfterTeamChange(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         for (bool makeWhole : {false, true}) {
-            NodeGameLessonCharaList* list = enterList(memberList, false, entry, entryFrames);
+            NodeGameLessonCharaList* list = enterList(state, memberList, false, entry, entryFrames);
             Record team = user->userParty_get(1);
             team["CHARA_ID_2"] = 2 + (turn++ % 50);  // a member changed: the list is read again
             user->userParty_update(team);
-            const double frame = worstFrame(
+            engine::Node* before = list->listContainer;
+            const double frame = untilViewWhole(
+                state, list,
                 [&] {
                     list->updateList();
-                    if (makeWhole) makeWholeGrid(list);
+                    if (makeWhole) cardgrid::makeEveryButton(list);
                 },
-                [&] { return gridWhole(list); }, makeWhole ? wholeFrames : frames);
+                makeWhole ? wholeFrames : frames);
             (makeWhole ? whole : worst) = frame;
-            if (!gridWhole(list)) workdone::fail(state, "the grid was not made whole");
+            if (list->listContainer == before) workdone::fail(state, "the grid was not rebuilt");
         }
     }
     report(state, worst, whole, frames, std::to_string(kCards) + " cards: the lesson list rebuilt after a team change");
 }
 
 void BM_ExchangeListEntry(benchmark::State& state) {
-    preparePlayer();
-    double worst = 0, whole = 0;
-    int frames = 0, wholeFrames = 0;
-    for (auto _ : state) {
-        NodeGameLessonCharaList* list = enterList(exchangeList, false, worst, frames);
-        if (!gridWhole(list)) workdone::fail(state, "the grid was not made whole");
-        if (list->shownCards.empty()) workdone::fail(state, "no UR card shown");
-        enterList(exchangeList, true, whole, wholeFrames);
-    }
-    report(state, worst, whole, frames, std::to_string(kCards) + " cards: the card exchange's list, entry and frames");
-}
-
-RecordList friends(int n) {
-    RecordList list;
-    for (int i = 0; i < n; ++i) {
-        Record r;
-        r["USER_ID"] = std::to_string(100000 + i);
-        r["USER_NAME"] = "friend" + std::to_string(i);
-        r["USER_RANK"] = std::to_string(1 + i % 90);
-        r["LEADER_CHARA_ID"] = std::to_string(1 + i % 40);
-        r["LEADER_CHARA_LV"] = "10";
-        r["LEADER_CHARA_STATUS"] = "0";
-        for (const char* key : {"LEADER_CHARA_LIFE", "LEADER_CHARA_VOCAL", "LEADER_CHARA_PERFORM", "LEADER_CHARA_VISUAL"})
-            r[key] = std::to_string((i * 37) % 500);
-        r["LEADER_CHARA_TOTAL"] = (i * 111) % 1500;
-        r["USER_INFO_UPDATE_DATE"] = "2024-04-01 10:00:00";
-        r["USER_INFO_UPDATE_TIME_STAMP"] = static_cast<int>(kNow - (i * 977) % 200000);
-        list.push_back(r);
-    }
-    return list;
+    entryAndScroll(state, exchangeList,
+                   std::to_string(kCards) + " cards: the card exchange's list, entry and a scroll end to end");
 }
 
 // The friend list's arrival; `whole` makes every row in its frame (the rows the view's scroll to
 // the bottom asks for, as the layout made them all before).
 double friendArrival(bool whole, int& frames, size_t& rows) {
-    Base* layer = freshScene();
-    DataServer::getInstance()->friendList = friends(kFriends);
+    Base* layer = benchplayer::freshRunningBase();
+    DataServer::getInstance()->friendList = benchrows::friendRows(kFriends, kNow, 40);
     NodeGameFriendList* panel = NodeGameFriendList::createWithParent(layer);
     layer->addChild(panel, 1);
     auto layoutRows = [panel] {
         engine::Node* layout = panel->listLayout();
         return layout ? layout->getChildrenCount() : size_t(0);
     };
-    const double worst = worstFrame(
+    bool finished = false;
+    const double worst = framecpu::worstFrame(
         [&] {
             panel->eventFromView("onGetFriendListComplete", nullptr);
             if (!whole) return;
@@ -269,7 +268,7 @@ double friendArrival(bool whole, int& frames, size_t& rows) {
             while (layoutRows() < size_t(kFriends) && panel->isScheduled("friendRowFill"))
                 engine::Director::getInstance()->getScheduler()->update(0.0f);
         },
-        [&] { return layoutRows() == size_t(kFriends); }, frames);
+        [&] { return layoutRows() == size_t(kFriends); }, frames, finished);
     rows = layoutRows();
     return worst;
 }

@@ -354,12 +354,7 @@ void BM_VisitWith10000Messages(benchmark::State& state) {
             db->remotePush("message_board/5_1", FirebaseDatabaseController::messageValue(columnsOf(boardMessage(i))));
         db->waitIdle();
         engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        Base* layer = Base::create();
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(layer);
-        director->runWithScene(scene);
-        director->mainLoop(kFrame);
+        Base* layer = benchplayer::freshRunningBase();
         DataServer* server = DataServer::getInstance();
         server->coopEventStatusData = {{"ENTRY", 1}, {"started", 1}, {"finished", 0}, {"cooproom_id", 5}, {"team_id", 1}};
         server->coopEventUserDataList.clear();

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
+#include "CardGrid.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
@@ -43,13 +45,6 @@ constexpr int kUrCards = 600;
 constexpr int kWanted = 900;  // takes six materials
 constexpr time_t kNow = 1715275800;
 
-// Every card's button, as the grid's build made them all before it made them near the view first:
-// the build measured stays the whole grid.
-void makeEveryButton(NodeGameLessonCharaList* list) {
-    const int cards = static_cast<int>(DataUser::getInstance()->userCharaList.size());
-    for (int i = 0; i < cards; ++i) list->buttonAt(i);
-}
-
 // Master cards 1 to 40 (every fourth a UR one; idol n % 10) and the wanted card; the player's
 // 1,000 cards in the database, the first 600 of UR cards.
 void preparePlayer() {
@@ -58,21 +53,9 @@ void preparePlayer() {
     done = true;
     const std::string dir = benchplayer::freshPlayer("exchange", kNow, true);
     const BenchTables table(dir);
-    std::string cards;
-    char row[256];
-    for (int n = 1; n <= 40; ++n) {
-        std::snprintf(row, sizeof row,
-                      "{\"ID\":%d,\"TYPE\":%d,\"RARE\":%d,\"NO\":%d,\"LIFE_INIT\":%d,\"VOCAL_INIT\":%d,"
-                      "\"SINMITSU_MAX\":50,\"EVO_SINMITSU_MAX\":100},",
-                      n, 1 + n % 3, n % 4 == 0 ? 4 : 1 + n % 3, 1 + n % 10, 100 + n, 200 + 3 * n);
-        cards += row;
-    }
-    cards += "{\"ID\":900,\"TYPE\":1,\"RARE\":4,\"NO\":1,\"EXCHANGE_FLAG\":6}";
-    table("master_chara.json", cards);
+    table("master_chara.json", benchrows::cardRows(kWanted));
     table("master_user_rank.json", "{\"RANK\":1,\"EXP\":10,\"STAMINA\":30}");
-    table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40},{\"RARE\":2,\"LEVEL_MAX\":40,"
-                              "\"EVO_LEVEL_MAX\":50},{\"RARE\":3,\"LEVEL_MAX\":60,\"EVO_LEVEL_MAX\":70},{\"RARE\":4,"
-                              "\"LEVEL_MAX\":80,\"EVO_LEVEL_MAX\":90}");
+    table("master_rare.json", benchrows::rareRows());
     table("master_first_members.json", "{\"CHARA_ID\":1}");
     std::filesystem::create_directories(dir + "/assets/font");
     std::ofstream(dir + "/assets/font/A-OTF-ShinMGoPro-Medium.otf") << "font";
@@ -80,21 +63,8 @@ void preparePlayer() {
     DataUser* user = DataUser::getInstance();
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
     user->isTutorialEnd = true;
-    DataMaster* master = DataMaster::getInstance();
-    userdb::Batch batch;
-    user->userChara_deleteAll();
-    for (int i = 0; i < kCards; ++i) {
-        int charaId = i < kUrCards ? 4 * (1 + i % 10) : 1 + i % 39;
-        if (i >= kUrCards && charaId % 4 == 0) ++charaId;  // not a UR card
-        Record card = master->getInitialCharaData(charaId, 0);
-        card["ID"] = i + 1;
-        card["LEVEL"] = 1 + i % 50;
-        card["STATUS"] = i % 5 == 0 ? 1 : 0;
-        card["AWAKE_STATUS"] = i % 9 == 0 ? 1 : 0;
-        card["LOVE"] = i % 70;
-        if (!user->userChara_update(card)) std::abort();
-    }
-    if (!batch.commit()) std::abort();
+    benchrows::writeCardBox(
+        kCards, [](int i) { return i < kUrCards; }, [](Record& card, int i) { card["AWAKE_STATUS"] = i % 9 == 0 ? 1 : 0; });
     user->setJoinUserCharaData();
     // The logs go nowhere: the client is handed them and its worker fails them on its own.
     Manager::setEnvHostsOverride("http://127.0.0.1:9", "http://127.0.0.1:9/res/", "http://127.0.0.1:9/web");
@@ -109,11 +79,7 @@ Rig& rig() {
     static Rig r = [] {
         preparePlayer();
         Rig made;
-        engine::Scene* scene = engine::Scene::create();
-        made.owner = Base::create();
-        scene->addChild(made.owner);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        made.owner = benchplayer::runningBase();
         DataUser::getInstance()->exchangeTargetCharaId = kWanted;
         made.list = NodeGameExchangeCharaList::createWithParent(made.owner);
         made.list->retain();
@@ -137,7 +103,7 @@ void BM_BuildGrid(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
         state.PauseTiming();
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the replaced grid goes
         state.ResumeTiming();
@@ -152,7 +118,7 @@ void BM_SortCode(benchmark::State& state) {
     if (!list->listContainer) {
         list->initValues();
         list->setUpList();
-        makeEveryButton(list);  // the sorts move every button
+        cardgrid::makeEveryButton(list);  // the sorts move every button
     }
     DataUser* user = DataUser::getInstance();
     const int code = static_cast<int>(state.range(0));
@@ -208,7 +174,7 @@ void BM_ExchangeGridEntryOverFloor(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
     };
     const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
 #include "BenchTables.h"
 #include "WorkDone.h"
 #include "data/user/DataUser.h"
@@ -44,26 +45,6 @@ void preparePlayer() {
     user->isTutorialEnd = true;
 }
 
-RecordList friends(int n) {
-    RecordList list;
-    for (int i = 0; i < n; ++i) {
-        Record r;
-        r["USER_ID"] = std::to_string(100000 + i);
-        r["USER_NAME"] = "friend" + std::to_string(i);
-        r["USER_RANK"] = std::to_string(1 + i % 90);
-        r["LEADER_CHARA_ID"] = std::to_string(1 + i % 2);
-        r["LEADER_CHARA_LV"] = "10";
-        r["LEADER_CHARA_STATUS"] = "0";
-        for (const char* key : {"LEADER_CHARA_LIFE", "LEADER_CHARA_VOCAL", "LEADER_CHARA_PERFORM", "LEADER_CHARA_VISUAL"})
-            r[key] = std::to_string((i * 37) % 500);
-        r["LEADER_CHARA_TOTAL"] = (i * 111) % 1500;
-        r["USER_INFO_UPDATE_DATE"] = "2024-04-01 10:00:00";
-        r["USER_INFO_UPDATE_TIME_STAMP"] = static_cast<int>(kNow - (i * 977) % 200000);
-        list.push_back(r);
-    }
-    return list;
-}
-
 int countNodes(engine::Node* node) {
     int n = 1;
     for (engine::Node* child : node->getChildren()) n += countNodes(child);
@@ -73,14 +54,8 @@ int countNodes(engine::Node* node) {
 // A running scene whose main layer holds a friend list with the friends arrived.
 NodeGameFriendList* arrivedList(int n) {
     preparePlayer();
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    Base* layer = Base::create();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
-    director->mainLoop(1.0f / 60.0f);
-    DataServer::getInstance()->friendList = friends(n);
+    Base* layer = benchplayer::freshRunningBase();
+    DataServer::getInstance()->friendList = benchrows::friendRows(n, kNow, 2);
     NodeGameFriendList* panel = NodeGameFriendList::createWithParent(layer);
     layer->addChild(panel, 1);
     return panel;

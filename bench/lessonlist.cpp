@@ -15,6 +15,8 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
+#include "CardGrid.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
@@ -36,13 +38,6 @@ namespace {
 
 constexpr int kCards = 990;
 constexpr time_t kNow = 1715275800;
-
-// Every card's button, as the grid's build made them all before it made them near the view first:
-// the build measured stays the whole grid.
-void makeEveryButton(NodeGameLessonCharaList* list) {
-    const int cards = static_cast<int>(DataUser::getInstance()->userCharaList.size());
-    for (int i = 0; i < cards; ++i) list->buttonAt(i);
-}
 
 // A player with the master tables the card list reads and 990 cached cards of 30 master cards.
 void preparePlayer() {
@@ -70,9 +65,7 @@ void preparePlayer() {
     table("master_chara.json", cards);
     table("master_first_members.json", members);
     table("master_user_rank.json", ranks);
-    table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40},{\"RARE\":2,\"LEVEL_MAX\":40,"
-                              "\"EVO_LEVEL_MAX\":50},{\"RARE\":3,\"LEVEL_MAX\":60,\"EVO_LEVEL_MAX\":70},{\"RARE\":4,"
-                              "\"LEVEL_MAX\":80,\"EVO_LEVEL_MAX\":90}");
+    table("master_rare.json", benchrows::rareRows());
     DataUser* user = DataUser::getInstance();
     if (!user->sqliteCreateNewPlayerTables(static_cast<int>(kNow))) std::abort();
     user->isTutorialEnd = true;
@@ -122,11 +115,7 @@ ListRig& rig() {
     static ListRig r = [] {
         preparePlayer();
         ListRig made;
-        engine::Scene* scene = engine::Scene::create();
-        made.owner = Base::create();
-        scene->addChild(made.owner);
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        made.owner = benchplayer::runningBase();
         DataUser::getInstance()->lessonListMode = 6;
         made.list = NodeGameLessonCharaList::createWithParent(made.owner);
         made.list->retain();
@@ -138,7 +127,7 @@ ListRig& rig() {
         made.list->setUpList();
         made.list->clearList();
         made.list->updateListOrder();
-        makeEveryButton(made.list);
+        cardgrid::makeEveryButton(made.list);
         return made;
     }();
     return r;
@@ -189,7 +178,7 @@ void BM_BuildGrid(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
         state.PauseTiming();
         // The grid just replaced goes with the frame's autorelease pool, as on the device.
         engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
@@ -234,7 +223,7 @@ void BM_CardListEntryOverFloor(benchmark::State& state) {
         list->setUpList();
         list->clearList();
         list->updateListOrder();
-        makeEveryButton(list);
+        cardgrid::makeEveryButton(list);
     };
     const std::string floor = entryfloor::gridOverFloor(state, build, [list] { return list->listContainer; });
     if (list->listContainer->getChildrenCount() != kCards) state.SkipWithError("buttons missing");

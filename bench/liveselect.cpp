@@ -19,6 +19,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
@@ -52,15 +53,7 @@ struct World {
         const BenchTables table(dir);
         std::string ranks, cards, members, titles, music;
         ranks = BenchTables::userRankRows();
-        for (int i = 1; i <= 7; ++i) {
-            char card[256];
-            std::snprintf(card, sizeof card,
-                          "%s{\"ID\":%d,\"TYPE\":%d,\"RARE\":1,\"NO\":%d,\"LIFE_INIT\":100,\"VOCAL_INIT\":200,"
-                          "\"PERFORM_INIT\":300,\"VISUAL_INIT\":400}",
-                          i > 1 ? "," : "", 1000 + i, 1 + i % 3, i);
-            cards += card;
-            members += (i > 1 ? "," : "") + std::string("{\"CHARA_ID\":") + std::to_string(1000 + i) + "}";
-        }
+        benchrows::teamCardRows(7, 7, cards, members);
         for (int id = 1; id <= kSongs; ++id) {
             for (int level = 1; level <= kLevels; ++level) {
                 char row[320];
@@ -123,16 +116,7 @@ World& world() {
 }
 
 // A running scene with a plain main layer for the panel.
-Base* runBase() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    Base* layer = Base::create();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    director->runWithScene(scene);
-    director->mainLoop(1.0f / 60.0f);
-    return layer;
-}
+Base* runBase() { return benchplayer::freshRunningBase(); }
 
 int openedRecords() { return userdb::UserDb::readInt("SELECT count(*) FROM userMusic WHERE MUSIC_ID != ?", {"9999"}); }
 
@@ -162,9 +146,7 @@ void entry(benchmark::State& state, bool opened) {
     workdone::expect(state, double(rows), "song rows listed", kSongs);
     workdone::expect(state, records, "song records opened", kSongs * kLevels);
     state.counters["ms_per_entry"] = totalMs / double(state.iterations());
-    state.counters["db_opens"] = double(n.opens);
-    state.counters["db_statements"] = double(n.statements);
-    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    benchplayer::reportDatabaseCounters(state, n);
     char label[160];
     std::snprintf(label, sizeof label, "song select entry, %s: %zu song rows, %d song records after it",
                   opened ? "every song opened before" : "no song opened yet", rows, records);
@@ -267,9 +249,7 @@ void BM_NewSongCheckAllOpened(benchmark::State& state) {
         endState = panel->selectState;
     }
     state.counters["ms_per_check"] = totalMs / double(state.iterations());
-    state.counters["db_opens"] = double(n.opens);
-    state.counters["db_statements"] = double(n.statements);
-    state.counters["db_write_transactions"] = double(n.writeTransactions);
+    benchplayer::reportDatabaseCounters(state, n);
     char label[160];
     std::snprintf(label, sizeof label, "new-song check over %d title rows, every one open: state %d after it",
                   kSongs * kLevels, endState);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
 #include "EntryFloor.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
@@ -76,15 +77,7 @@ struct World {
         const BenchTables table(dir);
         std::string ranks, cards, members;
         ranks = BenchTables::userRankRows();
-        for (int i = 1; i <= 12; ++i) {
-            char card[256];
-            std::snprintf(card, sizeof card,
-                          "%s{\"ID\":%d,\"TYPE\":%d,\"RARE\":1,\"NO\":%d,\"LIFE_INIT\":100,\"VOCAL_INIT\":200,"
-                          "\"PERFORM_INIT\":300,\"VISUAL_INIT\":400}",
-                          i > 1 ? "," : "", 1000 + i, 1 + i % 3, i);
-            cards += card;
-            if (i <= 7) members += (i > 1 ? "," : "") + std::string("{\"CHARA_ID\":") + std::to_string(1000 + i) + "}";
-        }
+        benchrows::teamCardRows(12, 7, cards, members);
         table("master_user_rank.json", ranks);
         table("master_rare.json", "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40}");
         table("master_chara.json", cards);

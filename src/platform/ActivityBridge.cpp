@@ -1,7 +1,10 @@
 #include "platform/ActivityBridge.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
+
+#include "platform/CallLog.h"
 
 namespace engine {
 
@@ -10,7 +13,7 @@ namespace {
 struct BridgeState {
     std::mutex mutex;
     std::map<std::string, ActivityBridge::Handler> methods;
-    std::vector<ActivityBridge::Call> log;
+    std::deque<ActivityBridge::Call> log;  // cut to the call logs' tail when one is set
 
     BridgeState() { loadDefaults(); }
 
@@ -45,7 +48,7 @@ std::optional<Value> ActivityBridge::call(const std::string& method, const std::
         auto it = s.methods.find(method);
         if (it == s.methods.end()) return std::nullopt;
         handler = it->second;
-        s.log.push_back(Call{method, signature, args});
+        CallLog::keep(s.log, Call{method, signature, args});
     }
     // The handler runs outside the lock: it may install answers or read the log itself.
     if (!handler) return Value();
@@ -75,7 +78,7 @@ void ActivityBridge::reset() {
 std::vector<ActivityBridge::Call> ActivityBridge::calls() {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.log;
+    return {s.log.begin(), s.log.end()};
 }
 
 void ActivityBridge::clearCalls() {

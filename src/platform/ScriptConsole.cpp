@@ -81,7 +81,7 @@ std::string dumpNodeTree(const Node* root) {
 
 ScriptConsole::ScriptConsole(std::ostream& out) : ScriptConsole(out, Options{}) {}
 ScriptConsole::ScriptConsole(std::ostream& out, Options options) : out_(out), options_(options) {
-    if (options_.frameClock && !Clock::isPinned()) Clock::pin(std::time(nullptr));
+    if (options_.frameClock && !options_.wallClock && !Clock::isPinned()) Clock::pin(std::time(nullptr));
 }
 
 void ScriptConsole::frame() {
@@ -90,7 +90,7 @@ void ScriptConsole::frame() {
         // Fast frames still leave background work (a request) the wall time it needs.
         if (!options_.realTime && MainThread::workInFlight() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Clock::advance(options_.frameSeconds);
+        if (!options_.wallClock) Clock::advance(options_.frameSeconds);
     }
     if (options_.afterFrame) {
         const auto loopStart = std::chrono::steady_clock::now();

@@ -104,6 +104,11 @@ public:
         // Outside real time a frame while background work is in flight also lets 2 ms of wall
         // time pass, so that a request can end within the frames a wait allows.
         bool frameClock = false;
+        // With frameClock: the game's clock is left to the wall (neither pinned nor moved by the
+        // frames), while what goes by frames (a live: the audio's position, the actions and
+        // timers) still does. For fast frames beside a server of its own, whose clock is the wall's:
+        // frames run ahead of the wall, and a clock moved by them would part from the server's.
+        bool wallClock = false;
         // Told after each frame how long the director's main loop took (wall seconds): the
         // road's benchmark times the live's frames with it.
         std::function<void(double)> afterFrame;

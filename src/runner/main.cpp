@@ -16,8 +16,14 @@
 //
 // --seed N (default 1) seeds the platform's random source, so that a run on the same profile
 // draws the same numbers; --fast runs the frames (still of 1/60 s each) as fast as they come
-// instead of at the wall clock's pace. The game's clock goes by the frames (ScriptConsole's frame
-// clock), so a live takes the same frames however fast they run.
+// instead of at the wall clock's pace. A live goes by the frames (the audio's position, the
+// actions and timers), so it takes the same frames however fast they run. The game's clock goes
+// by the frames too in real time (ScriptConsole's frame clock); under --fast it is the wall's, as
+// the server's is: fast frames run ahead of the wall, and a session of any length would otherwise
+// part from the server's clock (the time-zone check refuses a clock more than an hour away).
+//
+// The platform's stand-ins (audio, SDKs) keep only a tail of the calls they record: no test reads
+// them here, and a session of any length holds the same memory for them.
 //
 // The application delegate starts the game; --demo shows the engine's demonstration scene instead.
 //
@@ -37,6 +43,7 @@
 
 #include <unistd.h>
 
+#include "platform/CallLog.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Director.h"
@@ -56,6 +63,9 @@
 #include "data/user/UserDb.h"
 
 namespace {
+
+// The calls each stand-in's log keeps in a session.
+constexpr size_t kSessionCallTail = 256;
 
 // The demonstration scene shown until the game's own start-up takes over: a background, a title
 // label, a menu with one button that counts taps into a second label, and a node that turns for
@@ -177,6 +187,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Random::seed(seedValue);
+    engine::CallLog::keepTail(kSessionCallTail);
 
     auto* files = engine::FileUtils::getInstance();
     // Relative directories are taken from the current one: the engine resolves every relative
@@ -205,6 +216,7 @@ int main(int argc, char** argv) {
     options.realTime = !fast;
     options.reportScenes = true;
     options.frameClock = true;
+    options.wallClock = fast;
     engine::ScriptConsole console(std::cout, options);
     console.runFrames(1);  // the first scene is in before the first command
     LiveSummary::addCommands(console);

@@ -34,10 +34,20 @@ inline bool sameName(const std::string& a, std::string_view b) {
     return true;
 }
 
-template <bool keysStay>
-class RowBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowBuilder<keysStay>> {
+//
+// With the text's length known, the list of rows is sized once, after its first rows, for as many
+// rows of their length as the rest of the text would hold (and cut to the rows read when they are
+// far fewer), so a large table is not moved from list to ever larger list as it grows.
+template <bool keysStay, typename Stream>
+class RowBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowBuilder<keysStay, Stream>> {
 public:
-    RowBuilder(RecordList& out, bool skipFirst) : out_(out), skipFirst_(skipFirst) {}
+    RowBuilder(RecordList& out, bool skipFirst, Stream& stream, size_t textSize)
+        : out_(out), skipFirst_(skipFirst), stream_(stream), textSize_(textSize) {}
+
+    // After the whole text: a list sized far beyond the rows read is cut to them.
+    void finish() {
+        if (out_.capacity() > out_.size() + out_.size() / 4 + kRowsBeforeSizing) out_.shrink_to_fit();
+    }
 
     bool Null() { return member(std::string_view()); }
     bool Bool(bool) { return member(std::string_view()); }
@@ -73,6 +83,7 @@ private:
             rowActive_ = !(skipFirst_ && children_ == 1);
             rowIsObject_ = isObject;
             if (rowActive_) {
+                if (out_.size() == kRowsBeforeSizing && textSize_ > 0) sizeList();
                 out_.emplace_back();
                 row_ = &out_.back();
                 previous_ = out_.size() > 1 ? &out_[out_.size() - 2] : nullptr;
@@ -112,8 +123,19 @@ private:
         return true;
     }
 
+    // The list sized for the rest of the text at the length of the rows read so far.
+    void sizeList() {
+        const size_t read = stream_.Tell();
+        if (read == 0 || read >= textSize_) return;
+        const size_t perRow = read / out_.size() + 1;
+        out_.reserve(out_.size() + (textSize_ - read) / perRow + 1);
+    }
+    static constexpr size_t kRowsBeforeSizing = 8;
+
     RecordList& out_;
     bool skipFirst_;
+    Stream& stream_;
+    size_t textSize_;
     size_t depth_ = 0;
     size_t children_ = 0;
     bool rowActive_ = false;
@@ -126,14 +148,15 @@ private:
 };
 
 template <unsigned Flags, typename Stream>
-bool parseRows(Stream& stream, bool skipFirst, RecordList& out) {
+bool parseRows(Stream& stream, bool skipFirst, RecordList& out, size_t textSize) {
     out.clear();
-    RowBuilder<(Flags & rapidjson::kParseInsituFlag) != 0> builder(out, skipFirst);
+    RowBuilder<(Flags & rapidjson::kParseInsituFlag) != 0, Stream> builder(out, skipFirst, stream, textSize);
     rapidjson::Reader reader;
     if (reader.Parse<Flags>(stream, builder).IsError()) {
         out.clear();
         return false;
     }
+    builder.finish();
     return true;
 }
 
@@ -143,17 +166,25 @@ bool DataMaster::parseJsonInPlace(std::string& text, bool skipFirst, RecordList&
     // In-place parsing needs a NUL-terminated buffer; std::string keeps one after its last
     // character. A zero byte inside the text ends the document there.
     rapidjson::InsituStringStream stream(text.data());
-    return parseRows<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag>(stream, skipFirst, out);
+    return parseRows<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag>(stream, skipFirst, out,
+                                                                                           text.size());
 }
 
-RecordList DataMaster::parseJsonString(const char* text, bool skipFirst) {
+namespace {
+
+// A copying parse of a text of the length given (0: unknown, the list grows as it goes).
+RecordList parseCopying(const char* text, size_t length, bool skipFirst) {
     RecordList out;
     if (!text) return out;
     rapidjson::StringStream stream(text);
-    parseRows<rapidjson::kParseValidateEncodingFlag>(stream, skipFirst, out);
+    parseRows<rapidjson::kParseValidateEncodingFlag>(stream, skipFirst, out, length);
     return out;
 }
 
+}  // namespace
+
+RecordList DataMaster::parseJsonString(const char* text, bool skipFirst) { return parseCopying(text, 0, skipFirst); }
+
 RecordList DataMaster::parseJsonString(const std::string& text, bool skipFirst) {
-    return parseJsonString(text.c_str(), skipFirst);
+    return parseCopying(text.c_str(), text.size(), skipFirst);
 }

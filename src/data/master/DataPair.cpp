@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/FileUtils.h"
 #include "platform/OpenSslHandles.h"
@@ -88,10 +91,44 @@ std::string publicKeyPath() {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The SSE2 steps below on thirty-two digits at a time, where the processor has AVX2: the same
+// checks and values, each half's eight bytes brought together before they are stored. Answers
+// the bytes done (a multiple of sixteen) and false at a bad digit.
+__attribute__((target("avx2"))) bool decodeHexDigitsAvx2(const unsigned char* in, size_t n, unsigned char* dst,
+                                                        size_t& done) {
+    const __m256i below0 = _mm256_set1_epi8('0' - 1), above9 = _mm256_set1_epi8('9' + 1);
+    const __m256i belowA = _mm256_set1_epi8('a' - 1), aboveF = _mm256_set1_epi8('f' + 1);
+    const __m256i caseBit = _mm256_set1_epi8(0x20), lowNibble = _mm256_set1_epi8(0x0F), nine = _mm256_set1_epi8(9);
+    const __m256i lowByte = _mm256_set1_epi16(0x00FF);
+    unsigned bad = 0;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * i));
+        const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(x, below0), _mm256_cmpgt_epi8(above9, x));
+        const __m256i lower = _mm256_or_si256(x, caseBit);
+        const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(lower, belowA), _mm256_cmpgt_epi8(aboveF, lower));
+        bad |= static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(digit, letter))) ^ 0xFFFFFFFFu;
+        const __m256i value = _mm256_add_epi8(_mm256_and_si256(x, lowNibble), _mm256_and_si256(letter, nine));
+        const __m256i pairs =
+            _mm256_and_si256(_mm256_or_si256(_mm256_slli_epi16(value, 4), _mm256_srli_epi16(value, 8)), lowByte);
+        // Packed per half: the first half's eight bytes in quadword 0, the second's in quadword 2.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(packed));
+    }
+    done = i;
+    return bad == 0;
+}
+#endif
+
 // n bytes from 2n digits. dst may be in itself: each step writes only bytes whose digits it or an
 // earlier step has read.
 bool decodeHexDigits(const unsigned char* in, size_t n, unsigned char* dst) {
     size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && !decodeHexDigitsAvx2(in, n, dst, i)) return false;
+#endif
 #if defined(__SSE2__)
     // Sixteen digits at a time: each byte is checked against '0'..'9' and, lower-cased, 'a'..'f'
     // (signed compares, so bytes from 0x80 up fail both), its value taken from its low four bits

@@ -156,6 +156,8 @@ void GameLiveScene::onTouchesCancelled(const std::vector<engine::Touch*>& touche
 // ============================================================================ frame
 
 void GameLiveScene::update(float dt) {
+    if (liveSecondsRunning) liveSeconds += dt;
+    liveSecondsRunning = true;
     updateCoopTimer(dt);
     switch (liveState) {
         case LiveState::Latency: latencyProcessingUpdate(); break;
@@ -220,8 +222,8 @@ void GameLiveScene::prepareUpdate() {
             break;
         case LiveStateRules::PrepareStart::Nothing: break;
     }
-    if (LiveStateRules::prepareMayLeave((long long)engine::Clock::now(), liveStartTime, isChartReady, canStart,
-                                        stateFrame)) {
+    if (LiveStateRules::prepareMayLeave((long long)(liveStartPrecise + liveSeconds), liveStartTime, isChartReady,
+                                        canStart, stateFrame)) {
         stateFrame = 3;
         auto leave = engine::CallFunc::create([this]() {
             isFadeInDone = true;

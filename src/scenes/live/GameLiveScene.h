@@ -262,6 +262,12 @@ public:
     bool isChartReady = false;
     bool canStart = true;
     int liveStartTime = 0;
+    // The set-up's moment with its fraction, and the frames' time since it: the preparation's wait
+    // goes by the frames, as the play does, whatever pace the clock keeps beside them (fast frames).
+    // The set-up's own frame (its update runs after it) does not count.
+    double liveStartPrecise = 0.0;
+    double liveSeconds = 0.0;
+    bool liveSecondsRunning = false;
     bool& isFirstStart = play.isFirstStart;
     float coopTimerAccumulator = 1.0f;
     bool isLeaving = false;

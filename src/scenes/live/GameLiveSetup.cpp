@@ -43,7 +43,10 @@ void GameLiveScene::initValues() {
     isFirstStart = true;
     isChartReady = false;
     isFadeInDone = false;
-    liveStartTime = int(engine::Clock::now());
+    liveStartPrecise = engine::Clock::nowPrecise();
+    liveStartTime = int(static_cast<time_t>(liveStartPrecise));
+    liveSeconds = 0.0;
+    liveSecondsRunning = false;
     canStart = true;
     makerBpm = 0;
     combo = maxCombo = 0;

@@ -81,4 +81,31 @@ TEST(MasterParse, InPlaceParsingGivesTheSameRecords) {
     EXPECT_EQ(inPlace[0].at("NAME").asString(), "日本語\n\"q\"");
 }
 
+// The list of a large table is sized from its first rows: short rows before long ones, long
+// before short, or all alike, every row is read and the list holds little room beyond them.
+TEST(MasterParse, ALargeTableReadsEveryRowWhateverItsFirstRowsLengthInAListOfItsSize) {
+    const std::string shortRow = R"({"ID":1})";
+    const std::string longRow = R"({"ID":2,"NAME":")" + std::string(200, 'n') + R"(","A":1,"B":2,"C":3})";
+    struct Case {
+        const char* name;
+        int shortFirst, longThen;
+    } cases[] = {{"short rows first", 20, 2000}, {"long rows first", 20, 2000}, {"alike", 2000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool longFirst = std::string(c.name) == "long rows first";
+        std::string text = R"([{"V":1})";
+        for (int i = 0; i < c.shortFirst; ++i) text += "," + (longFirst ? longRow : shortRow);
+        for (int i = 0; i < c.longThen; ++i) text += "," + (longFirst ? shortRow : longRow);
+        text += "]";
+        const size_t rows = static_cast<size_t>(c.shortFirst + c.longThen);
+        const RecordList copy = DataMaster::parseJsonString(text, true);
+        RecordList inPlace;
+        ASSERT_TRUE(DataMaster::parseJsonInPlace(text, true, inPlace));
+        ASSERT_EQ(inPlace.size(), rows);
+        EXPECT_EQ(inPlace, copy);
+        EXPECT_LE(inPlace.capacity(), rows + rows / 4 + 8);
+        EXPECT_LE(copy.capacity(), rows + rows / 4 + 8);
+    }
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ValueConversions, NestedCopiesAreDeep) {
 // inside included), and the readers see the same text.
 TEST(ValueText, ShortAndLongTextsKeepTheirBytesThroughCopiesMovesAndAssignments) {
     std::vector<std::string> texts;
-    for (size_t length : {0u, 1u, 15u, 16u, 30u, 31u, 32u, 33u, 100u, 5000u}) {
+    for (size_t length : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 30u, 31u, 32u, 33u, 100u, 5000u}) {
         std::string t;
         for (size_t i = 0; i < length; ++i) t += static_cast<char>('a' + i % 26);
         texts.push_back(t);
@@ -74,9 +74,9 @@ TEST(ValueText, ShortAndLongTextsKeepTheirBytesThroughCopiesMovesAndAssignments)
         EXPECT_EQ(overNumber.asFloat(), 2.5f);
     }
     // A text moved in from the list the value itself holds.
-    Value holder(engine::ValueVector{Value(texts[8])});
+    Value holder(engine::ValueVector{Value(texts[14])});
     holder = std::move(holder.asValueVector()[0]);
-    EXPECT_EQ(holder.asString(), texts[8]);
+    EXPECT_EQ(holder.asString(), texts[14]);
     EXPECT_EQ(Value(static_cast<const char*>(nullptr)).asString(), "");
 }
 

@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "support/Harness.h"
 
@@ -154,6 +157,33 @@ TEST_F(RunnerTest, LiveLoopRunsNoFrameBeforeTheFirstCommand) {
     console.runLive(in);
     EXPECT_TRUE(console.isQuit());
     EXPECT_EQ(frames.load(), 0);
+}
+
+// Fast frames on the frame clock: the game's clock goes with the frames, so a long session runs
+// it far ahead of the wall; with wallClock it stays the wall's while the frames' own time (a
+// scheduled step's) still goes by the frames.
+TEST_F(RunnerTest, FastFramesMoveTheClockUnlessItIsLeftToTheWall) {
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall);
+        Clock::unpin();
+        ScriptConsole::Options options;
+        options.frameClock = true;
+        options.wallClock = wall;
+        std::ostringstream out;
+        ScriptConsole console(out, options);
+        const double start = Clock::nowPrecise();
+        double framesTime = 0;
+        Director::getInstance()->getScheduler()->schedule([&](float dt) { framesTime += dt; }, this, 0, false, "time");
+        console.execute("wait 120");  // two minutes of frames, as fast as they come
+        Director::getInstance()->getScheduler()->unschedule("time", this);
+        EXPECT_FALSE(console.failed()) << out.str();
+        EXPECT_NEAR(framesTime, 120.0, 0.1);
+        EXPECT_EQ(Clock::isPinned(), !wall);
+        if (wall)
+            EXPECT_LT(std::abs(Clock::nowPrecise() - double(std::time(nullptr))), 2.0);
+        else
+            EXPECT_NEAR(Clock::nowPrecise() - start, 120.0, 0.1);
+    }
 }
 
 // The game starts by default; --demo shows the engine's demonstration scene.

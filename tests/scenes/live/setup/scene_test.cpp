@@ -160,6 +160,31 @@ TEST_F(LiveTest, PrepareFadesTheCoverBuildsTheChartAndWaitsThreeSeconds) {
     EXPECT_EQ(live->getChildByTag(GameLiveScene::kCoverTag), nullptr);
 }
 
+// The three seconds go by the frames, whatever pace the clock keeps beside them: frames run fast
+// under a clock that stands still, or the clock leaps ahead of them.
+TEST_F(LiveTest, PrepareWaitsThreeSecondsOfFramesWhateverTheClockDoes) {
+    for (double leap : {0.0, 60.0}) {
+        SCOPED_TRACE(leap);
+        GameLiveScene* live = startLive();
+        ASSERT_EQ(live->liveState, LiveState::Prepare);
+        engine::Clock::advance(leap);
+        auto frameOnly = [](int frames) {
+            for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        };
+        frameOnly(150);  // 2.5 s of frames
+        EXPECT_TRUE(live->isChartReady);
+        EXPECT_EQ(live->stateFrame, 2);
+        frameOnly(40);  // past 3 s
+        EXPECT_EQ(live->stateFrame, 3);
+        int frames = 0;
+        while (live->liveState == LiveState::Prepare && frames < 100) {
+            frameOnly(1);
+            ++frames;
+        }
+        EXPECT_EQ(live->liveState, LiveState::StartAnimation);
+    }
+}
+
 TEST_F(LiveTest, PrepareNeverEndsWithoutCanStart) {
     GameLiveScene* live = startLive();
     live->canStart = false;
