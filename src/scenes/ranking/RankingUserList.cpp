@@ -77,7 +77,11 @@ RankingUserList::~RankingUserList() { engine::clearChildMaker(rowContainer_.get(
 void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
     const float height = std::max(kRowPitch * float(userRows.size()), layout.minHeight);
     engine::clearChildMaker(rowContainer_.get());
-    if (userListContainer) userListContainer->removeFromParent();
+    if (userListContainer) {
+        // The container shown before goes a frame's share of rows at a time, not all in this frame.
+        retired_.emplace_back(userListContainer);
+        userListContainer->removeFromParent();
+    }
     userListContainer = Node::create();
     userListContainer->setContentSize(Size(kWidth, height));
     userListContainer->setName("userListContainer");
@@ -120,7 +124,7 @@ void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
         makeRow(int(index));
         return rowContainer_ ? rowContainer_->getChildByName(step) : nullptr;
     });
-    if (!allRowsMade() && !panel->isScheduled("rankingRowFill"))
+    if ((!allRowsMade() || !retired_.empty()) && !panel->isScheduled("rankingRowFill"))
         panel->schedule([this](float dt) { fillRows(dt); }, "rankingRowFill");
 }
 
@@ -151,7 +155,16 @@ void RankingUserList::fillRows(float dt) {
     // This frame's step of the actions is still to come: the rows made now start where the
     // container's first rows stood before it.
     rowAge_ += dt;
-    if (allMade && rowPanel_) rowPanel_->unschedule("rankingRowFill");
+    for (int released = 0; !retired_.empty() && released < kRowsPerFrame;) {
+        Node* old = retired_.front().get();
+        if (old->getChildrenCount() == 0) {
+            retired_.erase(retired_.begin());
+            continue;
+        }
+        old->removeChild(old->getChildren().back(), true);
+        ++released;
+    }
+    if (allMade && retired_.empty() && rowPanel_) rowPanel_->unschedule("rankingRowFill");
 }
 
 void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, int index, float height,

@@ -121,7 +121,8 @@ TEST_F(RankingsTest, RowsBadgesOwnRowAndFaces) {
 
 // A long list makes the rows the view shows (and one either side) with its container and the
 // others at most a share a frame, those scrolled to first; a node path that names a row not made
-// yet has it made; the rows made late turn their faces in step with the first ones.
+// yet has it made; the rows made late turn their faces in step with the first ones; the list it
+// replaces goes a share a frame too.
 TEST_F(RankingsTest, ALongListMakesItsRowsAsTheyComeWithTheirFacesInStep) {
     constexpr int kRows = 200;
     json self = json::array();
@@ -150,7 +151,6 @@ TEST_F(RankingsTest, ALongListMakesItsRowsAsTheyComeWithTheirFacesInStep) {
     EXPECT_LE(made(), 8 + 16) << "a share a frame";
     ASSERT_TRUE(runUntil([&] { return panel->list.allRowsMade(); }));
     EXPECT_EQ(made(), kRows);
-    EXPECT_FALSE(panel->isScheduled("rankingRowFill"));
     for (int frame = 0; frame < 460; ++frame) {
         for (int i : {150, 100, kRows - 1}) {
             ASSERT_EQ(rowAt(panel, i)->getChildByName("infoFace")->getOpacity(),
@@ -163,11 +163,20 @@ TEST_F(RankingsTest, ALongListMakesItsRowsAsTheyComeWithTheirFacesInStep) {
         step(1);
     }
 
+    // Rebuilt with the view scrolled to the end at once; the list shown before goes a share a frame.
+    engine::RefPtr<engine::Node> before(panel->list.userListContainer);
     panel->onShowChangeFromMode(1);
+    EXPECT_EQ(before->getParent(), nullptr);
+    EXPECT_EQ(int(before->getChildrenCount()), kRows);
     panel->list.userListView->jumpToBottom();
     step(1);
     EXPECT_NE(rowAt(panel, kRows - 1), nullptr) << "the rows scrolled to come first";
     EXPECT_LE(made(), 7 + 7 + 16);
+    EXPECT_GE(int(before->getChildrenCount()), kRows - 16);
+    EXPECT_LT(int(before->getChildrenCount()), kRows);
+    ASSERT_TRUE(runUntil([&] { return !panel->isScheduled("rankingRowFill"); }));
+    EXPECT_EQ(before->getChildrenCount(), 0u);
+    EXPECT_EQ(made(), kRows);
 }
 
 TEST_F(RankingsTest, EmptyListsAndTheTabSwitch) {
