@@ -89,6 +89,6 @@ void BM_HomeVisitOverCurrencyLog(benchmark::State& state) {
     state.counters["visit_20000_ms"] = longVisit.medianMs();
     state.SetLabel("home, a later visit to the chain at rest, currency log of 20,000 rows over 5,000");
 }
-BENCHMARK(BM_HomeVisitOverCurrencyLog)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HomeVisitOverCurrencyLog)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

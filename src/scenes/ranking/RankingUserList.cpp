@@ -8,6 +8,8 @@
 #include "data/user/DataUser.h"
 #include "framework/BaseNode.h"
 #include "platform/Action.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
 #include "platform/NodePath.h"
@@ -78,9 +80,13 @@ void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
     const float height = std::max(kRowPitch * float(userRows.size()), layout.minHeight);
     engine::clearChildMaker(rowContainer_.get());
     if (userListContainer) {
-        // The container shown before goes a frame's share of rows at a time, not all in this frame.
-        retired_.emplace_back(userListContainer);
-        userListContainer->removeFromParent();
+        // The container shown before goes a frame's share of rows at a time, not all in this frame:
+        // hidden and deaf to touches at once, its rows then removed from it. One replaced before
+        // and not gone yet (a second switch within half a second) goes whole now.
+        if (retired_) retired_->removeFromParent();
+        retired_ = userListContainer;
+        userListContainer->setVisible(false);
+        Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(userListContainer, true);
     }
     userListContainer = Node::create();
     userListContainer->setContentSize(Size(kWidth, height));
@@ -124,7 +130,7 @@ void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
         makeRow(int(index));
         return rowContainer_ ? rowContainer_->getChildByName(step) : nullptr;
     });
-    if ((!allRowsMade() || !retired_.empty()) && !panel->isScheduled("rankingRowFill"))
+    if ((!allRowsMade() || retired_) && !panel->isScheduled("rankingRowFill"))
         panel->schedule([this](float dt) { fillRows(dt); }, "rankingRowFill");
 }
 
@@ -155,16 +161,13 @@ void RankingUserList::fillRows(float dt) {
     // This frame's step of the actions is still to come: the rows made now start where the
     // container's first rows stood before it.
     rowAge_ += dt;
-    for (int released = 0; !retired_.empty() && released < kRowsPerFrame;) {
-        Node* old = retired_.front().get();
-        if (old->getChildrenCount() == 0) {
-            retired_.erase(retired_.begin());
-            continue;
-        }
-        old->removeChild(old->getChildren().back(), true);
-        ++released;
+    for (int released = 0; retired_ && retired_->getChildrenCount() > 0 && released < kRowsPerFrame; ++released)
+        retired_->removeChild(retired_->getChildren().back(), true);
+    if (retired_ && retired_->getChildrenCount() == 0) {
+        retired_->removeFromParent();
+        retired_.reset();
     }
-    if (allMade && retired_.empty() && rowPanel_) rowPanel_->unschedule("rankingRowFill");
+    if (allMade && !retired_ && rowPanel_) rowPanel_->unschedule("rankingRowFill");
 }
 
 void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, int index, float height,

@@ -92,7 +92,7 @@ private:
     void fillRows(float dt);
 
     engine::RefPtr<engine::Node> rowContainer_;  // the container the rows go into
-    std::vector<engine::RefPtr<engine::Node>> retired_;  // containers shown before, emptied a share a frame
+    engine::RefPtr<engine::Node> retired_;  // the container shown before, hidden, emptied a share a frame
     Base* rowOwner_ = nullptr;
     BaseNode* rowPanel_ = nullptr;
     std::string selfId_;

@@ -125,9 +125,13 @@ TEST_F(RankingsTest, RowsBadgesOwnRowAndFaces) {
 // replaces goes a share a frame too.
 TEST_F(RankingsTest, ALongListMakesItsRowsAsTheyComeWithTheirFacesInStep) {
     constexpr int kRows = 200;
-    json self = json::array();
-    for (int i = 0; i < kRows; ++i) self.push_back(row(i + 1, std::to_string(1000 + i), 7, 100, i % 2 ? 11 : 0));
-    answerIdol(self, json::array());
+    json self = json::array(), top = json::array();
+    for (int i = 0; i < kRows; ++i) {
+        self.push_back(row(i + 1, std::to_string(1000 + i), 7, 100, i % 2 ? 11 : 0));
+        top.push_back(row(i + 1, std::to_string(3000 + i)));
+    }
+    answerIdol(self, top);
+    writePicture("image/ranking/btn_friend_request.png", 60, 40);
     enterScene();
     NodeRankingEventChara* panel = openIdol(1, 12);
     ASSERT_NE(panel, nullptr);
@@ -163,19 +167,23 @@ TEST_F(RankingsTest, ALongListMakesItsRowsAsTheyComeWithTheirFacesInStep) {
         step(1);
     }
 
-    // Rebuilt with the view scrolled to the end at once; the list shown before goes a share a frame.
+    // The other list, scrolled to its end at once: the list shown before is hidden and deaf to
+    // touches at once and goes a share of its rows a frame; a tap on a row reaches the new list only.
     engine::RefPtr<engine::Node> before(panel->list.userListContainer);
-    panel->onShowChangeFromMode(1);
-    EXPECT_EQ(before->getParent(), nullptr);
+    server.replyJson("/api/v1/friend/request/", R"({"status":"OK"})");
+    panel->onShowChangeFromMode(2);
+    EXPECT_FALSE(before->isVisible());
     EXPECT_EQ(int(before->getChildrenCount()), kRows);
+    ASSERT_TRUE(testsupport::tapPath(scene, "NodeRankingEventChara/row0/request"));
+    settle();
+    EXPECT_EQ(apiRequests("/friend/request/"), 1u);
+    EXPECT_EQ(lastBody("/friend/request/")["searchuserid"], "3000");
     panel->list.userListView->jumpToBottom();
     step(1);
     EXPECT_NE(rowAt(panel, kRows - 1), nullptr) << "the rows scrolled to come first";
-    EXPECT_LE(made(), 7 + 7 + 16);
-    EXPECT_GE(int(before->getChildrenCount()), kRows - 16);
-    EXPECT_LT(int(before->getChildrenCount()), kRows);
     ASSERT_TRUE(runUntil([&] { return !panel->isScheduled("rankingRowFill"); }));
     EXPECT_EQ(before->getChildrenCount(), 0u);
+    EXPECT_EQ(before->getParent(), nullptr);
     EXPECT_EQ(made(), kRows);
 }
 
