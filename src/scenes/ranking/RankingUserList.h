@@ -12,8 +12,9 @@
 // Its rows are made as they come near the view (those the view shows and one either side with the
 // container, the others a share a frame from the top, on the panel's schedule), so a list of five
 // hundred never builds in one frame; a row made late starts its faces' turns as far on as the rows
-// made with the container; a container replaced goes the same way, a share of its rows a frame. A
-// script's node path that names a row not made yet ("row12") has it made.
+// made with the container. A container replaced is hidden and deaf to touches at once and emptied
+// the same way, a share of its rows a frame. A script's node path that names a row not made yet
+// ("row12") has it made.
 #pragma once
 
 #include <functional>
