@@ -4,8 +4,9 @@
 //   the event list's period menu with 50 events: its build (layout, row pictures, the selection);
 //   one drag step of that menu that changes the selected row (the frame redrawn);
 //   the picker's solo tab over 500 idols under 50 initials: its build (entry list and grid);
-//   a ranking panel with 500 rows in each list: the build of the list, one tab switch, and one
-//   frame of its 1,000 face actions (two faces a row).
+//   a ranking panel with 500 rows in each list: the build of the list (the rows near the view;
+//   bench_rankinglist follows the frames that make the rest), one tab switch, and one frame of
+//   its 1,000 face actions (two faces a row, every row made).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRankingPanel.h"
 #include "BenchTables.h"
 #include "WorkDone.h"
 #include "app/AppData.h"
@@ -149,24 +151,7 @@ constexpr int kRows = 500;
 
 // A ranking panel holding 500 rows in each list.
 NodeRankingUserPanel* rankingPanel() {
-    static NodeRankingUserPanel* made = [] {
-        NodeRankingUserPanel* panel = BaseNode::createFor<NodeRankingUserPanel>(owner());
-        owner()->addChild(panel, 1);
-        panel->getSize();
-        panel->contentLayer = engine::Layer::create();
-        panel->addChild(panel->contentLayer, 1);
-        for (int i = 0; i < kRows; ++i) {
-            Record row = {{"ranking", i + 1}, {"totalpoint", 100000 - i}, {"userid", std::to_string(5000 + i)},
-                          {"username", "PLAYER" + std::to_string(i)}, {"userrank", 10 + i % 90},
-                          {"p_eventid", i % 2}, {"p_girlid", 1 + i % 9}, {"p_ranknum", 1 + i % 50},
-                          {"p_plateid", 1}, {"lcharaid", 1}, {"lcharastatus", 0}};
-            panel->list.selfRows.push_back(row);
-            row["userid"] = std::to_string(9000 + i);
-            panel->list.topRows.push_back(row);
-        }
-        panel->list.eventPeriodTexts = RankingUserList::periodTexts();
-        return panel;
-    }();
+    static NodeRankingUserPanel* made = benchranking::panelWithRows(owner(), kRows);
     return made;
 }
 
@@ -177,10 +162,10 @@ void BM_RankingListBuild(benchmark::State& state) {
         panel->setListData();
         panel->setUpList();
     }
-    if (int(panel->list.requestButtons.size()) != kRows) state.SkipWithError("rows missing");
+    workdone::expect(state, double(panel->list.userListContainer->getChildrenCount()), "rows near the view made", 7);
     state.counters["rows"] = kRows;
     state.counters["nodes"] = nodeCount(panel->list.userListContainer);
-    state.SetLabel("ranking list build, " + std::to_string(kRows) + " rows");
+    state.SetLabel("ranking list build (the rows near the view), " + std::to_string(kRows) + " rows");
 }
 
 void BM_RankingTabSwitch(benchmark::State& state) {
@@ -190,16 +175,18 @@ void BM_RankingTabSwitch(benchmark::State& state) {
         mode = mode == 1 ? 2 : 1;
         panel->onShowChangeFromMode(mode);
     }
-    workdone::expect(state, double(panel->list.requestButtons.size()), "rows rebuilt", kRows);
+    workdone::expect(state, double(panel->list.userListContainer->getChildrenCount()), "rows near the view rebuilt", 7);
     state.counters["rows"] = kRows;
-    state.SetLabel("one tab switch (the other 500 rows rebuilt), " + std::to_string(kRows) + " rows a list");
+    state.SetLabel("one tab switch (the other list's rows near the view built), " + std::to_string(kRows) +
+                   " rows a list");
 }
 
 void BM_RankingFaceFrame(benchmark::State& state) {
     NodeRankingUserPanel* panel = rankingPanel();
     panel->onShowChangeFromMode(1);
     engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);  // the lists replaced before go first
+    // The lists replaced before go first, and every row is made.
+    for (int i = 0; i < 300 && (i < 3 || !panel->list.allRowsMade()); ++i) director->mainLoop(1.0f / 60.0f);
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);
     state.counters["rows"] = kRows;
     state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());

@@ -279,6 +279,7 @@ struct PathCache {
     std::unordered_set<std::string> missingFolders;
     std::atomic<unsigned> generation{0};
     int keepingMisses = 0;  // MissesKept alive
+    std::atomic<unsigned long> diskLookups{0};  // names asked on disk
 };
 
 // The folder of a full path, ending in "/" (empty for a bare name).
@@ -317,6 +318,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 // asked, and a folder found missing is kept so (unless a purge came meanwhile).
 std::string FileUtils::resolveKeepingFolders(const std::string& name, unsigned generation) const {
     PathCache& cache = pathCache();
+    cache.diskLookups.fetch_add(1);
     struct stat st {};
     const std::vector<std::string> candidates =
         isAbsolutePath(name) ? std::vector<std::string>{name}
@@ -362,6 +364,8 @@ void FileUtils::purgeCachedEntries() const {
 
 unsigned FileUtils::cacheGeneration() const { return pathCache().generation.load(); }
 
+unsigned long FileUtils::diskLookups() const { return pathCache().diskLookups.load(); }
+
 std::string FileUtils::resolvePath(const std::string& name) const {
     if (name.empty()) return "";
     // A name found before is not looked up again: the operation's own access tells when its file
@@ -400,6 +404,7 @@ std::string FileUtils::lookAgain(const std::string& name) const {
 
 std::string FileUtils::lookOnDisk(const std::string& name) const {
     if (name.empty()) return "";
+    pathCache().diskLookups.fetch_add(1);
     struct stat st {};
     if (isAbsolutePath(name)) return ::stat(name.c_str(), &st) == 0 ? name : std::string();
     for (const std::string& root : {getWritablePath(), getAssetsRoot()}) {

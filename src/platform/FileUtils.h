@@ -50,6 +50,9 @@ public:
     // Rises at every purgeCachedEntries, so a cache built on these answers (the pictures' "not
     // found" notes) knows when to start over.
     unsigned cacheGeneration() const;
+    // How many names were looked up on disk so far (a kept answer looks nothing up): tests and
+    // benchmarks compare two readings.
+    unsigned long diskLookups() const;
 
     bool isFileExist(const std::string& path) const;        // a file (not a directory)
     bool isDirectoryExist(const std::string& path) const;

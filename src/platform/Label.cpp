@@ -38,6 +38,7 @@ namespace {
 // file gives. Shared by every label of that font and kept until the resource folders change.
 struct LoadedFont {
     bool found = false;
+    bool missKept = false;  // found nowhere, with placeholders: not asked again
     bool logged = false;   // "not found" was said once
     float bmSize = 0.0f;   // 0: not read yet
 };
@@ -57,11 +58,15 @@ LoadedFont& loadedFont(const std::string& path) {
     auto& fonts = loadedFonts();
     LoadedFont& font = fonts[path];
     if (font.found || path.empty()) return font;
-    // A font not found is asked for on disk again where that decides whether the label is made
-    // (without placeholders; fonts come with the build, so this is rare): one put in place since
-    // is then found.
+    // With placeholders a font found nowhere decides nothing (its labels are made all the same):
+    // the miss is kept as a find is, until the resource folders change, so a list of rows does
+    // not ask the disk for it at every label. Without them a font not found is asked for on disk
+    // again, since that decides whether the label is made (fonts come with the build, so this is
+    // rare): one put in place since is then found.
+    if (font.missKept && Config::isPlaceholderPictures()) return font;
     FileUtils* files = FileUtils::getInstance();
     font.found = !files->fullPathForFilename(path).empty();
+    font.missKept = !font.found && Config::isPlaceholderPictures();
     if (!font.found && !Config::isPlaceholderPictures() && files->isFileExist(path)) {
         files->purgeCachedEntries();
         return loadedFont(path);

@@ -380,6 +380,7 @@ public:
     bool sqliteCreateTable110(int now);
     bool sqliteCreateTable111(int now);
     bool sqliteCreateTable112(int now);
+    bool sqliteCreateTable113(int now);  // the currency log's index on its time as a number
     // The story progress row of the earlier layout (table userMainStoryProgressOld), under the
     // current key names; row-or-done form. Used by step 13.
     Record userMainStoryProgress_get_old();

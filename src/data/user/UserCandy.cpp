@@ -107,6 +107,8 @@ void DataUser::userCandyLog_insert(Record row) {
                              "SYSTEM_FIRST_TIME"}));
 }
 
+// Its ORDER BY is the expression of the index of schema step 113, written the same: the first
+// rows are then read through the index, whatever the log's length.
 RecordList DataUser::userCandyLog_getRange(int offset, int limit) {
     return UserDb::readRows(
         "SELECT ID ,EVENT ,EVENT_ID ,CANDY ,CHANGE_CANDY ,TOTAL_CANDY ,USED_CANDY ,CANDY_F ,CHANGE_CANDY_F "

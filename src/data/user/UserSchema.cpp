@@ -618,6 +618,17 @@ bool DataUser::sqliteCreateTable112(int now) {
         "CATEGORY_2 TEXT, CATEGORY_3 TEXT, SYSTEM_FIRST_TIME TEXT)");
 }
 
+// The currency log is read oldest first by its time as a number (the support-present report at
+// every home visit): an index on that very expression lets the read take its first rows without
+// sorting the whole log. The expression is the read's own, so the rows and their order (ties by
+// row id) are the same with the index as without it. Run again, the step finds the index there.
+bool DataUser::sqliteCreateTable113(int now) {
+    if (userdb::Batch::refuses("schema step 113")) return false;
+    return runSingle(
+        "CREATE INDEX IF NOT EXISTS userCandyLog_firstTime ON userCandyLog "
+        "(cast(SYSTEM_FIRST_TIME as SYSTEM_FIRST_TIME))");
+}
+
 const std::vector<DataUser::SchemaStep>& DataUser::schemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {2, &DataUser::sqliteCreateTable2},     {3, &DataUser::sqliteCreateTable3},
@@ -634,6 +645,7 @@ const std::vector<DataUser::SchemaStep>& DataUser::schemaSteps() {
         {106, &DataUser::sqliteCreateTable106}, {108, &DataUser::sqliteCreateTable108},
         {109, &DataUser::sqliteCreateTable109}, {110, &DataUser::sqliteCreateTable110},
         {111, &DataUser::sqliteCreateTable111}, {112, &DataUser::sqliteCreateTable112},
+        {113, &DataUser::sqliteCreateTable113},
     };
     return steps;
 }

@@ -8,8 +8,11 @@
 #include "data/user/DataUser.h"
 #include "framework/BaseNode.h"
 #include "platform/Action.h"
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/Label.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/ranking/RankingPanelParts.h"
@@ -47,6 +50,12 @@ ActionInterval* faceCycle(bool waitFirst) {
                             DelayTime::create(RankingUserList::kPlateDelay));
 }
 
+// Runs the face's turns for ever, already `ahead` seconds on.
+void startTurns(Node* face, ActionInterval* cycle, float ahead) {
+    Action* turns = face->runAction(RepeatForever::create(cycle));
+    if (turns && ahead > 0.0f) turns->step(ahead);
+}
+
 }  // namespace
 
 std::map<std::string, std::string> RankingUserList::periodTexts() {
@@ -59,23 +68,39 @@ std::map<std::string, std::string> RankingUserList::periodTexts() {
 
 void RankingUserList::setListData() {
     requestButtons.clear();
+    rows_.reset(0);  // the shown container's rows left are not made of the new list
     userRows.clear();
     if (listTab == 1) userRows = selfRows;
     if (listTab == 2) userRows = topRows;
 }
 
+RankingUserList::~RankingUserList() { engine::clearChildMaker(rowContainer_.get()); }
+
 void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
     const float height = std::max(kRowPitch * float(userRows.size()), layout.minHeight);
-    if (userListContainer) userListContainer->removeFromParent();
-    requestButtons.clear();
+    engine::clearChildMaker(rowContainer_.get());
+    if (userListContainer) {
+        // The container shown before goes a frame's share of rows at a time, not all in this frame:
+        // hidden and deaf to touches at once, its rows then removed from it. One replaced before
+        // and not gone yet (a second switch within half a second) goes whole now.
+        if (retired_) retired_->removeFromParent();
+        retired_ = userListContainer;
+        userListContainer->setVisible(false);
+        Director::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(userListContainer, true);
+    }
     userListContainer = Node::create();
     userListContainer->setContentSize(Size(kWidth, height));
     userListContainer->setName("userListContainer");
+    rowContainer_ = userListContainer;
+    rowOwner_ = owner;
+    rowPanel_ = panel;
+    requestButtons.assign(userRows.size(), nullptr);
+    rows_.reset(int(userRows.size()));
+    rowAge_ = 0.0f;
 
     const Record self = DataUser::getInstance()->userInfo_get();
-    const std::string selfId = textOf(self, "USER_ID");
-    const int selfRank = intOf(self, "USER_RANK");
-    for (size_t i = 0; i < userRows.size(); ++i) addRow(owner, panel, userRows[i], int(i), height, selfId, selfRank);
+    selfId_ = textOf(self, "USER_ID");
+    selfRank_ = intOf(self, "USER_RANK");
 
     if (!userListView) {
         userListView = ui::ScrollView::create();
@@ -94,6 +119,55 @@ void RankingUserList::setUpList(Base* owner, BaseNode* panel, Node* parent) {
     userListView->addChild(userListContainer, 1);
     userListView->setInnerContainerSize(userListContainer->getContentSize());
     userListView->jumpToTop();
+
+    makeRowsNearView();
+    engine::setChildMaker(userListContainer, [this](const std::string& step) -> Node* {
+        if (step.size() < 4 || step.compare(0, 3, "row") != 0 ||
+            step.find_first_not_of("0123456789", 3) != std::string::npos || step.size() > 12)
+            return nullptr;
+        const long long index = std::stoll(step.substr(3));
+        if (index >= static_cast<long long>(userRows.size()) || std::to_string(index) != step.substr(3)) return nullptr;
+        makeRow(int(index));
+        return rowContainer_ ? rowContainer_->getChildByName(step) : nullptr;
+    });
+    if ((!allRowsMade() || retired_) && !panel->isScheduled("rankingRowFill"))
+        panel->schedule([this](float dt) { fillRows(dt); }, "rankingRowFill");
+}
+
+bool RankingUserList::allRowsMade() const {
+    for (Node* button : requestButtons)
+        if (!button) return false;
+    return true;
+}
+
+void RankingUserList::makeRow(int index) {
+    if (!rowContainer_ || index < 0 || index >= int(userRows.size()) || !rows_.take(index)) return;
+    rowPhase_ = rowAge_;
+    addRow(rowOwner_, rowPanel_, userRows[size_t(index)], index, rowContainer_->getContentSize().height, selfId_,
+           selfRank_);
+    rowPhase_ = 0.0f;
+}
+
+void RankingUserList::makeRowsNearView() {
+    if (!userListView || !rowContainer_) return;
+    rows_.makeInView(rowContainer_->getContentSize().height, -userListView->getInnerContainerPosition().y,
+                     userListView->getContentSize().height, kRowPitch, [this](int i) { makeRow(i); });
+}
+
+void RankingUserList::fillRows(float dt) {
+    // The rows near the view first (the player may have scrolled), then the others from the top.
+    makeRowsNearView();
+    const bool allMade = rows_.makeNext(kRowsPerFrame, [this](int i) { makeRow(i); });
+    // This frame's step of the actions is still to come: the rows made now start where the
+    // container's first rows stood before it.
+    rowAge_ += dt;
+    for (int released = 0; retired_ && retired_->getChildrenCount() > 0 && released < kRowsPerFrame; ++released)
+        retired_->removeChild(retired_->getChildren().back(), true);
+    if (retired_ && retired_->getChildrenCount() == 0) {
+        retired_->removeFromParent();
+        retired_.reset();
+    }
+    if (allMade && !retired_ && rowPanel_) rowPanel_->unschedule("rankingRowFill");
 }
 
 void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, int index, float height,
@@ -139,7 +213,7 @@ void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, in
     request->setName("request");
     request->setPosition(size.width - 40.0f, midY);
     frame->addChild(request, 5);
-    requestButtons.push_back(request);
+    if (size_t(index) < requestButtons.size()) requestButtons[size_t(index)] = request;
 
     // The info face: name, rank (the player's own for the own row) and points.
     Sprite* info = rankingparts::pictureOrEmpty(own ? "image/ranking/frame_rank_me1.png"
@@ -167,7 +241,7 @@ void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, in
     points->setPosition(size.width - 80.0f, midY);
     points->setName("totalpoint");
     info->addChild(points, 1);
-    info->runAction(RepeatForever::create(faceCycle(false)));
+    startTurns(info, faceCycle(false), rowPhase_);
 
     // The plate face: the name plate, with the idol, the period and the place it was earned for.
     Sprite* plateFace = rankingparts::pictureOrEmpty(own ? "image/ranking/frame_rank_me2.png"
@@ -224,5 +298,5 @@ void RankingUserList::addRow(Base* owner, BaseNode* panel, const Record& row, in
             plate->addChild(placeLabel, 1);
         }
     }
-    plateFace->runAction(RepeatForever::create(faceCycle(true)));
+    startTurns(plateFace, faceCycle(true), rowPhase_);
 }

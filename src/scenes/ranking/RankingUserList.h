@@ -9,6 +9,12 @@
 // "me" frames and the player's own rank.
 //
 // The scroll view is made once, by the first setUpList; the container is rebuilt by every one.
+// Its rows are made as they come near the view (those the view shows and one either side with the
+// container, the others a share a frame from the top, on the panel's schedule), so a list of five
+// hundred never builds in one frame; a row made late starts its faces' turns as far on as the rows
+// made with the container. A container replaced is hidden and deaf to touches at once and emptied
+// the same way, a share of its rows a frame. A script's node path that names a row not made yet
+// ("row12") has it made.
 #pragma once
 
 #include <functional>
@@ -18,6 +24,8 @@
 
 #include "data/Record.h"
 #include "platform/Geometry.h"
+#include "platform/Ref.h"
+#include "widgets/RowFill.h"
 
 class Base;
 class BaseNode;
@@ -50,18 +58,26 @@ public:
     // start and end year, month and day (the plate face's period).
     static std::map<std::string, std::string> periodTexts();
 
+    RankingUserList() = default;
+    ~RankingUserList();
+    RankingUserList(const RankingUserList&) = delete;
+    RankingUserList& operator=(const RankingUserList&) = delete;
+
     // userRows := the list of listTab (1 self, 2 top; anything else none); requestButtons emptied.
     void setListData();
-    // Rebuilds the container from userRows inside the panel's content layer; the request buttons
-    // call onFriendRequest with themselves.
+    // Rebuilds the container from userRows inside the panel's content layer (the panel holds this
+    // list: its schedule makes the rows left); the request buttons call onFriendRequest with
+    // themselves.
     void setUpList(Base* owner, BaseNode* panel, engine::Node* parent);
+    // Whether every row of the container is made.
+    bool allRowsMade() const;
 
     Layout layout;
     int listTab = 1;
     RecordList selfRows;
     RecordList topRows;
     RecordList userRows;
-    std::vector<engine::Node*> requestButtons;  // in the container, not owned
+    std::vector<engine::Node*> requestButtons;  // by row, in the container, not owned; null until made
     int friendRequestIndex = -1;
     std::map<std::string, std::string> eventPeriodTexts;
     engine::ui::ScrollView* userListView = nullptr;
@@ -69,6 +85,20 @@ public:
     std::function<void(engine::Ref*)> onFriendRequest;
 
 private:
+    static constexpr int kRowsPerFrame = 16;
     void addRow(Base* owner, BaseNode* panel, const Record& row, int index, float height, const std::string& selfId,
                 int selfRank);
+    void makeRow(int index);
+    void makeRowsNearView();
+    void fillRows(float dt);
+
+    engine::RefPtr<engine::Node> rowContainer_;  // the container the rows go into
+    engine::RefPtr<engine::Node> retired_;  // the container shown before, hidden, emptied a share a frame
+    Base* rowOwner_ = nullptr;
+    BaseNode* rowPanel_ = nullptr;
+    std::string selfId_;
+    int selfRank_ = 0;
+    widgetrows::RowFill rows_;
+    float rowAge_ = 0.0f;    // seconds the container's first rows have run their turns
+    float rowPhase_ = 0.0f;  // the turns' start of the row being made
 };

@@ -147,6 +147,31 @@ TEST_F(VisualsTest, LabelFontsMustExistUnlessPlaceholders) {
     EXPECT_FLOAT_EQ(missingBm->getRenderingFontSize(), 24);
 }
 
+// With placeholders, a font found nowhere is looked up on disk once: the labels after it ask
+// nothing, a file put beside the utilities' back is not seen, and a change of the resource
+// folders has it looked up (and found) again.
+TEST_F(VisualsTest, AMissingFontIsLookedUpOnceUntilTheFoldersChange) {
+    Config::setPlaceholderPictures(true);
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_NE(Label::createWithTTF("a", "font/kept.otf", 10), nullptr);
+    ASSERT_NE(Label::createWithBMFont("font/kept.fnt", "1"), nullptr);
+    const unsigned long looked = files->diskLookups();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(Label::createWithTTF("b", "font/kept.otf", 12, Size(100, 30)), nullptr);
+        EXPECT_NE(Label::createWithBMFont("font/kept.fnt", "2"), nullptr);
+    }
+    EXPECT_EQ(files->diskLookups(), looked) << "the misses are kept";
+
+    writeFile("font/kept.fnt", "info face=\"k\" size=-30 bold=0\n");
+    EXPECT_NE(Label::createWithBMFont("font/kept.fnt", "3"), nullptr);
+    EXPECT_EQ(files->diskLookups(), looked);
+    files->purgeCachedEntries();
+    Label* found = Label::createWithBMFont("font/kept.fnt", "4");
+    ASSERT_NE(found, nullptr);
+    EXPECT_GT(files->diskLookups(), looked) << "asked again after the folders changed";
+    EXPECT_FLOAT_EQ(found->getRenderingFontSize(), 30);
+}
+
 TEST_F(VisualsTest, LettersArePlacedAndHideable) {
     Label* l = Label::createWithSystemFont("ab\ncd e", "", 20, Size(100, 60), TextHAlignment::CENTER,
                                            TextVAlignment::TOP);

@@ -77,7 +77,7 @@ TEST_F(DatabaseRunTest, FreshRunCallsTheNewPlayersStepsOnceInOrderAndStartsTheTu
     endCheck(title);
 
     const std::vector<int> expected = {8,   1,   2,   3,   4,   5,   6,   7,   9,   11,  12,  14,  15, 16,
-                                       18,  100, 101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112};
+                                       18,  100, 101, 102, 103, 104, 105, 106, 108, 109, 110, 111, 112, 113};
     EXPECT_EQ(steps.calls, expected);  // the upgrade pass after it calls nothing
     EXPECT_TRUE(AppData::getBool("isInitDataBase10"));
     EXPECT_TRUE(AppData::getBool("isInitDataBase13"));

@@ -115,3 +115,47 @@ TEST_F(CandyTest, CandyToFreeCandyForPurchaseCapsPaidAtWhatWasBought) {
         EXPECT_TRUE(du()->userCandyLog_getRange(0, 10).empty());
     }
 }
+
+// The oldest-first page is read through the index of step 113 and answers what the full sort
+// answered before it: mixed times (ties, numbers written differently, text that is no number,
+// empty and missing values) in a log inserted out of order, on a database of the earlier form
+// (the log filled before the step ran).
+TEST_F(CandyTest, LogPagesThroughTheTimeIndexInTheFullSortsOrder) {
+    ASSERT_TRUE(exec("DROP INDEX userCandyLog_firstTime"));
+    const char* const times[] = {"1715000003", "1715000001", "999999999", "1715000001", "", "abc",
+                                 "1715000001.0", "12abc", "-3", " 7", "1e3", "0x10", "1.5", "7",
+                                 "9223372036854775807", "9223372036854775808", "-0", "0", "1715000003",
+                                 "1715000002", "abc", "1715000001", "1.50", "NULL"};
+    int n = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const char* t : times) {
+            const std::string value = std::string(t) == "NULL" ? "NULL" : "'" + std::string(t) + "'";
+            ASSERT_TRUE(exec("INSERT INTO userCandyLog (EVENT, EVENT_ID, CANDY, SYSTEM_FIRST_TIME) VALUES ('e','" +
+                             std::to_string(++n) + "','0'," + value + ")"));
+        }
+    }
+    const std::string fullSort =
+        "SELECT ID ,EVENT ,EVENT_ID ,CANDY ,CHANGE_CANDY ,TOTAL_CANDY ,USED_CANDY ,CANDY_F ,CHANGE_CANDY_F "
+        ",TOTAL_CANDY_F ,USED_CANDY_F ,SYSTEM_FIRST_TIME  FROM userCandyLog NOT INDEXED ORDER BY "
+        "cast(SYSTEM_FIRST_TIME as SYSTEM_FIRST_TIME) ASC ";
+    const std::pair<int, int> pages[] = {{0, 5}, {0, 1}, {3, 7}, {5, 5}, {20, 30}, {70, 5}, {0, 200}, {80, 5}};
+    std::vector<RecordList> before;
+    for (const auto& [offset, limit] : pages) {
+        before.push_back(du()->userCandyLog_getRange(offset, limit));
+        EXPECT_EQ(before.back(), rows(fullSort + "LIMIT " + std::to_string(limit) + " OFFSET " + std::to_string(offset)))
+            << offset << "," << limit;
+    }
+    ASSERT_EQ(before[6].size(), size_t(n));
+
+    EXPECT_TRUE(du()->sqliteCreateTable113(0));
+    EXPECT_TRUE(du()->sqliteCreateTable113(0)) << "run again, the index is there";
+    std::string plan;
+    for (const Record& r : rows("EXPLAIN QUERY PLAN SELECT ID FROM userCandyLog ORDER BY "
+                                "cast(SYSTEM_FIRST_TIME as SYSTEM_FIRST_TIME) ASC LIMIT 5 OFFSET 0"))
+        plan += r.at("detail").asString() + ";";
+    EXPECT_NE(plan.find("userCandyLog_firstTime"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    for (size_t i = 0; i < std::size(pages); ++i)
+        EXPECT_EQ(du()->userCandyLog_getRange(pages[i].first, pages[i].second), before[i])
+            << pages[i].first << "," << pages[i].second;
+}

@@ -243,6 +243,7 @@ TEST_F(BackupTest, RestoreAndSchemaStepsRefuseInsideABatch) {
             {"schema step 1", [&] { return du()->sqliteCreateTable(int(now_)); }},
             {"schema step 10", [&] { return du()->sqliteCreateTable10(int(now_)); }},
             {"schema step 112", [&] { return du()->sqliteCreateTable112(int(now_)); }},
+            {"schema step 113", [&] { return du()->sqliteCreateTable113(int(now_)); }},
             {"the new player's schema", [&] { return du()->sqliteCreateNewPlayerTables(int(now_)); }},
         };
         for (const Refusal& r : refusals) {

@@ -7,6 +7,7 @@
 #include "scenes/ranking/EventSceneFixture.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/NodePath.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/ranking/GameRankingEventScene.h"
@@ -116,6 +117,74 @@ TEST_F(RankingsTest, RowsBadgesOwnRowAndFaces) {
     EXPECT_LT(info->getOpacity(), 255) << "faded out after 3.4 s";
     stepSeconds(0.2);
     EXPECT_GT(plateFace->getOpacity(), 0);
+}
+
+// A long list makes the rows the view shows (and one either side) with its container and the
+// others at most a share a frame, those scrolled to first; a node path that names a row not made
+// yet has it made; the rows made late turn their faces in step with the first ones; the list it
+// replaces goes a share a frame too.
+TEST_F(RankingsTest, ALongListMakesItsRowsAsTheyComeWithTheirFacesInStep) {
+    constexpr int kRows = 200;
+    json self = json::array(), top = json::array();
+    for (int i = 0; i < kRows; ++i) {
+        self.push_back(row(i + 1, std::to_string(1000 + i), 7, 100, i % 2 ? 11 : 0));
+        top.push_back(row(i + 1, std::to_string(3000 + i)));
+    }
+    answerIdol(self, top);
+    writePicture("image/ranking/btn_friend_request.png", 60, 40);
+    enterScene();
+    NodeRankingEventChara* panel = openIdol(1, 12);
+    ASSERT_NE(panel, nullptr);
+    auto made = [&] { return int(panel->list.userListContainer->getChildrenCount()); };
+
+    panel->onShowChangeFromMode(1);  // built afresh now
+    EXPECT_EQ(made(), 7) << "the five rows shown and one either side";
+    for (int i = 0; i < 7; ++i) EXPECT_NE(rowAt(panel, i), nullptr) << i;
+    ASSERT_EQ(panel->list.requestButtons.size(), size_t(kRows));
+    EXPECT_EQ(panel->list.requestButtons[7], nullptr);
+    engine::Node* named = engine::findNodeByPath(scene, "NodeRankingEventChara/row150/request");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named, panel->list.requestButtons[150]);
+    EXPECT_EQ(named->getTag(), 150);
+    EXPECT_EQ(engine::findNodeByPath(scene, "NodeRankingEventChara/row200"), nullptr);
+    EXPECT_EQ(engine::findNodeByPath(scene, "NodeRankingEventChara/row0150"), nullptr);
+    EXPECT_EQ(made(), 8);
+
+    step(1);
+    EXPECT_GT(made(), 8);
+    EXPECT_LE(made(), 8 + 16) << "a share a frame";
+    ASSERT_TRUE(runUntil([&] { return panel->list.allRowsMade(); }));
+    EXPECT_EQ(made(), kRows);
+    for (int frame = 0; frame < 460; ++frame) {
+        for (int i : {150, 100, kRows - 1}) {
+            ASSERT_EQ(rowAt(panel, i)->getChildByName("infoFace")->getOpacity(),
+                      rowAt(panel, 0)->getChildByName("infoFace")->getOpacity())
+                << "row " << i << ", frame " << frame;
+            ASSERT_EQ(rowAt(panel, i)->getChildByName("plateFace")->getOpacity(),
+                      rowAt(panel, 0)->getChildByName("plateFace")->getOpacity())
+                << "row " << i << ", frame " << frame;
+        }
+        step(1);
+    }
+
+    // The other list, scrolled to its end at once: the list shown before is hidden and deaf to
+    // touches at once and goes a share of its rows a frame; a tap on a row reaches the new list only.
+    engine::RefPtr<engine::Node> before(panel->list.userListContainer);
+    server.replyJson("/api/v1/friend/request/", R"({"status":"OK"})");
+    panel->onShowChangeFromMode(2);
+    EXPECT_FALSE(before->isVisible());
+    EXPECT_EQ(int(before->getChildrenCount()), kRows);
+    ASSERT_TRUE(testsupport::tapPath(scene, "NodeRankingEventChara/row0/request"));
+    settle();
+    EXPECT_EQ(apiRequests("/friend/request/"), 1u);
+    EXPECT_EQ(lastBody("/friend/request/")["searchuserid"], "3000");
+    panel->list.userListView->jumpToBottom();
+    step(1);
+    EXPECT_NE(rowAt(panel, kRows - 1), nullptr) << "the rows scrolled to come first";
+    ASSERT_TRUE(runUntil([&] { return !panel->isScheduled("rankingRowFill"); }));
+    EXPECT_EQ(before->getChildrenCount(), 0u);
+    EXPECT_EQ(before->getParent(), nullptr);
+    EXPECT_EQ(made(), kRows);
 }
 
 TEST_F(RankingsTest, EmptyListsAndTheTabSwitch) {
