@@ -4,18 +4,14 @@
 // ("rtdb_<app>.log"), so what was written is there again after a restart (destroyInstance, then
 // getInstance).
 //
-// Persistence. The file is a log: each write appends one line, a JSON list of the (path, value)
-// pairs it wrote ([["message_board/5_2/-Kx..", {"m": ".."}]]), and the lines are applied in order
-// when the file is read. Now and then (once the log is twice the size of its last compaction, and
-// at least a quarter megabyte) the whole tree is written as one line [["", tree]] into a new file,
-// synced and renamed over the log. A process killed at any moment leaves every completed write in
-// the file: a last line without its line end (a write torn by the kill) is dropped and cut off,
-// never the lines before it. A line that does not read is damage: the lines before it are kept,
-// the file is kept aside as ".damaged" and replaced by their compaction. The form of older
-// versions (the whole tree as one JSON text in "rtdb_<app>.json") is read when there is no log
-// and taken over into it. All of this runs on the database thread, the file read included:
-// switching persistence on only queues the read before every later operation, so the main thread
-// neither reads nor syncs the file.
+// Persistence. The file is a log (PersistedLog.h): each write appends one line, and now and then
+// the whole tree is written as one line into a new file that replaces the log. A process killed
+// at any moment leaves every completed write in the file (a write torn by the kill is dropped,
+// never the lines before it), and a replacement holds after a power cut; a line that does not read is damage, kept aside as
+// ".damaged". The form of older versions (the whole tree as one JSON text in "rtdb_<app>.json")
+// is read when there is no log and taken over into it. All of this runs on the database thread,
+// the file read included: switching persistence on only queues the read before every later
+// operation, so the main thread neither reads nor syncs the file.
 //
 // Threads. As with the phone SDK, the database works on a thread of its own: writes, reads and
 // listener registrations are queued there in call order; listener callbacks and future completions
