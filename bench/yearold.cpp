@@ -15,6 +15,8 @@
 //   peak_rss_mb_new_profile     the new profile's tour's, in the same run
 //   peak_rss_over_new_profile   the first over the second (goal: at most 2)
 // with a table of each screen's worst frame on both profiles.
+// BM_YearOldTourLargeBoard: the same with kLargeBoard (40,000) messages on the year-old board
+// (goal: peak_rss_over_new_profile at most 2).
 // BM_YearOldRoad: the main road on the year-old profile: the per-screen table and counters, and
 // its peak_rss_mb.
 // BM_YearOldLaunch: the game's launch on a kept profile, three launches a profile, each in a child
@@ -49,6 +51,8 @@
 #include "platform/UserDefault.h"
 
 namespace {
+
+constexpr int kLargeBoard = 40000;
 
 struct ChildRun {
     bool ok = false;
@@ -102,9 +106,11 @@ ChildRun inChild(const std::function<bool(std::string&)>& work) {
     return run;
 }
 
-devserver::ProfileOptions profileOf(bool yearOld) {
+// boardMessages: the year-old board's messages (0: the profile's own 10,000).
+devserver::ProfileOptions profileOf(bool yearOld, int boardMessages = 0) {
     devserver::ProfileOptions profile;
     profile.yearOld = yearOld;
+    profile.boardMessages = yearOld ? boardMessages : 0;
     return profile;
 }
 
@@ -146,14 +152,14 @@ bool madeBefore(const std::string& home, const devserver::ProfileOptions& profil
     return made.ok;
 }
 
-ChildRun tourIn(benchmark::State& state, bool yearOld) {
+ChildRun tourIn(benchmark::State& state, bool yearOld, int boardMessages = 0) {
     const std::string home = benchplayer::freshFolder(yearOld ? "tour-yearold" : "tour-new");
     ChildRun run;
-    if (!madeBefore(home, benchtour::tourProfile(profileOf(yearOld)), run.text)) return run;
-    return inChild([&state, yearOld, &home](std::string& text) {
+    if (!madeBefore(home, benchtour::tourProfile(profileOf(yearOld, boardMessages)), run.text)) return run;
+    return inChild([&state, yearOld, boardMessages, &home](std::string& text) {
         benchtour::TourFigures figures;
         std::string why;
-        const bool passed = benchtour::runTour(state, figures, profileOf(yearOld), &why, home);
+        const bool passed = benchtour::runTour(state, figures, profileOf(yearOld, boardMessages), &why, home);
         text = handOver(figures.wallSeconds, figures.costs, why);
         return passed;
     });
@@ -168,11 +174,12 @@ bool played(benchmark::State& state, const ChildRun& run, const Played& figures,
     return false;
 }
 
-void BM_YearOldTour(benchmark::State& state) {
+// The tour on the year-old profile (its board of boardMessages, 0 for its own) against a new one.
+void tourAgainstNewProfile(benchmark::State& state, int boardMessages) {
     ChildRun old, fresh;
     Played oldTour, freshTour;
     for (auto _ : state) {
-        old = tourIn(state, true);
+        old = tourIn(state, true, boardMessages);
         fresh = tourIn(state, false);
         state.SetIterationTime(oldTour.read(old.text) ? oldTour.wallSeconds : 0.0);
     }
@@ -199,7 +206,11 @@ void BM_YearOldTour(benchmark::State& state) {
         "every screen from the home and back, year-old profile "
         "against a new one");
 }
+void BM_YearOldTour(benchmark::State& state) { tourAgainstNewProfile(state, 0); }
 BENCHMARK(BM_YearOldTour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_YearOldTourLargeBoard(benchmark::State& state) { tourAgainstNewProfile(state, kLargeBoard); }
+BENCHMARK(BM_YearOldTourLargeBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_YearOldRoad(benchmark::State& state) {
     ChildRun run;

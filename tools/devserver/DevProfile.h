@@ -21,6 +21,8 @@ struct ProfileOptions {
     bool endedCheerEvents = false;
     // A player of a year at the game's own limits (YearOld below).
     bool yearOld = false;
+    // The messages on the year-old player's team board (yearold::kBoardMessages unless set).
+    int boardMessages = 0;
 };
 
 // The year-old player: a member box at its cap with the album of every card, items of five
@@ -53,7 +55,7 @@ bool prepareProfile(const std::string& home, const std::string& assets, std::str
 // with a reason when a row is refused), and its team board written to the realtime database's
 // persisted file at the writable directory.
 bool writeYearOldRows(std::string& error);
-bool writeYearOldBoard(std::string& error);
+bool writeYearOldBoard(std::string& error, int messages = yearold::kBoardMessages);
 
 // dir as an absolute, normalised directory ending in "/".
 std::string absoluteDirectory(const std::string& dir);

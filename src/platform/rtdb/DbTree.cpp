@@ -1,5 +1,7 @@
 #include "platform/rtdb/DbTree.h"
 
+#include <cstdint>
+
 namespace engine::dbtree {
 
 Segments split(const std::string& path) {
@@ -35,18 +37,116 @@ bool validKey(const std::string& k) {
     return true;
 }
 
-bool validValue(const DbValue& v) {
+namespace {
+
+// The subtype that marks a binary node as a packed object.
+constexpr std::uint64_t kPackedSubtype = 0x70;
+
+bool scalar(const DbValue& v) { return v.is_string() || v.is_number() || v.is_boolean(); }
+
+bool finite(const DbValue& v) {
+    if (!v.is_number_float()) return true;
+    const double d = v.get<double>();
+    return d == d && d != 1.0 / 0.0 && d != -1.0 / 0.0;
+}
+
+// An object to keep packed: members, every one a valid key and a finite text, number or boolean.
+bool packable(const DbValue& v) {
+    if (!v.is_object() || v.empty()) return false;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (!scalar(it.value()) || !finite(it.value()) || !validKey(it.key())) return false;
+    return true;
+}
+
+DbValue pack(const DbValue& object) {
+    std::vector<std::uint8_t> bytes = DbValue::to_msgpack(object);
+    bytes.shrink_to_fit();
+    return DbValue::binary(std::move(bytes), kPackedSubtype);
+}
+
+std::string dumpOf(const DbValue& v) { return v.dump(-1, ' ', false, DbValue::error_handler_t::replace); }
+
+void dumpTo(const DbValue& v, std::string& out) {
+    if (isPacked(v)) {
+        out += dumpOf(unpack(v));
+    } else if (v.is_object() && hasPacked(v)) {
+        out += '{';
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it != v.begin()) out += ',';
+            out += dumpOf(DbValue(it.key()));
+            out += ':';
+            dumpTo(it.value(), out);
+        }
+        out += '}';
+    } else {
+        out += dumpOf(v);
+    }
+}
+
+}  // namespace
+
+bool validValue(const DbValue& v, bool packedAllowed) {
+    if (isPacked(v)) return packedAllowed;
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end(); ++it)
-            if (!validKey(it.key()) || !validValue(it.value())) return false;
+            if (!validKey(it.key()) || !validValue(it.value(), packedAllowed)) return false;
     } else if (v.is_array()) {
         for (const auto& e : v)
-            if (!validValue(e)) return false;
-    } else if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d != d || d == 1.0 / 0.0 || d == -1.0 / 0.0) return false;
+            if (!validValue(e, packedAllowed)) return false;
+    } else if (!finite(v)) {
+        return false;
     }
     return !v.is_binary() && !v.is_discarded();
+}
+
+bool isPacked(const DbValue& v) {
+    return v.is_binary() && v.get_binary().has_subtype() && v.get_binary().subtype() == kPackedSubtype;
+}
+
+bool hasPacked(const DbValue& v) {
+    if (isPacked(v)) return true;
+    if (v.is_object())
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (hasPacked(it.value())) return true;
+    return false;
+}
+
+DbValue unpack(const DbValue& packed) { return DbValue::from_msgpack(packed.get_binary(), true, false); }
+
+DbValue plain(const DbValue& v) {
+    if (isPacked(v)) return unpack(v);
+    if (!v.is_object() || !hasPacked(v)) return v;
+    DbValue out = DbValue::object();
+    for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = plain(it.value());
+    return out;
+}
+
+void packLeaves(DbValue& v, bool self) {
+    if (!v.is_object()) return;
+    if (self && packable(v)) {
+        v = pack(v);
+        return;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) packLeaves(it.value(), true);
+}
+
+std::string dump(const DbValue& v) {
+    std::string out;
+    dumpTo(v, out);
+    return out;
+}
+
+DbValue parseRecord(const char* begin, const char* end) {
+    // A line is [[path, value], ...]: the written values stand at depth 2, their members below.
+    // Each leaf object below them is packed as soon as it is read, so a compaction of the whole
+    // tree is never held parsed all at once.
+    return DbValue::parse(
+        begin, end,
+        [](int depth, DbValue::parse_event_t event, DbValue& parsed) {
+            if (event == DbValue::parse_event_t::object_end && depth > 2 && packable(parsed)) parsed = pack(parsed);
+            return true;
+        },
+        false);
 }
 
 DbValue normalize(const DbValue& v) {
@@ -69,9 +169,22 @@ DbValue normalize(const DbValue& v) {
     return v;
 }
 
-const DbValue* nodeAt(const DbValue& tree, const Segments& segs) {
+bool isNormal(const DbValue& v) {
+    if (v.is_array()) return false;
+    if (!v.is_object()) return true;
+    if (v.empty()) return false;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it.value().is_null() || !isNormal(it.value())) return false;
+    return true;
+}
+
+const DbValue* nodeAt(const DbValue& tree, const Segments& segs, DbValue& scratch) {
     const DbValue* cur = &tree;
     for (const auto& s : segs) {
+        if (isPacked(*cur)) {
+            scratch = unpack(*cur);  // a leaf: what lies below is in it
+            cur = &scratch;
+        }
         if (!cur->is_object()) return nullptr;
         auto it = cur->find(s);
         if (it == cur->end()) return nullptr;
@@ -81,49 +194,47 @@ const DbValue* nodeAt(const DbValue& tree, const Segments& segs) {
 }
 
 DbValue valueAt(const DbValue& tree, const Segments& segs) {
-    const DbValue* node = nodeAt(tree, segs);
+    DbValue scratch;
+    const DbValue* node = nodeAt(tree, segs, scratch);
     return node ? *node : DbValue();
 }
 
 void setAt(DbValue& tree, const Segments& segs, DbValue value) {
+    packLeaves(value, !segs.empty());
     if (segs.empty()) {
         tree = std::move(value);
         return;
     }
-    if (value.is_null()) {
-        // Remove, then prune parents left empty.
-        std::vector<DbValue*> chain{&tree};
-        for (size_t i = 0; i + 1 < segs.size(); ++i) {
-            DbValue* cur = chain.back();
-            if (!cur->is_object()) return;
-            auto it = cur->find(segs[i]);
-            if (it == cur->end()) return;
-            chain.push_back(&*it);
-        }
-        DbValue* parent = chain.back();
-        if (!parent->is_object()) return;
-        parent->erase(segs.back());
-        for (size_t i = chain.size() - 1; i > 0; --i) {
-            if (chain[i]->is_object() && chain[i]->empty()) chain[i - 1]->erase(segs[i - 1]);
-        }
-        if (tree.is_object() && tree.empty()) tree = DbValue();
-        return;
-    }
-    DbValue* cur = &tree;
-    for (const auto& s : segs) {
+    const bool removal = value.is_null();
+    // The nodes from the root to the written one's parent, unpacked where the path goes into a
+    // packed one; each is packed again afterwards if it is a leaf then.
+    std::vector<DbValue*> chain{&tree};
+    auto repack = [&chain](size_t alive) {
+        for (size_t i = alive; i > 0; --i)
+            if (packable(*chain[i])) *chain[i] = pack(*chain[i]);
+    };
+    for (size_t i = 0; i + 1 < segs.size(); ++i) {
+        DbValue* cur = chain.back();
+        if (isPacked(*cur)) *cur = unpack(*cur);
+        if (removal && (!cur->is_object() || !cur->contains(segs[i]))) return repack(chain.size() - 1);
         if (!cur->is_object()) *cur = DbValue::object();
-        cur = &(*cur)[s];
+        chain.push_back(&(*cur)[segs[i]]);
     }
-    *cur = std::move(value);
-}
-
-bool isNormal(const DbValue& v) {
-    if (v.is_array()) return false;
-    if (!v.is_object()) return true;
-    if (v.empty()) return false;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it.value().is_null() || !isNormal(it.value())) return false;
-    return true;
+    DbValue* parent = chain.back();
+    if (isPacked(*parent)) *parent = unpack(*parent);
+    if (!removal) {
+        if (!parent->is_object()) *parent = DbValue::object();
+        (*parent)[segs.back()] = std::move(value);
+        return repack(chain.size() - 1);
+    }
+    if (!parent->is_object()) return repack(chain.size() - 1);
+    parent->erase(segs.back());
+    // Parents left empty go; the nodes above the first kept one are as they were.
+    size_t alive = chain.size() - 1;
+    for (; alive > 0 && chain[alive]->is_object() && chain[alive]->empty(); --alive)
+        chain[alive - 1]->erase(segs[alive - 1]);
+    if (tree.is_object() && tree.empty()) tree = DbValue();
+    repack(alive);
 }
 
 }  // namespace engine::dbtree

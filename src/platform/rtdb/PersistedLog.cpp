@@ -38,11 +38,11 @@ std::string recordOf(const PersistedLog::Writes& writes) {
 
 // Applies one line to the tree; false when it is not a record of valid writes (nothing applied).
 bool applyRecord(DbValue& tree, const char* begin, const char* end) {
-    DbValue record = DbValue::parse(begin, end, nullptr, false);
+    DbValue record = parseRecord(begin, end);
     if (!record.is_array()) return false;
     PersistedLog::Writes writes;
     for (auto& pair : record) {
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !validValue(pair[1])) return false;
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !validValue(pair[1], true)) return false;
         Segments segs = split(pair[0].get<std::string>());
         if (!std::all_of(segs.begin(), segs.end(), validKey)) return false;
         writes.emplace_back(std::move(segs), std::move(pair[1]));
@@ -155,7 +155,7 @@ void PersistedLog::append(const Writes& writes, const DbValue& tree) {
 }
 
 std::string PersistedLog::compactionOf(const DbValue& tree) {
-    return tree.is_null() ? std::string() : "[[\"\"," + dumpOf(tree) + "]]\n";
+    return tree.is_null() ? std::string() : "[[\"\"," + dump(tree) + "]]\n";
 }
 
 bool PersistedLog::writePersisted(const std::string& file, const std::string& text) {

@@ -135,31 +135,85 @@ namespace {
 const DbValue kNoValue;
 }  // namespace
 
-DbSnapshot::DbSnapshot(std::string path, DbValue value)
-    : DbSnapshot(std::move(path), std::make_shared<const DbValue>(std::move(value)), nullptr) {
+// A shared node that holds packed nodes is handed out unpacked: made once, at the first value().
+struct DbSnapshot::Plain {
+    std::once_flag once;
+    DbValue value;
+};
+
+namespace {
+// The last shared node above packed ones that was read, with its unpacked form: reads of it with
+// no write between share that form. While the form lives, a snapshot holds the tree the node is
+// in, so the node is the same value.
+std::mutex lastPlainMutex;
+const DbValue* lastPlainNode = nullptr;
+std::weak_ptr<DbSnapshot::Plain> lastPlain;
+}  // namespace
+
+DbSnapshot::DbSnapshot(std::string path, DbValue value) : DbSnapshot(std::move(path), nullptr, nullptr) {
+    owner_ = std::make_shared<const DbValue>(std::move(value));
     value_ = owner_.get();
+    if (hasPacked(*value_)) plain_ = std::make_shared<Plain>();
 }
 
 DbSnapshot::DbSnapshot(std::string path, std::shared_ptr<const DbValue> owner, const DbValue* node)
     : path_(std::move(path)), owner_(std::move(owner)), value_(node) {
     auto segs = split(path_);
     key_ = segs.empty() ? std::string() : segs.back();
+    if (!node || !hasPacked(*node)) return;
+    if (isPacked(*node)) {
+        plain_ = std::make_shared<Plain>();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(lastPlainMutex);
+    if (lastPlainNode == node) plain_ = lastPlain.lock();
+    if (plain_) return;
+    plain_ = std::make_shared<Plain>();
+    lastPlainNode = node;
+    lastPlain = plain_;
 }
 
-const DbValue& DbSnapshot::value() const { return value_ ? *value_ : kNoValue; }
+const DbValue& DbSnapshot::value() const {
+    if (!value_) return kNoValue;
+    if (!plain_) return *value_;
+    std::call_once(plain_->once, [this] { plain_->value = plain(*value_); });
+    return plain_->value;
+}
+
+bool DbSnapshot::exists() const { return value_ && !value_->is_null(); }
+
+std::vector<std::uint8_t> DbSnapshot::messagePack() const {
+    if (value_ && isPacked(*value_)) return value_->get_binary();
+    return DbValue::to_msgpack(value());
+}
+
+size_t DbSnapshot::childrenCount() const {
+    if (value_ && isPacked(*value_)) return value().size();
+    return value_ && value_->is_object() ? value_->size() : 0;
+}
 
 DbSnapshot DbSnapshot::child(const std::string& relativePath) const {
     auto segs = split(relativePath);
     std::string p = path_.empty() ? join(segs) : path_ + "/" + join(segs);
-    return DbSnapshot(std::move(p), owner_, nodeAt(value(), segs));
+    if (!value_) return DbSnapshot(std::move(p), owner_, nullptr);
+    DbValue scratch;
+    const DbValue* node = nodeAt(*value_, segs, scratch);
+    // Inside a packed node: a copy of its own.
+    if (!scratch.is_null()) return DbSnapshot(std::move(p), node ? *node : DbValue());
+    return DbSnapshot(std::move(p), owner_, node);
 }
 
 std::vector<DbSnapshot> DbSnapshot::children() const {
     std::vector<DbSnapshot> out;
-    const DbValue& v = value();
-    if (!v.is_object()) return out;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        out.emplace_back(path_.empty() ? it.key() : path_ + "/" + it.key(), owner_, &it.value());
+    if (!value_) return out;
+    auto childPath = [this](const std::string& key) { return path_.empty() ? key : path_ + "/" + key; };
+    if (isPacked(*value_)) {
+        const DbValue& v = value();
+        for (auto it = v.begin(); it != v.end(); ++it) out.emplace_back(childPath(it.key()), it.value());
+        return out;
+    }
+    if (!value_->is_object()) return out;
+    for (auto it = value_->begin(); it != value_->end(); ++it) out.emplace_back(childPath(it.key()), owner_, &it.value());
     return out;
 }
 
@@ -479,15 +533,10 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     // before each child in the node as it is now.
     void reportWrittenChildren(uint64_t id, const Segments& path,
                                const std::vector<std::pair<std::string, DbValue>>& before) {
-        const DbValue* node = tree.get();
-        for (const auto& s : path) {
-            auto it = node->is_object() ? node->find(s) : node->end();
-            if (!node->is_object() || it == node->end()) {
-                node = nullptr;
-                break;
-            }
-            node = &*it;
-        }
+        DbValue scratch;
+        const DbValue* node = nodeAt(*tree, path, scratch);
+        DbValue unpacked;
+        if (node && isPacked(*node)) node = &(unpacked = unpack(*node));
         if (node && !node->is_object()) node = nullptr;
         std::string base = join(path);
         auto childPath = [&](const std::string& k) { return base.empty() ? k : base + "/" + k; };
@@ -525,8 +574,11 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
 
     void reportChildDiff(uint64_t id, const Segments& path, const DbValue& before, const DbValue& after) {
         static const DbValue kEmpty = DbValue::object();
-        const DbValue& b = before.is_object() ? before : kEmpty;
-        const DbValue& a = after.is_object() ? after : kEmpty;
+        // A packed node's members are its fields, compared unpacked on both sides.
+        const DbValue unpackedBefore = isPacked(before) ? unpack(before) : DbValue();
+        const DbValue unpackedAfter = isPacked(after) ? unpack(after) : DbValue();
+        const DbValue& b = isPacked(before) ? unpackedBefore : before.is_object() ? before : kEmpty;
+        const DbValue& a = isPacked(after) ? unpackedAfter : after.is_object() ? after : kEmpty;
         std::string base = join(path);
         auto childPath = [&](const std::string& k) { return base.empty() ? k : base + "/" + k; };
         for (auto it = b.begin(); it != b.end(); ++it) {
@@ -869,11 +921,13 @@ DbFuture DbReference::getValue() const {
                 completeFuture(state, DbError::Unavailable, "read refused");
             else {
                 // A large read shares the tree as it is now (no copy of what was read).
-                const DbValue* node = nodeAt(*impl->tree, segs);
+                DbValue scratch;
+                const DbValue* node = nodeAt(*impl->tree, segs, scratch);
                 size_t limit = kSharedReadNodes;
                 completeFuture(state, DbError::None, "",
-                               node && moreNodesThan(*node, limit) ? DbSnapshot(path, impl->tree, node)
-                                                                   : DbSnapshot(path, node ? *node : DbValue()));
+                               node && scratch.is_null() && moreNodesThan(*node, limit)
+                                   ? DbSnapshot(path, impl->tree, node)
+                                   : DbSnapshot(path, node ? *node : DbValue()));
             }
         }))
         completeFuture(state, DbError::Unavailable, "database is closed");
@@ -898,7 +952,8 @@ void DbReference::addChildListener(DbChildListener* listener) const {
         e->ready = true;
         Segments path = e->path;
         // Reported from the tree in place: nothing changes it while this task runs.
-        const DbValue* node = nodeAt(*impl->tree, path);
+        DbValue scratch;
+        const DbValue* node = nodeAt(*impl->tree, path, scratch);
         impl->reportChildDiff(id, path, DbValue(), node ? *node : kNoValue);
     });
 }

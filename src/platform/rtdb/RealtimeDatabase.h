@@ -29,7 +29,9 @@
 // that comes while such a snapshot is still held copies the tree first (copy on write), so the
 // snapshot never changes; a smaller value read is copied. Listener reports
 // hand each child (or a value listener's value) over as a copy of its own, so that what a
-// listener keeps never holds the whole tree.
+// listener keeps never holds the whole tree. The tree keeps each leaf object (a board message)
+// packed (DbTree.h), a third of its parsed size; a snapshot unpacks what it holds at its first
+// value() and answers the packed form itself as messagePack().
 //
 // Values are JSON values (nlohmann's, with the compact objects of DbObject.h): objects, texts,
 // 64-bit integers, doubles, booleans; null deletes. Lists are stored as objects keyed "0", "1",
@@ -46,6 +48,7 @@
 // and failNextRead refuse one operation; cancelListeners cancels the listeners of a path.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,8 +98,11 @@ public:
     const std::string& key() const { return key_; }
     const std::string& path() const { return path_; }
     const DbValue& value() const;
-    bool exists() const { return !value().is_null(); }
-    size_t childrenCount() const { return value().is_object() ? value().size() : 0; }
+    bool exists() const;
+    size_t childrenCount() const;
+    // The value as MessagePack (DbValue::to_msgpack), made without parsing it where the tree keeps
+    // it in that form.
+    std::vector<std::uint8_t> messagePack() const;
     DbSnapshot child(const std::string& relativePath) const;
     std::vector<DbSnapshot> children() const;  // in key order
 
@@ -105,6 +111,12 @@ private:
     std::string key_;
     std::shared_ptr<const DbValue> owner_;
     const DbValue* value_ = nullptr;  // inside *owner_; null: no value
+
+public:
+    struct Plain;
+
+private:
+    std::shared_ptr<Plain> plain_;  // *value_ unpacked, when it holds packed nodes
 };
 
 class DbFuture {

@@ -138,7 +138,7 @@ FirebaseDatabaseMessageHandleListener::FirebaseDatabaseMessageHandleListener()
 
 void FirebaseDatabaseMessageHandleListener::onChildAdded(const engine::DbSnapshot& snapshot, const std::string&) {
     BoardInbox::Entry entry;
-    entry.packed = engine::DbValue::to_msgpack(snapshot.value());
+    entry.packed = snapshot.messagePack();
     inbox_->add(std::move(entry), inbox_);
 }
 

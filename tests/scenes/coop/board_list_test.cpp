@@ -102,6 +102,38 @@ protected:
     }
 };
 
+// The board keeps its messages packed: each reads back with its fields in their order, of their
+// types and values (long texts, empty ones, every kind of value a record holds).
+TEST(PackedRecordsTest, RecordsReadBackWithTheirFieldsInOrderAndOfTheirTypes) {
+    using engine::Value;
+    const std::vector<Record> records = {
+        {{"s", 1767000000}, {"tm", 1}, {"t", 999}, {"u", "300000001"}, {"ut", ""}, {"h", "チームメイトA"},
+         {"m", std::string(300, 'x') + "よろしくお願いします"}, {"lc", 1003}, {"ls", -1}},
+        {},
+        {{"none", Value()}, {"f", 1.5f}, {"d", 0.1}, {"b", true}, {"no", false}, {"min", INT32_MIN}},
+        {{"list", engine::ValueVector{Value(1), Value("two"), Value(engine::ValueVector{})}},
+         {"map", engine::ValueMap{{"k", Value(3)}, {"", Value("empty key")}}}},
+    };
+    PackedRecords packed;
+    for (const Record& r : records) packed.push_back(r);
+    ASSERT_EQ(packed.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Record back = packed[i];
+        EXPECT_EQ(back, records[i]);
+        ASSERT_EQ(back.size(), records[i].size());
+        auto it = records[i].begin();
+        for (const auto& [name, value] : back) {
+            EXPECT_EQ(name, it->first);
+            EXPECT_EQ(value.getType(), it->second.getType());
+            ++it;
+        }
+    }
+    EXPECT_EQ(textOf(packed.back(), "list"), "");
+    packed.clear();
+    EXPECT_TRUE(packed.empty());
+}
+
 TEST_F(CoopBoardListTest, EachMessageIsARowInTheViewsOfItsKindNewestLowest) {
     openEntered();
     deliver({message(999, "u9", "Nine", "Hi"), message(20, "u9", "Nine", "gift"), message(1, "me", "Me", "joined")});
