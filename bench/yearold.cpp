@@ -19,6 +19,8 @@
 // (goal: peak_rss_over_new_profile at most 2).
 // BM_YearOldRoad: the main road on the year-old profile: the per-screen table and counters, and
 // its peak_rss_mb.
+// BM_YearOldRoadLargeBoard: the road's peak_rss_mb at kLargeBoard messages, against a new
+// profile's road (peak_rss_over_new_profile; goal: at most 1.3).
 // BM_YearOldLaunch: the game's launch on a kept profile, three launches a profile, each in a child
 // of its own: the main thread's CPU time (CLOCK_THREAD_CPUTIME_ID) from the game's start to the
 // end of its first frame (the splash's), the median of the three:
@@ -212,24 +214,30 @@ BENCHMARK(BM_YearOldTour)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_YearOldTourLargeBoard(benchmark::State& state) { tourAgainstNewProfile(state, kLargeBoard); }
 BENCHMARK(BM_YearOldTourLargeBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The main road on a profile made first, in a child of its own.
+ChildRun roadIn(benchmark::State& state, bool yearOld, int boardMessages = 0) {
+    ChildRun run;
+    const std::string home = benchplayer::freshFolder(yearOld ? "road-yearold" : "road-new");
+    if (!madeBefore(home, profileOf(yearOld, boardMessages), run.text)) return run;  // told as unreadable figures
+    return inChild([&state, &home, yearOld, boardMessages](std::string& text) {
+        devserver::MainRoad::Options options;
+        options.profile = profileOf(yearOld, boardMessages);
+        options.home = home;
+        options.keepProfile = true;
+        benchroad::ScreenCosts costs;
+        std::string why;
+        const std::optional<double> wall =
+            benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options), costs, &why);
+        text = handOver(wall.value_or(0.0), costs, why);
+        return wall.has_value();
+    });
+}
+
 void BM_YearOldRoad(benchmark::State& state) {
     ChildRun run;
     Played road;
     for (auto _ : state) {
-        const std::string home = benchplayer::freshFolder("road-yearold");
-        if (!madeBefore(home, profileOf(true), run.text)) continue;  // told as unreadable figures
-        run = inChild([&state, &home](std::string& text) {
-            devserver::MainRoad::Options options;
-            options.profile = profileOf(true);
-            options.home = home;
-            options.keepProfile = true;
-            benchroad::ScreenCosts costs;
-            std::string why;
-            const std::optional<double> wall =
-                benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options), costs, &why);
-            text = handOver(wall.value_or(0.0), costs, why);
-            return wall.has_value();
-        });
+        run = roadIn(state, true);
         state.SetIterationTime(road.read(run.text) ? road.wallSeconds : 0.0);
     }
     if (!road.read(run.text)) return workdone::fail(state, "the road's figures were unreadable: " + run.text);
@@ -240,6 +248,27 @@ void BM_YearOldRoad(benchmark::State& state) {
     state.SetLabel("splash to home again on the year-old profile");
 }
 BENCHMARK(BM_YearOldRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The road on the year-old profile with kLargeBoard messages against a new profile's road: only
+// the peak memory (the splash reads the board's file; the road never shows it).
+void BM_YearOldRoadLargeBoard(benchmark::State& state) {
+    ChildRun old, fresh;
+    Played oldRoad, freshRoad;
+    for (auto _ : state) {
+        old = roadIn(state, true, kLargeBoard);
+        fresh = roadIn(state, false);
+        state.SetIterationTime(oldRoad.read(old.text) ? oldRoad.wallSeconds : 0.0);
+    }
+    if (!oldRoad.read(old.text) || !freshRoad.read(fresh.text))
+        return workdone::fail(state, "a road's figures were unreadable: " + old.text + "\n" + fresh.text);
+    if (!played(state, old, oldRoad, "the year-old road") || !played(state, fresh, freshRoad, "the new profile's road"))
+        return;
+    state.counters["peak_rss_mb"] = old.peakRssMb;
+    state.counters["peak_rss_mb_new_profile"] = fresh.peakRssMb;
+    state.counters["peak_rss_over_new_profile"] = fresh.peakRssMb > 0 ? old.peakRssMb / fresh.peakRssMb : 0.0;
+    state.SetLabel("splash to home again, year-old profile of 40,000 board messages against a new one");
+}
+BENCHMARK(BM_YearOldRoadLargeBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr int kLaunches = 3;
 

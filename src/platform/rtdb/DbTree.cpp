@@ -1,6 +1,7 @@
 #include "platform/rtdb/DbTree.h"
 
 #include <cstdint>
+#include <istream>
 
 namespace engine::dbtree {
 
@@ -136,17 +137,78 @@ std::string dump(const DbValue& v) {
     return out;
 }
 
+namespace {
+
+// Builds the value of a line of the log ([[path, value], ...]) as the JSON library's own builder
+// does, packing each leaf object below the written values (which stand at depth 2) as soon as it
+// is read, so that a compaction of the whole tree is never held parsed all at once.
+class PackingBuilder {
+public:
+    using string_t = DbValue::string_t;
+
+    bool null() { return add(DbValue()); }
+    bool boolean(bool v) { return add(DbValue(v)); }
+    bool number_integer(DbValue::number_integer_t v) { return add(DbValue(v)); }
+    bool number_unsigned(DbValue::number_unsigned_t v) { return add(DbValue(v)); }
+    bool number_float(DbValue::number_float_t v, const string_t&) { return add(DbValue(v)); }
+    bool string(string_t& v) { return add(DbValue(std::move(v))); }
+    bool binary(DbValue::binary_t& v) { return add(DbValue::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(DbValue::object()); }
+    bool key(string_t& k) {
+        element_ = &stack_.back()->operator[](std::move(k));
+        return true;
+    }
+    bool end_object() {
+        if (stack_.size() > 3 && packable(*stack_.back())) *stack_.back() = pack(*stack_.back());
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(DbValue::array()); }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    DbValue result;
+
+private:
+    // The value's place: the root, the end of the open list, or the member just keyed.
+    DbValue* place() {
+        if (stack_.empty()) return &result;
+        if (stack_.back()->is_array()) {
+            stack_.back()->push_back(DbValue());
+            return &stack_.back()->back();
+        }
+        return element_;
+    }
+    bool add(DbValue v) {
+        *place() = std::move(v);
+        return true;
+    }
+    bool open(DbValue container) {
+        DbValue* at = place();
+        *at = std::move(container);
+        stack_.push_back(at);
+        return true;
+    }
+
+    std::vector<DbValue*> stack_;
+    DbValue* element_ = nullptr;
+};
+
+}  // namespace
+
 DbValue parseRecord(const char* begin, const char* end) {
-    // A line is [[path, value], ...]: the written values stand at depth 2, their members below.
-    // Each leaf object below them is packed as soon as it is read, so a compaction of the whole
-    // tree is never held parsed all at once.
-    return DbValue::parse(
-        begin, end,
-        [](int depth, DbValue::parse_event_t event, DbValue& parsed) {
-            if (event == DbValue::parse_event_t::object_end && depth > 2 && packable(parsed)) parsed = pack(parsed);
-            return true;
-        },
-        false);
+    PackingBuilder builder;
+    if (!DbValue::sax_parse(begin, end, &builder)) return DbValue(DbValue::value_t::discarded);
+    return std::move(builder.result);
+}
+
+DbValue parseRecord(std::istream& in) {
+    PackingBuilder builder;
+    if (!DbValue::sax_parse(in, &builder)) return DbValue(DbValue::value_t::discarded);
+    return std::move(builder.result);
 }
 
 DbValue normalize(const DbValue& v) {

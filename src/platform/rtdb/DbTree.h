@@ -3,6 +3,7 @@
 // (PersistedLog.cpp); no thread of its own, no lock: callers keep a tree to one thread at a time.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ std::string dump(const DbValue& value);
 // Parses one line of the log ([[path, value], ...]), packing the leaf objects inside each value
 // as they are read; discarded when it does not read.
 DbValue parseRecord(const char* begin, const char* end);
+// The same from a stream that ends with the line.
+DbValue parseRecord(std::istream& in);
 
 // The node at the path inside the tree, null when there is none. A path that goes into a packed
 // node ends in scratch, which then holds that node unpacked.

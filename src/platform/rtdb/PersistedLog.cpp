@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <istream>
+#include <streambuf>
 
 #include "platform/Log.h"
 #include "platform/PosixFile.h"
@@ -36,9 +39,9 @@ std::string recordOf(const PersistedLog::Writes& writes) {
     return line;
 }
 
-// Applies one line to the tree; false when it is not a record of valid writes (nothing applied).
-bool applyRecord(DbValue& tree, const char* begin, const char* end) {
-    DbValue record = parseRecord(begin, end);
+// Applies one parsed line to the tree; false when it is not a record of valid writes (nothing
+// applied).
+bool applyRecord(DbValue& tree, DbValue record) {
     if (!record.is_array()) return false;
     PersistedLog::Writes writes;
     for (auto& pair : record) {
@@ -50,6 +53,80 @@ bool applyRecord(DbValue& tree, const char* begin, const char* end) {
     for (auto& [segs, value] : writes) setAt(tree, segs, isNormal(value) ? std::move(value) : normalize(value));
     return true;
 }
+
+bool applyRecord(DbValue& tree, const char* begin, const char* end) { return applyRecord(tree, parseRecord(begin, end)); }
+
+// Whether a parsed line writes the whole tree (as a compaction does).
+bool writesTheRoot(const DbValue& record) {
+    return record.is_array() && !record.empty() && record[0].is_array() && !record[0].empty() && record[0][0] == "";
+}
+
+// The log read a line at a time from its descriptor, in blocks, so that a log of many megabytes is
+// never held whole. As a stream buffer it gives one line, its line end included, and then reads as
+// ended until the next line is started.
+class LogLines : public std::streambuf {
+public:
+    explicit LogLines(int fd) : fd_(fd) {}
+
+    // Starts the next line (what is left of the current one is passed); false at the file's end or
+    // on a read error (failed()).
+    bool next() {
+        if (started_) skipRest();
+        started_ = true;
+        ended_ = false;
+        if (at_ == have_ && !fill()) return false;
+        setg(buf_, buf_ + at_, buf_ + at_);
+        return true;
+    }
+    // Reads the rest of the line.
+    void skipRest() {
+        while (sbumpc() != traits_type::eof()) {
+        }
+    }
+    bool ended() const { return ended_; }  // the line had its line end
+    uint64_t lineEnd() const { return lineEnd_; }  // where the line just read ends
+    bool failed() const { return failed_; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (ended_ || (at_ == have_ && !fill())) return traits_type::eof();
+        const char* newline = static_cast<const char*>(std::memchr(buf_ + at_, '\n', have_ - at_));
+        const size_t end = newline ? static_cast<size_t>(newline - buf_) + 1 : have_;
+        setg(buf_, buf_ + at_, buf_ + end);
+        at_ = end;
+        if (newline) {
+            ended_ = true;
+            lineEnd_ = base_ + end;
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    bool fill() {
+        base_ += have_;
+        have_ = at_ = 0;
+        setg(buf_, buf_, buf_);
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed_ = true;
+            if (n <= 0) return false;
+            have_ = static_cast<size_t>(n);
+            return true;
+        }
+    }
+
+    int fd_;
+    char buf_[64 * 1024];
+    size_t have_ = 0;      // bytes in buf_
+    size_t at_ = 0;        // the first byte of buf_ not handed out yet
+    uint64_t base_ = 0;    // the file's offset of buf_[0]
+    uint64_t lineEnd_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+};
 
 bool readWhole(const std::string& path, std::string& out, bool& exists) {
     exists = false;
@@ -97,20 +174,28 @@ PersistedLog::~PersistedLog() {
 DbValue PersistedLog::load() {
     settleTemporaries();
     DbValue tree;
-    std::string text;
-    bool exists = false;
-    if (!readWhole(file_, text, exists)) {
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readLog(tree, fd);
+        ::close(fd);
+        if (!ok) {
+            engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
+            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+            return DbValue();
+        }
+        // A takeover that was cut short after the log was in place.
+        ::unlink(former_.c_str());
+        if (!behind_ && bytes_ > compactAt()) compact(tree);
+        return tree;
+    }
+    if (errno != ENOENT) {
         engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
         ::rename(file_.c_str(), (file_ + ".damaged").c_str());
         return tree;
     }
-    if (exists) {
-        // A takeover that was cut short after the log was in place.
-        ::unlink(former_.c_str());
-        readLog(tree, text);
-        if (!behind_ && bytes_ > compactAt()) compact(tree);
-        return tree;
-    }
+    std::string text;
+    bool exists = false;
     if (!readWhole(former_, text, exists)) {
         engine::log("realtime database: cannot read %s; kept as .damaged", former_.c_str());
         ::rename(former_.c_str(), (former_ + ".damaged").c_str());
@@ -184,25 +269,37 @@ bool PersistedLog::compact(const DbValue& tree) {
 
 uint64_t PersistedLog::compactAt() const { return std::max<uint64_t>(compactFloor, 2 * base_); }
 
-void PersistedLog::readLog(DbValue& tree, const std::string& text) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t end = text.find('\n', pos);
-        if (end == std::string::npos) break;  // torn by a kill mid-append
-        if (!applyRecord(tree, text.data() + pos, text.data() + end)) {
-            engine::log("realtime database: %s is damaged after %zu bytes; kept as .damaged", file_.c_str(), pos);
+bool PersistedLog::readLog(DbValue& tree, int fd) {
+    LogLines lines(fd);
+    std::istream in(&lines);
+    uint64_t pos = 0;  // the end of the last whole line
+    bool torn = false;
+    while (lines.next()) {
+        in.clear();
+        DbValue record = parseRecord(in);
+        lines.skipRest();
+        if (!lines.ended()) {
+            torn = true;  // the last line without its line end: a write torn by a kill
+            break;
+        }
+        const bool root = writesTheRoot(record);
+        if (!applyRecord(tree, std::move(record))) {
+            engine::log("realtime database: %s is damaged after %llu bytes; kept as .damaged", file_.c_str(),
+                        static_cast<unsigned long long>(pos));
             ::rename(file_.c_str(), (file_ + ".damaged").c_str());
             if (!compact(tree)) behind_ = true;
-            return;
+            return true;
         }
-        if (pos == 0 && text.compare(0, 5, "[[\"\",") == 0) base_ = end + 1;
-        pos = end + 1;
+        if (pos == 0 && root) base_ = lines.lineEnd();
+        pos = lines.lineEnd();
     }
+    if (lines.failed()) return false;
     bytes_ = pos;
-    if (pos < text.size()) {
+    if (torn) {
         engine::log("realtime database: %s ends in a torn write; dropped", file_.c_str());
         if (::truncate(file_.c_str(), static_cast<off_t>(pos)) != 0) behind_ = true;
     }
+    return true;
 }
 
 void PersistedLog::settleTemporaries() {

@@ -57,7 +57,8 @@ public:
 private:
     bool compact(const DbValue& tree);
     uint64_t compactAt() const;
-    void readLog(DbValue& tree, const std::string& text);
+    // Applies the log's lines, read a line at a time; false when the file cannot be read.
+    bool readLog(DbValue& tree, int fd);
     // The temporary files of a compaction cut short: a complete one no older than the log takes
     // the log's place, the others are removed.
     void settleTemporaries();

@@ -193,6 +193,25 @@ TEST_F(PersistenceTest, ATornLastWriteIsDroppedAndNeverTheLinesBeforeIt) {
     }
 }
 
+// The log is read in blocks: a compaction far longer than a block, lines that end across blocks
+// and a torn last line read as they would whole.
+TEST_F(PersistenceTest, LinesLongerThanAReadBlockReadWhole) {
+    ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), DbValue{{"message_board", {{"12_3", boardOf(0, 4500)}}}}));
+    ASSERT_GT(std::filesystem::file_size(log()), 2u * 64 * 1024);
+    {
+        std::ofstream out(log(), std::ios::binary | std::ios::app);
+        DbValue later = DbValue::object();
+        for (int i = 4500; i < 5000; ++i) later[std::string(kBoard) + "/" + keyOf(i)] = DbValue{{"i", i}};
+        // One line of many writes, one of one write, then a torn one.
+        DbValue pairs = DbValue::array();
+        for (auto it = later.begin(); it != later.end(); ++it) pairs.push_back(DbValue::array({it.key(), it.value()}));
+        out << pairs.dump() << "\n" << R"([["message_board/12_3/k05000",{"i":5000}]])" "\n"
+            << R"([["message_board/12_3/k05001",{"i":)";
+    }
+    EXPECT_EQ(indicesAfterRestart(), range(0, 5001));
+    EXPECT_TRUE(everyLineReads(log()));
+}
+
 TEST_F(PersistenceTest, TheLogIsCompactedAndReadsBackWhole) {
     RealtimeDatabase* db = RealtimeDatabase::getInstance(DbApp::create());
     db->compactLogBeyond(2048);
