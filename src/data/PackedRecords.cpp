@@ -1,5 +1,6 @@
 #include "data/PackedRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -55,7 +56,7 @@ void putValue(std::string& out, const Value& v) {
 // Reads what putValue and its helpers wrote, in the same order.
 class Reader {
 public:
-    explicit Reader(const std::string& row) : at_(row.data()) {}
+    explicit Reader(const char* row) : at_(row) {}
 
     size_t size() {
         size_t n = 0;
@@ -117,12 +118,23 @@ void PackedRecords::push_back(const Record& record) {
         putText(row, name);
         putValue(row, value);
     }
-    row.shrink_to_fit();
-    rows_.push_back(std::move(row));
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < row.size()) {
+        Block block;
+        block.capacity = std::max(kBlock, row.size());
+        block.bytes = std::make_unique<char[]>(block.capacity);
+        blocks_.push_back(std::move(block));
+    }
+    Block& block = blocks_.back();
+    std::memcpy(block.bytes.get() + block.size, row.data(), row.size());
+    block.size += row.size();
+    blockOf_.push_back(static_cast<std::uint32_t>(blocks_.size() - 1));
+    ends_.push_back(static_cast<std::uint32_t>(block.size));
 }
 
 Record PackedRecords::operator[](size_t index) const {
-    Reader in(rows_[index]);
+    const std::uint32_t block = blockOf_[index];
+    const std::uint32_t start = index > 0 && blockOf_[index - 1] == block ? ends_[index - 1] : 0;
+    Reader in(blocks_[block].bytes.get() + start);
     Record record;
     const size_t fields = in.size();
     record.reserve(fields);
@@ -131,4 +143,13 @@ Record PackedRecords::operator[](size_t index) const {
         record.appendNew(name, in.value());
     }
     return record;
+}
+
+void PackedRecords::clear() {
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    blockOf_.clear();
+    blockOf_.shrink_to_fit();
+    ends_.clear();
+    ends_.shrink_to_fit();
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,23 @@ public:
     void push_back(const Record& record);
     // The record at the index (0 the first pushed), unpacked.
     Record operator[](size_t index) const;
-    Record back() const { return (*this)[rows_.size() - 1]; }
-    size_t size() const { return rows_.size(); }
-    bool empty() const { return rows_.empty(); }
-    void clear() {
-        rows_.clear();
-        rows_.shrink_to_fit();
-    }
+    Record back() const { return (*this)[ends_.size() - 1]; }
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    void clear();
 
 private:
-    std::vector<std::string> rows_;
+    // The rows one after the other in blocks of kBlock bytes (a row longer than that has a block
+    // of its own), so that a row costs its bytes and the list never moves them to grow.
+    static constexpr size_t kBlock = 64 * 1024;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        size_t capacity = 0;
+    };
+    std::vector<Block> blocks_;
+    // Per row: its block and where it ends there (it starts where the row before it in the same
+    // block ends).
+    std::vector<std::uint32_t> blockOf_;
+    std::vector<std::uint32_t> ends_;
 };

@@ -103,7 +103,8 @@ protected:
 };
 
 // The board keeps its messages packed: each reads back with its fields in their order, of their
-// types and values (long texts, empty ones, every kind of value a record holds).
+// types and values (long texts, empty ones, every kind of value a record holds, rows that fill
+// the list's blocks and one longer than a block), also after the list was emptied.
 TEST(PackedRecordsTest, RecordsReadBackWithTheirFieldsInOrderAndOfTheirTypes) {
     using engine::Value;
     const std::vector<Record> records = {
@@ -113,13 +114,18 @@ TEST(PackedRecordsTest, RecordsReadBackWithTheirFieldsInOrderAndOfTheirTypes) {
         {{"none", Value()}, {"f", 1.5f}, {"d", 0.1}, {"b", true}, {"no", false}, {"min", INT32_MIN}},
         {{"list", engine::ValueVector{Value(1), Value("two"), Value(engine::ValueVector{})}},
          {"map", engine::ValueMap{{"k", Value(3)}, {"", Value("empty key")}}}},
+        {{"longer than a block of the list", std::string(70000, 'y')}},
+        {{"after it", 1}},
     };
     PackedRecords packed;
+    constexpr size_t kCopies = 500;  // the first rows fill blocks to their ends
+    for (size_t copy = 0; copy < kCopies; ++copy) packed.push_back(records[0]);
     for (const Record& r : records) packed.push_back(r);
-    ASSERT_EQ(packed.size(), records.size());
+    ASSERT_EQ(packed.size(), kCopies + records.size());
+    for (size_t copy = 0; copy < kCopies; ++copy) ASSERT_EQ(packed[copy], records[0]) << copy;
     for (size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
-        const Record back = packed[i];
+        const Record back = packed[kCopies + i];
         EXPECT_EQ(back, records[i]);
         ASSERT_EQ(back.size(), records[i].size());
         auto it = records[i].begin();
@@ -129,9 +135,11 @@ TEST(PackedRecordsTest, RecordsReadBackWithTheirFieldsInOrderAndOfTheirTypes) {
             ++it;
         }
     }
-    EXPECT_EQ(textOf(packed.back(), "list"), "");
+    EXPECT_EQ(intOf(packed.back(), "after it"), 1);
     packed.clear();
     EXPECT_TRUE(packed.empty());
+    packed.push_back(records[2]);
+    EXPECT_EQ(packed[0], records[2]);
 }
 
 TEST_F(CoopBoardListTest, EachMessageIsARowInTheViewsOfItsKindNewestLowest) {
