@@ -176,17 +176,38 @@ bool played(benchmark::State& state, const ChildRun& run, const Played& figures,
     return false;
 }
 
+// A play on the year-old profile and one on a new profile, as play(yearOld) runs them, with their
+// figures read; false (the benchmark failed) when either is unreadable.
+struct PlayedPair {
+    ChildRun old, fresh;
+    Played oldPlay, freshPlay;
+};
+bool playedAgainstNewProfile(benchmark::State& state, const std::function<ChildRun(bool)>& play,
+                             const std::string& what, PlayedPair& pair) {
+    for (auto _ : state) {
+        pair.old = play(true);
+        pair.fresh = play(false);
+        state.SetIterationTime(pair.oldPlay.read(pair.old.text) ? pair.oldPlay.wallSeconds : 0.0);
+    }
+    if (pair.oldPlay.read(pair.old.text) && pair.freshPlay.read(pair.fresh.text)) return true;
+    workdone::fail(state, "a " + what + "'s figures were unreadable: " + pair.old.text + "\n" + pair.fresh.text);
+    return false;
+}
+
+void reportPeaks(benchmark::State& state, const PlayedPair& pair) {
+    state.counters["peak_rss_mb"] = pair.old.peakRssMb;
+    state.counters["peak_rss_mb_new_profile"] = pair.fresh.peakRssMb;
+    state.counters["peak_rss_over_new_profile"] =
+        pair.fresh.peakRssMb > 0 ? pair.old.peakRssMb / pair.fresh.peakRssMb : 0.0;
+}
+
 // The tour on the year-old profile (its board of boardMessages, 0 for its own) against a new one.
 void tourAgainstNewProfile(benchmark::State& state, int boardMessages) {
-    ChildRun old, fresh;
-    Played oldTour, freshTour;
-    for (auto _ : state) {
-        old = tourIn(state, true, boardMessages);
-        fresh = tourIn(state, false);
-        state.SetIterationTime(oldTour.read(old.text) ? oldTour.wallSeconds : 0.0);
-    }
-    if (!oldTour.read(old.text) || !freshTour.read(fresh.text))
-        return workdone::fail(state, "a tour's figures were unreadable: " + old.text + "\n" + fresh.text);
+    PlayedPair pair;
+    const auto play = [&state, boardMessages](bool yearOld) { return tourIn(state, yearOld, boardMessages); };
+    if (!playedAgainstNewProfile(state, play, "tour", pair)) return;
+    const ChildRun &old = pair.old, &fresh = pair.fresh;
+    const Played &oldTour = pair.oldPlay, &freshTour = pair.freshPlay;
 
     std::printf("the tour, worst frame per screen (ms): new profile / year-old\n");
     for (const benchroad::ScreenCosts::Screen& s : oldTour.costs.screens()) {
@@ -199,9 +220,7 @@ void tourAgainstNewProfile(benchmark::State& state, int boardMessages) {
                 fresh.peakRssMb);
     if (!played(state, old, oldTour, "the year-old tour") || !played(state, fresh, freshTour, "the new profile's tour"))
         return;
-    state.counters["peak_rss_mb"] = old.peakRssMb;
-    state.counters["peak_rss_mb_new_profile"] = fresh.peakRssMb;
-    state.counters["peak_rss_over_new_profile"] = fresh.peakRssMb > 0 ? old.peakRssMb / fresh.peakRssMb : 0.0;
+    reportPeaks(state, pair);
     state.counters["tour_wall_ms"] = oldTour.wallSeconds * 1e3;
     state.counters["tour_wall_ms_new_profile"] = freshTour.wallSeconds * 1e3;
     state.SetLabel(
@@ -252,20 +271,13 @@ BENCHMARK(BM_YearOldRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 // The road on the year-old profile with kLargeBoard messages against a new profile's road: only
 // the peak memory (the splash reads the board's file; the road never shows it).
 void BM_YearOldRoadLargeBoard(benchmark::State& state) {
-    ChildRun old, fresh;
-    Played oldRoad, freshRoad;
-    for (auto _ : state) {
-        old = roadIn(state, true, kLargeBoard);
-        fresh = roadIn(state, false);
-        state.SetIterationTime(oldRoad.read(old.text) ? oldRoad.wallSeconds : 0.0);
-    }
-    if (!oldRoad.read(old.text) || !freshRoad.read(fresh.text))
-        return workdone::fail(state, "a road's figures were unreadable: " + old.text + "\n" + fresh.text);
-    if (!played(state, old, oldRoad, "the year-old road") || !played(state, fresh, freshRoad, "the new profile's road"))
+    PlayedPair pair;
+    const auto play = [&state](bool yearOld) { return roadIn(state, yearOld, yearOld ? kLargeBoard : 0); };
+    if (!playedAgainstNewProfile(state, play, "road", pair)) return;
+    if (!played(state, pair.old, pair.oldPlay, "the year-old road") ||
+        !played(state, pair.fresh, pair.freshPlay, "the new profile's road"))
         return;
-    state.counters["peak_rss_mb"] = old.peakRssMb;
-    state.counters["peak_rss_mb_new_profile"] = fresh.peakRssMb;
-    state.counters["peak_rss_over_new_profile"] = fresh.peakRssMb > 0 ? old.peakRssMb / fresh.peakRssMb : 0.0;
+    reportPeaks(state, pair);
     state.SetLabel("splash to home again, year-old profile of 40,000 board messages against a new one");
 }
 BENCHMARK(BM_YearOldRoadLargeBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
