@@ -113,6 +113,7 @@ private:
 
 void PackedRecords::push_back(const Record& record) {
     std::string row;
+    row.reserve(256);  // a board message's row in one allocation
     putSize(row, record.size());
     for (const auto& [name, value] : record) {
         putText(row, name);
