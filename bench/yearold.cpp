@@ -15,8 +15,12 @@
 //   peak_rss_mb_new_profile     the new profile's tour's, in the same run
 //   peak_rss_over_new_profile   the first over the second (goal: at most 2)
 // with a table of each screen's worst frame on both profiles.
+// BM_YearOldTourLargeBoard: the same with kLargeBoard (40,000) messages on the year-old board
+// (goal: peak_rss_over_new_profile at most 2).
 // BM_YearOldRoad: the main road on the year-old profile: the per-screen table and counters, and
 // its peak_rss_mb.
+// BM_YearOldRoadLargeBoard: the road's peak_rss_mb at kLargeBoard messages, against a new
+// profile's road (peak_rss_over_new_profile; goal: at most 1.3).
 // BM_YearOldLaunch: the game's launch on a kept profile, three launches a profile, each in a child
 // of its own: the main thread's CPU time (CLOCK_THREAD_CPUTIME_ID) from the game's start to the
 // end of its first frame (the splash's), the median of the three:
@@ -49,6 +53,8 @@
 #include "platform/UserDefault.h"
 
 namespace {
+
+constexpr int kLargeBoard = 40000;
 
 struct ChildRun {
     bool ok = false;
@@ -102,9 +108,11 @@ ChildRun inChild(const std::function<bool(std::string&)>& work) {
     return run;
 }
 
-devserver::ProfileOptions profileOf(bool yearOld) {
+// boardMessages: the year-old board's messages (0: the profile's own 10,000).
+devserver::ProfileOptions profileOf(bool yearOld, int boardMessages = 0) {
     devserver::ProfileOptions profile;
     profile.yearOld = yearOld;
+    profile.boardMessages = yearOld ? boardMessages : 0;
     return profile;
 }
 
@@ -146,14 +154,14 @@ bool madeBefore(const std::string& home, const devserver::ProfileOptions& profil
     return made.ok;
 }
 
-ChildRun tourIn(benchmark::State& state, bool yearOld) {
+ChildRun tourIn(benchmark::State& state, bool yearOld, int boardMessages = 0) {
     const std::string home = benchplayer::freshFolder(yearOld ? "tour-yearold" : "tour-new");
     ChildRun run;
-    if (!madeBefore(home, benchtour::tourProfile(profileOf(yearOld)), run.text)) return run;
-    return inChild([&state, yearOld, &home](std::string& text) {
+    if (!madeBefore(home, benchtour::tourProfile(profileOf(yearOld, boardMessages)), run.text)) return run;
+    return inChild([&state, yearOld, boardMessages, &home](std::string& text) {
         benchtour::TourFigures figures;
         std::string why;
-        const bool passed = benchtour::runTour(state, figures, profileOf(yearOld), &why, home);
+        const bool passed = benchtour::runTour(state, figures, profileOf(yearOld, boardMessages), &why, home);
         text = handOver(figures.wallSeconds, figures.costs, why);
         return passed;
     });
@@ -168,16 +176,38 @@ bool played(benchmark::State& state, const ChildRun& run, const Played& figures,
     return false;
 }
 
-void BM_YearOldTour(benchmark::State& state) {
+// A play on the year-old profile and one on a new profile, as play(yearOld) runs them, with their
+// figures read; false (the benchmark failed) when either is unreadable.
+struct PlayedPair {
     ChildRun old, fresh;
-    Played oldTour, freshTour;
+    Played oldPlay, freshPlay;
+};
+bool playedAgainstNewProfile(benchmark::State& state, const std::function<ChildRun(bool)>& play,
+                             const std::string& what, PlayedPair& pair) {
     for (auto _ : state) {
-        old = tourIn(state, true);
-        fresh = tourIn(state, false);
-        state.SetIterationTime(oldTour.read(old.text) ? oldTour.wallSeconds : 0.0);
+        pair.old = play(true);
+        pair.fresh = play(false);
+        state.SetIterationTime(pair.oldPlay.read(pair.old.text) ? pair.oldPlay.wallSeconds : 0.0);
     }
-    if (!oldTour.read(old.text) || !freshTour.read(fresh.text))
-        return workdone::fail(state, "a tour's figures were unreadable: " + old.text + "\n" + fresh.text);
+    if (pair.oldPlay.read(pair.old.text) && pair.freshPlay.read(pair.fresh.text)) return true;
+    workdone::fail(state, "a " + what + "'s figures were unreadable: " + pair.old.text + "\n" + pair.fresh.text);
+    return false;
+}
+
+void reportPeaks(benchmark::State& state, const PlayedPair& pair) {
+    state.counters["peak_rss_mb"] = pair.old.peakRssMb;
+    state.counters["peak_rss_mb_new_profile"] = pair.fresh.peakRssMb;
+    state.counters["peak_rss_over_new_profile"] =
+        pair.fresh.peakRssMb > 0 ? pair.old.peakRssMb / pair.fresh.peakRssMb : 0.0;
+}
+
+// The tour on the year-old profile (its board of boardMessages, 0 for its own) against a new one.
+void tourAgainstNewProfile(benchmark::State& state, int boardMessages) {
+    PlayedPair pair;
+    const auto play = [&state, boardMessages](bool yearOld) { return tourIn(state, yearOld, boardMessages); };
+    if (!playedAgainstNewProfile(state, play, "tour", pair)) return;
+    const ChildRun &old = pair.old, &fresh = pair.fresh;
+    const Played &oldTour = pair.oldPlay, &freshTour = pair.freshPlay;
 
     std::printf("the tour, worst frame per screen (ms): new profile / year-old\n");
     for (const benchroad::ScreenCosts::Screen& s : oldTour.costs.screens()) {
@@ -190,35 +220,43 @@ void BM_YearOldTour(benchmark::State& state) {
                 fresh.peakRssMb);
     if (!played(state, old, oldTour, "the year-old tour") || !played(state, fresh, freshTour, "the new profile's tour"))
         return;
-    state.counters["peak_rss_mb"] = old.peakRssMb;
-    state.counters["peak_rss_mb_new_profile"] = fresh.peakRssMb;
-    state.counters["peak_rss_over_new_profile"] = fresh.peakRssMb > 0 ? old.peakRssMb / fresh.peakRssMb : 0.0;
+    reportPeaks(state, pair);
     state.counters["tour_wall_ms"] = oldTour.wallSeconds * 1e3;
     state.counters["tour_wall_ms_new_profile"] = freshTour.wallSeconds * 1e3;
     state.SetLabel(
         "every screen from the home and back, year-old profile "
         "against a new one");
 }
+void BM_YearOldTour(benchmark::State& state) { tourAgainstNewProfile(state, 0); }
 BENCHMARK(BM_YearOldTour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_YearOldTourLargeBoard(benchmark::State& state) { tourAgainstNewProfile(state, kLargeBoard); }
+BENCHMARK(BM_YearOldTourLargeBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The main road on a profile made first, in a child of its own.
+ChildRun roadIn(benchmark::State& state, bool yearOld, int boardMessages = 0) {
+    ChildRun run;
+    const std::string home = benchplayer::freshFolder(yearOld ? "road-yearold" : "road-new");
+    if (!madeBefore(home, profileOf(yearOld, boardMessages), run.text)) return run;  // told as unreadable figures
+    return inChild([&state, &home, yearOld, boardMessages](std::string& text) {
+        devserver::MainRoad::Options options;
+        options.profile = profileOf(yearOld, boardMessages);
+        options.home = home;
+        options.keepProfile = true;
+        benchroad::ScreenCosts costs;
+        std::string why;
+        const std::optional<double> wall =
+            benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options), costs, &why);
+        text = handOver(wall.value_or(0.0), costs, why);
+        return wall.has_value();
+    });
+}
 
 void BM_YearOldRoad(benchmark::State& state) {
     ChildRun run;
     Played road;
     for (auto _ : state) {
-        const std::string home = benchplayer::freshFolder("road-yearold");
-        if (!madeBefore(home, profileOf(true), run.text)) continue;  // told as unreadable figures
-        run = inChild([&state, &home](std::string& text) {
-            devserver::MainRoad::Options options;
-            options.profile = profileOf(true);
-            options.home = home;
-            options.keepProfile = true;
-            benchroad::ScreenCosts costs;
-            std::string why;
-            const std::optional<double> wall =
-                benchroad::timedRun(state, "road", devserver::mainRoadScript(), std::move(options), costs, &why);
-            text = handOver(wall.value_or(0.0), costs, why);
-            return wall.has_value();
-        });
+        run = roadIn(state, true);
         state.SetIterationTime(road.read(run.text) ? road.wallSeconds : 0.0);
     }
     if (!road.read(run.text)) return workdone::fail(state, "the road's figures were unreadable: " + run.text);
@@ -229,6 +267,20 @@ void BM_YearOldRoad(benchmark::State& state) {
     state.SetLabel("splash to home again on the year-old profile");
 }
 BENCHMARK(BM_YearOldRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The road on the year-old profile with kLargeBoard messages against a new profile's road: only
+// the peak memory (the splash reads the board's file; the road never shows it).
+void BM_YearOldRoadLargeBoard(benchmark::State& state) {
+    PlayedPair pair;
+    const auto play = [&state](bool yearOld) { return roadIn(state, yearOld, yearOld ? kLargeBoard : 0); };
+    if (!playedAgainstNewProfile(state, play, "road", pair)) return;
+    if (!played(state, pair.old, pair.oldPlay, "the year-old road") ||
+        !played(state, pair.fresh, pair.freshPlay, "the new profile's road"))
+        return;
+    reportPeaks(state, pair);
+    state.SetLabel("splash to home again, year-old profile of 40,000 board messages against a new one");
+}
+BENCHMARK(BM_YearOldRoadLargeBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr int kLaunches = 3;
 

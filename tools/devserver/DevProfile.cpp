@@ -220,7 +220,9 @@ bool makeProfile(const std::string& homeDir, const std::string& assetsDir, std::
         return false;
     }
     // The year-old player's team board, in the realtime database's file.
-    if (options.yearOld && !writeYearOldBoard(error)) return false;
+    if (options.yearOld &&
+        !writeYearOldBoard(error, options.boardMessages > 0 ? options.boardMessages : yearold::kBoardMessages))
+        return false;
     // The stores are flushed per write; the next start of the game reads them afresh.
     DataUser::resetForTesting();
     DataMaster::getInstance()->clearCache();

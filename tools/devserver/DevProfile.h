@@ -21,6 +21,8 @@ struct ProfileOptions {
     bool endedCheerEvents = false;
     // A player of a year at the game's own limits (YearOld below).
     bool yearOld = false;
+    // The messages on the year-old player's team board (yearold::kBoardMessages unless set).
+    int boardMessages = 0;
 };
 
 // The year-old player: a member box at its cap with the album of every card, items of five
@@ -59,7 +61,7 @@ bool prepareProfile(const std::string& home, const std::string& assets, std::str
 // with a reason when a row is refused), and its team board written to the realtime database's
 // persisted file at the writable directory.
 bool writeYearOldRows(std::string& error);
-bool writeYearOldBoard(std::string& error);
+bool writeYearOldBoard(std::string& error, int messages = yearold::kBoardMessages);
 
 // Whether a fresh profile may be made at home: a folder that is missing or empty. A used one
 // would keep its settings store, credentials and cookie file under the new player's database, so

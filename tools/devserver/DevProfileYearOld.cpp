@@ -196,7 +196,7 @@ bool writeYearOldRows(std::string& error) {
     return writeMissions(user, error);
 }
 
-bool writeYearOldBoard(std::string& error) {
+bool writeYearOldBoard(std::string& error, int count) {
     struct Mate {
         const char* id;
         const char* name;
@@ -224,7 +224,7 @@ bool writeYearOldBoard(std::string& error) {
     engine::DbValue messages = engine::DbValue::object();
     const long long now = engine::Clock::now();
     const long long first = now - 3 * kDay;
-    for (int i = 0; i < yearold::kBoardMessages; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Mate& from = mates[i % 2];
         const Mate& to = mates[(i + 1) % 2];
         K kind;
@@ -261,7 +261,7 @@ bool writeYearOldBoard(std::string& error) {
                     break;
             }
         }
-        const long long sent = first + (now - 60 - first) * i / yearold::kBoardMessages;
+        const long long sent = first + (now - 60 - first) * i / count;
         messages[board.pushChild().key()] = {{"s", sent},    {"tm", 1},         {"t", static_cast<int>(kind)},
                                              {"u", from.id}, {"ut", toId},      {"h", from.name},
                                              {"m", message}, {"lc", from.card}, {"ls", 0}};

@@ -4,14 +4,17 @@
 //       serves on 127.0.0.1 at a free port, prints "listening on http://127.0.0.1:PORT" and then
 //       one line per request, until SIGINT or SIGTERM; --port-file also writes the port there;
 //       --year-old answers as the server of the year-old player (its friends and requests)
-//   sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old]
+//   sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old
+//                               [--board-messages N]]
 //       prepares a returning player's writable directory (DevProfile.h) in a new or empty folder
 //       (a used one is refused, naming what it holds), its days in the game's zone (UTC+9)
 //       whatever the machine's; --ended-cheer-events
 //       makes it a player who took part in the content's ended cheer ranking events (the tour's
 //       result pop-up at the home); --year-old a player of a year at the game's own limits
-//       (990 cards, 10,000 messages on the team board, ...; serve it with --year-old)
+//       (990 cards, 10,000 messages on the team board, ...; serve it with --year-old);
+//       --board-messages N puts N messages on its board in place of 10,000
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -26,7 +29,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: sevenlane_devserver serve --key PRIVATE.pem [--port-file FILE] [--year-old]\n"
-                 "       sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old]\n");
+                 "       sevenlane_devserver profile --home DIR --assets DIR [--ended-cheer-events] [--year-old\n"
+                 "                                   [--board-messages N]]\n");
     return 2;
 }
 
@@ -101,6 +105,13 @@ int main(int argc, char** argv) {
         devserver::ProfileOptions profile;
         profile.endedCheerEvents = flag(argc, argv, "--ended-cheer-events");
         profile.yearOld = flag(argc, argv, "--year-old");
+        std::string messages;
+        if (option(argc, argv, "--board-messages", messages)) {
+            char* end = nullptr;
+            const long n = std::strtol(messages.c_str(), &end, 10);
+            if (!profile.yearOld || end == messages.c_str() || *end != '\0' || n < 1 || n > 1000000) return usage();
+            profile.boardMessages = static_cast<int>(n);
+        }
         if (!devserver::profileFolderIsFree(home, error) || !devserver::prepareProfile(home, assets, error, profile)) {
             std::fprintf(stderr, "sevenlane_devserver: %s\n", error.c_str());
             return 1;

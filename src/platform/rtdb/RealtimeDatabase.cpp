@@ -1,16 +1,10 @@
 #include "platform/rtdb/RealtimeDatabase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -22,7 +16,8 @@
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/PosixFile.h"
+#include "platform/rtdb/DbTree.h"
+#include "platform/rtdb/PersistedLog.h"
 
 namespace engine {
 
@@ -73,87 +68,7 @@ Value fromDbValue(const DbValue& v) {
 
 namespace {
 
-using Segments = std::vector<std::string>;
-
-Segments split(const std::string& path) {
-    Segments out;
-    std::string cur;
-    for (char c : path) {
-        if (c == '/') {
-            if (!cur.empty()) out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
-
-std::string join(const Segments& s, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count && i < s.size(); ++i) {
-        if (i) out += '/';
-        out += s[i];
-    }
-    return out;
-}
-
-std::string join(const Segments& s) { return join(s, s.size()); }
-
-bool validKey(const std::string& k) {
-    if (k.empty() || k.size() > 768) return false;
-    for (unsigned char c : k)
-        if (c == '.' || c == '#' || c == '$' || c == '[' || c == ']' || c == '/' || c < 0x20 || c == 0x7f) return false;
-    return true;
-}
-
-bool validValue(const DbValue& v) {
-    if (v.is_object()) {
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (!validKey(it.key()) || !validValue(it.value())) return false;
-    } else if (v.is_array()) {
-        for (const auto& e : v)
-            if (!validValue(e)) return false;
-    } else if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d != d || d == 1.0 / 0.0 || d == -1.0 / 0.0) return false;
-    }
-    return !v.is_binary() && !v.is_discarded();
-}
-
-// Lists become objects keyed by index, null members vanish, empty objects are absent.
-DbValue normalize(const DbValue& v) {
-    if (v.is_array()) {
-        DbValue out = DbValue::object();
-        for (size_t i = 0; i < v.size(); ++i) {
-            DbValue e = normalize(v[i]);
-            if (!e.is_null()) out[std::to_string(i)] = std::move(e);
-        }
-        return out.empty() ? DbValue() : out;
-    }
-    if (v.is_object()) {
-        DbValue out = DbValue::object();
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            DbValue e = normalize(it.value());
-            if (!e.is_null()) out[it.key()] = std::move(e);
-        }
-        return out.empty() ? DbValue() : out;
-    }
-    return v;
-}
-
-// The node at the path inside the tree; null when there is none.
-const DbValue* nodeAt(const DbValue& tree, const Segments& segs) {
-    const DbValue* cur = &tree;
-    for (const auto& s : segs) {
-        if (!cur->is_object()) return nullptr;
-        auto it = cur->find(s);
-        if (it == cur->end()) return nullptr;
-        cur = &*it;
-    }
-    return cur;
-}
+using namespace dbtree;
 
 // Whether the value has more than limit nodes (the count stops there).
 bool moreNodesThan(const DbValue& v, size_t& limit) {
@@ -168,54 +83,6 @@ bool moreNodesThan(const DbValue& v, size_t& limit) {
 // A read of more nodes than this shares the tree; a smaller one is copied, so that a snapshot of
 // a few values kept for long never holds the whole tree (nor has the next write copy it).
 constexpr size_t kSharedReadNodes = 256;
-
-DbValue valueAt(const DbValue& tree, const Segments& segs) {
-    const DbValue* node = nodeAt(tree, segs);
-    return node ? *node : DbValue();
-}
-
-void setAt(DbValue& tree, const Segments& segs, DbValue value) {
-    if (segs.empty()) {
-        tree = std::move(value);
-        return;
-    }
-    if (value.is_null()) {
-        // Remove, then prune parents left empty.
-        std::vector<DbValue*> chain{&tree};
-        for (size_t i = 0; i + 1 < segs.size(); ++i) {
-            DbValue* cur = chain.back();
-            if (!cur->is_object()) return;
-            auto it = cur->find(segs[i]);
-            if (it == cur->end()) return;
-            chain.push_back(&*it);
-        }
-        DbValue* parent = chain.back();
-        if (!parent->is_object()) return;
-        parent->erase(segs.back());
-        for (size_t i = chain.size() - 1; i > 0; --i) {
-            if (chain[i]->is_object() && chain[i]->empty()) chain[i - 1]->erase(segs[i - 1]);
-        }
-        if (tree.is_object() && tree.empty()) tree = DbValue();
-        return;
-    }
-    DbValue* cur = &tree;
-    for (const auto& s : segs) {
-        if (!cur->is_object()) *cur = DbValue::object();
-        cur = &(*cur)[s];
-    }
-    *cur = std::move(value);
-}
-
-// Whether normalize would answer the value unchanged (so a large value read back need not be
-// copied).
-bool isNormal(const DbValue& v) {
-    if (v.is_array()) return false;
-    if (!v.is_object()) return true;
-    if (v.empty()) return false;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it.value().is_null() || !isNormal(it.value())) return false;
-    return true;
-}
 
 bool related(const Segments& a, const Segments& b) {
     size_t n = std::min(a.size(), b.size());
@@ -262,230 +129,91 @@ std::string nextPushKey() {
 
 }  // namespace
 
-// ----- the persisted file ----------------------------------------------------------------------
-
-namespace {
-
-using Writes = std::vector<std::pair<Segments, DbValue>>;
-
-// One line of the log: the writes of one operation, [[path, value], ...]. Texts that are not
-// UTF-8 are written with the replacement character, as the reader would refuse them.
-std::string dumpOf(const DbValue& v) { return v.dump(-1, ' ', false, DbValue::error_handler_t::replace); }
-
-std::string recordOf(const Writes& writes) {
-    std::string line = "[";
-    for (const auto& [segs, value] : writes) {
-        if (line.size() > 1) line += ',';
-        line += '[';
-        line += dumpOf(DbValue(join(segs)));
-        line += ',';
-        line += dumpOf(value);
-        line += ']';
-    }
-    line += "]\n";
-    return line;
-}
-
-std::string compactionOf(const DbValue& tree) {
-    return tree.is_null() ? std::string() : "[[\"\"," + dumpOf(tree) + "]]\n";
-}
-
-// Applies one line to the tree; false when it is not a record of valid writes (nothing applied).
-bool applyRecord(DbValue& tree, const char* begin, const char* end) {
-    DbValue record = DbValue::parse(begin, end, nullptr, false);
-    if (!record.is_array()) return false;
-    Writes writes;
-    for (auto& pair : record) {
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !validValue(pair[1])) return false;
-        Segments segs = split(pair[0].get<std::string>());
-        if (!std::all_of(segs.begin(), segs.end(), validKey)) return false;
-        writes.emplace_back(std::move(segs), std::move(pair[1]));
-    }
-    for (auto& [segs, value] : writes) setAt(tree, segs, isNormal(value) ? std::move(value) : normalize(value));
-    return true;
-}
-
-bool readWhole(const std::string& path, std::string& out, bool& exists) {
-    exists = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    exists = true;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && posixfile::readAll(fd, out);
-    ::close(fd);
-    return ok;
-}
-
-// The log of one app's tree. Database thread only.
-class PersistedLog {
-public:
-    PersistedLog(std::string file, std::string formerFile)
-        : file_(std::move(file)), former_(std::move(formerFile)) {}
-    ~PersistedLog() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    size_t compactFloor = 256 * 1024;
-
-    // Reads what the files hold; what cannot be read is kept aside and the database starts with
-    // what could.
-    DbValue load() {
-        removeStaleTemporaries();
-        DbValue tree;
-        std::string text;
-        bool exists = false;
-        if (!readWhole(file_, text, exists)) {
-            engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
-            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
-            return tree;
-        }
-        if (exists) {
-            // A takeover that was cut short after the log was in place.
-            ::unlink(former_.c_str());
-            readLog(tree, text);
-            if (!behind_ && bytes_ > compactAt()) compact(tree);
-            return tree;
-        }
-        if (!readWhole(former_, text, exists)) {
-            engine::log("realtime database: cannot read %s; kept as .damaged", former_.c_str());
-            ::rename(former_.c_str(), (former_ + ".damaged").c_str());
-            return tree;
-        }
-        if (!exists) return tree;
-        DbValue parsed = DbValue::parse(text, nullptr, false);
-        if (parsed.is_discarded() || !validValue(parsed)) {
-            engine::log("realtime database: %s is damaged; kept as .damaged", former_.c_str());
-            ::rename(former_.c_str(), (former_ + ".damaged").c_str());
-            return tree;
-        }
-        tree = isNormal(parsed) ? std::move(parsed) : normalize(parsed);
-        // The former file goes only once the log holds its tree; until then it is read again at
-        // the next start and the next write tries the compaction again.
-        if (compact(tree)) ::unlink(former_.c_str());
-        else behind_ = true;
-        return tree;
-    }
-
-    // After the writes were applied to the tree.
-    void append(const Writes& writes, const DbValue& tree) {
-        if (behind_) {
-            // The file lags the tree (a write that failed): only the whole tree brings it level.
-            if (compact(tree)) behind_ = false;
-            return;
-        }
-        const std::string line = recordOf(writes);
-        if (fd_ < 0) fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd_ < 0 || !posixfile::writeAll(fd_, line.data(), line.size())) {
-            engine::log("realtime database: cannot append to %s", file_.c_str());
-            // Cut off what part of the line went in; the log stays the tree before this write.
-            if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(bytes_)) != 0) {
-                ::close(fd_);
-                fd_ = -1;
-            }
-            behind_ = true;
-            return;
-        }
-        bytes_ += line.size();
-        // A compaction that fails leaves the log whole; it is tried again after the next write.
-        if (bytes_ > compactAt()) compact(tree);
-    }
-
-    // The whole tree as the one line of a new file, synced and renamed over the log.
-    bool compact(const DbValue& tree) {
-        const std::string text = compactionOf(tree);
-        if (!writePersisted(file_, text)) {
-            engine::log("realtime database: cannot compact %s", file_.c_str());
-            return false;
-        }
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        bytes_ = base_ = text.size();
-        return true;
-    }
-
-    static bool writePersisted(const std::string& file, const std::string& text) {
-        posixfile::ReplacingFile out(file, 0644);
-        if (!out.isOpen()) return false;
-        if (!text.empty() && !out.write(text.data(), text.size())) return false;
-        return out.commit();
-    }
-
-private:
-    uint64_t compactAt() const { return std::max<uint64_t>(compactFloor, 2 * base_); }
-
-    void readLog(DbValue& tree, const std::string& text) {
-        size_t pos = 0;
-        while (pos < text.size()) {
-            const size_t end = text.find('\n', pos);
-            if (end == std::string::npos) break;  // torn by a kill mid-append
-            if (!applyRecord(tree, text.data() + pos, text.data() + end)) {
-                engine::log("realtime database: %s is damaged after %zu bytes; kept as .damaged", file_.c_str(), pos);
-                ::rename(file_.c_str(), (file_ + ".damaged").c_str());
-                if (!compact(tree)) behind_ = true;
-                return;
-            }
-            if (pos == 0 && text.compare(0, 5, "[[\"\",") == 0) base_ = end + 1;
-            pos = end + 1;
-        }
-        bytes_ = pos;
-        if (pos < text.size()) {
-            engine::log("realtime database: %s ends in a torn write; dropped", file_.c_str());
-            if (::truncate(file_.c_str(), static_cast<off_t>(pos)) != 0) behind_ = true;
-        }
-    }
-
-    // Temporary files of a compaction cut short by a kill.
-    void removeStaleTemporaries() {
-        namespace fs = std::filesystem;
-        const fs::path target(file_);
-        const std::string prefix = target.filename().string() + ".tmp";
-        std::error_code ec;
-        for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
-        }
-    }
-
-    std::string file_;
-    std::string former_;
-    int fd_ = -1;
-    uint64_t bytes_ = 0;  // the log's length in whole lines
-    uint64_t base_ = 0;   // the length of its last compaction
-    bool behind_ = false;  // the file lacks writes the tree has
-};
-
-}  // namespace
-
 // ----- snapshot --------------------------------------------------------------------------------
 
 namespace {
 const DbValue kNoValue;
 }  // namespace
 
-DbSnapshot::DbSnapshot(std::string path, DbValue value)
-    : DbSnapshot(std::move(path), std::make_shared<const DbValue>(std::move(value)), nullptr) {
+// A shared node that holds packed nodes is handed out unpacked: made once, at the first value().
+struct DbSnapshot::Plain {
+    std::once_flag once;
+    DbValue value;
+};
+
+namespace {
+// The last shared node above packed ones that was read, with its unpacked form: reads of it with
+// no write between share that form. While the form lives, a snapshot holds the tree the node is
+// in, so the node is the same value.
+std::mutex lastPlainMutex;
+const DbValue* lastPlainNode = nullptr;
+std::weak_ptr<DbSnapshot::Plain> lastPlain;
+}  // namespace
+
+DbSnapshot::DbSnapshot(std::string path, DbValue value) : DbSnapshot(std::move(path), nullptr, nullptr) {
+    owner_ = std::make_shared<const DbValue>(std::move(value));
     value_ = owner_.get();
+    if (hasPacked(*value_)) plain_ = std::make_shared<Plain>();
 }
 
 DbSnapshot::DbSnapshot(std::string path, std::shared_ptr<const DbValue> owner, const DbValue* node)
     : path_(std::move(path)), owner_(std::move(owner)), value_(node) {
     auto segs = split(path_);
     key_ = segs.empty() ? std::string() : segs.back();
+    if (!node || !hasPacked(*node)) return;
+    if (isPacked(*node)) {
+        plain_ = std::make_shared<Plain>();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(lastPlainMutex);
+    if (lastPlainNode == node) plain_ = lastPlain.lock();
+    if (plain_) return;
+    plain_ = std::make_shared<Plain>();
+    lastPlainNode = node;
+    lastPlain = plain_;
 }
 
-const DbValue& DbSnapshot::value() const { return value_ ? *value_ : kNoValue; }
+const DbValue& DbSnapshot::value() const {
+    if (!value_) return kNoValue;
+    if (!plain_) return *value_;
+    std::call_once(plain_->once, [this] { plain_->value = plain(*value_); });
+    return plain_->value;
+}
+
+bool DbSnapshot::exists() const { return value_ && !value_->is_null(); }
+
+std::vector<std::uint8_t> DbSnapshot::messagePack() const {
+    if (value_ && isPacked(*value_)) return value_->get_binary();
+    return DbValue::to_msgpack(value());
+}
+
+size_t DbSnapshot::childrenCount() const {
+    if (value_ && isPacked(*value_)) return value().size();
+    return value_ && value_->is_object() ? value_->size() : 0;
+}
 
 DbSnapshot DbSnapshot::child(const std::string& relativePath) const {
     auto segs = split(relativePath);
     std::string p = path_.empty() ? join(segs) : path_ + "/" + join(segs);
-    return DbSnapshot(std::move(p), owner_, nodeAt(value(), segs));
+    if (!value_) return DbSnapshot(std::move(p), owner_, nullptr);
+    DbValue scratch;
+    const DbValue* node = nodeAt(*value_, segs, scratch);
+    // Inside a packed node: a copy of its own.
+    if (!scratch.is_null()) return DbSnapshot(std::move(p), node ? *node : DbValue());
+    return DbSnapshot(std::move(p), owner_, node);
 }
 
 std::vector<DbSnapshot> DbSnapshot::children() const {
     std::vector<DbSnapshot> out;
-    const DbValue& v = value();
-    if (!v.is_object()) return out;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        out.emplace_back(path_.empty() ? it.key() : path_ + "/" + it.key(), owner_, &it.value());
+    if (!value_) return out;
+    auto childPath = [this](const std::string& key) { return path_.empty() ? key : path_ + "/" + key; };
+    if (isPacked(*value_)) {
+        const DbValue& v = value();
+        for (auto it = v.begin(); it != v.end(); ++it) out.emplace_back(childPath(it.key()), it.value());
+        return out;
+    }
+    if (!value_->is_object()) return out;
+    for (auto it = value_->begin(); it != value_->end(); ++it) out.emplace_back(childPath(it.key()), owner_, &it.value());
     return out;
 }
 
@@ -805,15 +533,10 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     // before each child in the node as it is now.
     void reportWrittenChildren(uint64_t id, const Segments& path,
                                const std::vector<std::pair<std::string, DbValue>>& before) {
-        const DbValue* node = tree.get();
-        for (const auto& s : path) {
-            auto it = node->is_object() ? node->find(s) : node->end();
-            if (!node->is_object() || it == node->end()) {
-                node = nullptr;
-                break;
-            }
-            node = &*it;
-        }
+        DbValue scratch;
+        const DbValue* node = nodeAt(*tree, path, scratch);
+        DbValue unpacked;
+        if (node && isPacked(*node)) node = &(unpacked = unpack(*node));
         if (node && !node->is_object()) node = nullptr;
         std::string base = join(path);
         auto childPath = [&](const std::string& k) { return base.empty() ? k : base + "/" + k; };
@@ -851,8 +574,11 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
 
     void reportChildDiff(uint64_t id, const Segments& path, const DbValue& before, const DbValue& after) {
         static const DbValue kEmpty = DbValue::object();
-        const DbValue& b = before.is_object() ? before : kEmpty;
-        const DbValue& a = after.is_object() ? after : kEmpty;
+        // A packed node's members are its fields, compared unpacked on both sides.
+        const DbValue unpackedBefore = isPacked(before) ? unpack(before) : DbValue();
+        const DbValue unpackedAfter = isPacked(after) ? unpack(after) : DbValue();
+        const DbValue& b = isPacked(before) ? unpackedBefore : before.is_object() ? before : kEmpty;
+        const DbValue& a = isPacked(after) ? unpackedAfter : after.is_object() ? after : kEmpty;
         std::string base = join(path);
         auto childPath = [&](const std::string& k) { return base.empty() ? k : base + "/" + k; };
         for (auto it = b.begin(); it != b.end(); ++it) {
@@ -1034,7 +760,7 @@ std::string RealtimeDatabase::persistenceFileIn(const std::string& directory, co
 
 bool RealtimeDatabase::writePersistedTree(const std::string& file, const DbValue& tree) {
     if (!validValue(tree)) return false;
-    return PersistedLog::writePersisted(file, compactionOf(isNormal(tree) ? tree : normalize(tree)));
+    return PersistedLog::writePersisted(file, PersistedLog::compactionOf(isNormal(tree) ? tree : normalize(tree)));
 }
 
 void RealtimeDatabase::holdLoad(bool hold) {
@@ -1195,11 +921,13 @@ DbFuture DbReference::getValue() const {
                 completeFuture(state, DbError::Unavailable, "read refused");
             else {
                 // A large read shares the tree as it is now (no copy of what was read).
-                const DbValue* node = nodeAt(*impl->tree, segs);
+                DbValue scratch;
+                const DbValue* node = nodeAt(*impl->tree, segs, scratch);
                 size_t limit = kSharedReadNodes;
                 completeFuture(state, DbError::None, "",
-                               node && moreNodesThan(*node, limit) ? DbSnapshot(path, impl->tree, node)
-                                                                   : DbSnapshot(path, node ? *node : DbValue()));
+                               node && scratch.is_null() && moreNodesThan(*node, limit)
+                                   ? DbSnapshot(path, impl->tree, node)
+                                   : DbSnapshot(path, node ? *node : DbValue()));
             }
         }))
         completeFuture(state, DbError::Unavailable, "database is closed");
@@ -1224,7 +952,8 @@ void DbReference::addChildListener(DbChildListener* listener) const {
         e->ready = true;
         Segments path = e->path;
         // Reported from the tree in place: nothing changes it while this task runs.
-        const DbValue* node = nodeAt(*impl->tree, path);
+        DbValue scratch;
+        const DbValue* node = nodeAt(*impl->tree, path, scratch);
         impl->reportChildDiff(id, path, DbValue(), node ? *node : kNoValue);
     });
 }

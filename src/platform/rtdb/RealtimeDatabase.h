@@ -4,18 +4,14 @@
 // ("rtdb_<app>.log"), so what was written is there again after a restart (destroyInstance, then
 // getInstance).
 //
-// Persistence. The file is a log: each write appends one line, a JSON list of the (path, value)
-// pairs it wrote ([["message_board/5_2/-Kx..", {"m": ".."}]]), and the lines are applied in order
-// when the file is read. Now and then (once the log is twice the size of its last compaction, and
-// at least a quarter megabyte) the whole tree is written as one line [["", tree]] into a new file,
-// synced and renamed over the log. A process killed at any moment leaves every completed write in
-// the file: a last line without its line end (a write torn by the kill) is dropped and cut off,
-// never the lines before it. A line that does not read is damage: the lines before it are kept,
-// the file is kept aside as ".damaged" and replaced by their compaction. The form of older
-// versions (the whole tree as one JSON text in "rtdb_<app>.json") is read when there is no log
-// and taken over into it. All of this runs on the database thread, the file read included:
-// switching persistence on only queues the read before every later operation, so the main thread
-// neither reads nor syncs the file.
+// Persistence. The file is a log (PersistedLog.h): each write appends one line, and now and then
+// the whole tree is written as one line into a new file that replaces the log. A process killed
+// at any moment leaves every completed write in the file (a write torn by the kill is dropped,
+// never the lines before it), and a replacement holds after a power cut; a line that does not read is damage, kept aside as
+// ".damaged". The form of older versions (the whole tree as one JSON text in "rtdb_<app>.json")
+// is read when there is no log and taken over into it. All of this runs on the database thread,
+// the file read included: switching persistence on only queues the read before every later
+// operation, so the main thread neither reads nor syncs the file.
 //
 // Threads. As with the phone SDK, the database works on a thread of its own: writes, reads and
 // listener registrations are queued there in call order; listener callbacks and future completions
@@ -33,7 +29,9 @@
 // that comes while such a snapshot is still held copies the tree first (copy on write), so the
 // snapshot never changes; a smaller value read is copied. Listener reports
 // hand each child (or a value listener's value) over as a copy of its own, so that what a
-// listener keeps never holds the whole tree.
+// listener keeps never holds the whole tree. The tree keeps each leaf object (a board message)
+// packed (DbTree.h), a third of its parsed size; a snapshot unpacks what it holds at its first
+// value() and answers the packed form itself as messagePack().
 //
 // Values are JSON values (nlohmann's, with the compact objects of DbObject.h): objects, texts,
 // 64-bit integers, doubles, booleans; null deletes. Lists are stored as objects keyed "0", "1",
@@ -50,6 +48,7 @@
 // and failNextRead refuse one operation; cancelListeners cancels the listeners of a path.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,8 +98,11 @@ public:
     const std::string& key() const { return key_; }
     const std::string& path() const { return path_; }
     const DbValue& value() const;
-    bool exists() const { return !value().is_null(); }
-    size_t childrenCount() const { return value().is_object() ? value().size() : 0; }
+    bool exists() const;
+    size_t childrenCount() const;
+    // The value as MessagePack (DbValue::to_msgpack), made without parsing it where the tree keeps
+    // it in that form.
+    std::vector<std::uint8_t> messagePack() const;
     DbSnapshot child(const std::string& relativePath) const;
     std::vector<DbSnapshot> children() const;  // in key order
 
@@ -109,6 +111,12 @@ private:
     std::string key_;
     std::shared_ptr<const DbValue> owner_;
     const DbValue* value_ = nullptr;  // inside *owner_; null: no value
+
+public:
+    struct Plain;
+
+private:
+    std::shared_ptr<Plain> plain_;  // *value_ unpacked, when it holds packed nodes
 };
 
 class DbFuture {

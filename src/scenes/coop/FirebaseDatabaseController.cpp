@@ -11,6 +11,7 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/MainThread.h"
+#include "platform/PageQueue.h"
 
 using records::intOf;
 using records::textOf;
@@ -80,23 +81,25 @@ FirebaseDatabaseCallbackRef* FirebaseDatabaseCallbackRef::create() {
 // The inbox of an attached listener: received values and completions in the order the
 // database's thread handed them over. While anything waits in it, one drain is on the main
 // thread's queue; a drain takes a frame's share of entries and leaves the rest to the next
-// frame's. A message waits packed (MessagePack, a fifth of the parsed value's memory): a long
-// history is handed over far faster than it is drained.
+// frame's. A message waits packed (MessagePack, a fifth of the parsed value's memory) in pages of
+// its own that go back to the system as they are drained: a long history is handed over far
+// faster than it is drained, and the board keeps what it shows in a form of its own.
 struct BoardInbox {
     struct Entry {
-        bool message = true;
-        std::vector<std::uint8_t> packed;  // a message's value
-        int id = 0;                        // a completion
+        bool message = true;  // its value is the next in packed
+        int id = 0;           // a completion
         bool ok = false;
     };
     std::mutex mutex;
     std::deque<Entry> entries;
+    engine::PageQueue packed;  // the messages' values, in order
     bool drainPosted = false;
     bool active = true;  // false once the listener is removed: messages left are dropped
 
-    void add(Entry entry, const std::shared_ptr<BoardInbox>& self) {
+    void add(Entry entry, const std::vector<std::uint8_t>* value, const std::shared_ptr<BoardInbox>& self) {
         std::lock_guard<std::mutex> lock(mutex);
-        entries.push_back(std::move(entry));
+        if (value) packed.push(value->data(), value->size());
+        entries.push_back(entry);
         if (drainPosted) return;
         drainPosted = true;
         engine::MainThread::post([self] { drain(self); });
@@ -105,6 +108,7 @@ struct BoardInbox {
     static void drain(const std::shared_ptr<BoardInbox>& inbox) {
         // A frame's share: the messages of a long history cost a few microseconds each.
         constexpr int kShare = 400;
+        std::vector<std::uint8_t> value;
         for (int taken = 0;; ++taken) {
             Entry entry;
             bool active = false;
@@ -119,13 +123,14 @@ struct BoardInbox {
                     engine::MainThread::post([inbox] { drain(inbox); });
                     return;
                 }
-                entry = std::move(inbox->entries.front());
+                entry = inbox->entries.front();
                 inbox->entries.pop_front();
+                if (entry.message) inbox->packed.pop(value);
                 active = inbox->active;
             }
             FirebaseDatabaseController* store = FirebaseDatabaseController::getInstance();
             if (!entry.message) store->finish(entry.id, entry.ok);
-            else if (active) store->receive(engine::DbValue::from_msgpack(entry.packed, true, false));
+            else if (active) store->receive(engine::DbValue::from_msgpack(value, true, false));
         }
     }
 };
@@ -137,9 +142,8 @@ FirebaseDatabaseMessageHandleListener::FirebaseDatabaseMessageHandleListener()
     : inbox_(std::make_shared<BoardInbox>()) {}
 
 void FirebaseDatabaseMessageHandleListener::onChildAdded(const engine::DbSnapshot& snapshot, const std::string&) {
-    BoardInbox::Entry entry;
-    entry.packed = engine::DbValue::to_msgpack(snapshot.value());
-    inbox_->add(std::move(entry), inbox_);
+    const std::vector<std::uint8_t> value = snapshot.messagePack();
+    inbox_->add(BoardInbox::Entry(), &value, inbox_);
 }
 
 engine::DbReference FirebaseDatabaseController::node(const std::string& first, const std::string& second) {
@@ -208,7 +212,7 @@ void FirebaseDatabaseController::handOver(const std::shared_ptr<BoardInbox>& inb
     entry.message = false;
     entry.id = id;
     entry.ok = ok;
-    inbox->add(std::move(entry), inbox);
+    inbox->add(entry, nullptr, inbox);
 }
 
 void FirebaseDatabaseController::finish(int id, bool ok) {

@@ -3,8 +3,9 @@
 // table with the store, attaches the store's listener at "message_board" / "<room>_<team>", and
 // reads the board once under the scene's loading overlay: its first load is done 0.5 s after that
 // read has finished. Otherwise it does not listen (board state 1) and its first load is done at
-// once. Every message received while it listens is kept in arrival order and reported to the
-// scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
+// once. Every message received while it listens is kept in arrival order (packed, PackedRecords.h:
+// a board of many thousand messages holds their texts, not a record of fields each) and reported
+// to the scene as "onSetMessageList". "onEndFirebaseDatabaseListen" ends the listening (the panel's
 // event listener goes, and the store's listener is detached); so does the panel's leaving the
 // running scene, whatever took it away.
 //
@@ -30,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/PackedRecords.h"
 #include "data/Record.h"
 #include "framework/BaseNode.h"
 
@@ -104,7 +106,7 @@ public:
     void layoutRows(int view);
 
     // ---- members ----
-    RecordList receivedMessages;
+    PackedRecords receivedMessages;
     bool firstLoadDone = false;
     Record status;
     RecordList roomMembers;

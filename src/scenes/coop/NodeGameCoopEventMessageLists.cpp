@@ -365,7 +365,7 @@ NodeGameCoopEventMessage::MadeRow NodeGameCoopEventMessage::makeRow(int view, in
     made.row = row;
     const size_t at = viewMessages_[static_cast<size_t>(view)][static_cast<size_t>(index)];
     if (at >= receivedMessages.size()) return made;
-    const Record& message = receivedMessages[at];
+    const Record message = receivedMessages[at];
 
     const int kind = intOf(message, "t");
     const std::string sender = textOf(message, "u");

@@ -3,7 +3,8 @@
 //     child once and in order; the form of older versions read and taken over into the log;
 //   - the log's last bytes: a write torn by a kill dropped, never the lines before it, and cut
 //     off before the next append; a line that does not read kept aside with the lines before it;
-//   - compaction: the log stays bounded and reads back whole;
+//   - compaction: the log stays bounded and reads back whole; a compaction whose rename a power
+//     cut lost is taken at the next start, one cut short is removed;
 //   - kills at random moments and a full disk at every size: a post whose completion came is in
 //     the file, none twice, and the file always reads.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -191,6 +193,25 @@ TEST_F(PersistenceTest, ATornLastWriteIsDroppedAndNeverTheLinesBeforeIt) {
     }
 }
 
+// The log is read in blocks: a compaction far longer than a block, lines that end across blocks
+// and a torn last line read as they would whole.
+TEST_F(PersistenceTest, LinesLongerThanAReadBlockReadWhole) {
+    ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), DbValue{{"message_board", {{"12_3", boardOf(0, 4500)}}}}));
+    ASSERT_GT(std::filesystem::file_size(log()), 2u * 64 * 1024);
+    {
+        std::ofstream out(log(), std::ios::binary | std::ios::app);
+        DbValue later = DbValue::object();
+        for (int i = 4500; i < 5000; ++i) later[std::string(kBoard) + "/" + keyOf(i)] = DbValue{{"i", i}};
+        // One line of many writes, one of one write, then a torn one.
+        DbValue pairs = DbValue::array();
+        for (auto it = later.begin(); it != later.end(); ++it) pairs.push_back(DbValue::array({it.key(), it.value()}));
+        out << pairs.dump() << "\n" << R"([["message_board/12_3/k05000",{"i":5000}]])" "\n"
+            << R"([["message_board/12_3/k05001",{"i":)";
+    }
+    EXPECT_EQ(indicesAfterRestart(), range(0, 5001));
+    EXPECT_TRUE(everyLineReads(log()));
+}
+
 TEST_F(PersistenceTest, TheLogIsCompactedAndReadsBackWhole) {
     RealtimeDatabase* db = RealtimeDatabase::getInstance(DbApp::create());
     db->compactLogBeyond(2048);
@@ -213,6 +234,56 @@ TEST_F(PersistenceTest, TheLogIsCompactedAndReadsBackWhole) {
     std::vector<int> expected;
     for (int i = 0; i < 400; i += 10) expected.push_back(i);
     EXPECT_EQ(indicesAfterRestart(), expected);
+}
+
+// What a power cut can leave of a compaction: its temporary file beside the log it was to
+// replace (the rename not yet in the folder). A complete one is the newer file and is taken; one
+// cut short, one that does not read or one older than the log is removed and the log read.
+TEST_F(PersistenceTest, ACompactionWhoseRenameWasLostIsTakenAndOneCutShortRemoved) {
+    struct Case {
+        const char* name;
+        bool log;        // the log holds 0 and 1, then 2 appended
+        bool former;     // the older versions' file holds 0 to 2
+        int tmpUpTo;     // the temporary file holds the compaction of 0 to this
+        int cutBy;       // bytes cut off its end
+        bool olderThanLog;
+        bool damaged;
+        std::vector<int> kept;
+    };
+    const std::vector<Case> cases = {
+        {"a complete compaction after the log's last line", true, false, 5, 0, false, false, {0, 1, 2, 3, 4}},
+        {"the takeover's compaction, the former file still there", false, true, 3, 0, false, false, {0, 1, 2}},
+        {"a compaction without its line end", true, false, 5, 1, false, false, {0, 1, 2}},
+        {"a compaction cut inside", true, false, 5, 30, false, false, {0, 1, 2}},
+        {"a compaction that does not read", true, false, 5, 0, false, true, {0, 1, 2}},
+        {"a compaction older than the log", true, false, 5, 0, true, false, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(log());
+        std::filesystem::remove(former());
+        if (c.log) {
+            ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), DbValue{{"message_board", {{"12_3", boardOf(0, 2)}}}}));
+            std::ofstream(log(), std::ios::binary | std::ios::app) << R"([["message_board/12_3/k00002",{"i":2}]])" "\n";
+        }
+        if (c.former) writeFile(former(), DbValue{{"message_board", {{"12_3", boardOf(0, 3)}}}}.dump());
+        const std::string tmp = log() + ".tmp4242_0";
+        ASSERT_TRUE(RealtimeDatabase::writePersistedTree(tmp, DbValue{{"message_board", {{"12_3", boardOf(0, c.tmpUpTo)}}}}));
+        std::string text = readFile(tmp);
+        if (c.damaged) text.replace(text.find("message"), 7, "messa\"e");
+        writeFile(tmp, text.substr(0, text.size() - static_cast<size_t>(c.cutBy)));
+        if (c.olderThanLog)
+            std::filesystem::last_write_time(tmp, std::filesystem::last_write_time(log()) - std::chrono::seconds(5));
+
+        open()->getReference(kBoard).child("k00009").setValue(DbValue{{"i", 9}}).wait();
+        std::vector<int> expected = c.kept;
+        expected.push_back(9);
+        EXPECT_EQ(indicesAfterRestart(), expected);
+        EXPECT_FALSE(exists(tmp));
+        EXPECT_FALSE(exists(former()));
+        EXPECT_FALSE(exists(log() + ".damaged"));
+        EXPECT_TRUE(everyLineReads(log()));
+    }
 }
 
 // The posting process is killed at random moments, during the takeover of a former file, its

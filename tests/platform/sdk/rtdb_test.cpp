@@ -248,6 +248,93 @@ TEST_F(RealtimeDatabaseTest, ReadsShareTheTreeAndKeepWhatTheyRead) {
     EXPECT_EQ(after.child("c/m").value(), "third");
 }
 
+// The tree keeps leaf objects (a message's fields) in a packed form of its own: whatever is read,
+// reported or written to the file is the value as written, through writes into a message's
+// fields, a message that gains and loses an object field, and a restart.
+TEST_F(RealtimeDatabaseTest, LeafObjectsReadBackAsWrittenThroughFieldWritesAndARestart) {
+    db()->setPersistenceEnabled(true);
+    DbReference board = db()->getReference("board");
+    struct Events : DbChildListener {
+        std::mutex mutex;
+        std::vector<std::string> seen;
+        void add(const char* kind, const DbSnapshot& s) {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back(std::string(kind) + " " + s.key() + " " + s.value().dump());
+        }
+        void onChildAdded(const DbSnapshot& s, const std::string&) override { add("added", s); }
+        void onChildChanged(const DbSnapshot& s, const std::string&) override { add("changed", s); }
+        void onChildRemoved(const DbSnapshot& s) override { add("removed", s); }
+    } fields;
+    board.child("k1").addChildListener(&fields);
+    const DbValue message{{"m", "hi"}, {"s", 5}, {"d", 2.5}, {"f", 2.0}, {"b", true}, {"n", -7}};
+    struct Step {
+        const char* name;
+        std::function<DbFuture()> write;
+        DbValue k1;  // the message afterwards (null: gone)
+        bool k2;     // another message beside it
+        std::vector<std::string> events;
+    };
+    DbValue changed = message;
+    changed["m"] = "changed";
+    DbValue withObject = changed;
+    withObject["o"] = DbValue{{"x", 1}};
+    DbValue leafAgain = changed;
+    leafAgain["o"] = 3;
+    DbValue fewer = leafAgain;
+    fewer.erase("s");
+    const std::vector<Step> steps = {
+        {"the message written whole", [&] { return board.child("k1").setValue(message); }, message, false,
+         {"added b true", "added d 2.5", "added f 2.0", "added m \"hi\"", "added n -7", "added s 5"}},
+        {"a field written", [&] { return board.child("k1/m").setValue(DbValue("changed")); }, changed, false,
+         {"changed m \"changed\""}},
+        {"an object field added", [&] { return board.child("k1/o").setValue(DbValue{{"x", 1}}); }, withObject, false,
+         {"added o {\"x\":1}"}},
+        {"the object field made a number", [&] { return board.child("k1/o").setValue(DbValue(3)); }, leafAgain, false,
+         {"changed o 3"}},
+        {"a field removed beside another message",
+         [&] { return board.updateChildren(DbValue{{"k1/s", nullptr}, {"k2", {{"m", "two"}}}}); }, fewer, true,
+         {"removed s 5"}},
+        {"every field removed",
+         [&] {
+             return board.child("k1").updateChildren(
+                 DbValue{{"m", nullptr}, {"d", nullptr}, {"f", nullptr}, {"b", nullptr}, {"n", nullptr}, {"o", nullptr}});
+         },
+         DbValue(), true,
+         {"removed b true", "removed d 2.5", "removed f 2.0", "removed m \"changed\"", "removed n -7", "removed o 3"}},
+    };
+    auto readAll = [&] {
+        DbFuture f = db()->getReference().getValue();
+        f.wait();
+        return f.result();
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        {
+            std::lock_guard<std::mutex> lock(fields.mutex);
+            fields.seen.clear();
+        }
+        ASSERT_EQ(step.write().error(), DbError::None);
+        db()->waitIdle();
+        DbValue expected = DbValue::object();
+        if (step.k2) expected["board"]["k2"] = DbValue{{"m", "two"}};
+        if (!step.k1.is_null()) expected["board"]["k1"] = step.k1;
+        const DbSnapshot all = readAll();
+        EXPECT_EQ(all.value().dump(), expected.dump());
+        EXPECT_EQ(all.child("board/k1").value().dump(), step.k1.dump());
+        EXPECT_EQ(all.child("board/k1").childrenCount(), step.k1.size());
+        if (!step.k1.is_null()) EXPECT_EQ(all.child("board/k1/m").value(), step.k1["m"]);
+        std::lock_guard<std::mutex> lock(fields.mutex);
+        EXPECT_EQ(fields.seen, step.events);
+    }
+    board.child("k1").removeChildListener(&fields);
+    const std::string before = readAll().value().dump();
+    RealtimeDatabase::destroyInstance(app);
+    db()->setPersistenceEnabled(true);
+    EXPECT_EQ(readAll().value().dump(), before);
+    std::ifstream file(db()->persistenceFile());
+    for (std::string line; std::getline(file, line);) EXPECT_EQ(line.find("bytes"), std::string::npos) << line;
+}
+
 TEST_F(RealtimeDatabaseTest, DamagedFileIsKeptAsideAndTheDatabaseStartsEmpty) {
     std::ofstream(dirs.home() + "rtdb_default.json") << "{\"message_board\": {";
     db()->setPersistenceEnabled(true);

@@ -102,6 +102,46 @@ protected:
     }
 };
 
+// The board keeps its messages packed: each reads back with its fields in their order, of their
+// types and values (long texts, empty ones, every kind of value a record holds, rows that fill
+// the list's blocks and one longer than a block), also after the list was emptied.
+TEST(PackedRecordsTest, RecordsReadBackWithTheirFieldsInOrderAndOfTheirTypes) {
+    using engine::Value;
+    const std::vector<Record> records = {
+        {{"s", 1767000000}, {"tm", 1}, {"t", 999}, {"u", "300000001"}, {"ut", ""}, {"h", "チームメイトA"},
+         {"m", std::string(300, 'x') + "よろしくお願いします"}, {"lc", 1003}, {"ls", -1}},
+        {},
+        {{"none", Value()}, {"f", 1.5f}, {"d", 0.1}, {"b", true}, {"no", false}, {"min", INT32_MIN}},
+        {{"list", engine::ValueVector{Value(1), Value("two"), Value(engine::ValueVector{})}},
+         {"map", engine::ValueMap{{"k", Value(3)}, {"", Value("empty key")}}}},
+        {{"longer than a block of the list", std::string(70000, 'y')}},
+        {{"after it", 1}},
+    };
+    PackedRecords packed;
+    constexpr size_t kCopies = 500;  // the first rows fill blocks to their ends
+    for (size_t copy = 0; copy < kCopies; ++copy) packed.push_back(records[0]);
+    for (const Record& r : records) packed.push_back(r);
+    ASSERT_EQ(packed.size(), kCopies + records.size());
+    for (size_t copy = 0; copy < kCopies; ++copy) ASSERT_EQ(packed[copy], records[0]) << copy;
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Record back = packed[kCopies + i];
+        EXPECT_EQ(back, records[i]);
+        ASSERT_EQ(back.size(), records[i].size());
+        auto it = records[i].begin();
+        for (const auto& [name, value] : back) {
+            EXPECT_EQ(name, it->first);
+            EXPECT_EQ(value.getType(), it->second.getType());
+            ++it;
+        }
+    }
+    EXPECT_EQ(intOf(packed.back(), "after it"), 1);
+    packed.clear();
+    EXPECT_TRUE(packed.empty());
+    packed.push_back(records[2]);
+    EXPECT_EQ(packed[0], records[2]);
+}
+
 TEST_F(CoopBoardListTest, EachMessageIsARowInTheViewsOfItsKindNewestLowest) {
     openEntered();
     deliver({message(999, "u9", "Nine", "Hi"), message(20, "u9", "Nine", "gift"), message(1, "me", "Me", "joined")});

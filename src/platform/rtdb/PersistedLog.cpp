@@ -1,0 +1,344 @@
+#include "platform/rtdb/PersistedLog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <istream>
+#include <streambuf>
+
+#include "platform/Log.h"
+#include "platform/PosixFile.h"
+
+namespace engine {
+
+using namespace dbtree;
+
+namespace {
+
+// Texts that are not UTF-8 are written with the replacement character, as the reader would refuse
+// them.
+std::string dumpOf(const DbValue& v) { return v.dump(-1, ' ', false, DbValue::error_handler_t::replace); }
+
+// One line of the log: the writes of one operation, [[path, value], ...].
+std::string recordOf(const PersistedLog::Writes& writes) {
+    std::string line = "[";
+    for (const auto& [segs, value] : writes) {
+        if (line.size() > 1) line += ',';
+        line += '[';
+        line += dumpOf(DbValue(join(segs)));
+        line += ',';
+        line += dumpOf(value);
+        line += ']';
+    }
+    line += "]\n";
+    return line;
+}
+
+// Applies one parsed line to the tree; false when it is not a record of valid writes (nothing
+// applied).
+bool applyRecord(DbValue& tree, DbValue record) {
+    if (!record.is_array()) return false;
+    PersistedLog::Writes writes;
+    for (auto& pair : record) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !validValue(pair[1], true)) return false;
+        Segments segs = split(pair[0].get<std::string>());
+        if (!std::all_of(segs.begin(), segs.end(), validKey)) return false;
+        writes.emplace_back(std::move(segs), std::move(pair[1]));
+    }
+    for (auto& [segs, value] : writes) setAt(tree, segs, isNormal(value) ? std::move(value) : normalize(value));
+    return true;
+}
+
+bool applyRecord(DbValue& tree, const char* begin, const char* end) { return applyRecord(tree, parseRecord(begin, end)); }
+
+// Whether a parsed line writes the whole tree (as a compaction does).
+bool writesTheRoot(const DbValue& record) {
+    return record.is_array() && !record.empty() && record[0].is_array() && !record[0].empty() && record[0][0] == "";
+}
+
+// The log read a line at a time from its descriptor, in blocks, so that a log of many megabytes is
+// never held whole. As a stream buffer it gives one line, its line end included, and then reads as
+// ended until the next line is started.
+class LogLines : public std::streambuf {
+public:
+    explicit LogLines(int fd) : fd_(fd) {}
+
+    // Starts the next line (what is left of the current one is passed); false at the file's end or
+    // on a read error (failed()).
+    bool next() {
+        if (started_) skipRest();
+        started_ = true;
+        ended_ = false;
+        if (at_ == have_ && !fill()) return false;
+        setg(buf_, buf_ + at_, buf_ + at_);
+        return true;
+    }
+    // Reads the rest of the line.
+    void skipRest() {
+        while (sbumpc() != traits_type::eof()) {
+        }
+    }
+    bool ended() const { return ended_; }  // the line had its line end
+    uint64_t lineEnd() const { return lineEnd_; }  // where the line just read ends
+    bool failed() const { return failed_; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (ended_ || (at_ == have_ && !fill())) return traits_type::eof();
+        const char* newline = static_cast<const char*>(std::memchr(buf_ + at_, '\n', have_ - at_));
+        const size_t end = newline ? static_cast<size_t>(newline - buf_) + 1 : have_;
+        setg(buf_, buf_ + at_, buf_ + end);
+        at_ = end;
+        if (newline) {
+            ended_ = true;
+            lineEnd_ = base_ + end;
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    bool fill() {
+        base_ += have_;
+        have_ = at_ = 0;
+        setg(buf_, buf_, buf_);
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed_ = true;
+            if (n <= 0) return false;
+            have_ = static_cast<size_t>(n);
+            return true;
+        }
+    }
+
+    int fd_;
+    char buf_[64 * 1024];
+    size_t have_ = 0;      // bytes in buf_
+    size_t at_ = 0;        // the first byte of buf_ not handed out yet
+    uint64_t base_ = 0;    // the file's offset of buf_[0]
+    uint64_t lineEnd_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+};
+
+bool readWhole(const std::string& path, std::string& out, bool& exists) {
+    exists = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    exists = true;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && posixfile::readAll(fd, out);
+    ::close(fd);
+    return ok;
+}
+
+// Syncs the folder holding the file, so that a rename into it holds after a power cut.
+bool syncFolderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool olderThan(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A compaction written whole: one line, with its line end, of the whole tree, that reads.
+bool isCompleteCompaction(const std::string& text) {
+    if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) return false;
+    if (text.compare(0, 5, "[[\"\",") != 0) return false;
+    DbValue scratch;
+    return applyRecord(scratch, text.data(), text.data() + text.size() - 1);
+}
+
+}  // namespace
+
+PersistedLog::PersistedLog(std::string file, std::string formerFile)
+    : file_(std::move(file)), former_(std::move(formerFile)) {}
+
+PersistedLog::~PersistedLog() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+DbValue PersistedLog::load() {
+    settleTemporaries();
+    DbValue tree;
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readLog(tree, fd);
+        ::close(fd);
+        if (!ok) {
+            engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
+            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+            return DbValue();
+        }
+        // A takeover that was cut short after the log was in place.
+        ::unlink(former_.c_str());
+        if (!behind_ && bytes_ > compactAt()) compact(tree);
+        return tree;
+    }
+    if (errno != ENOENT) {
+        engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
+        ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+        return tree;
+    }
+    std::string text;
+    bool exists = false;
+    if (!readWhole(former_, text, exists)) {
+        engine::log("realtime database: cannot read %s; kept as .damaged", former_.c_str());
+        ::rename(former_.c_str(), (former_ + ".damaged").c_str());
+        return tree;
+    }
+    if (!exists) return tree;
+    DbValue parsed = DbValue::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !validValue(parsed)) {
+        engine::log("realtime database: %s is damaged; kept as .damaged", former_.c_str());
+        ::rename(former_.c_str(), (former_ + ".damaged").c_str());
+        return tree;
+    }
+    tree = isNormal(parsed) ? std::move(parsed) : normalize(parsed);
+    // The former file goes only once the log holds its tree; until then it is read again at the
+    // next start and the next write tries the compaction again.
+    if (compact(tree)) ::unlink(former_.c_str());
+    else behind_ = true;
+    return tree;
+}
+
+void PersistedLog::append(const Writes& writes, const DbValue& tree) {
+    if (behind_) {
+        // The file lags the tree (a write that failed): only the whole tree brings it level.
+        if (compact(tree)) behind_ = false;
+        return;
+    }
+    const std::string line = recordOf(writes);
+    if (fd_ < 0) fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0 || !posixfile::writeAll(fd_, line.data(), line.size())) {
+        engine::log("realtime database: cannot append to %s", file_.c_str());
+        // Cut off what part of the line went in; the log stays the tree before this write.
+        if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(bytes_)) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        behind_ = true;
+        return;
+    }
+    bytes_ += line.size();
+    // A compaction that fails leaves the log whole; it is tried again after the next write.
+    if (bytes_ > compactAt()) compact(tree);
+}
+
+std::string PersistedLog::compactionOf(const DbValue& tree) {
+    return tree.is_null() ? std::string() : "[[\"\"," + dump(tree) + "]]\n";
+}
+
+bool PersistedLog::writePersisted(const std::string& file, const std::string& text) {
+    posixfile::ReplacingFile out(file, 0644);
+    if (!out.isOpen()) return false;
+    if (!text.empty() && !out.write(text.data(), text.size())) return false;
+    if (!out.commit()) return false;
+    // The file is in place either way; a folder that cannot be synced only leaves the rename to
+    // the system's own time.
+    if (!syncFolderOf(file)) engine::log("realtime database: cannot sync the folder of %s", file.c_str());
+    return true;
+}
+
+// The whole tree as the one line of a new file, synced and renamed over the log.
+bool PersistedLog::compact(const DbValue& tree) {
+    const std::string text = compactionOf(tree);
+    if (!writePersisted(file_, text)) {
+        engine::log("realtime database: cannot compact %s", file_.c_str());
+        return false;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    bytes_ = base_ = text.size();
+    return true;
+}
+
+uint64_t PersistedLog::compactAt() const { return std::max<uint64_t>(compactFloor, 2 * base_); }
+
+bool PersistedLog::readLog(DbValue& tree, int fd) {
+    LogLines lines(fd);
+    std::istream in(&lines);
+    uint64_t pos = 0;  // the end of the last whole line
+    bool torn = false;
+    while (lines.next()) {
+        in.clear();
+        DbValue record = parseRecord(in);
+        lines.skipRest();
+        if (!lines.ended()) {
+            torn = true;  // the last line without its line end: a write torn by a kill
+            break;
+        }
+        const bool root = writesTheRoot(record);
+        if (!applyRecord(tree, std::move(record))) {
+            engine::log("realtime database: %s is damaged after %llu bytes; kept as .damaged", file_.c_str(),
+                        static_cast<unsigned long long>(pos));
+            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+            if (!compact(tree)) behind_ = true;
+            return true;
+        }
+        if (pos == 0 && root) base_ = lines.lineEnd();
+        pos = lines.lineEnd();
+    }
+    if (lines.failed()) return false;
+    bytes_ = pos;
+    if (torn) {
+        engine::log("realtime database: %s ends in a torn write; dropped", file_.c_str());
+        if (::truncate(file_.c_str(), static_cast<off_t>(pos)) != 0) behind_ = true;
+    }
+    return true;
+}
+
+void PersistedLog::settleTemporaries() {
+    namespace fs = std::filesystem;
+    const fs::path target(file_);
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::vector<fs::path> temporaries;
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) temporaries.push_back(it->path());
+    }
+    if (temporaries.empty()) return;
+    // A compaction is written after every line of the log it holds, and nothing is appended to
+    // the log while it is written: one left complete and no older than the log holds all of it.
+    struct stat logStat {};
+    const bool haveLog = ::stat(file_.c_str(), &logStat) == 0;
+    fs::path taken;
+    timespec takenTime{};
+    for (const fs::path& path : temporaries) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (haveLog && olderThan(st.st_mtim, logStat.st_mtim)) continue;
+        if (!taken.empty() && olderThan(st.st_mtim, takenTime)) continue;
+        std::string text;
+        bool exists = false;
+        if (!readWhole(path.string(), text, exists) || !isCompleteCompaction(text)) continue;
+        taken = path;
+        takenTime = st.st_mtim;
+    }
+    for (const fs::path& path : temporaries)
+        if (path != taken) fs::remove(path, ec);
+    if (taken.empty()) return;
+    if (::rename(taken.c_str(), file_.c_str()) != 0) {
+        // Left for the next start; the log is read as it is.
+        engine::log("realtime database: cannot put the compaction %s in place", taken.c_str());
+        return;
+    }
+    if (!syncFolderOf(file_)) engine::log("realtime database: cannot sync the folder of %s", file_.c_str());
+    engine::log("realtime database: %s: a compaction whose rename was lost is taken", file_.c_str());
+}
+
+}  // namespace engine
