@@ -111,6 +111,8 @@ void LiveChart::clear() {
     rows_.clear();
     next_ = 0;
     swipeCells_.reset();
+    swipeLane_ = 0;
+    walk_ = {};
     draws_.clear();
 }
 
@@ -159,16 +161,15 @@ bool LiveChart::step() {
             if (next_ == size_t(kLanes)) {
                 stageDone("long notes and singles", Stage::Swipes);
                 swipeCells_ = std::make_unique<SwipeCells>(rows_);
+                swipeLane_ = 0;
             }
             break;
-        case Stage::Swipes: {
-            next_ = passSwipes(next_, std::min(rows_.size(), next_ + kStepRows));
-            if (next_ == rows_.size()) {
+        case Stage::Swipes:
+            if (passSwipes()) {
                 swipeCells_.reset();
                 stageDone("swipes", Stage::MultiTaps);
             }
             break;
-        }
         case Stage::MultiTaps:
             passMultiTaps();
             stageDone("multi-taps", Stage::Sort);
@@ -331,98 +332,121 @@ LiveChart::~LiveChart() = default;
 LiveChart::LiveChart(LiveChart&&) noexcept = default;
 LiveChart& LiveChart::operator=(LiveChart&&) noexcept = default;
 
-size_t LiveChart::passSwipes(size_t from, size_t to) {
-    const size_t made = store.size();
-    const float travel = timing_.travelTime;
-    std::vector<Row>& rows = rows_;
-    SwipeCells& cells = *swipeCells_;
-    auto rowHasMulti = [&](const Row& row) {
-        for (int l = 0; l < kLanes; ++l)
-            if (isMultiCode(row.code[l])) return true;
-        return false;
-    };
-    auto piece = [&](size_t r, int lane) {
-        Panel* p = make();
-        p->kind = PanelKind::kSwipe;
-        p->lane = lane;
-        p->hitTime = rows[r].hit;
-        p->appearTime = rows[r].hit - travel;
-        placeOnLane(p, lane);
-        p->noteId = kNoteIdBase + int(noteList.size());
-        draws_.push_back({p, lane});
-        p->autoSwipeWindow = timing_.autoSwipeWindow;
-        return p;
-    };
-    for (size_t r = from; r < to; ++r) {
-        if (store.size() - made >= kStepPanels) return r;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const int code = rows[r].code[lane];
-            if (!isSwipeStart(code)) continue;
-            rows[r].code[lane] = kEmpty;
-            cells.take(r, lane);
-            Panel* head = piece(r, lane);
-            head->counted = true;
-            head->nextChainIndex = -1;
-            head->chainHead = nullptr;
-            head->arrow = code == 4 ? 0 : 1;
-            head->holdJoin = (r > 0 && rows[r - 1].code[lane] == 2) ? 1 : 0;
-            head->multiInRow = rowHasMulti(rows[r]) ? 1 : 0;
-            noteList.push_back(head);
-            ++noteCount;
+bool LiveChart::rowHasMulti(const Row& row) {
+    for (int l = 0; l < kLanes; ++l)
+        if (isMultiCode(row.code[l])) return true;
+    return false;
+}
 
-            int current = lane;
-            float lastAppear = head->appearTime, lastHit = head->hitTime;
-            int lastTick = rows[r].tick;
-            int chainIndex = 0;
-            // The walk has reached (fromRow, fromLane): the next cell it meets lies there or later.
-            size_t fromRow = r + 1;
-            int fromLane = 0;
-            while (fromRow < rows.size()) {
-                size_t r2 = SwipeCells::kNone;
-                int l2 = -1;
-                for (int side : {current - 1, current + 1}) {
-                    if (side < 0 || side >= kLanes) continue;
-                    const size_t at = cells.first(side, side >= fromLane ? fromRow : fromRow + 1);
-                    if (at < r2) {
-                        r2 = at;
-                        l2 = side;
-                    }
-                }
-                if (r2 == SwipeCells::kNone) break;  // no cell left that the chain could reach
-                const int c2 = rows[r2].code[l2];
-                const bool continuation = isSwipeContinuation(c2);
-                rows[r2].code[l2] = kEmpty;
-                cells.take(r2, l2);
-                Panel* p = piece(r2, l2);
-                if (continuation) {
-                    p->counted = c2 == 14 || c2 == 15;
-                    p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
-                    p->multiInRow = 0;
-                } else {
-                    p->counted = true;
-                    p->arrow = c2 == 4 ? 0 : 1;
-                    p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
-                }
-                p->chainIndex = chainIndex;
-                p->chainHead = head;
-                head->chain.push_back(p);
-                int index = int(noteList.size());
-                noteList.push_back(p);
-                if (!continuation) ++noteCount;
-                float unused = 0.0f;
-                addLocus2(current, l2, rows[r2].tick - lastTick, lastAppear, lastHit, unused, false, index);
-                ++chainIndex;
-                current = l2;
-                lastAppear = p->appearTime;
-                lastHit = p->hitTime;
-                lastTick = rows[r2].tick;
-                // A continuation lets the walk go on in its row after it; a start ends the row.
-                fromRow = continuation ? r2 : r2 + 1;
-                fromLane = continuation ? l2 + 1 : 0;
+Panel* LiveChart::swipePiece(size_t r, int lane) {
+    Panel* p = make();
+    p->kind = PanelKind::kSwipe;
+    p->lane = lane;
+    p->hitTime = rows_[r].hit;
+    p->appearTime = rows_[r].hit - timing_.travelTime;
+    placeOnLane(p, lane);
+    p->noteId = kNoteIdBase + int(noteList.size());
+    draws_.push_back({p, lane});
+    p->autoSwipeWindow = timing_.autoSwipeWindow;
+    return p;
+}
+
+bool LiveChart::passSwipes() {
+    const size_t made = store.size();
+    const size_t rowEnd = std::min(rows_.size(), next_ + kStepRows);
+    const auto full = [&] { return store.size() - made >= kStepPanels; };
+    for (;;) {
+        if (walk_.head) walkChain(full);
+        if (walk_.head || full()) return false;
+        // The next head, cell by cell from the one after the last head.
+        while (next_ < rowEnd && !isSwipeStart(rows_[next_].code[swipeLane_]))
+            if (++swipeLane_ == kLanes) {
+                swipeLane_ = 0;
+                ++next_;
             }
+        if (next_ == rows_.size()) return true;
+        if (next_ == rowEnd) return false;
+        startChain(next_, swipeLane_);
+        if (++swipeLane_ == kLanes) {
+            swipeLane_ = 0;
+            ++next_;
         }
     }
-    return to;
+}
+
+void LiveChart::startChain(size_t r, int lane) {
+    const int code = rows_[r].code[lane];
+    rows_[r].code[lane] = kEmpty;
+    swipeCells_->take(r, lane);
+    Panel* head = swipePiece(r, lane);
+    head->counted = true;
+    head->nextChainIndex = -1;
+    head->chainHead = nullptr;
+    head->arrow = code == 4 ? 0 : 1;
+    head->holdJoin = (r > 0 && rows_[r - 1].code[lane] == 2) ? 1 : 0;
+    head->multiInRow = rowHasMulti(rows_[r]) ? 1 : 0;
+    noteList.push_back(head);
+    ++noteCount;
+
+    walk_.head = head;
+    walk_.current = lane;
+    walk_.lastAppear = head->appearTime;
+    walk_.lastHit = head->hitTime;
+    walk_.lastTick = rows_[r].tick;
+    walk_.chainIndex = 0;
+    walk_.fromRow = r + 1;
+    walk_.fromLane = 0;
+}
+
+void LiveChart::walkChain(const std::function<bool()>& full) {
+    std::vector<Row>& rows = rows_;
+    SwipeCells& cells = *swipeCells_;
+    SwipeWalk& w = walk_;
+    while (w.fromRow < rows.size()) {
+        if (full()) return;  // the walk goes on in the next piece
+        size_t r2 = SwipeCells::kNone;
+        int l2 = -1;
+        for (int side : {w.current - 1, w.current + 1}) {
+            if (side < 0 || side >= kLanes) continue;
+            const size_t at = cells.first(side, side >= w.fromLane ? w.fromRow : w.fromRow + 1);
+            if (at < r2) {
+                r2 = at;
+                l2 = side;
+            }
+        }
+        if (r2 == SwipeCells::kNone) break;  // no cell left that the chain could reach
+        const int c2 = rows[r2].code[l2];
+        const bool continuation = isSwipeContinuation(c2);
+        rows[r2].code[l2] = kEmpty;
+        cells.take(r2, l2);
+        Panel* p = swipePiece(r2, l2);
+        if (continuation) {
+            p->counted = c2 == 14 || c2 == 15;
+            p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
+            p->multiInRow = 0;
+        } else {
+            p->counted = true;
+            p->arrow = c2 == 4 ? 0 : 1;
+            p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
+        }
+        p->chainIndex = w.chainIndex;
+        p->chainHead = w.head;
+        w.head->chain.push_back(p);
+        int index = int(noteList.size());
+        noteList.push_back(p);
+        if (!continuation) ++noteCount;
+        float unused = 0.0f;
+        addLocus2(w.current, l2, rows[r2].tick - w.lastTick, w.lastAppear, w.lastHit, unused, false, index);
+        ++w.chainIndex;
+        w.current = l2;
+        w.lastAppear = p->appearTime;
+        w.lastHit = p->hitTime;
+        w.lastTick = rows[r2].tick;
+        // A continuation lets the walk go on in its row after it; a start ends the row.
+        w.fromRow = continuation ? r2 : r2 + 1;
+        w.fromLane = continuation ? l2 + 1 : 0;
+    }
+    w.head = nullptr;
 }
 
 void LiveChart::passMultiTaps() {

@@ -40,8 +40,8 @@ public:
     // Draws one note's autoplay window for a lane (swipe false from the build).
     using Lottery = std::function<float(int lane, bool swipe)>;
 
-    // Chart rows a piece of the stepwise build reads or walks at most, and the panels after which
-    // a piece of the swipe chains ends (after the row it is in).
+    // Chart rows a piece of the stepwise build reads or looks through at most, and the panels after
+    // which a piece of the swipe chains ends (within a chain's walk too).
     static constexpr size_t kStepRows = 500;
     static constexpr size_t kStepPanels = 2000;
 
@@ -67,8 +67,8 @@ public:
     // The same build in pieces: begin() frees anything built before and takes the chart, which the
     // caller keeps unchanged until the build is over; each step() does the next piece (at most
     // kStepRows rows read, one lane's long notes and singles, the swipe chains of at most
-    // kStepRows rows or about kStepPanels panels, the multi-taps, the sorts) and answers whether
-    // the panels are all made.
+    // kStepRows rows or kStepPanels panels, the multi-taps, the sorts) and answers whether the
+    // panels are all made.
     // The windows are left to drawWindows.
     void begin(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing);
     bool step();
@@ -129,19 +129,39 @@ private:
     void readRows(size_t from, size_t to);
 
     void passLongAndSingles(int lane);
-    // The swipe chains whose heads lie in rows [from, to), up to the row in which kStepPanels
-    // panels are made; answers the row after the last one walked.
-    size_t passSwipes(size_t from, size_t to);
+    // One piece of the swipe chains: the walk left unfinished, then the chains of the heads found in
+    // the next kStepRows rows, until kStepPanels panels are made (a walk then stops where it is);
+    // answers whether the pass is over.
+    bool passSwipes();
+    void startChain(size_t row, int lane);
+    void walkChain(const std::function<bool()>& full);
+    Panel* swipePiece(size_t row, int lane);
+    static bool rowHasMulti(const Row& row);
     void passMultiTaps();
 
     LiveChartTiming timing_;
     LanePoint lanes_[kLanes];
+    // The walk of a swipe chain: its head (null when no walk is under way), the lane it is on, the
+    // last piece's times and tick, the next piece's index, and the cell its next piece lies at or
+    // after.
+    struct SwipeWalk {
+        Panel* head = nullptr;
+        int current = 0;
+        float lastAppear = 0.0f, lastHit = 0.0f;
+        int lastTick = 0;
+        int chainIndex = 0;
+        size_t fromRow = 0;
+        int fromLane = 0;
+    };
     // The stepwise build's place: the stage, the chart it reads, its rows so far, the next row or
-    // lane of the stage, the swipe cells left.
+    // lane of the stage (in the swipe pass, the next row and lane to look at for a head, and the
+    // walk under way), the swipe cells left.
     Stage stage_ = Stage::Idle;
     const RecordList* chart_ = nullptr;
     std::vector<Row> rows_;
     size_t next_ = 0;
+    int swipeLane_ = 0;
+    SwipeWalk walk_;
     std::unique_ptr<SwipeCells> swipeCells_;
     std::vector<Draw> draws_;
 };

@@ -254,7 +254,8 @@ TEST(LiveChartSteps, PiecesAreBoundedAndTheWindowsAreDrawnAfterInBuildOrder) {
             mixed.push_back(rowAt(i * 4 * T, i % 6, "1"));
     }
     // Two chains of 100 cells on lanes 0/1 and 3/4 (too far apart to join), their heads in rows 0
-    // and 1: 3,070 panels each, so one piece ends after each chain, and a third walks the rest.
+    // and 1: 3,070 panels each, whose walks stop where a piece is full and go on in the next: four
+    // pieces of at most kStepPanels panels and a link.
     RecordList chains;
     for (int i = 0; i < 100; ++i) {
         chains.push_back(rowAt(i * 2 * T, i % 2, i == 0 ? "4" : "5"));
@@ -266,7 +267,7 @@ TEST(LiveChartSteps, PiecesAreBoundedAndTheWindowsAreDrawnAfterInBuildOrder) {
         int steps;
     } cases[] = {
         {"three pieces of rows", mixed, 3 + 7 + 3 + 1 + 1},
-        {"chains of more panels than a piece", chains, 1 + 7 + 3 + 1 + 1},
+        {"chains of more panels than a piece", chains, 1 + 7 + 4 + 1 + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,8 +281,13 @@ TEST(LiveChartSteps, PiecesAreBoundedAndTheWindowsAreDrawnAfterInBuildOrder) {
         std::vector<std::string> stages;
         stepped.onBuildStage = [&](const char* stage) { stages.push_back(stage); };
         stepped.begin(c.rows, laneTable(), timing());
-        int steps = 1;
-        while (!stepped.step()) ++steps;
+        int steps = 0;
+        size_t made = 0;
+        for (bool over = false; !over; ++steps) {
+            over = stepped.step();
+            EXPECT_LE(stepped.store.size() - made, LiveChart::kStepPanels + 30) << "a link's panels over at most";
+            made = stepped.store.size();
+        }
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(stages, (std::vector<std::string>{"read", "long notes and singles", "swipes", "multi-taps", "sort"}));
         ASSERT_EQ(stepped.noteList.size(), whole.chart.noteList.size());
