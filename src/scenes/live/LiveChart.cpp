@@ -96,6 +96,16 @@ void LiveChart::placeOnLane(Panel* p, int lane) const {
     p->angle = std::atan2(dy, dx);
 }
 
+void LiveChart::placeNote(Panel* p, int lane, float hit) {
+    p->lane = lane;
+    p->hitTime = hit;
+    p->appearTime = hit - timing_.travelTime;
+    placeOnLane(p, lane);
+    p->noteId = kNoteIdBase + int(noteList.size());
+    draws_.push_back({p, lane});
+    p->autoSwipeWindow = timing_.autoSwipeWindow;
+}
+
 void LiveChart::clear() {
     noteList.clear();
     trailList.clear();
@@ -216,32 +226,20 @@ void LiveChart::passLongAndSingles(int lane) {
             Panel* p = make();
             p->kind = PanelKind::kSingle;
             p->subtype = singleSubtype(code);
-            p->lane = lane;
-            p->hitTime = hit;
-            p->appearTime = hit - travel;
-            placeOnLane(p, lane);
-            p->noteId = kNoteIdBase + int(noteList.size());
-            draws_.push_back({p, lane});
-            p->autoSwipeWindow = timing_.autoSwipeWindow;
+            placeNote(p, lane, hit);
             noteList.push_back(p);
             ++noteCount;
             runOpen = false;
         } else if (isLongCode(code) && !runOpen) {
             Panel* p = make();
             p->kind = PanelKind::kLong;
-            p->lane = lane;
             p->fast = code == 44 || code == 49;
             int mapped = code == 44 ? 2 : code == 49 ? 9 : code;
             p->headKind = (mapped == 8 || mapped == 9) ? 2 : 0;
             p->tailState = 2;
             p->holdJoin = 0;
             p->swipeJoin = (r > 0 && isSwipeStart(rows[r - 1].code[lane])) ? 1 : 0;
-            p->hitTime = hit;
-            p->appearTime = hit - travel;
-            placeOnLane(p, lane);
-            p->noteId = kNoteIdBase + int(noteList.size());
-            draws_.push_back({p, lane});
-            p->autoSwipeWindow = timing_.autoSwipeWindow;
+            placeNote(p, lane, hit);
             headIndex = int(noteList.size());
             noteList.push_back(p);
             ++noteCount;
@@ -341,13 +339,7 @@ bool LiveChart::rowHasMulti(const Row& row) {
 Panel* LiveChart::swipePiece(size_t r, int lane) {
     Panel* p = make();
     p->kind = PanelKind::kSwipe;
-    p->lane = lane;
-    p->hitTime = rows_[r].hit;
-    p->appearTime = rows_[r].hit - timing_.travelTime;
-    placeOnLane(p, lane);
-    p->noteId = kNoteIdBase + int(noteList.size());
-    draws_.push_back({p, lane});
-    p->autoSwipeWindow = timing_.autoSwipeWindow;
+    placeNote(p, lane, rows_[r].hit);
     return p;
 }
 

@@ -125,6 +125,8 @@ private:
 
     Panel* make();
     void placeOnLane(Panel* p, int lane) const;
+    // A note of the lane hit at `hit`: its times, its path, its id, its draw to come.
+    void placeNote(Panel* p, int lane, float hit);
     void stageDone(const char* name, Stage next);
     void readRows(size_t from, size_t to);
 
