@@ -60,8 +60,9 @@ inline double threadCpuMs() {
 //
 // Beside them, the live's start: the main thread's CPU time of each frame of a live (a running
 // GameLiveScene) from its first frame up to the one in which its play begins (the state leaves
-// Latency and Prepare), the frame's CPU taken from one frame's end to the next (the script's own
-// steps between two frames are small beside it). The worst such frame over the script's lives,
+// Latency and Prepare), the main loop's CPU as the frame's wall time is the main loop's (the
+// script's own steps between frames, such as the tap that changes the scene, left out, as a
+// device runs them in the frame before). The worst such frame over the script's lives,
 // against the goal kLiveStartGoalCpuMs, with the home's mean frame CPU ("Top", its entries
 // included) as the baseline of the same run.
 class ScreenCosts {
@@ -89,14 +90,15 @@ public:
     void start() {
         setUpOpens_ = userdb::UserDb::counters().opens;
         lastOpens_ = setUpOpens_;
-        lastCpuMs_ = threadCpuMs();
+        frameStartCpuMs_ = threadCpuMs();
     }
+
+    // Before each frame of the script.
+    void frameStarts() { frameStartCpuMs_ = threadCpuMs(); }
 
     // After each frame of the script, with its wall seconds.
     void frame(double seconds) {
-        const double cpuMs = threadCpuMs();
-        const double frameCpuMs = cpuMs - lastCpuMs_;
-        lastCpuMs_ = cpuMs;
+        const double frameCpuMs = threadCpuMs() - frameStartCpuMs_;
         Base* layer = SceneRegistry::runningMainLayer();
         const std::string name = layer ? layer->getName() : "";
         const bool entered = !name.empty() && name != current_;
@@ -240,7 +242,7 @@ private:
     std::string current_;
     long long setUpOpens_ = 0;
     long long lastOpens_ = 0;
-    double lastCpuMs_ = 0;
+    double frameStartCpuMs_ = 0;
     LiveStart liveStart_;
     bool liveStarting_ = false;
     long liveFrames_ = 0;
@@ -275,8 +277,11 @@ inline std::optional<double> timedRun(benchmark::State& state, const std::string
     options.privateKeyPem = developmentKey();
     options.afterFrame = [&running, &costs, told = std::move(options.afterFrame)](double seconds) {
         if (!running) return;
-        if (told) told(seconds);
         costs.frame(seconds);
+        if (told) told(seconds);
+    };
+    options.beforeFrame = [&running, &costs] {
+        if (running) costs.frameStarts();
     };
     std::optional<double> wallSeconds;
     {
