@@ -300,7 +300,7 @@ inline std::optional<double> timedRun(benchmark::State& state, const std::string
             const bool passed = road.run(lines);
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             running = false;
-                if (passed)
+            if (passed)
                 wallSeconds = wall;
             else
                 skip("the " + name + " failed:\n" + road.output());
