@@ -8,6 +8,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +28,21 @@
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Clock.h"
+#include "scenes/live/GameLiveScene.h"
 
 namespace benchroad {
 
 // The frame goal: one frame of a 60 Hz display.
 inline constexpr double kFrameGoalMs = 16.7;
+// The goal of each of the live's start frames, in the main thread's CPU time.
+inline constexpr double kLiveStartGoalCpuMs = 3.0;
+
+// The main thread's CPU time so far, in milliseconds.
+inline double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Per screen of a script, in the order first visited: its visits, frames, slowest first frame,
 // slowest frame (the main loop's wall time; a screen's first frame, where it is built, included)
@@ -46,6 +57,14 @@ inline constexpr double kFrameGoalMs = 16.7;
 // (the first use after the profile was made, a file-level step), none after it (a screen that
 // itself renames, deletes or replaces the database file may open once more: these scripts have
 // none). report() marks each screen that misses either.
+//
+// Beside them, the live's start: the main thread's CPU time of each frame of a live (a running
+// GameLiveScene) from its first frame up to the one in which its play begins (the state leaves
+// Latency and Prepare), the main loop's CPU as the frame's wall time is the main loop's (the
+// script's own steps between frames, such as the tap that changes the scene, left out, as a
+// device runs them in the frame before). The worst such frame over the script's lives,
+// against the goal kLiveStartGoalCpuMs, with the home's mean frame CPU ("Top", its entries
+// included) as the baseline of the same run.
 class ScreenCosts {
 public:
     struct Screen {
@@ -57,20 +76,40 @@ public:
         long long opens = 0;
     };
 
+    // The live's start frames (see above).
+    struct LiveStart {
+        int lives = 0;           // lives whose start was seen
+        long frames = 0;         // start frames over them
+        double worstCpuMs = 0;   // the most CPU of one of them
+        long worstAt = 0;        // its place among its live's frames, from 0 (its first)
+        double homeCpuMs = 0;    // the home's mean frame CPU (the baseline)
+        double worstOverHome() const { return homeCpuMs > 0 ? worstCpuMs / homeCpuMs : 0.0; }
+    };
+
     // The script starts: the opens so far are the set-up's (the profile made, the server up).
     void start() {
         setUpOpens_ = userdb::UserDb::counters().opens;
         lastOpens_ = setUpOpens_;
+        frameStartCpuMs_ = threadCpuMs();
     }
+
+    // Before each frame of the script.
+    void frameStarts() { frameStartCpuMs_ = threadCpuMs(); }
 
     // After each frame of the script, with its wall seconds.
     void frame(double seconds) {
+        const double frameCpuMs = threadCpuMs() - frameStartCpuMs_;
         Base* layer = SceneRegistry::runningMainLayer();
         const std::string name = layer ? layer->getName() : "";
         const bool entered = !name.empty() && name != current_;
         if (entered) {
             current_ = name;
             ++screen(name).visits;
+        }
+        liveFrame(dynamic_cast<GameLiveScene*>(layer), entered, frameCpuMs);
+        if (name == "Top") {
+            homeCpuMs_ += frameCpuMs;
+            ++homeFrames_;
         }
         Screen& s = screen(current_.empty() ? "(none)" : current_);
         if (entered) s.entryMs = std::max(s.entryMs, seconds * 1e3);
@@ -82,12 +121,20 @@ public:
     }
 
     const std::vector<Screen>& screens() const { return screens_; }
+    LiveStart liveStart() const {
+        LiveStart out = liveStart_;
+        if (homeFrames_ > 0) out.homeCpuMs = homeCpuMs_ / double(homeFrames_);
+        return out;
+    }
 
     // The figures as text, one line a screen (a script played in a child process hands them to
     // its parent so), and back; load answers false on text save did not make.
     std::string save() const {
         std::ostringstream out;
         out << "set_up\t" << setUpOpens_ << "\n";
+        const LiveStart live = liveStart();
+        out << "live_start\t" << live.lives << "\t" << live.frames << "\t" << live.worstCpuMs << "\t" << live.worstAt
+            << "\t" << live.homeCpuMs << "\n";
         for (const Screen& s : screens_)
             out << s.name << "\t" << s.visits << "\t" << s.frames << "\t" << s.entryMs << "\t" << s.worstMs << "\t"
                 << s.opens << "\n";
@@ -98,6 +145,13 @@ public:
         std::string line;
         if (!std::getline(in, line) || line.rfind("set_up\t", 0) != 0) return false;
         setUpOpens_ = std::atoll(line.c_str() + 7);
+        if (!std::getline(in, line) || line.rfind("live_start\t", 0) != 0) return false;
+        std::istringstream live(line.substr(11));
+        if (!(live >> liveStart_.lives >> liveStart_.frames >> liveStart_.worstCpuMs >> liveStart_.worstAt >>
+              liveStart_.homeCpuMs))
+            return false;
+        homeCpuMs_ = liveStart_.homeCpuMs;
+        homeFrames_ = 1;
         screens_.clear();
         while (std::getline(in, line)) {
             std::istringstream fields(line);
@@ -137,12 +191,46 @@ public:
         std::printf("  opens while the profile was made (before the script): %lld; in the script: %lld\n", setUpOpens_,
                     scriptOpens);
         std::printf("  %d of %zu screens miss a goal\n", missing, screens_.size());
+        const LiveStart live = liveStart();
+        std::printf("  the live's start (goal: each frame <= %.1f ms of main-thread CPU): %d lives, %ld frames, the "
+                    "worst %.2f ms (frame %ld of its live), %.1fx the home's mean frame (%.3f ms)%s\n",
+                    kLiveStartGoalCpuMs, live.lives, live.frames, live.worstCpuMs, live.worstAt, live.worstOverHome(),
+                    live.homeCpuMs, live.worstCpuMs > kLiveStartGoalCpuMs ? "   MISSES cpu" : "");
+        if (live.lives > 0) {
+            state.counters["live_start_worst_cpu_ms"] = live.worstCpuMs;
+            state.counters["live_start_worst_cpu_over_home"] = live.worstOverHome();
+            state.counters["live_start_worst_at_frame"] = double(live.worstAt);
+            state.counters["live_start_frames"] = double(live.frames);
+            state.counters["home_mean_cpu_ms"] = live.homeCpuMs;
+        }
         state.counters["opens_set_up"] = double(setUpOpens_);
         state.counters["opens_in_script"] = double(scriptOpens);
         state.counters["screens_missing_goal"] = missing;
     }
 
 private:
+    // A frame with the live (null when another screen runs); entered on its first frame.
+    void liveFrame(GameLiveScene* live, bool entered, double cpuMs) {
+        if (!live) {
+            liveStarting_ = false;
+            return;
+        }
+        if (entered) {
+            liveStarting_ = true;
+            liveFrames_ = 0;
+            ++liveStart_.lives;
+        }
+        if (!liveStarting_) return;
+        if (cpuMs > liveStart_.worstCpuMs) {
+            liveStart_.worstCpuMs = cpuMs;
+            liveStart_.worstAt = liveFrames_;
+        }
+        ++liveFrames_;
+        ++liveStart_.frames;
+        // The frame in which the play begins is the start's last.
+        if (live->liveState != LiveState::Latency && live->liveState != LiveState::Prepare) liveStarting_ = false;
+    }
+
     Screen& screen(const std::string& name) {
         for (Screen& s : screens_)
             if (s.name == name) return s;
@@ -154,6 +242,12 @@ private:
     std::string current_;
     long long setUpOpens_ = 0;
     long long lastOpens_ = 0;
+    double frameStartCpuMs_ = 0;
+    LiveStart liveStart_;
+    bool liveStarting_ = false;
+    long liveFrames_ = 0;
+    double homeCpuMs_ = 0;
+    long homeFrames_ = 0;
 };
 
 inline const std::string kBinary = SEVENLANE_BINARY_DIR;
@@ -183,8 +277,11 @@ inline std::optional<double> timedRun(benchmark::State& state, const std::string
     options.privateKeyPem = developmentKey();
     options.afterFrame = [&running, &costs, told = std::move(options.afterFrame)](double seconds) {
         if (!running) return;
-        if (told) told(seconds);
         costs.frame(seconds);
+        if (told) told(seconds);
+    };
+    options.beforeFrame = [&running, &costs] {
+        if (running) costs.frameStarts();
     };
     std::optional<double> wallSeconds;
     {

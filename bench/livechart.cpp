@@ -2,7 +2,7 @@
 // with 1,500 taps and multi-tap lanes, 300 three-cell holds and 100 written swipe-chain starts
 // (4, 5, 15 over three lanes; a later start next to a chain's lane joins it, as the build rule says).
 // Timed apart: the chart read (JSON text to records), the whole build with the stable sort (what the
-// live runs) and its per-stage split (read, the three passes, the sort), and the two sorts alone on
+// live runs) and its per-stage split (read, the three passes, the sort, the draws), and the two sorts alone on
 // the built lists: the stable sort and the quadratic
 // selection sort the order is defined by. Counters: notes, trail pieces, end markers.
 // BM_BuildScaling/N: the whole build of the same chart at N taps (the song, holds and chain starts

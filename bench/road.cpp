@@ -20,7 +20,9 @@
 // Against the goals, for each screen of the road (benchroad::ScreenCosts, a table of them printed
 // with the screens that miss marked): worst_frame_ms_NAME, its slowest frame in milliseconds (the
 // live's set-up frame included), and opens_NAME, the keyed opens of the player database during
-// its visits; with opens_set_up, opens_in_script and screens_missing_goal.
+// its visits; with opens_set_up, opens_in_script and screens_missing_goal; and the live's start
+// frames' main-thread CPU (live_start_worst_cpu_ms, goal 3, and live_start_worst_cpu_over_home,
+// against the home's mean frame CPU in the same run; see benchroad::ScreenCosts).
 //
 // BM_SplashPeakResident runs the runner at the splash alone as a child process and prints its
 // peak resident memory (peak_rss_mb).

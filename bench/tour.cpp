@@ -19,8 +19,9 @@
 // Against the goals, for each screen (benchroad::ScreenCosts, a table of them printed with the
 // screens that miss marked): worst_frame_ms_NAME, its slowest frame in milliseconds, and
 // opens_NAME, the keyed opens of the player database during its visits; with opens_set_up,
-// opens_in_script and screens_missing_goal. A tour that visits no screen, or whose home never
-// rests, fails.
+// opens_in_script and screens_missing_goal; and the live's start frames' main-thread CPU
+// (live_start_worst_cpu_ms, goal 3, and live_start_worst_cpu_over_home, against the home's mean
+// frame CPU in the same run). A tour that visits no screen, or whose home never rests, fails.
 //
 // One tour per run of the program (Iterations(1)): the engine and the game's singletons are the
 // process's own.

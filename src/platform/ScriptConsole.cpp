@@ -92,6 +92,7 @@ void ScriptConsole::frame() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (!options_.wallClock) Clock::advance(options_.frameSeconds);
     }
+    if (options_.beforeFrame) options_.beforeFrame();
     if (options_.afterFrame) {
         const auto loopStart = std::chrono::steady_clock::now();
         Director::getInstance()->mainLoop(options_.frameSeconds);

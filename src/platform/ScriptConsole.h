@@ -112,6 +112,9 @@ public:
         // Told after each frame how long the director's main loop took (wall seconds): the
         // road's benchmark times the live's frames with it.
         std::function<void(double)> afterFrame;
+        // Told right before each frame's main loop (with afterFrame, what a benchmark measures
+        // of the frame itself, the script's own steps between frames left out).
+        std::function<void()> beforeFrame;
     };
 
     explicit ScriptConsole(std::ostream& out);

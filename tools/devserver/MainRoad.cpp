@@ -52,6 +52,7 @@ MainRoad::MainRoad(Options options) {
     fast.reportScenes = true;
     fast.frameClock = true;
     fast.afterFrame = std::move(options.afterFrame);
+    fast.beforeFrame = std::move(options.beforeFrame);
     console_ = std::make_unique<engine::ScriptConsole>(out_, fast);
     LiveSummary::addCommands(*console_);
     SceneRegistry::addCommands(*console_);

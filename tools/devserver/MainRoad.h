@@ -38,8 +38,10 @@ public:
         ProfileOptions profile;
         // The random source's seed, as the runner's --seed.
         unsigned long long seed = 1;
-        // Told each frame's main-loop time, as ScriptConsole::Options::afterFrame.
+        // Told each frame's main-loop time, as ScriptConsole::Options::afterFrame, and the
+        // start of each frame, as its beforeFrame.
         std::function<void(double)> afterFrame;
+        std::function<void()> beforeFrame;
     };
 
     explicit MainRoad(Options options);

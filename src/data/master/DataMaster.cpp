@@ -88,7 +88,12 @@ Record DataMaster::rowByInt(const std::string& fileName, const std::string& key,
     return row ? *row : Record();
 }
 
-bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
+std::string& DataMaster::keptText() {
+    static std::string text;
+    return text;
+}
+
+bool DataMaster::decryptTable(const std::string& fileName, std::string& text) {
     auto* files = engine::FileUtils::getInstance();
     std::string path = Manager::getPathServerJson(fileName);
     if (!files->isFileExist(path)) {
@@ -102,19 +107,93 @@ bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
         return false;
     }
     // The data block is decoded straight from the mapped file, into the memory of the last table's
-    // text (the records copy what they keep), up to a bound, so a read faults in no new pages.
-    constexpr size_t kKeptTextBytes = 8u << 20;
-    static std::string lastText;
+    // text (the records copy what they keep), so a read faults in no new pages.
     const engine::MappedFile data = files->mapFile(path);
     const std::string keyText = files->getStringFromFile(keyPath);
     DataPairResult plain =
-        decryptMappedDataPair(keyText, data.ok() ? data.view() : std::string_view(), std::move(lastText));
-    const bool read = parseDecrypted(fileName, plain, out);
-    if (plain.text.capacity() <= kKeptTextBytes) {
-        lastText = std::move(plain.text);
-        lastText.clear();
+        decryptMappedDataPair(keyText, data.ok() ? data.view() : std::string_view(), std::move(keptText()));
+    if (!plain) {
+        logUnreadable(fileName, dataPairErrorText(plain.error));
+        keepForNext(std::move(plain.text));
+        return false;
     }
+    text = std::move(plain.text);
+    return true;
+}
+
+void DataMaster::keepForNext(std::string&& text) {
+    constexpr size_t kKeptTextBytes = 8u << 20;
+    if (text.capacity() > kKeptTextBytes) return;
+    std::string& kept = keptText();
+    kept = std::move(text);
+    kept.clear();
+}
+
+bool DataMaster::loadTable(const std::string& fileName, RecordList& out) {
+    std::string text;
+    if (!decryptTable(fileName, text)) return false;
+    const bool read = parseJsonInPlace(text, true, out);
+    if (!read) logUnreadable(fileName, "text is not valid UTF-8 JSON");
+    keepForNext(std::move(text));
     return read;
+}
+
+DataMaster::TableRead::TableRead(std::string fileName) : fileName_(std::move(fileName)) {}
+DataMaster::TableRead::~TableRead() = default;
+
+bool DataMaster::TableRead::step() {
+    DataMaster* master = DataMaster::getInstance();
+    switch (stage_) {
+        case Stage::Find: {
+            auto cached = master->tableCache.find(fileName_);
+            if (cached != master->tableCache.end()) {
+                rows_ = cached->second.rows;
+                fromCache_ = true;
+                stage_ = Stage::Over;
+            } else if (master->missingTables.count(fileName_)) {
+                fromCache_ = true;
+                stage_ = Stage::Over;
+            } else {
+                std::string text;
+                if (decryptTable(fileName_, text)) {
+                    parse_ = std::make_unique<PiecewiseParse>(std::move(text), true);
+                    stage_ = Stage::Parse;
+                } else {
+                    missing_ = true;
+                    stage_ = Stage::Over;
+                }
+            }
+            break;
+        }
+        case Stage::Parse:
+            if (parse_->step(kStepRows, rows_)) {
+                if (parse_->failed()) {
+                    logUnreadable(fileName_, "text is not valid UTF-8 JSON");
+                    missing_ = true;
+                }
+                keepForNext(parse_->takeText());
+                parse_.reset();
+                stage_ = Stage::Over;
+            }
+            break;
+        case Stage::Over: break;
+    }
+    return over();
+}
+
+void DataMaster::TableRead::keep() {
+    if (!over() || fromCache_) return;
+    DataMaster* master = DataMaster::getInstance();
+    // A table read meanwhile by getJson_v2 stays as it was read.
+    if (missing_) {
+        if (!master->tableCache.count(fileName_)) master->missingTables.emplace(fileName_, RecordList());
+    } else if (!master->missingTables.count(fileName_)) {
+        CachedTable table;
+        table.rows = std::move(rows_);
+        master->tableCache.emplace(fileName_, std::move(table));
+    }
+    rows_.clear();
+    fromCache_ = true;
 }
 
 RecordList DataMaster::getLocalJson(const std::string& path) {

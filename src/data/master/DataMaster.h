@@ -25,6 +25,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -69,6 +70,62 @@ public:
     // The same over a buffer that may be parsed in place (it is changed); false, with out empty,
     // when the text does not parse.
     static bool parseJsonInPlace(std::string& text, bool skipFirst, RecordList& out);
+
+    // parseJsonInPlace in pieces: the same rows and the same answer, the rows of at most `rows`
+    // top-level elements parsed a step (a text that is not a plain array of elements is parsed
+    // whole, at the first step). The text is kept, and changed, until the parse is over.
+    class PiecewiseParse {
+    public:
+        PiecewiseParse(std::string text, bool skipFirst);
+        ~PiecewiseParse();
+        // Parses the next elements into out (emptied at the first step); answers whether the parse
+        // is over.
+        bool step(size_t rows, RecordList& out);
+        // Over and refused (out is then empty).
+        bool failed() const { return failed_; }
+        // The text, given back once the parse is over (its memory can serve the next read).
+        std::string takeText() { return std::move(text_); }
+
+    private:
+        std::string text_;
+        bool skipFirst_;
+        bool whole_ = false;  // not split: parsed whole at the first step
+        bool over_ = false;
+        bool failed_ = false;
+        // The places of the separators around the elements: the opening bracket, the commas at
+        // the top level, the closing bracket.
+        std::vector<size_t> separators_;
+        size_t next_ = 0;  // the next element to parse
+    };
+
+    // One table read as getJson_v2 reads it, in pieces of bounded work, so that a large table (a
+    // song's chart) is read over several frames: the first step finds and decrypts it, each later
+    // one parses kStepRows of its rows. A table the cache holds (or knows to be missing) is taken
+    // from it at the first step. Once over, rows() are the rows getJson_v2 would have given (empty
+    // for a missing or unreadable table, logged as it logs one), and keep() puts the table in the
+    // cache as getJson_v2's first read does.
+    class TableRead {
+    public:
+        static constexpr size_t kStepRows = 400;
+        explicit TableRead(std::string fileName);
+        ~TableRead();
+        // Does the next piece; answers whether the read is over.
+        bool step();
+        bool over() const { return stage_ == Stage::Over; }
+        const RecordList& rows() const { return rows_; }
+        // Over: the rows go to the cache (a missing or unreadable table is remembered as missing);
+        // rows() is empty afterwards.
+        void keep();
+
+    private:
+        enum class Stage { Find, Parse, Over };
+        std::string fileName_;
+        Stage stage_ = Stage::Find;
+        bool missing_ = false;
+        bool fromCache_ = false;
+        std::unique_ptr<PiecewiseParse> parse_;
+        RecordList rows_;
+    };
 
     // Plain (unencrypted) JSON through the engine's file reader, skip-first; nothing is cached.
     RecordList getLocalJson(const std::string& path);
@@ -134,6 +191,9 @@ public:
 
     const RecordList& getLiveButtons();                           // row i is lane i + 1
     const RecordList& getLiveScoreData(int musicId, int difficulty);
+    // Reads the live's rule tables (the lanes, the judgement windows, the combo and level
+    // coefficients, the autoplay weights) into the cache, so the live's set-up finds them there.
+    void readLiveTables();
 
     // ======================================================================== live rule tables
     // (DataMasterLive.cpp) "master_judge.json", "master_judge_swipe.json", "master_combo.json",
@@ -573,4 +633,10 @@ private:
 
     // Loads one table from disk; false (logged) when it is missing or cannot be read.
     bool loadTable(const std::string& fileName, RecordList& out);
+    // Finds and decrypts one table's data pair into text (its memory taken from the last table's
+    // text); false (logged) when it is missing or cannot be read.
+    static bool decryptTable(const std::string& fileName, std::string& text);
+    // Memory for the next table's text: the last text's, when it was not too large (keepForNext).
+    static std::string& keptText();
+    static void keepForNext(std::string&& text);
 };

@@ -4,6 +4,7 @@
 // into bytes that are almost never valid UTF-8, and such a table is refused as a whole.
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -147,20 +148,112 @@ private:
     std::string keyCopy_;
 };
 
+// The rows of the text's elements added to out; false when the text does not parse. With the
+// text's whole size the list is sized once from its first rows (and cut back after); a piece of
+// a text (textSize 0) only appends.
 template <unsigned Flags, typename Stream>
-bool parseRows(Stream& stream, bool skipFirst, RecordList& out, size_t textSize) {
-    out.clear();
+bool appendRows(Stream& stream, bool skipFirst, RecordList& out, size_t textSize = 0) {
     RowBuilder<(Flags & rapidjson::kParseInsituFlag) != 0, Stream> builder(out, skipFirst, stream, textSize);
     rapidjson::Reader reader;
-    if (reader.Parse<Flags>(stream, builder).IsError()) {
-        out.clear();
-        return false;
-    }
-    builder.finish();
+    if (reader.Parse<Flags>(stream, builder).IsError()) return false;
+    if (textSize > 0) builder.finish();
     return true;
 }
 
+template <unsigned Flags, typename Stream>
+bool parseRows(Stream& stream, bool skipFirst, RecordList& out, size_t textSize) {
+    out.clear();
+    if (!appendRows<Flags>(stream, skipFirst, out, textSize)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 }  // namespace
+
+// The text is split where its top-level array separates its elements: the opening bracket, each
+// comma outside strings and nested values, the closing bracket. Anything else (another root, an
+// empty array or element, a zero byte, text after the array) is left to the whole parse, which
+// answers for it as parseJsonInPlace does. The pieces are parsed in place, each between brackets
+// written over its separators, so each sees a whole array of its elements: a text that parses
+// whole parses in pieces into the same rows, and one that does not fails in some piece.
+DataMaster::PiecewiseParse::PiecewiseParse(std::string text, bool skipFirst)
+    : text_(std::move(text)), skipFirst_(skipFirst) {
+    whole_ = true;
+    const char* t = text_.data();
+    const size_t n = text_.size();
+    size_t i = 0;
+    while (i < n && isJsonSpace(t[i])) ++i;
+    if (i == n || t[i] != '[') return;
+    std::vector<size_t> separators{i};
+    int depth = 0;
+    bool inString = false;
+    bool content = false;  // the current element has more than white space
+    for (++i; i < n; ++i) {
+        const char c = t[i];
+        if (c == '\0') return;
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = content = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+            content = true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        } else if (c == ']' || c == '}') {
+            if (c != ']' || !content) return;
+            separators.push_back(i);
+            break;
+        } else if (c == ',' && depth == 0) {
+            if (!content) return;
+            separators.push_back(i);
+            content = false;
+        } else if (!isJsonSpace(c)) {
+            content = true;
+        }
+    }
+    if (i >= n) return;
+    for (++i; i < n; ++i)
+        if (!isJsonSpace(t[i])) return;
+    separators_ = std::move(separators);
+    whole_ = false;
+}
+
+DataMaster::PiecewiseParse::~PiecewiseParse() = default;
+
+bool DataMaster::PiecewiseParse::step(size_t rows, RecordList& out) {
+    if (over_) return true;
+    if (next_ == 0) out.clear();
+    over_ = true;
+    if (whole_) {
+        failed_ = !parseJsonInPlace(text_, skipFirst_, out);
+        return true;
+    }
+    const size_t elements = separators_.size() - 1;
+    const size_t to = std::min(elements, next_ + std::max<size_t>(rows, 1));
+    text_[separators_[next_]] = '[';
+    text_[separators_[to]] = ']';
+    rapidjson::InsituStringStream stream(text_.data() + separators_[next_]);
+    constexpr unsigned kFlags =
+        rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
+    if (!appendRows<kFlags>(stream, skipFirst_ && next_ == 0, out)) {
+        out.clear();
+        failed_ = true;
+        return true;
+    }
+    next_ = to;
+    over_ = next_ == elements;
+    return over_;
+}
 
 bool DataMaster::parseJsonInPlace(std::string& text, bool skipFirst, RecordList& out) {
     // In-place parsing needs a NUL-terminated buffer; std::string keeps one after its last

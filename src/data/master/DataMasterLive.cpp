@@ -18,6 +18,16 @@ const RecordList& DataMaster::getLiveScoreData(int musicId, int difficulty) {
     return getJson_v2(name);
 }
 
+void DataMaster::readLiveTables() {
+    getLiveButtons();
+    getJudgeData();
+    getSwipeJudgeData();
+    getComboData();
+    getMusicKeisuData();
+    getAutoRatioBonus(0, 0);
+    getAutoRatio(0, 0, false);
+}
+
 const RecordList& DataMaster::getJudgeData() { return getJson_v2("master_judge.json"); }
 
 const RecordList& DataMaster::getSwipeJudgeData() { return getJson_v2("master_judge_swipe.json"); }

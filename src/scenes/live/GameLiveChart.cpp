@@ -8,6 +8,7 @@
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "scenes/live/GameLiveScene.h"
+#include "scenes/live/LiveChartLoad.h"
 
 namespace {
 std::string format2(const char* fmt, int a, int b) {
@@ -22,13 +23,40 @@ std::string serverOrLocal(const std::string& serverName, const std::string& loca
 }
 }  // namespace
 
+void GameLiveScene::stepChartLoad() {
+    if (chartLoad) {
+        chartLoad->step();
+        return;
+    }
+    // Made in the set-up's frame, its first piece in the next.
+    chartLoad = std::make_unique<LiveChartLoad>(chartFileName(), DataMaster::getInstance()->getLiveButtons(),
+                                                chartTiming());
+}
+
+LiveChartTiming GameLiveScene::chartTiming() const {
+    LiveChartTiming timing;
+    timing.tickSeconds = tickSeconds;
+    timing.timingOffset = timingOffset;
+    timing.travelTime = travelTime;
+    timing.visibleHeight = visibleSize.height;
+    timing.autoSwipeWindow = swipeJudgeWindow[1];
+    return timing;
+}
+
 void GameLiveScene::setUpNode() {
     DataUser* user = DataUser::getInstance();
     DataMaster* master = DataMaster::getInstance();
-    const RecordList lanes = master->getLiveButtons();
-    const RecordList rows = master->getLiveScoreData(user->selectedMusicId, user->selectedDifficulty);
-    std::string refusal = LiveChart::validate(rows, lanes);
-    if (!refusal.empty()) return refuseLive(refusal);
+    if (!chartLoad) stepChartLoad();
+    chartLoad->retime(chartTiming());
+    while (!chartLoad->step()) {
+    }
+    const std::unique_ptr<LiveChartLoad> load = std::move(chartLoad);
+    const std::string refusal = load->refusal();
+    if (!refusal.empty()) {
+        load->finish(chart);
+        return refuseLive(refusal);
+    }
+    const RecordList& lanes = master->getLiveButtons();
 
     // Pictures and batches.
     const int design = user->userLiveIconDesign + 1, type = musicType;
@@ -51,13 +79,8 @@ void GameLiveScene::setUpNode() {
     noteFrameNames.push_back(format2("node/%d/node_effect.png", design, 0));
     if (noteBatch) addChild(noteBatch, 5);
 
-    LiveChartTiming timing;
-    timing.tickSeconds = tickSeconds;
-    timing.timingOffset = timingOffset;
-    timing.travelTime = travelTime;
-    timing.visibleHeight = visibleSize.height;
-    timing.autoSwipeWindow = swipeJudgeWindow[1];
-    chart.build(rows, lanes, timing, [this](int lane, bool swipe) { return lotNodeJudge(lane, swipe); });
+    load->finish(chart);
+    chart.drawWindows(autoplay.chartLottery());
     trailPieceSize = engine::Size(chart.trailPieceSize.width, chart.trailPieceSize.height);
     diagonalPieceSize = engine::Size(chart.diagonalPieceSize.width, chart.diagonalPieceSize.height);
     if (noteCount < 1) return refuseLive("the chart has no counted note");

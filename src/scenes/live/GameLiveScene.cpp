@@ -20,6 +20,7 @@
 #include "platform/Particle.h"
 #include "platform/RenderTexture.h"
 #include "platform/Sprite.h"
+#include "scenes/live/LiveChartLoad.h"
 
 // Sends the report of the live's chain (GameLiveReports.cpp).
 void gameLiveSendReport(GameLiveScene* scene, LiveStateRules::Report report);
@@ -41,6 +42,9 @@ GameLiveScene::GameLiveScene() {
     reports.musicRecord = &musicRecord;
     // The previous scene's pictures and frames are not needed any more.
     engine::Director::getInstance()->purgeCachedData();
+    // Made while the scene changes: the rule tables the set-up reads are read now, so its frame
+    // does not read them.
+    DataMaster::getInstance()->readLiveTables();
 }
 
 bool GameLiveScene::init() {
@@ -159,6 +163,7 @@ void GameLiveScene::update(float dt) {
     if (liveSecondsRunning) liveSeconds += dt;
     liveSecondsRunning = true;
     updateCoopTimer(dt);
+    if (!isChartReady && !isRefused) stepChartLoad();
     switch (liveState) {
         case LiveState::Latency: latencyProcessingUpdate(); break;
         case LiveState::Prepare: prepareUpdate(); break;
@@ -216,6 +221,7 @@ void GameLiveScene::prepareUpdate() {
                 isFadeInDone = true;
             break;
         case LiveStateRules::PrepareStart::BuildChart:
+            if (chartLoad && !chartLoad->done()) break;  // pieces of the chart are left
             stateFrame = 2;
             setUpNode();
             if (isRefused) return;

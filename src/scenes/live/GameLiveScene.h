@@ -11,7 +11,7 @@
 //   GameLiveCost.cpp         consumeStamina (guestHistoryCheck, countPlay, useBoostItem,
 //                            onDailySpecialPlayFlag)
 //   GameLiveScreen.cpp       setUpUi, updateLabels, the LiveScreen displays, autoplay switch
-//   GameLiveChart.cpp        setUpNode, addLocus, addLocus2, sortNodes, lotNodeJudge
+//   GameLiveChart.cpp        stepChartLoad, setUpNode, addLocus, addLocus2, sortNodes, lotNodeJudge
 //   GameLivePlay.cpp         the playing frame, touches, judgement, skills, sequences, cut-in and
 //                            pop-ups: the scene's side of LivePlay (the play rules) and of
 //                            LivePlayScreen
@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,7 @@ class SpriteBatchNode;
 class Texture2D;
 class Touch;
 }  // namespace engine
+class LiveChartLoad;
 
 class GameLiveScene : public Base, public LivePlayScreen, public LiveEventScreen {
 public:
@@ -234,6 +236,13 @@ public:
     void showPausePopup3();
 
     // ---- notes (GameLiveChart.cpp) ----
+    // The chart is made in pieces over the live's first frames (stepChartLoad, one piece a frame
+    // from the frame after the set-up's), so the frame that needs it (setUpNode, when the cover
+    // has faded in) only takes it: Prepare waits there while pieces are left (a chart too large
+    // for the fade-in), and setUpNode makes what is left itself when called before.
+    void stepChartLoad();
+    // Takes the chart (or refuses the live the data cannot carry), its pictures and batches, and
+    // draws its autoplay windows.
     void setUpNode();
     void addLocus(int lane, float appear, float hit, float& opacity, bool last, int parentIndex, bool fast);
     void addLocus2(int fromLane, int toLane, int ticks, float appear, float hit, float& opacity, bool last,
@@ -243,6 +252,8 @@ public:
 
     // ===================================================================== rules owned
     LiveChart chart;
+    // The chart being made, until setUpNode takes it.
+    std::unique_ptr<LiveChartLoad> chartLoad;
     LiveLabels labels;
     LiveAutoplayLottery autoplay;
     // The play rules; the play members below are references into it.
@@ -433,6 +444,8 @@ public:
 private:
     // The chart file name of the selected song and difficulty.
     static std::string chartFileName();
+    // The chart build's timing from the live's values.
+    LiveChartTiming chartTiming() const;
     // Whether a listed node is still one of this layer's children.
     bool isOwnChild(const engine::Node* node) const;
     void buildLaneButton(int slot, int lane, const Record& laneRow);

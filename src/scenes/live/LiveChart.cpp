@@ -61,23 +61,21 @@ std::string LiveChart::validate(const RecordList& chart, const RecordList& lanes
     return {};
 }
 
-std::vector<LiveChart::Row> LiveChart::readRows(const RecordList& chart, const LiveChartTiming& timing) {
+void LiveChart::readRows(size_t from, size_t to) {
     static const std::string kBar = "BAR", kBeat = "BEAT";
-    std::vector<Row> rows;
-    rows.reserve(chart.size());
-    for (const Record& rec : chart) {
+    for (size_t r = from; r < to; ++r) {
+        const Record& rec = (*chart_)[r];
         Row row;
         row.tick = rec.at(kBar).asInt() * 48 + rec.at(kBeat).asInt();
-        row.hit = float(row.tick) * timing.tickSeconds + timing.timingOffset;
+        row.hit = float(row.tick) * timing_.tickSeconds + timing_.timingOffset;
         for (int lane = 0; lane < kLanes; ++lane) {
             const RecordValue& cell = rec.at(buttonColumn(lane));
             bool empty = cell.isNull() ||
                          (cell.getType() == RecordValue::Type::STRING && cell.asString().empty());
             row.code[lane] = empty ? kEmpty : cell.asInt();
         }
-        rows.push_back(row);
+        rows_.push_back(row);
     }
-    return rows;
 }
 
 Panel* LiveChart::make() {
@@ -98,6 +96,16 @@ void LiveChart::placeOnLane(Panel* p, int lane) const {
     p->angle = std::atan2(dy, dx);
 }
 
+void LiveChart::placeNote(Panel* p, int lane, float hit) {
+    p->lane = lane;
+    p->hitTime = hit;
+    p->appearTime = hit - timing_.travelTime;
+    placeOnLane(p, lane);
+    p->noteId = kNoteIdBase + int(noteList.size());
+    draws_.push_back({p, lane});
+    p->autoSwipeWindow = timing_.autoSwipeWindow;
+}
+
 void LiveChart::clear() {
     noteList.clear();
     trailList.clear();
@@ -108,13 +116,27 @@ void LiveChart::clear() {
     noteCount = 0;
     trailPieceSize = {};
     diagonalPieceSize = {};
+    stage_ = Stage::Idle;
+    chart_ = nullptr;
+    rows_.clear();
+    next_ = 0;
+    swipeCells_.reset();
+    swipeLane_ = 0;
+    walk_ = {};
+    draws_.clear();
 }
 
 void LiveChart::build(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing,
                       const Lottery& lottery) {
+    begin(chart, lanes, timing);
+    while (!step()) {
+    }
+    drawWindows(lottery);
+}
+
+void LiveChart::begin(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing) {
     clear();
     timing_ = timing;
-    lottery_ = lottery;
     for (int lane = 0; lane < kLanes; ++lane) {
         const Record& row = lanes[size_t(lane)];
         lanes_[lane].startX = float(row.at("START_X").asInt());
@@ -122,102 +144,131 @@ void LiveChart::build(const RecordList& chart, const RecordList& lanes, const Li
         lanes_[lane].hitX = float(row.at("PERFECT_X").asInt());
         lanes_[lane].hitY = timing.visibleHeight - float(row.at("PERFECT_Y").asInt());
     }
-    auto done = [this](const char* stage) {
-        if (onBuildStage) onBuildStage(stage);
-    };
-    std::vector<Row> rows = readRows(chart, timing);
-    done("read");
-    passLongAndSingles(rows);
-    done("long notes and singles");
-    passSwipes(rows);
-    done("swipes");
-    passMultiTaps(rows);
-    done("multi-taps");
-    activeNotes = sortNodes(noteList);
-    activeTrail = sortNodes(trailList);
-    done("sort");
+    chart_ = &chart;
+    rows_.reserve(chart.size());
+    stage_ = Stage::Read;
 }
 
-void LiveChart::passLongAndSingles(std::vector<Row>& rows) {
-    const float travel = timing_.travelTime;
-    for (int lane = 0; lane < kLanes; ++lane) {
-        bool runOpen = false;
-        float opacity = 0.0f;
-        int headIndex = -1;
-        float lastAppear = 0.0f, lastHit = 0.0f;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const int code = rows[r].code[lane];
-            const float hit = rows[r].hit;
-            if (code == kEmpty) {
-                opacity = 0.0f;
-                runOpen = false;
-            } else if (code == -1) {
-                Panel* marker = make();
-                marker->kind = PanelKind::kEndMarker;
-                marker->hitTime = hit + 3.0f;
-                endMarkerList.push_back(marker);
-            } else if (isSingleCode(code)) {
-                Panel* p = make();
-                p->kind = PanelKind::kSingle;
-                p->subtype = singleSubtype(code);
-                p->lane = lane;
-                p->hitTime = hit;
-                p->appearTime = hit - travel;
-                placeOnLane(p, lane);
-                p->noteId = kNoteIdBase + int(noteList.size());
-                p->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
-                p->autoSwipeWindow = timing_.autoSwipeWindow;
-                noteList.push_back(p);
-                ++noteCount;
-                runOpen = false;
-            } else if (isLongCode(code) && !runOpen) {
-                Panel* p = make();
-                p->kind = PanelKind::kLong;
-                p->lane = lane;
-                p->fast = code == 44 || code == 49;
-                int mapped = code == 44 ? 2 : code == 49 ? 9 : code;
-                p->headKind = (mapped == 8 || mapped == 9) ? 2 : 0;
-                p->tailState = 2;
-                p->holdJoin = 0;
-                p->swipeJoin = (r > 0 && isSwipeStart(rows[r - 1].code[lane])) ? 1 : 0;
-                p->hitTime = hit;
-                p->appearTime = hit - travel;
-                placeOnLane(p, lane);
-                p->noteId = kNoteIdBase + int(noteList.size());
-                p->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
-                p->autoSwipeWindow = timing_.autoSwipeWindow;
-                headIndex = int(noteList.size());
-                noteList.push_back(p);
-                ++noteCount;
-                runOpen = true;
-                lastAppear = p->appearTime;
-                lastHit = p->hitTime;
-            } else if (isLongCode(code)) {
-                Panel* head = noteList[size_t(headIndex)];
-                head->endHitTime = hit;
-                head->endAppearTime = hit - travel;
-                head->tailState = 0;
-                head->tailKind = tailKindOf(code);
-                bool last;
-                if (r + 1 < rows.size()) {
-                    int next = rows[r + 1].code[lane];
-                    last = next == kEmpty;
-                    if (last)
-                        ++noteCount;
-                    else if (isSwipeStart(next))
-                        head->holdJoin = 1;
-                } else {
-                    last = true;
-                }
-                addLocus(lane, lastAppear, lastHit, opacity, last, headIndex, head->fast);
-                lastAppear = head->endAppearTime;
-                lastHit = head->endHitTime;
+void LiveChart::stageDone(const char* name, Stage next) {
+    stage_ = next;
+    next_ = 0;
+    if (onBuildStage) onBuildStage(name);
+}
+
+bool LiveChart::step() {
+    switch (stage_) {
+        case Stage::Idle:
+        case Stage::Built: break;
+        case Stage::Read: {
+            const size_t to = std::min(chart_->size(), next_ + kStepRows);
+            readRows(next_, to);
+            next_ = to;
+            if (next_ == chart_->size()) stageDone("read", Stage::LongAndSingles);
+            break;
+        }
+        case Stage::LongAndSingles:
+            passLongAndSingles(int(next_++));
+            if (next_ == size_t(kLanes)) {
+                stageDone("long notes and singles", Stage::Swipes);
+                swipeCells_ = std::make_unique<SwipeCells>(rows_);
+                swipeLane_ = 0;
             }
+            break;
+        case Stage::Swipes:
+            if (passSwipes()) {
+                swipeCells_.reset();
+                stageDone("swipes", Stage::MultiTaps);
+            }
+            break;
+        case Stage::MultiTaps:
+            passMultiTaps();
+            stageDone("multi-taps", Stage::Sort);
+            break;
+        case Stage::Sort:
+            activeNotes = sortNodes(noteList);
+            activeTrail = sortNodes(trailList);
+            rows_.clear();
+            rows_.shrink_to_fit();
+            chart_ = nullptr;
+            stageDone("sort", Stage::Built);
+            break;
+    }
+    return stage_ == Stage::Built || stage_ == Stage::Idle;
+}
+
+void LiveChart::drawWindows(const Lottery& lottery) {
+    if (lottery)
+        for (const Draw& d : draws_) d.panel->autoWindow = lottery(d.lane, false);
+    draws_.clear();
+    draws_.shrink_to_fit();
+    if (onBuildStage) onBuildStage("draws");
+}
+
+void LiveChart::passLongAndSingles(int lane) {
+    const float travel = timing_.travelTime;
+    std::vector<Row>& rows = rows_;
+    bool runOpen = false;
+    float opacity = 0.0f;
+    int headIndex = -1;
+    float lastAppear = 0.0f, lastHit = 0.0f;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int code = rows[r].code[lane];
+        const float hit = rows[r].hit;
+        if (code == kEmpty) {
+            opacity = 0.0f;
+            runOpen = false;
+        } else if (code == -1) {
+            Panel* marker = make();
+            marker->kind = PanelKind::kEndMarker;
+            marker->hitTime = hit + 3.0f;
+            endMarkerList.push_back(marker);
+        } else if (isSingleCode(code)) {
+            Panel* p = make();
+            p->kind = PanelKind::kSingle;
+            p->subtype = singleSubtype(code);
+            placeNote(p, lane, hit);
+            noteList.push_back(p);
+            ++noteCount;
+            runOpen = false;
+        } else if (isLongCode(code) && !runOpen) {
+            Panel* p = make();
+            p->kind = PanelKind::kLong;
+            p->fast = code == 44 || code == 49;
+            int mapped = code == 44 ? 2 : code == 49 ? 9 : code;
+            p->headKind = (mapped == 8 || mapped == 9) ? 2 : 0;
+            p->tailState = 2;
+            p->holdJoin = 0;
+            p->swipeJoin = (r > 0 && isSwipeStart(rows[r - 1].code[lane])) ? 1 : 0;
+            placeNote(p, lane, hit);
+            headIndex = int(noteList.size());
+            noteList.push_back(p);
+            ++noteCount;
+            runOpen = true;
+            lastAppear = p->appearTime;
+            lastHit = p->hitTime;
+        } else if (isLongCode(code)) {
+            Panel* head = noteList[size_t(headIndex)];
+            head->endHitTime = hit;
+            head->endAppearTime = hit - travel;
+            head->tailState = 0;
+            head->tailKind = tailKindOf(code);
+            bool last;
+            if (r + 1 < rows.size()) {
+                int next = rows[r + 1].code[lane];
+                last = next == kEmpty;
+                if (last)
+                    ++noteCount;
+                else if (isSwipeStart(next))
+                    head->holdJoin = 1;
+            } else {
+                last = true;
+            }
+            addLocus(lane, lastAppear, lastHit, opacity, last, headIndex, head->fast);
+            lastAppear = head->endAppearTime;
+            lastHit = head->endHitTime;
         }
     }
 }
-
-namespace {
 
 // The swipe cells (4, 5, 6, 7, 14 and 15) still in the chart, lane by lane in row order. A chain
 // can only ever take one of these, and only in a lane next to its current one, so instead of
@@ -225,15 +276,15 @@ namespace {
 // place its walk has reached: the earlier of the two (the lower lane in one row, as the walk goes
 // through a row from lane 0) is exactly the cell the walk would meet first. A cell taken as a head
 // or a piece leaves its lane; a chain ends where neither lane has a cell left.
-class SwipeCells {
+class LiveChart::SwipeCells {
 public:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    template <typename Rows, typename IsSwipe>
-    SwipeCells(const Rows& rows, int lanes, IsSwipe isSwipe) : lanes_(size_t(lanes)) {
+    explicit SwipeCells(const std::vector<Row>& rows) : lanes_(size_t(kLanes)) {
         for (size_t r = 0; r < rows.size(); ++r)
-            for (int lane = 0; lane < lanes; ++lane)
-                if (isSwipe(rows[r].code[lane])) lanes_[size_t(lane)].rows.push_back(r);
+            for (int lane = 0; lane < kLanes; ++lane)
+                if (isSwipeStart(rows[r].code[lane]) || isSwipeContinuation(rows[r].code[lane]))
+                    lanes_[size_t(lane)].rows.push_back(r);
         for (Lane& l : lanes_) {
             l.next.resize(l.rows.size() + 1);
             for (size_t i = 0; i < l.next.size(); ++i) l.next[i] = i;
@@ -274,100 +325,125 @@ private:
     std::vector<Lane> lanes_;
 };
 
-}  // namespace
+LiveChart::LiveChart() = default;
+LiveChart::~LiveChart() = default;
+LiveChart::LiveChart(LiveChart&&) noexcept = default;
+LiveChart& LiveChart::operator=(LiveChart&&) noexcept = default;
 
-void LiveChart::passSwipes(std::vector<Row>& rows) {
-    const float travel = timing_.travelTime;
-    auto rowHasMulti = [&](const Row& row) {
-        for (int l = 0; l < kLanes; ++l)
-            if (isMultiCode(row.code[l])) return true;
-        return false;
-    };
-    auto piece = [&](size_t r, int lane) {
-        Panel* p = make();
-        p->kind = PanelKind::kSwipe;
-        p->lane = lane;
-        p->hitTime = rows[r].hit;
-        p->appearTime = rows[r].hit - travel;
-        placeOnLane(p, lane);
-        p->noteId = kNoteIdBase + int(noteList.size());
-        p->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
-        p->autoSwipeWindow = timing_.autoSwipeWindow;
-        return p;
-    };
-    SwipeCells cells(rows, kLanes, [](int c) { return isSwipeStart(c) || isSwipeContinuation(c); });
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const int code = rows[r].code[lane];
-            if (!isSwipeStart(code)) continue;
-            rows[r].code[lane] = kEmpty;
-            cells.take(r, lane);
-            Panel* head = piece(r, lane);
-            head->counted = true;
-            head->nextChainIndex = -1;
-            head->chainHead = nullptr;
-            head->arrow = code == 4 ? 0 : 1;
-            head->holdJoin = (r > 0 && rows[r - 1].code[lane] == 2) ? 1 : 0;
-            head->multiInRow = rowHasMulti(rows[r]) ? 1 : 0;
-            noteList.push_back(head);
-            ++noteCount;
+bool LiveChart::rowHasMulti(const Row& row) {
+    for (int l = 0; l < kLanes; ++l)
+        if (isMultiCode(row.code[l])) return true;
+    return false;
+}
 
-            int current = lane;
-            float lastAppear = head->appearTime, lastHit = head->hitTime;
-            int lastTick = rows[r].tick;
-            int chainIndex = 0;
-            // The walk has reached (fromRow, fromLane): the next cell it meets lies there or later.
-            size_t fromRow = r + 1;
-            int fromLane = 0;
-            while (fromRow < rows.size()) {
-                size_t r2 = SwipeCells::kNone;
-                int l2 = -1;
-                for (int side : {current - 1, current + 1}) {
-                    if (side < 0 || side >= kLanes) continue;
-                    const size_t at = cells.first(side, side >= fromLane ? fromRow : fromRow + 1);
-                    if (at < r2) {
-                        r2 = at;
-                        l2 = side;
-                    }
-                }
-                if (r2 == SwipeCells::kNone) break;  // no cell left that the chain could reach
-                const int c2 = rows[r2].code[l2];
-                const bool continuation = isSwipeContinuation(c2);
-                rows[r2].code[l2] = kEmpty;
-                cells.take(r2, l2);
-                Panel* p = piece(r2, l2);
-                if (continuation) {
-                    p->counted = c2 == 14 || c2 == 15;
-                    p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
-                    p->multiInRow = 0;
-                } else {
-                    p->counted = true;
-                    p->arrow = c2 == 4 ? 0 : 1;
-                    p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
-                }
-                p->chainIndex = chainIndex;
-                p->chainHead = head;
-                head->chain.push_back(p);
-                int index = int(noteList.size());
-                noteList.push_back(p);
-                if (!continuation) ++noteCount;
-                float unused = 0.0f;
-                addLocus2(current, l2, rows[r2].tick - lastTick, lastAppear, lastHit, unused, false, index);
-                ++chainIndex;
-                current = l2;
-                lastAppear = p->appearTime;
-                lastHit = p->hitTime;
-                lastTick = rows[r2].tick;
-                // A continuation lets the walk go on in its row after it; a start ends the row.
-                fromRow = continuation ? r2 : r2 + 1;
-                fromLane = continuation ? l2 + 1 : 0;
+Panel* LiveChart::swipePiece(size_t r, int lane) {
+    Panel* p = make();
+    p->kind = PanelKind::kSwipe;
+    placeNote(p, lane, rows_[r].hit);
+    return p;
+}
+
+bool LiveChart::passSwipes() {
+    const size_t made = store.size();
+    const size_t rowEnd = std::min(rows_.size(), next_ + kStepRows);
+    const auto full = [&] { return store.size() - made >= kStepPanels; };
+    for (;;) {
+        if (walk_.head) walkChain(full);
+        if (walk_.head || full()) return false;
+        // The next head, cell by cell from the one after the last head.
+        while (next_ < rowEnd && !isSwipeStart(rows_[next_].code[swipeLane_]))
+            if (++swipeLane_ == kLanes) {
+                swipeLane_ = 0;
+                ++next_;
             }
+        if (next_ == rows_.size()) return true;
+        if (next_ == rowEnd) return false;
+        startChain(next_, swipeLane_);
+        if (++swipeLane_ == kLanes) {
+            swipeLane_ = 0;
+            ++next_;
         }
     }
 }
 
-void LiveChart::passMultiTaps(std::vector<Row>& rows) {
+void LiveChart::startChain(size_t r, int lane) {
+    const int code = rows_[r].code[lane];
+    rows_[r].code[lane] = kEmpty;
+    swipeCells_->take(r, lane);
+    Panel* head = swipePiece(r, lane);
+    head->counted = true;
+    head->nextChainIndex = -1;
+    head->chainHead = nullptr;
+    head->arrow = code == 4 ? 0 : 1;
+    head->holdJoin = (r > 0 && rows_[r - 1].code[lane] == 2) ? 1 : 0;
+    head->multiInRow = rowHasMulti(rows_[r]) ? 1 : 0;
+    noteList.push_back(head);
+    ++noteCount;
+
+    walk_.head = head;
+    walk_.current = lane;
+    walk_.lastAppear = head->appearTime;
+    walk_.lastHit = head->hitTime;
+    walk_.lastTick = rows_[r].tick;
+    walk_.chainIndex = 0;
+    walk_.fromRow = r + 1;
+    walk_.fromLane = 0;
+}
+
+void LiveChart::walkChain(const std::function<bool()>& full) {
+    std::vector<Row>& rows = rows_;
+    SwipeCells& cells = *swipeCells_;
+    SwipeWalk& w = walk_;
+    while (w.fromRow < rows.size()) {
+        if (full()) return;  // the walk goes on in the next piece
+        size_t r2 = SwipeCells::kNone;
+        int l2 = -1;
+        for (int side : {w.current - 1, w.current + 1}) {
+            if (side < 0 || side >= kLanes) continue;
+            const size_t at = cells.first(side, side >= w.fromLane ? w.fromRow : w.fromRow + 1);
+            if (at < r2) {
+                r2 = at;
+                l2 = side;
+            }
+        }
+        if (r2 == SwipeCells::kNone) break;  // no cell left that the chain could reach
+        const int c2 = rows[r2].code[l2];
+        const bool continuation = isSwipeContinuation(c2);
+        rows[r2].code[l2] = kEmpty;
+        cells.take(r2, l2);
+        Panel* p = swipePiece(r2, l2);
+        if (continuation) {
+            p->counted = c2 == 14 || c2 == 15;
+            p->arrow = (c2 == 5 || c2 == 15) ? 0 : 1;
+            p->multiInRow = 0;
+        } else {
+            p->counted = true;
+            p->arrow = c2 == 4 ? 0 : 1;
+            p->multiInRow = rowHasMulti(rows[r2]) ? 1 : 0;
+        }
+        p->chainIndex = w.chainIndex;
+        p->chainHead = w.head;
+        w.head->chain.push_back(p);
+        int index = int(noteList.size());
+        noteList.push_back(p);
+        if (!continuation) ++noteCount;
+        float unused = 0.0f;
+        addLocus2(w.current, l2, rows[r2].tick - w.lastTick, w.lastAppear, w.lastHit, unused, false, index);
+        ++w.chainIndex;
+        w.current = l2;
+        w.lastAppear = p->appearTime;
+        w.lastHit = p->hitTime;
+        w.lastTick = rows[r2].tick;
+        // A continuation lets the walk go on in its row after it; a start ends the row.
+        w.fromRow = continuation ? r2 : r2 + 1;
+        w.fromLane = continuation ? l2 + 1 : 0;
+    }
+    w.head = nullptr;
+}
+
+void LiveChart::passMultiTaps() {
     const float travel = timing_.travelTime;
+    std::vector<Row>& rows = rows_;
     int counter = int(noteList.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         Panel* multi = nullptr;
@@ -383,7 +459,7 @@ void LiveChart::passMultiTaps(std::vector<Row>& rows) {
                 multi->appearTime = rows[r].hit - travel;
                 multi->startX = lanes_[lane].startX;
                 multi->startY = lanes_[lane].startY;
-                multi->autoWindow = lottery_ ? lottery_(lane, false) : 0.0f;
+                draws_.push_back({multi, lane});
                 multi->autoSwipeWindow = timing_.autoSwipeWindow;
                 noteList.push_back(multi);
             }

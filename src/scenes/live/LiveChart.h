@@ -5,6 +5,10 @@
 // the store: noteList and trailList in build order (looked up by index through parentIndex),
 // activeNotes and activeTrail sorted for the frame loop, which takes finished panels out of the
 // active lists without freeing them, so a trail piece can always read its parent note.
+//
+// The build runs whole (build) or in pieces of bounded work (begin, then step until it answers
+// true), so a live can spread it over the frames before it needs the chart; either way the autoplay
+// windows are drawn after the panels are made, in the order the panels were made (drawWindows).
 #pragma once
 
 #include <functional>
@@ -36,9 +40,18 @@ public:
     // Draws one note's autoplay window for a lane (swipe false from the build).
     using Lottery = std::function<float(int lane, bool swipe)>;
 
-    LiveChart() = default;
+    // Chart rows a piece of the stepwise build reads or looks through at most, and the panels after
+    // which a piece of the swipe chains ends (within a chain's walk too).
+    static constexpr size_t kStepRows = 500;
+    static constexpr size_t kStepPanels = 2000;
+
+    LiveChart();
+    ~LiveChart();
     LiveChart(const LiveChart&) = delete;
     LiveChart& operator=(const LiveChart&) = delete;
+    // The panels and lists move with the chart (the panels themselves stay where they are).
+    LiveChart(LiveChart&&) noexcept;
+    LiveChart& operator=(LiveChart&&) noexcept;
 
     // Why the chart or the lane table cannot be built from ("" when they can): a lane table of
     // fewer than seven rows or a lane row without a column the build reads, a chart row without
@@ -47,12 +60,24 @@ public:
     static std::string validate(const RecordList& chart, const RecordList& lanes);
 
     // The three passes (long notes, singles and end markers; swipe chains; multi-taps), then the
-    // sorted active lists. Call on a chart that validate() accepted. Anything built before is
-    // freed first.
+    // sorted active lists, then the autoplay windows drawn (drawWindows). Call on a chart that
+    // validate() accepted. Anything built before is freed first.
     void build(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing,
                const Lottery& lottery);
-    // Told after each stage of build(): "read", "long notes and singles", "swipes", "multi-taps",
-    // "sort" (the benchmark times the stages with it).
+    // The same build in pieces: begin() frees anything built before and takes the chart, which the
+    // caller keeps unchanged until the build is over; each step() does the next piece (at most
+    // kStepRows rows read, one lane's long notes and singles, the swipe chains of at most
+    // kStepRows rows or kStepPanels panels, the multi-taps, the sorts) and answers whether the
+    // panels are all made.
+    // The windows are left to drawWindows.
+    void begin(const RecordList& chart, const RecordList& lanes, const LiveChartTiming& timing);
+    bool step();
+    // Draws the autoplay window of every note that takes one, in the order the build made them
+    // (a single, a long note's head, a swipe piece, a multi-tap with the lane of its first cell),
+    // once: a second call draws nothing. Without a lottery every window stays 0.
+    void drawWindows(const Lottery& lottery);
+    // Told after each stage of the build: "read", "long notes and singles", "swipes",
+    // "multi-taps", "sort", and "draws" after drawWindows (the benchmark times the stages with it).
     std::function<void(const char* stage)> onBuildStage;
 
     // Hold trail of one tick starting at (appear, hit) in the lane; moves the running opacity.
@@ -89,15 +114,56 @@ private:
     };
     static constexpr int kEmpty = -2147483647 - 1;
 
+    // The stages of the stepwise build, in order.
+    enum class Stage { Idle, Read, LongAndSingles, Swipes, MultiTaps, Sort, Built };
+    // A note whose window is still to be drawn, and the lane it is drawn for.
+    struct Draw {
+        Panel* panel;
+        int lane;
+    };
+    class SwipeCells;
+
     Panel* make();
     void placeOnLane(Panel* p, int lane) const;
-    static std::vector<Row> readRows(const RecordList& chart, const LiveChartTiming& timing);
+    // A note of the lane hit at `hit`: its times, its path, its id, its draw to come.
+    void placeNote(Panel* p, int lane, float hit);
+    void stageDone(const char* name, Stage next);
+    void readRows(size_t from, size_t to);
 
-    void passLongAndSingles(std::vector<Row>& rows);
-    void passSwipes(std::vector<Row>& rows);
-    void passMultiTaps(std::vector<Row>& rows);
+    void passLongAndSingles(int lane);
+    // One piece of the swipe chains: the walk left unfinished, then the chains of the heads found in
+    // the next kStepRows rows, until kStepPanels panels are made (a walk then stops where it is);
+    // answers whether the pass is over.
+    bool passSwipes();
+    void startChain(size_t row, int lane);
+    void walkChain(const std::function<bool()>& full);
+    Panel* swipePiece(size_t row, int lane);
+    static bool rowHasMulti(const Row& row);
+    void passMultiTaps();
 
     LiveChartTiming timing_;
-    Lottery lottery_;
     LanePoint lanes_[kLanes];
+    // The walk of a swipe chain: its head (null when no walk is under way), the lane it is on, the
+    // last piece's times and tick, the next piece's index, and the cell its next piece lies at or
+    // after.
+    struct SwipeWalk {
+        Panel* head = nullptr;
+        int current = 0;
+        float lastAppear = 0.0f, lastHit = 0.0f;
+        int lastTick = 0;
+        int chainIndex = 0;
+        size_t fromRow = 0;
+        int fromLane = 0;
+    };
+    // The stepwise build's place: the stage, the chart it reads, its rows so far, the next row or
+    // lane of the stage (in the swipe pass, the next row and lane to look at for a head, and the
+    // walk under way), the swipe cells left.
+    Stage stage_ = Stage::Idle;
+    const RecordList* chart_ = nullptr;
+    std::vector<Row> rows_;
+    size_t next_ = 0;
+    int swipeLane_ = 0;
+    SwipeWalk walk_;
+    std::unique_ptr<SwipeCells> swipeCells_;
+    std::vector<Draw> draws_;
 };

@@ -117,18 +117,40 @@ int LiveAutoplayLottery::judgeFor(const Record& ratio, int r) {
     return 4;
 }
 
-float LiveAutoplayLottery::draw(int lane, bool swipe) {
-    if (lane < 0 || lane > 6) return 0.0f;
-    const Record ratio = laneAutoRatios[size_t(lane)];
-    const int total = intOf(ratio, "TOTAL_LOT");
+LiveAutoplayLottery::LaneWeights LiveAutoplayLottery::weightsOf(const Record& ratio) {
+    LaneWeights w;
+    int bound = 0;
+    for (int j = 0; j < 4; ++j) w.bounds[size_t(j)] = bound += intOf(ratio, kJudgeNames[j]);
+    w.total = intOf(ratio, "TOTAL_LOT");
+    return w;
+}
+
+float LiveAutoplayLottery::drawWith(const LaneWeights& weights, int lane, bool swipe) {
     int judge = 4;  // a lane without weights plays every note as MISS
-    if (total > 0) {
+    if (weights.total > 0) {
         engine::Random::srand((engine::Random::arc4random() & 1023u) + 1u);
-        judge = judgeFor(ratio, engine::Random::rand() % total);
+        const int r = engine::Random::rand() % weights.total;
+        // the first band the remainder falls in, as judgeFor finds it
+        for (int j = 0; j < 4 && judge == 4; ++j)
+            if (r < weights.bounds[size_t(j)]) judge = j;
     }
     ++autoJudgeCount[judge][lane];
     if (judge == 4) return 0.0f;
     return swipe ? swipeJudgeWindow[size_t(judge)] : judgeWindow[size_t(judge)];
+}
+
+float LiveAutoplayLottery::draw(int lane, bool swipe) {
+    if (lane < 0 || lane > 6) return 0.0f;
+    return drawWith(weightsOf(laneAutoRatios[size_t(lane)]), lane, swipe);
+}
+
+std::function<float(int, bool)> LiveAutoplayLottery::chartLottery() {
+    std::array<LaneWeights, 7> lanes;
+    for (size_t lane = 0; lane < lanes.size(); ++lane) lanes[lane] = weightsOf(laneAutoRatios[lane]);
+    return [this, lanes](int lane, bool swipe) {
+        if (lane < 0 || lane > 6) return 0.0f;
+        return drawWith(lanes[size_t(lane)], lane, swipe);
+    };
 }
 
 // ==================================================================== state decisions

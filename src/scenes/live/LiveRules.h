@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     // rand() mod "TOTAL_LOT", counts it and answers the window of the drawn judgement (0 for
     // MISS). A lane whose weights sum to 0 or less draws MISS without a remainder.
     float draw(int lane, bool swipe);
+    // The same draws for the many notes of a chart: each lane's weights are read from its
+    // record once, when the answer is made, instead of at every draw. Good while laneAutoRatios
+    // stays as it was.
+    std::function<float(int lane, bool swipe)> chartLottery();
 
     std::array<Record, 7> laneAutoRatios;
     int autoJudgeCount[5][7] = {};
@@ -96,6 +101,15 @@ public:
     int autoBonusWeight[5][7] = {};
     std::array<float, 4> judgeWindow = {};
     std::array<float, 4> swipeJudgeWindow = {};
+
+private:
+    // A lane's weights as the draw reads them: the upper bounds of PERFECT .. BAD, "TOTAL_LOT".
+    struct LaneWeights {
+        std::array<int, 4> bounds = {};
+        int total = 0;
+    };
+    static LaneWeights weightsOf(const Record& ratio);
+    float drawWith(const LaneWeights& weights, int lane, bool swipe);
 };
 
 // ==================================================================== state decisions

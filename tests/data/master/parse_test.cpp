@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "data/master/DataMaster.h"
 
 namespace {
@@ -105,6 +109,50 @@ TEST(MasterParse, ALargeTableReadsEveryRowWhateverItsFirstRowsLengthInAListOfIts
         EXPECT_EQ(inPlace, copy);
         EXPECT_LE(inPlace.capacity(), rows + rows / 4 + 8);
         EXPECT_LE(copy.capacity(), rows + rows / 4 + 8);
+    }
+}
+
+// The parse in pieces against the whole parse, piece sizes from one element to more than the
+// text has: the same rows and the same answer, for texts that split and for those left whole.
+TEST(MasterParse, InPiecesGivesWhatTheWholeParseGives) {
+    std::string many = "[";
+    for (int i = 0; i < 25; ++i) many += std::string(i ? "," : "") + "{\"ID\":" + std::to_string(i) + ",\"T\":\"a,]}\"}";
+    many += "]";
+    const char* texts[] = {
+        R"([{"V":1},{"ID":1,"NAME":"a, [b] {c}","X":[1,{"Y":[2,3]}]},{"ID":2}])",
+        R"(  [ {"V":1} ,
+             {"Q":"\"],[\\"} , 7, "s", [1,2] , {} ]  )",
+        R"([{"V":1}])",
+        R"({"V":1,"ID":2})",                           // another root: parsed whole
+        R"([])",                                      // no element: parsed whole
+        R"([{"V":1},{"ID":1},])",                      // an empty last element
+        R"([,{"ID":1}])",                              // an empty first element
+        R"([{"V":1},{"ID":1} {"ID":2}])",              // a missing comma
+        R"([{"V":1},{"ID":1}] x)",                     // text after the array
+        R"([{"V":1},{"ID":1})",                        // no closing bracket
+        "[{\"V\":1},{\"ID\":1},{\"N\":\"caf\xE9\"}]",  // not UTF-8 in a later piece
+    };
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(std::string(R"([{"V":1},{"ID":1}])") + '\0' + R"([{"ID":3}])");  // a zero byte ends the text
+    all.push_back(std::string(R"([{"V":1},{"ID":1)") + '\0' + R"(},{"ID":3}])");
+    all.push_back(many);
+    for (const std::string& text : all) {
+        for (bool skipFirst : {true, false}) {
+            std::string wholeText = text;
+            RecordList whole;
+            const bool parsed = DataMaster::parseJsonInPlace(wholeText, skipFirst, whole);
+            for (size_t rows : {size_t(1), size_t(2), size_t(7), size_t(100)}) {
+                SCOPED_TRACE(testing::Message() << text << " skipFirst " << skipFirst << " rows " << rows);
+                DataMaster::PiecewiseParse parse(text, skipFirst);
+                RecordList pieces = {{{"OLD", 1}}};
+                int steps = 1;
+                while (!parse.step(rows, pieces)) ++steps;
+                EXPECT_EQ(!parse.failed(), parsed);
+                EXPECT_EQ(pieces, whole);
+                EXPECT_TRUE(parse.step(rows, pieces)) << "over stays over";
+                if (text == many) EXPECT_EQ(steps, int((25 + rows - 1) / rows));
+            }
+        }
     }
 }
 

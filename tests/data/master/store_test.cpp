@@ -232,6 +232,51 @@ TEST_F(MasterStore, ADamagedPairGivesTheTableAsWrittenOrNothing) {
     EXPECT_GT(refused, 9000);
 }
 
+// A table read in steps reads what getJson_v2 reads (the rows, or nothing for a missing or damaged
+// table, a damaged one logged once): one step for the files, one for each kStepRows elements, and
+// kept in the cache as getJson_v2 keeps a table it read.
+TEST_F(MasterStore, ATableReadInStepsGivesWhatGetJsonGivesAndKeepsIt) {
+    const std::string name = "master_music1_2.json";
+    const size_t rows = DataMaster::TableRead::kStepRows * 2 + 1;
+    json table = json::array();  // the tool writes the first, skipped element
+    for (size_t i = 0; i < rows; ++i) table.push_back({{"ID", i}, {"NAME", "n" + std::to_string(i)}});
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int steps;
+        size_t rows;
+        bool missing;
+        size_t logged;
+    } cases[] = {
+        {"a table of three pieces", [&] { content.writeTable(name, table); }, 4, rows, false, 0},
+        {"a missing table", [&] { content.removeTable(name); }, 1, 0, true, 0},
+        {"JSON that does not parse", [&] { content.writeTableJson(name, R"([{"V":1},{"NAME":"a")"); }, 2, 0, true, 1},
+        {"a table the cache holds", [&] {
+             content.writeTable(name, table);
+             master->getJson_v2(name);
+         }, 1, rows, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        master->clearCache();
+        c.arrange();
+        ::testing::internal::CaptureStderr();
+        DataMaster::TableRead read(name);
+        int steps = 1;
+        while (!read.step()) ++steps;
+        EXPECT_EQ(countLines(::testing::internal::GetCapturedStderr(), name), c.logged);
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_EQ(read.rows().size(), c.rows);
+        if (c.rows) EXPECT_EQ(nameOf(read.rows(), rows - 1), "n" + std::to_string(rows - 1));
+        EXPECT_EQ(master->tableCache.count(name), c.steps == 1 && c.rows ? 1u : 0u) << "nothing kept before keep()";
+        read.keep();
+        // Kept: the files no longer matter until the cache is cleared.
+        content.writeTable(name, json::array({{{"NAME", "later"}}}));
+        EXPECT_EQ(master->missingTables.count(name), c.missing ? 1u : 0u);
+        EXPECT_EQ(master->getJson_v2(name).size(), c.rows);
+    }
+}
+
 TEST_F(MasterStore, AMissingTableIsSilentAndEmpty) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(master->getJson_v2("master_none.json").empty());

@@ -237,6 +237,84 @@ TEST(LiveChartSort, EqualsTheSelectionSortOnManyTies) {
     EXPECT_EQ(LiveChart::sortNodes(items), selectionSort(items));
 }
 
+// The build in pieces: each piece within its bound (kStepRows rows read or walked, one lane, about
+// kStepPanels panels of swipe chains), no window drawn until drawWindows, which draws them once, in
+// the order and for the lanes of the whole build.
+TEST(LiveChartSteps, PiecesAreBoundedAndTheWindowsAreDrawnAfterInBuildOrder) {
+    const int T = 12;
+    const size_t rowsPerPiece = LiveChart::kStepRows;
+    // Singles over every lane, a multi-tap every tenth row and a hold every 25th.
+    RecordList mixed;
+    for (int i = 0; int(mixed.size()) < int(rowsPerPiece * 2 + 10); ++i) {
+        if (i % 10 == 0)
+            mixed.push_back(row(i, 0, {"", "3", "", "3", "", "", ""}));
+        else if (i % 25 == 1)
+            mixed.push_back(rowAt(i * 4 * T, 6, "2")), mixed.push_back(rowAt(i * 4 * T + T, 6, "2"));
+        else
+            mixed.push_back(rowAt(i * 4 * T, i % 6, "1"));
+    }
+    // Two chains of 100 cells on lanes 0/1 and 3/4 (too far apart to join), their heads in rows 0
+    // and 1: 3,070 panels each, whose walks stop where a piece is full and go on in the next: four
+    // pieces of at most kStepPanels panels and a link.
+    RecordList chains;
+    for (int i = 0; i < 100; ++i) {
+        chains.push_back(rowAt(i * 2 * T, i % 2, i == 0 ? "4" : "5"));
+        chains.push_back(rowAt(i * 2 * T + T, 3 + i % 2, i == 0 ? "4" : "5"));
+    }
+    struct Case {
+        const char* what;
+        const RecordList& rows;
+        int steps;
+    } cases[] = {
+        {"three pieces of rows", mixed, 3 + 7 + 3 + 1 + 1},
+        {"chains of more panels than a piece", chains, 1 + 7 + 4 + 1 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> wholeLanes, stepLanes;
+        Built whole;
+        whole.chart.build(c.rows, laneTable(), timing(), [&](int lane, bool) {
+            wholeLanes.push_back(lane);
+            return 0.01f * float(wholeLanes.size());
+        });
+        LiveChart stepped;
+        std::vector<std::string> stages;
+        stepped.onBuildStage = [&](const char* stage) { stages.push_back(stage); };
+        stepped.begin(c.rows, laneTable(), timing());
+        int steps = 0;
+        size_t made = 0;
+        for (bool over = false; !over; ++steps) {
+            over = stepped.step();
+            EXPECT_LE(stepped.store.size() - made, LiveChart::kStepPanels + 30) << "a link's panels over at most";
+            made = stepped.store.size();
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stages, (std::vector<std::string>{"read", "long notes and singles", "swipes", "multi-taps", "sort"}));
+        ASSERT_EQ(stepped.noteList.size(), whole.chart.noteList.size());
+        EXPECT_EQ(stepped.trailList.size(), whole.chart.trailList.size());
+        for (Panel* p : stepped.noteList) EXPECT_EQ(p->autoWindow, 0.0f);
+        const auto lottery = [&](int lane, bool swipe) {
+            EXPECT_FALSE(swipe);
+            stepLanes.push_back(lane);
+            return 0.01f * float(stepLanes.size());
+        };
+        stepped.drawWindows(lottery);
+        EXPECT_EQ(stepLanes, wholeLanes);
+        for (size_t i = 0; i < stepped.noteList.size(); ++i) {
+            EXPECT_EQ(stepped.noteList[i]->autoWindow, whole.chart.noteList[i]->autoWindow) << i;
+            EXPECT_EQ(stepped.noteList[i]->hitTime, whole.chart.noteList[i]->hitTime) << i;
+        }
+        stepped.drawWindows(lottery);
+        EXPECT_EQ(stepLanes.size(), wholeLanes.size()) << "the windows are drawn once";
+        // The built chart moves whole: its panels stay where they are.
+        Panel* first = stepped.noteList.front();
+        LiveChart taken;
+        taken = std::move(stepped);
+        EXPECT_EQ(taken.noteList.front(), first);
+        EXPECT_EQ(taken.noteCount, whole.chart.noteCount);
+    }
+}
+
 TEST(LiveChartOwnership, EveryPanelIsOwnedOnceAndOutlivesTheActiveLists) {
     const int T = 12;
     Built b;

@@ -80,6 +80,36 @@ TEST(LiveAutoplayLottery, DrawsByWeightAndMissesWithoutWeights) {
     engine::Random::reset();
 }
 
+// The chart's lottery reads each lane's weights once and draws as draw() does, value for value.
+TEST(LiveAutoplayLottery, TheChartsLotteryDrawsAsDrawDoes) {
+    auto lottery = [] {
+        LiveAutoplayLottery lot;
+        lot.judgeWindow = {0.03f, 0.06f, 0.09f, 0.12f};
+        lot.swipeJudgeWindow = {0.05f, 0.1f, 0.15f, 0.2f};
+        lot.laneAutoRatios[0] = LiveUnitRules::withTotalLot({{"PERFECT", 80}, {"GREAT", 10}, {"GOOD", 5}, {"BAD", 3}, {"MISS", 2}});
+        lot.laneAutoRatios[3] = LiveUnitRules::withTotalLot({{"GREAT", 1}, {"BAD", 1}});
+        return lot;
+    };
+    LiveAutoplayLottery one = lottery(), many = lottery();
+    const auto chart = many.chartLottery();
+    // Each side from the same random stream: the same windows, and the stream left at the same place.
+    std::vector<float> windows[2];
+    uint32_t next[2];
+    for (int side = 0; side < 2; ++side) {
+        engine::Random::reset();
+        for (int i = 0; i < 300; ++i) {
+            const int lane = i % 9 - 1;  // -1 and 7 are no lanes
+            windows[side].push_back(side == 0 ? one.draw(lane, i % 4 == 0) : chart(lane, i % 4 == 0));
+        }
+        next[side] = engine::Random::arc4random();
+    }
+    EXPECT_EQ(windows[1], windows[0]);
+    EXPECT_EQ(next[1], next[0]);
+    for (int j = 0; j < 5; ++j)
+        for (int lane = 0; lane < 7; ++lane) EXPECT_EQ(many.autoJudgeCount[j][lane], one.autoJudgeCount[j][lane]);
+    engine::Random::reset();
+}
+
 TEST(LiveStateRules, LatencyPrepareAndReports) {
     using S = LiveStateRules;
     EXPECT_EQ(S::latencyStep(0, 0), S::LatencyStep::Ready);

@@ -9,6 +9,7 @@
 #include "data/user/DataUser.h"
 #include "platform/ActivityBridge.h"
 #include "platform/Clock.h"
+#include "scenes/live/LiveChartLoad.h"
 #include "platform/Director.h"
 #include "platform/audio/SoundMiddleware.h"
 
@@ -193,6 +194,74 @@ TEST_F(LiveTest, PrepareNeverEndsWithoutCanStart) {
     EXPECT_TRUE(live->noteList.empty());
     EXPECT_EQ(live->liveState, LiveState::Prepare);
     EXPECT_TRUE(live->getChildByTag(GameLiveScene::kCoverTag));
+}
+
+// The chart is read and built a piece a frame while the cover fades in; the frame that needs it
+// takes it and draws its autoplay windows from the random source, nothing drawn before it.
+TEST_F(LiveTest, TheChartIsMadeOverTheFadeInAndDrawnFromWhenTaken) {
+    GameLiveScene* live = startLive();
+    ASSERT_TRUE(live->chartLoad);
+    engine::Random::scriptArc4(std::vector<uint32_t>(50, 7u));
+    int frames = 0;
+    while (!live->chartLoad->done() && frames < 40) {
+        step(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 20) << "made long before the cover is up";
+    EXPECT_TRUE(live->noteList.empty()) << "not taken yet";
+    EXPECT_EQ(engine::Random::scriptedArc4Left(), 50u) << "no window drawn yet";
+    while (!live->isChartReady && frames < 40) {
+        EXPECT_EQ(engine::Random::scriptedArc4Left(), 50u);
+        step(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 31) << "taken where the whole build used to run";
+    EXPECT_FALSE(live->chartLoad);
+    EXPECT_EQ(live->noteCount, 3);
+    EXPECT_EQ(engine::Random::scriptedArc4Left(), 50u - live->noteList.size()) << "one draw a note";
+    int drawn = 0;
+    for (int lane = 0; lane < 7; ++lane)
+        for (int judge = 0; judge < 5; ++judge) drawn += live->autoJudgeCount[judge][lane];
+    EXPECT_EQ(drawn, int(live->noteList.size()));
+    engine::Random::reset();
+}
+
+// A chart of more pieces than the fade-in has frames: the build waits at the cover for the rest,
+// then goes on as always.
+TEST_F(LiveTest, AChartLargerThanTheFadeInIsWaitedFor) {
+    std::vector<std::tuple<int, int, std::string>> cells;
+    for (int i = 0; i < 6000; ++i) cells.emplace_back(48 + 6 * i, i % 7, "1");
+    writeChart(chartRows(cells));
+    GameLiveScene* live = startLive();
+    step(33);
+    EXPECT_FALSE(live->isChartReady);
+    EXPECT_TRUE(live->isFadeInDone);
+    EXPECT_EQ(live->stateFrame, 1);
+    int frames = 0;
+    while (!live->isChartReady && frames < 100) {
+        step(1);
+        ++frames;
+    }
+    EXPECT_TRUE(live->isChartReady);
+    EXPECT_EQ(live->noteCount, 6000);
+    while (engine::Clock::now() - live->liveStartTime < 3) step(1);
+    EXPECT_EQ(live->stateFrame, 3) << "the cover leaves at + 3 s as always";
+}
+
+// The chart-check tool's BPM, chosen while the live waits for it, is the one the chart is built
+// with, though its pieces were made before with the song's.
+TEST_F(LiveTest, ABpmChosenWhileTheLiveWaitsIsTheChartsBpm) {
+    writeChart(chartRows({{48, 3, "1"}, {96, 0, "-1"}}));
+    GameLiveScene* live = startLive();
+    live->canStart = false;
+    step(40);
+    ASSERT_TRUE(live->chartLoad && live->chartLoad->done());
+    EXPECT_FALSE(live->isChartReady);
+    live->tickSeconds = LiveSetupRules::tickSecondsFor(240.0f);  // as the tool's start button sets it
+    live->canStart = true;
+    ASSERT_TRUE(runUntil([&] { return live->isChartReady; }));
+    ASSERT_EQ(live->noteList.size(), 1u);
+    EXPECT_FLOAT_EQ(live->noteList[0]->hitTime, 48.0f * live->tickSeconds);
 }
 
 TEST_F(LiveTest, PauseOnlyWhilePlaying) {
