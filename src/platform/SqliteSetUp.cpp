@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/MainThread.h"
+
 namespace engine {
 
 namespace {
@@ -19,7 +21,15 @@ constexpr sqlite3_int64 kWalHeaderSize = 32;
 // orders the new header before frames that overwrite an old log's; a log of the header alone
 // has no old frames a power cut could bring back against it, so at worst the commits after it
 // are lost, never torn. The folder's sync stays due and runs with the log's next real sync (a
-// checkpoint). A log restarted over old frames is longer than its header and is synced as ever.
+// checkpoint, run by the durability worker, see Durability.h).
+//
+// A log restarted after a complete checkpoint starts afresh too: SQLite writes the new header
+// over the old one and its frames over the old frames, and would sync the header first on the
+// committing thread (else a cut could keep the old header with only part of the old frames and
+// bring back pages older than the file's). The layer empties the log before that header is
+// written, so what a cut can leave is either the old log whole (every frame of it already in the
+// file) or the new one, and the header's sync is spared as a new log's. A restart never meets a
+// reader of the old frames: SQLite restarts only while no reader uses the log.
 struct LayerFile {
     sqlite3_file base;
     sqlite3_file* real;  // in the same allocation, just after this
@@ -27,8 +37,10 @@ struct LayerFile {
 };
 
 sqlite3_vfs* gReal = nullptr;
+sqlite3_vfs* gSystem = nullptr;  // the system's own, under gReal unless a test put another there
 std::atomic<long> gPassed{0};
 std::atomic<long> gSpared{0};
+std::atomic<long> gOnMainThread{0};
 sqlite3_vfs gLayer;
 sqlite3_io_methods gMethods;
 
@@ -41,6 +53,14 @@ int layerClose(sqlite3_file* f) {
 }
 int layerRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), p, n, off); }
 int layerWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
+    if (off == 0 && n == kWalHeaderSize && reinterpret_cast<LayerFile*>(f)->wal) {
+        // A log's header: the start of a new log, which holds nothing of the old one.
+        sqlite3_int64 size = 0;
+        if (real(f)->pMethods->xFileSize(real(f), &size) == SQLITE_OK && size > kWalHeaderSize) {
+            const int rc = real(f)->pMethods->xTruncate(real(f), 0);
+            if (rc != SQLITE_OK) return rc;
+        }
+    }
     return real(f)->pMethods->xWrite(real(f), p, n, off);
 }
 int layerTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
@@ -53,6 +73,7 @@ int layerSync(sqlite3_file* f, int flags) {
         }
     }
     gPassed.fetch_add(1, std::memory_order_relaxed);
+    if (MainThread::isMainThread()) gOnMainThread.fetch_add(1, std::memory_order_relaxed);
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int layerFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
@@ -97,7 +118,7 @@ int layerGetLastError(sqlite3_vfs*, int n, char* out) { return gReal->xGetLastEr
 int layerCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return gReal->xCurrentTimeInt64(gReal, out); }
 
 bool registerLayer() {
-    gReal = sqlite3_vfs_find(nullptr);
+    gReal = gSystem = sqlite3_vfs_find(nullptr);
     // The layer needs what SQLite's own system layer has: version 2 and its clock.
     if (!gReal || gReal->iVersion < 2 || !gReal->xCurrentTimeInt64) return false;
     std::memset(&gMethods, 0, sizeof gMethods);
@@ -144,7 +165,23 @@ bool registerLayer() {
 }  // namespace
 
 SqliteSyncCounts sqliteSyncCounts() {
-    return {gPassed.load(std::memory_order_relaxed), gSpared.load(std::memory_order_relaxed)};
+    return {gPassed.load(std::memory_order_relaxed), gSpared.load(std::memory_order_relaxed),
+            gOnMainThread.load(std::memory_order_relaxed)};
+}
+
+sqlite3_vfs* sqliteSystemLayer() {
+    ensureSqliteSetUp();
+    return gSystem;
+}
+
+bool setSqliteLayerUnderForTesting(sqlite3_vfs* under) {
+    ensureSqliteSetUp();
+    if (!gSystem || sqlite3_vfs_find(nullptr) != &gLayer) return false;
+    sqlite3_vfs* next = under ? under : gSystem;
+    if (next->iVersion < 2 || !next->xCurrentTimeInt64) return false;
+    gReal = next;
+    gLayer.szOsFile = static_cast<int>(sizeof(LayerFile)) + next->szOsFile;
+    return true;
 }
 
 bool ensureSqliteSetUp() {

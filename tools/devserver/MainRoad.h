@@ -40,6 +40,9 @@ public:
         unsigned long long seed = 1;
         // Told each frame's main-loop time, as ScriptConsole::Options::afterFrame.
         std::function<void(double)> afterFrame;
+        // Told each line of the server's log as it is made (the server's thread), as
+        // DevServer::Options::onLog: a request's line comes before it is answered.
+        std::function<void(const std::string&)> onServerLog;
     };
 
     explicit MainRoad(Options options);
