@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/SqliteForwarding.h"
 #include "platform/SqliteSetUp.h"
 
 namespace testsupport {
@@ -14,8 +15,7 @@ namespace testsupport {
 namespace {
 
 struct CutFile {
-    sqlite3_file base;
-    sqlite3_file* real;  // in the same allocation, just after this
+    engine::sqliteforward::File file;  // the file under in the same allocation, just after this
     bool watched;
     char path[512];
 };
@@ -23,11 +23,10 @@ struct CutFile {
 // The layer in place: used under gUse, so the layer's end waits for a call that uses it.
 PowerCutLayer* gCut = nullptr;
 std::mutex gUse;
-sqlite3_vfs* gUnder = nullptr;
 sqlite3_vfs gVfs;
 sqlite3_io_methods gMethods;
 
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<CutFile*>(f)->real; }
+using engine::sqliteforward::real;
 
 std::string readWhole(sqlite3_file* f) {
     sqlite3_int64 size = 0;
@@ -37,14 +36,6 @@ std::string readWhole(sqlite3_file* f) {
     return bytes;
 }
 
-int cutClose(sqlite3_file* f) {
-    int rc = real(f)->pMethods->xClose(real(f));
-    f->pMethods = nullptr;
-    return rc;
-}
-int cutRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), p, n, off); }
-int cutWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) { return real(f)->pMethods->xWrite(real(f), p, n, off); }
-int cutTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
 int cutSync(sqlite3_file* f, int flags) {
     auto* file = reinterpret_cast<CutFile*>(f);
     std::lock_guard<std::mutex> use(gUse);
@@ -54,92 +45,36 @@ int cutSync(sqlite3_file* f, int flags) {
     if (rc == SQLITE_OK && watched) gCut->synced(file->path, readWhole(real(f)));
     return rc;
 }
-int cutFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
-int cutLock(sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); }
-int cutUnlock(sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); }
-int cutCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
-int cutFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
-int cutSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int cutDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
-int cutShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-    return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-}
-int cutShmLock(sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); }
-void cutShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
-int cutShmUnmap(sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); }
-int cutFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) { return real(f)->pMethods->xFetch(real(f), off, n, out); }
-int cutUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return real(f)->pMethods->xUnfetch(real(f), off, p); }
 
-int cutOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+int cutOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<CutFile*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->file.real = reinterpret_cast<sqlite3_file*>(file + 1);
     std::lock_guard<std::mutex> use(gUse);
     file->watched = name && gCut && gCut->watches(name) && std::strlen(name) < sizeof file->path;
     std::error_code ec;
     const bool existed = file->watched && std::filesystem::exists(name, ec);
     if (file->watched) std::strcpy(file->path, name);
-    const int rc = gUnder->xOpen(gUnder, name, file->real, flags, outFlags);
-    f->pMethods = file->real->pMethods ? &gMethods : nullptr;
+    sqlite3_vfs* under = engine::sqliteforward::under(vfs);
+    const int rc = under->xOpen(under, name, file->file.real, flags, outFlags);
+    f->pMethods = file->file.real->pMethods ? &gMethods : nullptr;
     if (rc == SQLITE_OK && file->watched) gCut->opened(name, existed);
     return rc;
 }
-int cutDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    const int rc = gUnder->xDelete(gUnder, name, syncDir);
+
+int cutDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    sqlite3_vfs* under = engine::sqliteforward::under(vfs);
+    const int rc = under->xDelete(under, name, syncDir);
     std::lock_guard<std::mutex> use(gUse);
     if (gCut && name && gCut->watches(name)) gCut->removed(name);
     return rc;
 }
-int cutAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return gUnder->xAccess(gUnder, name, flags, out); }
-int cutFullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return gUnder->xFullPathname(gUnder, name, n, out); }
-void* cutDlOpen(sqlite3_vfs*, const char* name) { return gUnder->xDlOpen(gUnder, name); }
-void cutDlError(sqlite3_vfs*, int n, char* out) { gUnder->xDlError(gUnder, n, out); }
-void (*cutDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return gUnder->xDlSym(gUnder, h, sym); }
-void cutDlClose(sqlite3_vfs*, void* h) { gUnder->xDlClose(gUnder, h); }
-int cutRandomness(sqlite3_vfs*, int n, char* out) { return gUnder->xRandomness(gUnder, n, out); }
-int cutSleep(sqlite3_vfs*, int us) { return gUnder->xSleep(gUnder, us); }
-int cutCurrentTime(sqlite3_vfs*, double* out) { return gUnder->xCurrentTime(gUnder, out); }
-int cutGetLastError(sqlite3_vfs*, int n, char* out) { return gUnder->xGetLastError ? gUnder->xGetLastError(gUnder, n, out) : 0; }
-int cutCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return gUnder->xCurrentTimeInt64(gUnder, out); }
 
-void makeLayer() {
-    std::memset(&gMethods, 0, sizeof gMethods);
-    gMethods.iVersion = 3;
-    gMethods.xClose = cutClose;
-    gMethods.xRead = cutRead;
-    gMethods.xWrite = cutWrite;
-    gMethods.xTruncate = cutTruncate;
+void makeLayer(sqlite3_vfs* under) {
+    gMethods = engine::sqliteforward::methods();
     gMethods.xSync = cutSync;
-    gMethods.xFileSize = cutFileSize;
-    gMethods.xLock = cutLock;
-    gMethods.xUnlock = cutUnlock;
-    gMethods.xCheckReservedLock = cutCheckReservedLock;
-    gMethods.xFileControl = cutFileControl;
-    gMethods.xSectorSize = cutSectorSize;
-    gMethods.xDeviceCharacteristics = cutDeviceCharacteristics;
-    gMethods.xShmMap = cutShmMap;
-    gMethods.xShmLock = cutShmLock;
-    gMethods.xShmBarrier = cutShmBarrier;
-    gMethods.xShmUnmap = cutShmUnmap;
-    gMethods.xFetch = cutFetch;
-    gMethods.xUnfetch = cutUnfetch;
-    std::memset(&gVfs, 0, sizeof gVfs);
-    gVfs.iVersion = 2;
-    gVfs.szOsFile = static_cast<int>(sizeof(CutFile)) + gUnder->szOsFile;
-    gVfs.mxPathname = gUnder->mxPathname;
-    gVfs.zName = "power-cut";
+    gVfs = engine::sqliteforward::layer("power-cut", under, static_cast<int>(sizeof(CutFile)));
     gVfs.xOpen = cutOpen;
     gVfs.xDelete = cutDelete;
-    gVfs.xAccess = cutAccess;
-    gVfs.xFullPathname = cutFullPathname;
-    gVfs.xDlOpen = cutDlOpen;
-    gVfs.xDlError = cutDlError;
-    gVfs.xDlSym = cutDlSym;
-    gVfs.xDlClose = cutDlClose;
-    gVfs.xRandomness = cutRandomness;
-    gVfs.xSleep = cutSleep;
-    gVfs.xCurrentTime = cutCurrentTime;
-    gVfs.xGetLastError = cutGetLastError;
-    gVfs.xCurrentTimeInt64 = cutCurrentTimeInt64;
 }
 
 std::string fileBytes(const std::filesystem::path& path) {
@@ -153,9 +88,9 @@ std::string nameIn(const std::string& folder, const std::string& path) { return 
 
 PowerCutLayer::PowerCutLayer(std::string folder) : folder_(std::move(folder)) {
     if (gCut) return;
-    gUnder = engine::sqliteSystemLayer();
-    if (!gUnder) return;
-    static const bool made = (makeLayer(), true);  // once: files of a layer before may still use it
+    sqlite3_vfs* under = engine::sqliteSystemLayer();
+    if (!under) return;
+    static const bool made = (makeLayer(under), true);  // once: files of a layer before may still use it
     (void)made;
     std::lock_guard<std::mutex> use(gUse);
     gCut = this;
