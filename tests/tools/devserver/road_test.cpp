@@ -26,6 +26,7 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/SqliteSetUp.h"
 #include "scenes/live/GameLiveScene.h"
 #include "platform/UserDefault.h"
 #include "support/FrameFixture.h"
@@ -67,6 +68,7 @@ protected:
         size_t currencyLog = 0;
         std::vector<std::string> log;   // the server's
         long long opens = 0;            // keyed opens of the player database over the road
+        long mainThreadSyncs = -1;      // syncs the main thread ran from the first frame to the last
     };
 
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
@@ -91,7 +93,11 @@ protected:
             options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
             options.keepProfile = keepProfile;
             options.onServerLog = std::move(onServerLog);
-            options.afterFrame = [&outcome](double) {
+            long firstFrameSyncs = -1;
+            options.afterFrame = [&outcome, &firstFrameSyncs](double) {
+                const long syncs = engine::sqliteSyncCounts().onMainThread;
+                if (firstFrameSyncs < 0) firstFrameSyncs = syncs;
+                outcome.mainThreadSyncs = syncs - firstFrameSyncs;
                 if (auto* live = dynamic_cast<GameLiveScene*>(SceneRegistry::runningMainLayer()))
                     outcome.counted = std::max(outcome.counted, live->noteCount);
             };
@@ -281,6 +287,7 @@ TEST_F(RoadTest, APowerCutKeepsWhatTheServerWasToldAndTheRoadPlaysOnAsTheSamePla
             registered = registered || line == "POST /api/v1/user/reg/";
         });
         ASSERT_TRUE(first.passed) << first.output;
+        EXPECT_EQ(first.mainThreadSyncs, 0) << "the main thread waited for the disk";
         const std::string userId = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
         ASSERT_FALSE(userId.empty());
         if (at == At::TheEnd) image = layer.cut();
