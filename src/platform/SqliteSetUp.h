@@ -6,20 +6,29 @@
 // connection, open for the whole run, held it.
 #pragma once
 
+struct sqlite3_vfs;
+
 namespace engine {
 
 // The default file layer is set up here too: the system's own, less the flushes of a write-ahead
-// log that holds nothing but its header (see SqliteSetUp.cpp), so the first commit after a log
-// was made waits for no disk.
+// log that holds nothing but its header (a restarted log is emptied first, see SqliteSetUp.cpp),
+// so the first commit after a log was made or restarted waits for no disk.
 //
 // Call before any sqlite3_open*. False when SQLite had already started (a connection opened
 // elsewhere first): its defaults then stay.
 bool ensureSqliteSetUp();
 
+// The system's file layer under it, and a test's seam: a file layer of the test's (one that
+// forwards to sqliteSystemLayer()) put under this one, for the files opened from then on (null:
+// the system's again). False when the layer is not the default one.
+sqlite3_vfs* sqliteSystemLayer();
+bool setSqliteLayerUnderForTesting(sqlite3_vfs* under);
+
 // The syncs the file layer ran and the ones it spared since the process started (for tests).
 struct SqliteSyncCounts {
     long passed = 0;
     long spared = 0;
+    long onMainThread = 0;  // of the passed ones, those the main thread ran
 };
 SqliteSyncCounts sqliteSyncCounts();
 

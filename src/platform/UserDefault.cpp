@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/Crypto.h"
+#include "platform/Durability.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/PosixFile.h"
@@ -87,6 +88,7 @@ public:
     ~SettingsDb() { close(); }
 
     void close() {
+        if (db_) durability::closing(durableStore());
         for (sqlite3_stmt** st : {&get_, &set_, &del_}) {
             if (*st) sqlite3_finalize(*st);
             *st = nullptr;
@@ -133,6 +135,7 @@ public:
         const char* setup =
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=NORMAL;"
+            "PRAGMA wal_autocheckpoint=0;"  // the durability worker's (Durability.h)
             "PRAGMA secure_delete=ON;"
             "CREATE TABLE IF NOT EXISTS settings("
             " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
@@ -147,6 +150,7 @@ public:
         }
         db_ = db;
         path_ = want;
+        durability::opened(durableStore(), want);
         cause_.clear();
         refusedWrite_ = false;  // a write refused on another connection is that one's
         return true;
@@ -267,6 +271,16 @@ public:
     std::string path() const { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
 
 private:
+    static int durableStore() {
+        static const int id = durability::addStore("settings store", [](const std::string& path) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return db;
+            sqlite3_close_v2(db);
+            return static_cast<sqlite3*>(nullptr);
+        });
+        return id;
+    }
+
     // Whether a write of `key` may be tried: not after a refusal in the open batch, nor when the
     // test hook refuses it (told as the file's own refusal would be).
     bool writable(const std::string& key) {
@@ -286,6 +300,7 @@ private:
 
     void written() {
         if (inBatch_) return;  // stored only once the batch commits
+        durability::committed(durableStore());
         refusedWrite_ = false;
         cause_.clear();
     }

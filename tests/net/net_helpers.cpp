@@ -84,7 +84,10 @@ void NetTest::tapAlertOk() {
 }
 
 void NetTest::settle() {
-    runUntil([] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
+    // Frames only when something waits for them: what the pinned clock shows when a reply lands
+    // does not depend on how long the request took (its commits' sync included).
+    testsupport::runUntilOnFrames(
+        [] { return engine::MainThread::workInFlight() == 0 && engine::MainThread::pendingCount() == 0; });
     step(2);
 }
 
@@ -111,7 +114,9 @@ int NetTest::sweepReplyWrites(const std::function<void()>& prepare, const std::f
         },
         [&] {
             send();
-            ASSERT_TRUE(runUntil([&] {
+            // No frame while only the request is on its way: the reply's writes take the same
+            // moment of the pinned clock in every run, however long the request took.
+            ASSERT_TRUE(testsupport::runUntilOnFrames([&] {
                 return count(layer->events, event) > 0 || layer->isPopupOpen ||
                        layer->getChildByTag(OverlayTag::kAlert) != nullptr;
             }));
@@ -148,7 +153,7 @@ int NetTest::sweepReplyWrites(const std::function<void()>& prepare, const std::f
         testsupport::ReadLock lock;
         EXPECT_TRUE(lock.ok());
         send();
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(testsupport::runUntilOnFrames([&] {
             return count(layer->events, event) > 0 || layer->isPopupOpen ||
                    layer->getChildByTag(OverlayTag::kAlert) != nullptr;
         }));
@@ -171,7 +176,7 @@ testsupport::ReceivedRequest NetTest::sendAndSettle(const std::string& path, con
     const std::string full = apiPath(path);
     size_t before = server.requestCount(full);
     send();
-    EXPECT_TRUE(runUntil([&] { return server.requestCount(full) > before; })) << path;
+    EXPECT_TRUE(testsupport::runUntilOnFrames([&] { return server.requestCount(full) > before; })) << path;
     settle();
     return server.lastRequest(full);
 }
@@ -233,7 +238,7 @@ std::string NetTest::sentBody(const std::string& path, const std::function<void(
     server.replyJson(apiPath(path), R"({"status":"OK"})");
     size_t before = server.requestCount(apiPath(path));
     send();
-    EXPECT_TRUE(runUntil([&] { return server.requestCount(apiPath(path)) > before; }));
+    EXPECT_TRUE(testsupport::runUntilOnFrames([&] { return server.requestCount(apiPath(path)) > before; }));
     settle();
     return server.lastRequest(apiPath(path)).body;
 }

@@ -45,6 +45,7 @@ MainRoad::MainRoad(Options options) {
     DevServer::Options serverOptions;
     serverOptions.privateKeyPem = options.privateKeyPem;
     serverOptions.yearOld = options.profile.yearOld;
+    serverOptions.onLog = std::move(options.onServerLog);
     server_ = std::make_unique<DevServer>(serverOptions);
     Manager::setLocalServer(server_->baseUrl());
 

@@ -42,6 +42,9 @@ public:
         // start of each frame, as its beforeFrame.
         std::function<void(double)> afterFrame;
         std::function<void()> beforeFrame;
+        // Told each line of the server's log as it is made (the server's thread), as
+        // DevServer::Options::onLog: a request's line comes before it is answered.
+        std::function<void(const std::string&)> onServerLog;
     };
 
     explicit MainRoad(Options options);

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "app/BuildConfig.h"
+#include "platform/Durability.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -95,6 +96,25 @@ bool isConnectionFault(int rc) {
            rc == SQLITE_READONLY_DBMOVED;
 }
 
+// The durability worker's own connection for its checkpoints of the file (see Durability.h):
+// keyed, never counted among the game's opens, never the kept one.
+sqlite3* openForCheckpoint(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_key(db, buildconfig::kDatabaseKey, kKeyLength);
+    sqlite3_busy_handler(db, waitBriefly, nullptr);
+    return db;
+}
+
+// The player database as a store the durability worker looks after.
+int durableStore() {
+    static const int id = engine::durability::addStore("player database", openForCheckpoint);
+    return id;
+}
+
 // The main thread's kept connection (see the top of UserDb.h): the file it was opened on (path
 // and identity), the identities of the -wal and -shm beside it once they exist, the process and
 // thread that own it, and whether a statement met a fault of the connection inside a transaction
@@ -129,6 +149,7 @@ void noteTransactionEnd(sqlite3* db) {
     int written = 0, highest = 0;
     if (sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1) == SQLITE_OK && written > 0) {
         gWriteTransactions.fetch_add(1, std::memory_order_relaxed);
+        engine::durability::committed(durableStore());
     }
 }
 
@@ -211,6 +232,7 @@ bool keptFits() {
 // -wal and -shm there are removed instead: they must not meet the new file), and its last
 // checkpoint goes into the old file only.
 void closeKeptFile() {
+    engine::durability::closing(durableStore());
     sqlite3* db = gKept.db.get();
     if (fileAt(gKept.path) == gKept.file) {
         if (sqlite3_get_autocommit(db)) {
@@ -265,6 +287,7 @@ std::shared_ptr<sqlite3> keptConnection(int* rc) {
     gKept.wal = fileAt(path + "-wal");
     gKept.shm = fileAt(path + "-shm");
     gKept.pid = ::getpid();
+    engine::durability::opened(durableStore(), path);
     return gKept.db;
 }
 
@@ -565,7 +588,9 @@ int UserDb::openKeyed(sqlite3** db, int flags) {
     sqlite3_busy_handler(*db, waitBriefly, nullptr);
     // Commits append to the -wal and wait for no flush; only a file that took write-ahead logging
     // lowers the flushes (in the rollback journal that would risk a torn commit on a power cut).
-    if (setJournalMode(*db, "wal")) sqlite3_exec(*db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The log is checkpointed and synced by the durability worker, never by a commit.
+    if (setJournalMode(*db, "wal"))
+        sqlite3_exec(*db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     return rc;
 }
 

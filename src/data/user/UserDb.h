@@ -21,9 +21,12 @@
 // one statement and closes it again, and a batch or ReadBatch there holds a connection of its own
 // for its life. A forked child never uses its parent's connection.
 //
-// The file runs in write-ahead logging with synchronous=NORMAL (set at every open, after the key):
-// a commit appends to "wuqDb-wal" and waits for no flush, stays atomic and survives the process
-// being killed at any moment; a power cut may lose the last commits but never tears one. The
+// The file runs in write-ahead logging with synchronous=NORMAL and no automatic checkpoint (set
+// at every open, after the key): a commit appends to "wuqDb-wal" and waits for no flush, stays
+// atomic and survives the process being killed at any moment. The durability worker
+// (platform/Durability.h) syncs the log off the main thread soon after (and before a request
+// queued after the commit leaves) and checkpoints it when it grows, while the kept connection is
+// open; a power cut may lose only the commits of its last moments, never tear one. The
 // checkpoint before a close moves the log into the file, and the close removes the -wal and -shm,
 // so a closed database is one file again. The sqlcipher tool reads it, with the key, while the
 // game runs and after it.

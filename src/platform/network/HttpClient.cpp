@@ -9,6 +9,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/Durability.h"
 #include "platform/FileUtils.h"
 #include "platform/MainThread.h"
 #include "platform/UserDefault.h"
@@ -28,6 +29,7 @@ struct Settings {
 struct Job {
     std::shared_ptr<HttpRequest> request;
     Settings settings;
+    uint64_t commits = 0;  // the stores' commits made before it was queued (durability::mark)
 };
 
 std::string lower(std::string s) {
@@ -135,7 +137,7 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) return;
     MainThread::beginWork();
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    Job job{std::move(request), impl_->settings};
+    Job job{std::move(request), impl_->settings, durability::mark()};
     if (job.settings.cookies && job.settings.cookieFile.empty())
         job.settings.cookieFile = FileUtils::getInstance()->getWritablePath() + "cookieFile.txt";
     impl_->queue.push_back(std::move(job));
@@ -238,6 +240,9 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
     // The account's keys a reply handed over are on disk before the next request leaves: the
     // server may move on from them once it has seen their use. This thread waits, never a frame.
     CredentialStore::getInstance()->waitUntilStored();
+    // What the request tells the server of is on this device's disk first: the commits made
+    // before it was queued are synced (by the durability worker; this thread only waits).
+    const bool durable = durability::waitDurable(job.commits);
 
     auto fail = [&](const std::string& why) {
         response->setSucceed(false);
@@ -249,7 +254,9 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
         return l.find('\r') != std::string::npos || l.find('\n') != std::string::npos;
     });
     CURL* curl = nullptr;
-    if (badHeader) {
+    if (!durable) {
+        fail("the game's data could not be synced to disk");
+    } else if (badHeader) {
         fail("header line holds a line break");
     } else if (req.getRequestType() == HttpRequest::Type::UNKNOWN) {
         fail("request type not set");

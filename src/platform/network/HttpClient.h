@@ -98,7 +98,9 @@ public:
 
     // Queues the request for the worker; returns at once. The request's callback later runs on
     // the main thread with the response. The settings (time-outs, cookies) in force at this call
-    // apply to the request.
+    // apply to the request. It leaves only once the stores' commits made before this call are
+    // durable (platform/Durability.h; the worker waits, at most one bound per stall): one that
+    // cannot be made so fails as a transfer that did not start.
     void send(std::shared_ptr<HttpRequest> request);
     // Convenience: sends a copy of the request.
     void send(const HttpRequest& request) { send(std::make_shared<HttpRequest>(request)); }

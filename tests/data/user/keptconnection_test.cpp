@@ -7,15 +7,21 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
+#include "platform/Durability.h"
 #include "platform/FileUtils.h"
 #include "platform/Json11.h"
+#include "platform/MainThread.h"
+#include "platform/SqliteSetUp.h"
 #include "support/KeyedConnection.h"
+#include "support/PowerCut.h"
 
 #include "UserFixture.h"
 
@@ -207,6 +213,48 @@ TEST_F(KeptConnectionTest, ARunOfOperationsOpensOnceAndCommitsThroughTheLog) {
     testsupport::KeyedConnection other(path(), testsupport::KeyedConnection::Mode::ReadOnly);
     ASSERT_TRUE(other.ok());
     EXPECT_EQ(other.text("SELECT count(*) FROM userItem"), "7");
+}
+
+// The commits become durable on the durability worker's syncs, never one of this thread's: a
+// power cut then keeps them (support/PowerCut.h). The worker checkpoints the log, never a commit,
+// and the log starts afresh after it, so it stays short in a run of any length.
+TEST_F(KeptConnectionTest, CommitsBecomeDurableOnTheWorkersSyncsAndTheLogStaysShort) {
+    ASSERT_TRUE(UserDb::checkpointAndClose());
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    testsupport::PowerCutLayer layer(folder);
+    ASSERT_TRUE(layer.installed());
+    engine::MainThread::drain();  // this thread is the main one
+    auto durableFromAWorker = [] {
+        bool durable = false;
+        std::thread([&] { durable = engine::durability::waitDurable(engine::durability::mark()); }).join();
+        return durable;
+    };
+    ASSERT_TRUE(put("first", 1));
+    const auto before = engine::sqliteSyncCounts();
+    const auto worker = engine::durability::counts();
+    const std::string big(3000, 'x');
+    for (int i = 0; i < 400; ++i) {
+        userdb::Batch batch;
+        UserDb::write("REPLACE INTO userItem (ITEM_ID, ITEM_NUM) VALUES (?,?)", {"big" + std::to_string(i % 40), big + std::to_string(i)});
+        put("count", i);
+        ASSERT_TRUE(batch.commit());
+        if (i % 100 == 99) ASSERT_TRUE(durableFromAWorker());
+    }
+    EXPECT_EQ(UserDb::readInt("PRAGMA wal_autocheckpoint"), 0);
+    EXPECT_GT(engine::durability::counts().checkpoints, worker.checkpoints);
+    ASSERT_TRUE(put("last", 1));
+    EXPECT_LT(fs::file_size(path() + "-wal"), 1024u * 1024) << "the log grew with the run";
+    EXPECT_EQ(engine::sqliteSyncCounts().onMainThread, before.onMainThread) << "a commit waited for the disk";
+
+    ASSERT_TRUE(durableFromAWorker());
+    const std::string dark = folder + "dark/";
+    fs::create_directories(dark);
+    for (const auto& [name, bytes] : layer.cut()) std::ofstream(dark + name, std::ios::binary) << bytes;
+    testsupport::KeyedConnection cut(dark + "wuqDb");
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(cut.text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(cut.text("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = 'count'"), "399");
+    EXPECT_EQ(cut.text("SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = 'last'"), "1");
 }
 
 // ------------------------------------------------------------------------- following the file

@@ -147,7 +147,7 @@ protected:
     std::string path = home.path() + "layer.sqlite";
 };
 
-TEST_F(SqliteLayerTest, TheFirstCommitToANewLogSyncsNothingWhileCheckpointsAndRestartsStillSync) {
+TEST_F(SqliteLayerTest, TheFirstCommitToANewOrRestartedLogSyncsNothingWhileCheckpointsStillSync) {
     sqlite3* db = open();
     exec(db, "CREATE TABLE t (v INTEGER)");
     sqlite3_close(db);  // the last close checkpoints and removes the log
@@ -167,13 +167,21 @@ TEST_F(SqliteLayerTest, TheFirstCommitToANewLogSyncsNothingWhileCheckpointsAndRe
     exec(db, "PRAGMA wal_checkpoint(PASSIVE)");
     auto checkpointed = engine::sqliteSyncCounts();
     EXPECT_GT(checkpointed.passed, first.passed);
-    // The next commit restarts the log over its old frames: its header is synced.
-    exec(db, "INSERT INTO t VALUES (3)");
-    EXPECT_GT(engine::sqliteSyncCounts().passed, checkpointed.passed);
+    // The next commit restarts the log: the layer empties it first (so no old frame outlives the
+    // new header) and its header waits for no disk, as a new log's.
+    for (int v = 3; v < 40; ++v) exec(db, ("INSERT INTO t VALUES (" + std::to_string(v) + ")").c_str());
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), 32u);
+    exec(db, "PRAGMA wal_checkpoint(PASSIVE)");
+    const auto longLog = std::filesystem::file_size(path + "-wal");
+    checkpointed = engine::sqliteSyncCounts();
+    exec(db, "INSERT INTO t VALUES (40)");
+    EXPECT_EQ(engine::sqliteSyncCounts().passed, checkpointed.passed) << "a restarted log's header waited for the disk";
+    EXPECT_GT(engine::sqliteSyncCounts().spared, checkpointed.spared);
+    EXPECT_LT(std::filesystem::file_size(path + "-wal"), longLog) << "the old frames outlived the restart";
     sqlite3_close(db);
 
     db = open();
-    EXPECT_EQ(one(db, "SELECT group_concat(v) FROM t"), "1,2,3");
+    EXPECT_EQ(one(db, "SELECT count(*) || ',' || sum(v) FROM t"), "40,820");
     EXPECT_EQ(one(db, "PRAGMA integrity_check"), "ok");
     sqlite3_close(db);
 }

@@ -4,8 +4,10 @@
 // row, the team and the autoplay confirmation, the live on autoplay to its end, the result pages,
 // the live select again and its way home, the idle home.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +26,11 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/SqliteSetUp.h"
 #include "scenes/live/GameLiveScene.h"
+#include "platform/UserDefault.h"
 #include "support/FrameFixture.h"
+#include "support/PowerCut.h"
 
 namespace {
 
@@ -63,11 +68,14 @@ protected:
         size_t currencyLog = 0;
         std::vector<std::string> log;   // the server's
         long long opens = 0;            // keyed opens of the player database over the road
+        long mainThreadSyncs = -1;      // syncs the main thread ran from the first frame to the last
     };
 
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
     // live runs, until the network-error alert comes, and the script then taps its retry.
-    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false) {
+    // onServerLog is told each line of the server's log as it is made (on the server's thread).
+    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false,
+                 std::function<void(const std::string&)> onServerLog = {}) {
         // The road's frame clock starts there; the development server in this process tells it.
         engine::Clock::pin(roadStart());
         DataServer::getInstance()->resetForTesting();
@@ -84,7 +92,12 @@ protected:
             options.assets = devservertest::kContent;
             options.privateKeyPem = devservertest::readFile(devservertest::kPrivateKey);
             options.keepProfile = keepProfile;
-            options.afterFrame = [&outcome](double) {
+            options.onServerLog = std::move(onServerLog);
+            long firstFrameSyncs = -1;
+            options.afterFrame = [&outcome, &firstFrameSyncs](double) {
+                const long syncs = engine::sqliteSyncCounts().onMainThread;
+                if (firstFrameSyncs < 0) firstFrameSyncs = syncs;
+                outcome.mainThreadSyncs = syncs - firstFrameSyncs;
                 if (auto* live = dynamic_cast<GameLiveScene*>(SceneRegistry::runningMainLayer()))
                     outcome.counted = std::max(outcome.counted, live->noteCount);
             };
@@ -246,6 +259,78 @@ TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
         last = kept;
     }
     EXPECT_LT(last.diamonds, first.diamonds) << "the stamina was refilled on the way";
+}
+
+// Power cuts on the road: the profile put back to what its last syncs left (support/PowerCut.h)
+// at the request after the registration, at the live's report (the server counts the live as it
+// comes) and at the road's end, then the road played again on it. Both stores open sound, the
+// player is the one registered (no second registration), and the live the server counted is
+// stored with the coins it gave: nothing older comes back over it.
+TEST_F(RoadTest, APowerCutKeepsWhatTheServerWasToldAndTheRoadPlaysOnAsTheSamePlayer) {
+    enum class At { AfterTheRegistration, TheLiveReport, TheEnd };
+    for (At at : {At::AfterTheRegistration, At::TheLiveReport, At::TheEnd}) {
+        SCOPED_TRACE(at == At::AfterTheRegistration ? "after the registration"
+                                                    : at == At::TheLiveReport ? "the live's report" : "the road's end");
+        restart(false);
+        testsupport::PowerCutLayer layer(writableDir());
+        ASSERT_TRUE(layer.installed());
+        testsupport::PowerCutLayer::Image image;
+        std::atomic<bool> cut{false};
+        bool registered = false;  // the server's thread's alone
+        const Outcome first = road(false, false, [&](const std::string& line) {
+            if (cut || line.rfind("POST ", 0) != 0) return;
+            if ((at == At::AfterTheRegistration && registered) ||
+                (at == At::TheLiveReport && line == "POST /api/v1/music/send/")) {
+                image = layer.cut();
+                cut = true;
+            }
+            registered = registered || line == "POST /api/v1/user/reg/";
+        });
+        ASSERT_TRUE(first.passed) << first.output;
+        EXPECT_EQ(first.mainThreadSyncs, 0) << "the main thread waited for the disk";
+        const std::string userId = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+        ASSERT_FALSE(userId.empty());
+        if (at == At::TheEnd) image = layer.cut();
+        ASSERT_TRUE(cut || at == At::TheEnd);
+
+        // The device goes dark: nothing of the run's end reaches the disk.
+        restart(true);
+        userdb::UserDb::checkpointAndClose();
+        engine::UserDefault::closeForRestart();
+        layer.restore(image);
+        DataUser::resetForTesting();
+
+        EXPECT_EQ(records::textOf(userdb::UserDb::readRow("PRAGMA integrity_check"), "integrity_check"), "ok");
+        sqlite3* settings = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((writableDir() + "UserDefault.sqlite").c_str(), &settings, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(settings, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        sqlite3_close_v2(settings);
+
+        DataUser* user = DataUser::getInstance();
+        EXPECT_EQ(records::textOf(user->userInfo_get(), "USER_ID"), userId) << "the registration was lost";
+        const Record song = user->userMusic_get(1, 2);
+        if (at != At::AfterTheRegistration) {
+            EXPECT_EQ(records::intOf(song, "CELAR_COUNT"), 1) << "the live the server counted was lost";
+            EXPECT_EQ(records::intOf(song, "HIGH_SCORE"), first.songRecord[0]);
+            EXPECT_EQ(records::intOf(user->userInfo_get(), "USER_COIN"), first.coins);
+        }
+        DataUser::resetForTesting();
+
+        restart(true);
+        const Outcome again = road(true);
+        ASSERT_TRUE(again.passed) << again.output;
+        EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+        EXPECT_EQ(count(first.log, "POST /api/v1/user/reg/") + count(again.log, "POST /api/v1/user/reg/"), 1);
+        EXPECT_EQ(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID"), userId);
+        EXPECT_EQ(again.songRecord[2], at == At::AfterTheRegistration ? 1 : 2);
+        userdb::UserDb::checkpointAndClose();
+        engine::UserDefault::closeForRestart();
+    }
 }
 
 // The development content's three songs play charts of their own (each song its own counts on the
