@@ -206,7 +206,9 @@ public:
     // The check of the steps that would take a profile that reads as empty for a new player's
     // (the splash's first-start values, the title's terms, the server check's stored time zone):
     // true when the profile can keep the player's data; otherwise one log line names the cause,
-    // the notice shows (its button sends positiveSelector) and the answer is false.
+    // the notice shows (its button sends positiveSelector) and the answer is false. For a
+    // credential file that cannot be read the notice says so in place of asking to check the
+    // free space (here and in settingsStoredOrShowSaveFailed).
     bool profileUsableOrShowSaveFailed(const std::string& positiveSelector = "");
     // For the settings a screen relies on (start-up values, one-time flags, stored choices):
     // `stored` is what the sets answered. True when they were stored; otherwise one log line

@@ -6,13 +6,32 @@
 #include "platform/PosixFile.h"
 #include "platform/UserDefault.h"
 
-void Base::showSaveFailedPopup(const std::string& positiveSelector) {
-    Record notice{{"type", positiveSelector.empty() ? 0 : kSaveFailedWithWayHome},
+namespace {
+
+// The notice's message: a write the disk refused asks to check the free space; a credential file
+// that is there but cannot be read (its keys would be lost to a write) says so.
+const char* const kCheckFreeSpace = "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。";
+const char* const kCannotRead = "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。";
+const char* const kCredentialsUnreadable = "the credential file cannot be read: ";
+
+Record saveNotice(const std::string& positiveSelector, const char* message) {
+    Record notice{{"type", positiveSelector.empty() ? 0 : Base::kSaveFailedWithWayHome},
                   {"title", "保存エラー"},
-                  {"message", "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。"},
+                  {"message", message},
                   {"positiveSelector", positiveSelector}};
-    if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(kTakeWayHome);
-    showPopup(notice);
+    if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(Base::kTakeWayHome);
+    return notice;
+}
+
+// The message for a failure whose cause was logged as `cause`.
+const char* messageFor(const std::string& cause) {
+    return cause.rfind(kCredentialsUnreadable, 0) == 0 ? kCannotRead : kCheckFreeSpace;
+}
+
+}  // namespace
+
+void Base::showSaveFailedPopup(const std::string& positiveSelector) {
+    showPopup(saveNotice(positiveSelector, kCheckFreeSpace));
 }
 
 void Base::showSaveFailedPopupWithRetry(std::function<void()> storeAgain) {
@@ -37,7 +56,7 @@ std::string Base::profileUnusableCause() {
     if (settings->state() == engine::UserDefault::State::Unusable)
         return "the settings store cannot be opened for writing: " + settings->unusableCause();
     auto* credentials = engine::CredentialStore::getInstance();
-    if (!credentials->usable()) return "the credential file cannot be read: " + credentials->unusableCause();
+    if (!credentials->usable()) return kCredentialsUnreadable + credentials->unusableCause();
     // Looked at, not opened: the database is opened by its first use.
     const std::string database = engine::posixfile::unwritableCause(userdb::UserDb::databasePath());
     return database.empty() ? database : "the player database cannot be written: " + database;
@@ -46,9 +65,10 @@ std::string Base::profileUnusableCause() {
 bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
     if (stored) return true;
     std::string cause = engine::UserDefault::getInstance()->unusableCause();
-    if (cause.empty()) cause = engine::CredentialStore::getInstance()->unusableCause();
+    const std::string credentials = engine::CredentialStore::getInstance()->unusableCause();
+    if (cause.empty() && !credentials.empty()) cause = kCredentialsUnreadable + credentials;
     engine::log("%s was not stored (%s)", what, cause.empty() ? "no cause given" : cause.c_str());
-    showSaveFailedPopup(positiveSelector);
+    showPopup(saveNotice(positiveSelector, messageFor(cause)));
     return false;
 }
 
@@ -56,6 +76,6 @@ bool Base::profileUsableOrShowSaveFailed(const std::string& positiveSelector) {
     const std::string cause = profileUnusableCause();
     if (cause.empty()) return true;
     engine::log("the profile cannot keep the player's data (%s)", cause.c_str());
-    showSaveFailedPopup(positiveSelector);
+    showPopup(saveNotice(positiveSelector, messageFor(cause)));
     return false;
 }

@@ -237,7 +237,8 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
     job.request.reset();
     // The account's keys a reply handed over are on disk before the next request leaves: the
     // server may move on from them once it has seen their use. This thread waits, never a frame.
-    CredentialStore::getInstance()->waitUntilStored();
+    // Keys that are not on disk never leave: the request fails as one the store refused.
+    const bool keysStored = CredentialStore::getInstance()->waitUntilStored();
 
     auto fail = [&](const std::string& why) {
         response->setSucceed(false);
@@ -249,7 +250,10 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
         return l.find('\r') != std::string::npos || l.find('\n') != std::string::npos;
     });
     CURL* curl = nullptr;
-    if (badHeader) {
+    if (!keysStored) {
+        fail("the account's keys are not stored: " + CredentialStore::getInstance()->storeFailureCause());
+        response->setFailure(HttpResponse::Failure::CredentialsNotStored);
+    } else if (badHeader) {
         fail("header line holds a line break");
     } else if (req.getRequestType() == HttpRequest::Type::UNKNOWN) {
         fail("request type not set");
