@@ -207,6 +207,45 @@ TEST_F(ClientFrameTest, TokensGoToTheCredentialStoreOnly) {
     }
 }
 
+TEST_F(ClientFrameTest, KeysTheDiskRefusesHoldTheNextRequestAtTheSaveNoticeWhoseButtonSendsItOnceStored) {
+    struct Hook {  // the disk refuses every replacement of the credential file while it lives
+        Hook() { engine::CredentialStore::setWriteHookForTesting([](const std::string&) { return false; }); }
+        ~Hook() { engine::CredentialStore::setWriteHookForTesting(nullptr); }
+    };
+    AppData::setString("accessToken", "OLD-token");
+    ASSERT_TRUE(engine::CredentialStore::getInstance()->waitUntilStored());
+    server.replyJson(apiPath("/token/get/"),
+                     pairReply({{"token_key", "token", "NEW-token"}, {"secret_token_key", "secret_token", "NEW-secret"}}));
+    server.replyJson(apiPath("/user/login/"), R"({"status":"OK"})");
+    auto hook = std::make_unique<Hook>();
+    ds()->requestToken();
+    ASSERT_TRUE(waitEvent("onGetRequestTokenComplere"));
+
+    // The next request would carry keys the disk does not hold: it never leaves, and the
+    // save-failure notice (not the network alert) offers to try again.
+    testing::internal::CaptureStderr();
+    ds()->postLoginInfo();
+    const bool shown = runUntil([&] { return layer->isPopupOpen; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_EQ(server.requestCount(apiPath("/user/login/")), 0u);
+    EXPECT_NE(log.find("a request was not sent (the account's keys are not stored: "), std::string::npos) << log;
+    EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("NEW-token"), std::string::npos);
+
+    // Room again: the button stores the keys and sends the request with them.
+    hook.reset();
+    tapNoticeOk();
+    ASSERT_TRUE(waitEvent("onPostLoginInfoComplete"));
+    EXPECT_EQ(server.requestCount(apiPath("/user/login/")), 1u);
+    EXPECT_TRUE(contains(server.lastRequest(apiPath("/user/login/")).headerLines, authLine("NEW-token")));
+    engine::CredentialStore::closeForRestart();
+    EXPECT_EQ(AppData::getString("secretToken"), "NEW-secret");
+}
+
 TEST_F(ClientFrameTest, NameCheckCodeShowsTheInvalidInputPopUpAndNoEvent) {
     server.replyJson(apiPath("/user/regcheck/"), R"({"status":"12112"})");
     ds()->checkUserRegWithName("bad");
