@@ -116,6 +116,7 @@ public:
     // file again). The caller holds the lock.
     void close(Lock& lock) {
         waitStored(lock, changed_);
+        dropUnstored();
         loaded_ = false;
         values_.clear();
         path_.clear();
@@ -130,7 +131,10 @@ public:
         std::string want = path();
         if (loaded_ && want == path_ && unusable_.empty()) return true;
         // What is still to be stored belongs to the file it was set for.
-        waitStored(lock, changed_);
+        if (want != path_) {
+            waitStored(lock, changed_);
+            dropUnstored();
+        }
         values_.clear();
         path_ = want;
         loaded_ = true;
@@ -243,6 +247,17 @@ private:
             values_[key] = value;
         }
         return std::string();
+    }
+
+    // Changes that could not be stored by the time the store lets their file go (closed, or the
+    // writable directory changed) go with it: a later try would write them, or the values read
+    // next, over a file they were never set for.
+    void dropUnstored() {
+        if (stored_ < changed_ && !path_.empty())
+            engine::log("the credential file's last changes were not stored (%s)",
+                        storeFailureCause().empty() ? "not written in time" : storeFailureCause().c_str());
+        attempted_ = stored_ = changed_;
+        failed_ = 0;
     }
 
     std::string stallCause() const {
