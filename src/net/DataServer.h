@@ -883,6 +883,8 @@ private:
     // rest, which finishCompletion turns into alert 32).
     bool beginCompletion(engine::network::HttpResponse* response, int kind, Sender retry, Reply& reply);
     // Transport, HTTP status and emptiness checks only: true with the trimmed body, or alert 31.
+    // A request held back because the account's keys could not be stored never left: the
+    // save-failure notice in place of the alert, its button sending the request again.
     bool checkTransport(engine::network::HttpResponse* response, Sender retry, std::string& body);
     // A status the handler does not list: alert 32 with it.
     void finishCompletion(const Reply& reply, Sender retry);
