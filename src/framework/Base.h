@@ -184,7 +184,8 @@ public:
     // nothing of itself (its batch is undone, or it stopped before its first write took), so the
     // player may simply try again. A notice whose button tries again (positiveSelector not empty)
     // is of type kSaveFailedWithWayHome: beside it a home button (negative) takes the way home
-    // (takeWayHome), so a disk that stays full never holds the player at the notice.
+    // (takeWayHome), so a disk that stays full never holds the player at the notice. Its message
+    // asks to check the free space, or, while the credential file cannot be read, says that.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
     static constexpr int kSaveFailedWithWayHome = kSaveFailedWithWayHomeType;
     static constexpr const char* kTakeWayHome = "takeWayHome";  // its home button's selector
@@ -206,9 +207,7 @@ public:
     // The check of the steps that would take a profile that reads as empty for a new player's
     // (the splash's first-start values, the title's terms, the server check's stored time zone):
     // true when the profile can keep the player's data; otherwise one log line names the cause,
-    // the notice shows (its button sends positiveSelector) and the answer is false. For a
-    // credential file that cannot be read the notice says so in place of asking to check the
-    // free space (here and in settingsStoredOrShowSaveFailed).
+    // the notice shows (its button sends positiveSelector) and the answer is false.
     bool profileUsableOrShowSaveFailed(const std::string& positiveSelector = "");
     // For the settings a screen relies on (start-up values, one-time flags, stored choices):
     // `stored` is what the sets answered. True when they were stored; otherwise one log line

@@ -14,24 +14,18 @@ const char* const kCheckFreeSpace = "データを保存できませんでした�
 const char* const kCannotRead = "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。";
 const char* const kCredentialsUnreadable = "the credential file cannot be read: ";
 
-Record saveNotice(const std::string& positiveSelector, const char* message) {
-    Record notice{{"type", positiveSelector.empty() ? 0 : Base::kSaveFailedWithWayHome},
-                  {"title", "保存エラー"},
-                  {"message", message},
-                  {"positiveSelector", positiveSelector}};
-    if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(Base::kTakeWayHome);
-    return notice;
-}
-
-// The message for a failure whose cause was logged as `cause`.
-const char* messageFor(const std::string& cause) {
-    return cause.rfind(kCredentialsUnreadable, 0) == 0 ? kCannotRead : kCheckFreeSpace;
-}
-
 }  // namespace
 
 void Base::showSaveFailedPopup(const std::string& positiveSelector) {
-    showPopup(saveNotice(positiveSelector, kCheckFreeSpace));
+    // While the credential file cannot be read, that is what keeps the player's data from being
+    // stored, whichever write found it.
+    const bool unreadable = !engine::CredentialStore::getInstance()->usable();
+    Record notice{{"type", positiveSelector.empty() ? 0 : kSaveFailedWithWayHome},
+                  {"title", "保存エラー"},
+                  {"message", unreadable ? kCannotRead : kCheckFreeSpace},
+                  {"positiveSelector", positiveSelector}};
+    if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(kTakeWayHome);
+    showPopup(notice);
 }
 
 void Base::showSaveFailedPopupWithRetry(std::function<void()> storeAgain) {
@@ -68,7 +62,7 @@ bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const s
     const std::string credentials = engine::CredentialStore::getInstance()->unusableCause();
     if (cause.empty() && !credentials.empty()) cause = kCredentialsUnreadable + credentials;
     engine::log("%s was not stored (%s)", what, cause.empty() ? "no cause given" : cause.c_str());
-    showPopup(saveNotice(positiveSelector, messageFor(cause)));
+    showSaveFailedPopup(positiveSelector);
     return false;
 }
 
@@ -76,6 +70,6 @@ bool Base::profileUsableOrShowSaveFailed(const std::string& positiveSelector) {
     const std::string cause = profileUnusableCause();
     if (cause.empty()) return true;
     engine::log("the profile cannot keep the player's data (%s)", cause.c_str());
-    showPopup(saveNotice(positiveSelector, messageFor(cause)));
+    showSaveFailedPopup(positiveSelector);
     return false;
 }

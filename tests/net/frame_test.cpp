@@ -11,6 +11,7 @@
 #include "net/ServerText.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "support/DirectoryInPlaceOf.h"
 
 namespace {
 
@@ -243,6 +244,38 @@ TEST_F(ClientFrameTest, KeysTheDiskRefusesHoldTheNextRequestAtTheSaveNoticeWhose
     EXPECT_EQ(server.requestCount(apiPath("/user/login/")), 1u);
     EXPECT_TRUE(contains(server.lastRequest(apiPath("/user/login/")).headerLines, authLine("NEW-token")));
     engine::CredentialStore::closeForRestart();
+    EXPECT_EQ(AppData::getString("secretToken"), "NEW-secret");
+}
+
+TEST_F(ClientFrameTest, TokensACredentialFileThatCannotBeReadRefusesHoldTheChainAtTheNoticeWhoseButtonStoresThem) {
+    auto* keys = engine::CredentialStore::getInstance();
+    AppData::setString("accessToken", "OLD-token");
+    ASSERT_TRUE(keys->waitUntilStored());
+    server.replyJson(apiPath("/token/get/"),
+                     pairReply({{"token_key", "token", "NEW-token"}, {"secret_token_key", "secret_token", "NEW-secret"}}));
+    testsupport::DirectoryInPlaceOf blocked(keys->storePath());
+    engine::CredentialStore::closeForRestart();  // read again: it cannot be
+    testing::internal::CaptureStderr();
+    ds()->requestToken();
+    const bool shown = runUntil([&] { return layer->isPopupOpen; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(layer->popupDescription["message"].asString(), "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。");
+    EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
+    EXPECT_NE(log.find("the account's keys were not stored (the credential file cannot be read: " + keys->storePath() +
+                       ": Is a directory)"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("NEW-token"), std::string::npos);
+    EXPECT_EQ(count(layer->events, "onGetRequestTokenComplere"), 0);
+
+    // The file readable again: the button stores both keys beside what it holds, and the chain goes on.
+    blocked.restore();
+    tapNoticeOk();
+    ASSERT_TRUE(waitEvent("onGetRequestTokenComplere"));
+    EXPECT_EQ(server.requestCount(apiPath("/token/get/")), 1u);
+    engine::CredentialStore::closeForRestart();
+    EXPECT_EQ(AppData::getString("accessToken"), "NEW-token");
     EXPECT_EQ(AppData::getString("secretToken"), "NEW-secret");
 }
 
