@@ -247,7 +247,7 @@ TEST_F(ClientFrameTest, KeysTheDiskRefusesHoldTheNextRequestAtTheSaveNoticeWhose
     EXPECT_EQ(AppData::getString("secretToken"), "NEW-secret");
 }
 
-TEST_F(ClientFrameTest, TokensACredentialFileThatCannotBeReadRefusesHoldTheChainAtTheNoticeWhoseButtonStoresThem) {
+TEST_F(ClientFrameTest, TokensAnUnreadableCredentialFileRefusesHoldTheChainAtTheNoticeWhoseButtonStoresThem) {
     auto* keys = engine::CredentialStore::getInstance();
     AppData::setString("accessToken", "OLD-token");
     ASSERT_TRUE(keys->waitUntilStored());
