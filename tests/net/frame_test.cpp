@@ -2,6 +2,8 @@
 // check, the token request and the token replay, against a loopback game server.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "NetFixture.h"
 #include "app/AppData.h"
 #include "app/BuildConfig.h"
@@ -18,7 +20,18 @@ namespace {
 using namespace nettest;
 using testsupport::ScriptedReply;
 
-class ClientFrameTest : public NetTest {};
+class ClientFrameTest : public NetTest {
+protected:
+    // Runs the send and frames until a pop-up is open; the log written meanwhile.
+    std::string logUntilPopup(const std::function<void()>& send) {
+        testing::internal::CaptureStderr();
+        send();
+        const bool shown = runUntil([&] { return layer->isPopupOpen; });
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(shown) << log;
+        return log;
+    }
+};
 
 std::string authLine(const std::string& token) {
     return std::string("AuthorizationOAuth: oauth_consumer_key=\"") + buildconfig::kApiConsumerKey +
@@ -224,11 +237,8 @@ TEST_F(ClientFrameTest, KeysTheDiskRefusesHoldTheNextRequestAtTheSaveNoticeWhose
 
     // The next request would carry keys the disk does not hold: it never leaves, and the
     // save-failure notice (not the network alert) offers to try again.
-    testing::internal::CaptureStderr();
-    ds()->postLoginInfo();
-    const bool shown = runUntil([&] { return layer->isPopupOpen; });
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(shown);
+    const std::string log = logUntilPopup([&] { ds()->postLoginInfo(); });
+    ASSERT_TRUE(layer->isPopupOpen);
     EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
     EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
     EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
@@ -255,11 +265,8 @@ TEST_F(ClientFrameTest, TokensAnUnreadableCredentialFileRefusesHoldTheChainAtThe
                      pairReply({{"token_key", "token", "NEW-token"}, {"secret_token_key", "secret_token", "NEW-secret"}}));
     testsupport::DirectoryInPlaceOf blocked(keys->storePath());
     engine::CredentialStore::closeForRestart();  // read again: it cannot be
-    testing::internal::CaptureStderr();
-    ds()->requestToken();
-    const bool shown = runUntil([&] { return layer->isPopupOpen; });
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(shown);
+    const std::string log = logUntilPopup([&] { ds()->requestToken(); });
+    ASSERT_TRUE(layer->isPopupOpen);
     EXPECT_EQ(layer->popupDescription["message"].asString(), "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。");
     EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
     EXPECT_NE(log.find("the account's keys were not stored (the credential file cannot be read: " + keys->storePath() +
