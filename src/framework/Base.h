@@ -186,7 +186,8 @@ public:
     // nothing of itself (its batch is undone, or it stopped before its first write took), so the
     // player may simply try again. A notice whose button tries again (positiveSelector not empty)
     // is of type kSaveFailedWithWayHome: beside it a home button (negative) takes the way home
-    // (takeWayHome), so a disk that stays full never holds the player at the notice.
+    // (takeWayHome), so a disk that stays full never holds the player at the notice. Its message
+    // asks to check the free space, or, while the credential file cannot be read, says that.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
     static constexpr int kSaveFailedWithWayHome = kSaveFailedWithWayHomeType;
     static constexpr const char* kTakeWayHome = "takeWayHome";  // its home button's selector

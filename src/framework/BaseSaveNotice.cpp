@@ -6,10 +6,23 @@
 #include "platform/PosixFile.h"
 #include "platform/UserDefault.h"
 
+namespace {
+
+// The notice's message: a write the disk refused asks to check the free space; a credential file
+// that is there but cannot be read (its keys would be lost to a write) says so.
+const char* const kCheckFreeSpace = "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。";
+const char* const kCannotRead = "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。";
+const char* const kCredentialsUnreadable = "the credential file cannot be read: ";
+
+}  // namespace
+
 void Base::showSaveFailedPopup(const std::string& positiveSelector) {
+    // While the credential file cannot be read, that is what keeps the player's data from being
+    // stored, whichever write found it.
+    const bool unreadable = !engine::CredentialStore::getInstance()->usable();
     Record notice{{"type", positiveSelector.empty() ? 0 : kSaveFailedWithWayHome},
                   {"title", "保存エラー"},
-                  {"message", "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。"},
+                  {"message", unreadable ? kCannotRead : kCheckFreeSpace},
                   {"positiveSelector", positiveSelector}};
     if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(kTakeWayHome);
     showPopup(notice);
@@ -37,7 +50,7 @@ std::string Base::profileUnusableCause() {
     if (settings->state() == engine::UserDefault::State::Unusable)
         return "the settings store cannot be opened for writing: " + settings->unusableCause();
     auto* credentials = engine::CredentialStore::getInstance();
-    if (!credentials->usable()) return "the credential file cannot be read: " + credentials->unusableCause();
+    if (!credentials->usable()) return kCredentialsUnreadable + credentials->unusableCause();
     // Looked at, not opened: the database is opened by its first use.
     const std::string database = engine::posixfile::unwritableCause(userdb::UserDb::databasePath());
     return database.empty() ? database : "the player database cannot be written: " + database;
@@ -46,7 +59,8 @@ std::string Base::profileUnusableCause() {
 bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
     if (stored) return true;
     std::string cause = engine::UserDefault::getInstance()->unusableCause();
-    if (cause.empty()) cause = engine::CredentialStore::getInstance()->unusableCause();
+    const std::string credentials = engine::CredentialStore::getInstance()->unusableCause();
+    if (cause.empty() && !credentials.empty()) cause = kCredentialsUnreadable + credentials;
     engine::log("%s was not stored (%s)", what, cause.empty() ? "no cause given" : cause.c_str());
     showSaveFailedPopup(positiveSelector);
     return false;

@@ -189,6 +189,16 @@ void DataServer::sendGet(const std::string& url, Handler handler, int loadingMod
 }
 
 bool DataServer::checkTransport(HttpResponse* response, Sender retry, std::string& body) {
+    if (response && response->getFailure() == HttpResponse::Failure::CredentialsNotStored) {
+        // The request never left: the account's keys it carries are not on disk. The notice's
+        // button sends it again once they can be stored (the worker tries the write again).
+        engine::log("a request was not sent (%s)", response->getErrorBuffer().c_str());
+        if (Base* base = runningBase())
+            base->showSaveFailedPopupWithRetry([this, retry] {
+                if (retry) (this->*retry)();
+            });
+        return false;
+    }
     if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
         showNetworkAlert(retry);
         return false;

@@ -173,9 +173,12 @@ public:
     void checkUserReg();
     void onCheckUserRegComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // "/token/get/": both tokens to the credential store; event "onGetRequestTokenComplere"; then
-    // the request recorded in pendingRequestKind is sent again.
+    // the request recorded in pendingRequestKind is sent again. A store that refuses them (its
+    // file cannot be read) holds the chain at the save-failure notice, whose button stores them
+    // again and goes on.
     void requestToken();
     void onGetRequestTokenComplere(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    void storeTokensAndGoOn(const std::string& accessToken, const std::string& secretToken);
     // The sender of a request kind (null for 0, 46, kinds outside 1..61 and kinds not built).
     static Sender senderOfKind(int kind);
 
@@ -883,6 +886,8 @@ private:
     // rest, which finishCompletion turns into alert 32).
     bool beginCompletion(engine::network::HttpResponse* response, int kind, Sender retry, Reply& reply);
     // Transport, HTTP status and emptiness checks only: true with the trimmed body, or alert 31.
+    // A request held back because the account's keys could not be stored never left: the
+    // save-failure notice in place of the alert, its button sending the request again.
     bool checkTransport(engine::network::HttpResponse* response, Sender retry, std::string& body);
     // A status the handler does not list: alert 32 with it.
     void finishCompletion(const Reply& reply, Sender retry);

@@ -9,8 +9,11 @@
 #include "app/Manager.h"
 #include "data/master/DataPair.h"
 #include "data/user/DataUser.h"
+#include "framework/Base.h"
 #include "net/DataServer.h"
 #include "net/ServerText.h"
+#include "platform/CredentialStore.h"
+#include "platform/Log.h"
 #include "platform/network/HttpClient.h"
 
 using engine::network::HttpClient;
@@ -205,9 +208,20 @@ void DataServer::onGetRequestTokenComplere(HttpClient*, HttpResponse* response) 
     if (!decryptRequired(json, "token_key", "token", accessToken) ||
         !decryptRequired(json, "secret_token_key", "secret_token", secretToken))
         return showErrorAlert(retry, kUndecryptable);
+    storeTokensAndGoOn(accessToken, secretToken);
+}
+
+void DataServer::storeTokensAndGoOn(const std::string& accessToken, const std::string& secretToken) {
     // Both keys live in the credential store (AppData routes them there).
-    AppData::setString("accessToken", accessToken);
-    AppData::setString("secretToken", secretToken);
+    const bool access = AppData::setString("accessToken", accessToken);
+    if (!AppData::setString("secretToken", secretToken) || !access) {
+        engine::log("the account's keys were not stored (the credential file cannot be read: %s)",
+                    engine::CredentialStore::getInstance()->unusableCause().c_str());
+        if (Base* base = runningBase())
+            base->showSaveFailedPopupWithRetry(
+                [this, accessToken, secretToken] { storeTokensAndGoOn(accessToken, secretToken); });
+        return;
+    }
     sendEvent("onGetRequestTokenComplere");
 
     int kind = pendingRequestKind;

@@ -95,39 +95,7 @@ public:
     static void closeForRestart();
 };
 
-// Secrets ("accessToken", "secretToken"): kept apart from the plain settings in a file of mode
-// 0600 in the writable directory (".credentials"); values are never written to any log.
-class CredentialStore {
-public:
-    static CredentialStore* getInstance();
-
-    std::string get(const std::string& key);
-    // A set or remove changes the values at once and hands the file's replacement to a writer
-    // thread: nothing here waits for the disk. False (nothing changed) while the store is not
-    // usable (see usable()).
-    bool set(const std::string& key, const std::string& value);
-    bool remove(const std::string& key);
-    bool has(const std::string& key);
-    // Waits (bounded, never on the main thread in the game: the HTTP worker calls it before each
-    // request) until every change so far is on disk, trying a failed write once more. False when
-    // it could not be stored.
-    bool waitUntilStored();
-    std::string storePath() const;
-
-    // A file that is there but cannot be read (no permission, a directory in its place, a read
-    // error, a file not in this store's format) makes the store unusable: every get answers "",
-    // and nothing is written over the file, so the keys it holds are never lost by a set. A
-    // missing file is an empty store. The file is tried again at every call, so one that can be
-    // read again is found. unusableCause() names the path and the reason; empty while usable.
-    bool usable();
-    std::string unusableCause();
-
-    // Moves the given keys from the plain settings into this store once: a key found there is
-    // copied here (unless already set here) and deleted from the plain settings.
-    void migrateFromUserDefault(const std::string& key);
-
-    // Stores what is pending, then closes the store so the next call reads the file again.
-    static void closeForRestart();
-};
-
 }  // namespace engine
+
+// The credential store lives beside the settings store; callers that include this header use it.
+#include "platform/CredentialStore.h"

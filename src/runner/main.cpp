@@ -56,6 +56,7 @@
 #include "platform/Action.h"
 #include "app/AppDelegate.h"
 #include "app/LiveSummary.h"
+#include "app/ProcessEnd.h"
 #include "app/SceneRegistry.h"
 #include "app/BuildConfig.h"
 #include "app/Manager.h"
@@ -239,10 +240,7 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     std::fflush(nullptr);
-    // The player database and the settings store closed, their logs checkpointed into their
-    // files: one file each again.
-    userdb::UserDb::checkpointAndClose();
-    engine::UserDefault::closeForRestart();
-    // The stdin reader may still be blocked; leave without unwinding the engine's singletons.
-    std::_Exit(console.failed() ? 1 : 0);
+    // The stdin reader may still be blocked; leave without unwinding the engine's singletons,
+    // once the two databases are closed and the account's keys are on disk.
+    ProcessEnd::storePendingAndExit(console.failed() ? 1 : 0);
 }

@@ -2,6 +2,8 @@
 // check, the token request and the token replay, against a loopback game server.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "NetFixture.h"
 #include "app/AppData.h"
 #include "app/BuildConfig.h"
@@ -11,13 +13,25 @@
 #include "net/ServerText.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "support/DirectoryInPlaceOf.h"
 
 namespace {
 
 using namespace nettest;
 using testsupport::ScriptedReply;
 
-class ClientFrameTest : public NetTest {};
+class ClientFrameTest : public NetTest {
+protected:
+    // Runs the send and frames until a pop-up is open; the log written meanwhile.
+    std::string logUntilPopup(const std::function<void()>& send) {
+        testing::internal::CaptureStderr();
+        send();
+        const bool shown = runUntil([&] { return layer->isPopupOpen; });
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(shown) << log;
+        return log;
+    }
+};
 
 std::string authLine(const std::string& token) {
     return std::string("AuthorizationOAuth: oauth_consumer_key=\"") + buildconfig::kApiConsumerKey +
@@ -205,6 +219,71 @@ TEST_F(ClientFrameTest, TokensGoToTheCredentialStoreOnly) {
             EXPECT_NE(file.find("cred"), std::string::npos) << file;
         }
     }
+}
+
+TEST_F(ClientFrameTest, KeysTheDiskRefusesHoldTheNextRequestAtTheSaveNoticeWhoseButtonSendsItOnceStored) {
+    struct Hook {  // the disk refuses every replacement of the credential file while it lives
+        Hook() { engine::CredentialStore::setWriteHookForTesting([](const std::string&) { return false; }); }
+        ~Hook() { engine::CredentialStore::setWriteHookForTesting(nullptr); }
+    };
+    AppData::setString("accessToken", "OLD-token");
+    ASSERT_TRUE(engine::CredentialStore::getInstance()->waitUntilStored());
+    server.replyJson(apiPath("/token/get/"),
+                     pairReply({{"token_key", "token", "NEW-token"}, {"secret_token_key", "secret_token", "NEW-secret"}}));
+    server.replyJson(apiPath("/user/login/"), R"({"status":"OK"})");
+    auto hook = std::make_unique<Hook>();
+    ds()->requestToken();
+    ASSERT_TRUE(waitEvent("onGetRequestTokenComplere"));
+
+    // The next request would carry keys the disk does not hold: it never leaves, and the
+    // save-failure notice (not the network alert) offers to try again.
+    const std::string log = logUntilPopup([&] { ds()->postLoginInfo(); });
+    ASSERT_TRUE(layer->isPopupOpen);
+    EXPECT_EQ(layer->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
+    EXPECT_EQ(layer->getChildByTag(OverlayTag::kAlert), nullptr);
+    EXPECT_EQ(server.requestCount(apiPath("/user/login/")), 0u);
+    EXPECT_NE(log.find("a request was not sent (the account's keys are not stored: "), std::string::npos) << log;
+    EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("NEW-token"), std::string::npos);
+
+    // Room again: the button stores the keys and sends the request with them.
+    hook.reset();
+    tapNoticeOk();
+    ASSERT_TRUE(waitEvent("onPostLoginInfoComplete"));
+    EXPECT_EQ(server.requestCount(apiPath("/user/login/")), 1u);
+    EXPECT_TRUE(contains(server.lastRequest(apiPath("/user/login/")).headerLines, authLine("NEW-token")));
+    engine::CredentialStore::closeForRestart();
+    EXPECT_EQ(AppData::getString("secretToken"), "NEW-secret");
+}
+
+TEST_F(ClientFrameTest, TokensAnUnreadableCredentialFileRefusesHoldTheChainAtTheNoticeWhoseButtonStoresThem) {
+    auto* keys = engine::CredentialStore::getInstance();
+    AppData::setString("accessToken", "OLD-token");
+    ASSERT_TRUE(keys->waitUntilStored());
+    server.replyJson(apiPath("/token/get/"),
+                     pairReply({{"token_key", "token", "NEW-token"}, {"secret_token_key", "secret_token", "NEW-secret"}}));
+    testsupport::DirectoryInPlaceOf blocked(keys->storePath());
+    engine::CredentialStore::closeForRestart();  // read again: it cannot be
+    const std::string log = logUntilPopup([&] { ds()->requestToken(); });
+    ASSERT_TRUE(layer->isPopupOpen);
+    EXPECT_EQ(layer->popupDescription["message"].asString(), "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。");
+    EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
+    EXPECT_NE(log.find("the account's keys were not stored (the credential file cannot be read: " + keys->storePath() +
+                       ": Is a directory)"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("NEW-token"), std::string::npos);
+    EXPECT_EQ(count(layer->events, "onGetRequestTokenComplere"), 0);
+
+    // The file readable again: the button stores both keys beside what it holds, and the chain goes on.
+    blocked.restore();
+    tapNoticeOk();
+    ASSERT_TRUE(waitEvent("onGetRequestTokenComplere"));
+    EXPECT_EQ(server.requestCount(apiPath("/token/get/")), 1u);
+    engine::CredentialStore::closeForRestart();
+    EXPECT_EQ(AppData::getString("accessToken"), "NEW-token");
+    EXPECT_EQ(AppData::getString("secretToken"), "NEW-secret");
 }
 
 TEST_F(ClientFrameTest, NameCheckCodeShowsTheInvalidInputPopUpAndNoEvent) {

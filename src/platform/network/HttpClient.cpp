@@ -239,10 +239,11 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
     job.request.reset();
     // The account's keys a reply handed over are on disk before the next request leaves: the
     // server may move on from them once it has seen their use. This thread waits, never a frame.
-    CredentialStore::getInstance()->waitUntilStored();
+    // Keys that are not on disk never leave: the request fails as one the store refused.
+    const bool keysStored = CredentialStore::getInstance()->waitUntilStored();
     // What the request tells the server of is on this device's disk first: the commits made
     // before it was queued are synced (by the durability worker; this thread only waits).
-    const bool durable = durability::waitDurable(job.commits);
+    const bool durable = keysStored && durability::waitDurable(job.commits);
 
     auto fail = [&](const std::string& why) {
         response->setSucceed(false);
@@ -254,7 +255,10 @@ void HttpClient::Impl::perform(HttpClient* client, Job job) {
         return l.find('\r') != std::string::npos || l.find('\n') != std::string::npos;
     });
     CURL* curl = nullptr;
-    if (!durable) {
+    if (!keysStored) {
+        fail("the account's keys are not stored: " + CredentialStore::getInstance()->storeFailureCause());
+        response->setFailure(HttpResponse::Failure::CredentialsNotStored);
+    } else if (!durable) {
         fail("the game's data could not be synced to disk");
     } else if (badHeader) {
         fail("header line holds a line break");

@@ -6,6 +6,10 @@
 // form content type and its "Expect" line are suppressed unless the caller gives them. TLS
 // peer and host verification stay on. Redirects are not followed: a redirect's reply is the
 // response.
+//
+// Before each request leaves, the worker waits for the credential store to have every change
+// made so far on disk; a request that finds them not stored fails without leaving
+// (HttpResponse::Failure::CredentialsNotStored).
 #pragma once
 
 #include <cstddef>
@@ -75,6 +79,11 @@ public:
     const std::vector<std::string>& getResponseHeaders() const { return responseHeaders_; }
     // Why the request failed (empty on success).
     const std::string& getErrorBuffer() const { return error_; }
+    // What kind of failure a request that did not succeed met: the transport's, or the credential
+    // store's (the account's keys set before the request could not be stored, so the request,
+    // which may carry them, never left; a save-failure to show, not a network one).
+    enum class Failure { Transport, CredentialsNotStored };
+    Failure getFailure() const { return failure_; }
 
     // Filled by the client.
     void setSucceed(bool v) { succeed_ = v; }
@@ -82,6 +91,7 @@ public:
     std::string& body() { return body_; }
     std::vector<std::string>& responseHeaders() { return responseHeaders_; }
     void setErrorBuffer(const std::string& v) { error_ = v; }
+    void setFailure(Failure v) { failure_ = v; }
 
 private:
     std::shared_ptr<HttpRequest> request_;
@@ -90,6 +100,7 @@ private:
     std::string body_;
     std::vector<std::string> responseHeaders_;
     std::string error_;
+    Failure failure_ = Failure::Transport;
 };
 
 class HttpClient {

@@ -4,21 +4,30 @@
 //   - a request leaves only once the keys set before it are on disk
 //   - a write that fails keeps the values and is tried again
 //   - a forked child stores its own sets
+//   - a full disk sends no request with keys not on disk; a stalled one costs one wait, not one
+//     per request
+//   - two writers (the migration and the writer thread) never share a temporary file
 //   - the first commit to a new log runs no sync; checkpoints and restarted logs still do
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Crypto.h"
 #include "platform/SqliteSetUp.h"
 #include "platform/UserDefault.h"
 #include "platform/network/HttpClient.h"
 #include "services_helpers.h"
-#include "support/DirectoryInPlaceOf.h"
 #include "support/GameServer.h"
 
 using engine::CredentialStore;
@@ -37,8 +46,43 @@ std::string lineOf(const std::string& key, const std::string& value) {
     return engine::crypto::base64Encode(key) + " " + engine::crypto::base64Encode(value) + "\n";
 }
 
+// The temporary files of the store's replacements left in the folder.
+std::vector<std::string> temporaries(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".credentials.tmp", 0) == 0) out.push_back(entry.path().string());
+    return out;
+}
+
 class CredentialWriterTest : public ::testing::Test {
 protected:
+    ~CredentialWriterTest() override {
+        CredentialStore::setWriteHookForTesting(nullptr);
+        CredentialStore::setStoreWaitForTesting(std::chrono::milliseconds(0));
+    }
+
+    struct Reply {
+        bool succeeded = false;
+        HttpResponse::Failure failure = HttpResponse::Failure::Transport;
+        std::string body;
+    };
+    // Sends a POST carrying the token to the server's path and runs frames until its reply is back.
+    static Reply post(testsupport::GameServer& server, const std::string& path) {
+        bool done = false;
+        Reply reply;
+        auto req = std::make_shared<HttpRequest>();
+        req->setRequestType(HttpRequest::Type::POST);
+        req->setUrl(server.url(path));
+        req->setHeaders({"AuthorizationOAuth: oauth_token=\"" + creds()->get("accessToken") + "\""});
+        req->setResponseCallback([&](HttpClient*, HttpResponse* res) {
+            reply = {res->isSucceed(), res->getFailure(), res->getResponseData()};
+            done = true;
+        });
+        HttpClient::getInstance()->send(req);
+        EXPECT_TRUE(pumpUntil([&] { return done; }));
+        return reply;
+    }
+
     servicestest::TempHome home;
 };
 
@@ -76,14 +120,17 @@ TEST_F(CredentialWriterTest, AWriteThatFailsKeepsTheValuesAndIsTriedAgain) {
     ASSERT_TRUE(creds()->waitUntilStored());
     const std::string before = readFile(creds()->storePath());
     {
-        // The replacement's temporary file cannot be made.
-        testsupport::DirectoryInPlaceOf blocked(creds()->storePath() + ".tmp");
+        // Every replacement refused, as on a full disk.
+        CredentialStore::setWriteHookForTesting([](const std::string&) { return false; });
         creds()->set("accessToken", "AT-newer");
         creds()->set("continueCode", "CODE-1");
         EXPECT_FALSE(creds()->waitUntilStored());
         EXPECT_EQ(creds()->get("accessToken"), "AT-newer");
         EXPECT_EQ(creds()->get("continueCode"), "CODE-1");
         EXPECT_EQ(readFile(creds()->storePath()), before);  // the file as it was
+        EXPECT_NE(creds()->storeFailureCause().find("No space left on device"), std::string::npos)
+            << creds()->storeFailureCause();
+        CredentialStore::setWriteHookForTesting(nullptr);
     }
     // Once the way is clear the next wait stores them.
     EXPECT_TRUE(creds()->waitUntilStored());
@@ -92,7 +139,158 @@ TEST_F(CredentialWriterTest, AWriteThatFailsKeepsTheValuesAndIsTriedAgain) {
     EXPECT_NE(after.find(lineOf("continueCode", "CODE-1")), std::string::npos);
     CredentialStore::closeForRestart();
     EXPECT_EQ(creds()->get("accessToken"), "AT-newer");
-    EXPECT_FALSE(std::filesystem::exists(creds()->storePath() + ".tmp"));
+    EXPECT_EQ(creds()->storeFailureCause(), "");
+    EXPECT_EQ(temporaries(home.path()), std::vector<std::string>{});
+}
+
+TEST_F(CredentialWriterTest, AFullDiskSendsNoRequestWithKeysNotOnDiskAndTheNextTryDoes) {
+    testsupport::GameServer server;
+    const std::string file = creds()->storePath();
+    server.onRequest("/api/v1/token/use/", [file](const testsupport::ReceivedRequest&) {
+        return testsupport::ScriptedReply::text(readFile(file));
+    });
+    creds()->set("accessToken", "AT-old");
+    ASSERT_TRUE(creds()->waitUntilStored());
+
+    CredentialStore::setWriteHookForTesting([](const std::string&) { return false; });
+    creds()->set("accessToken", "AT-new");
+    creds()->set("secretToken", "ST-new");
+    for (int round = 0; round < 3; ++round) {
+        const Reply reply = post(server, "/api/v1/token/use/");
+        EXPECT_FALSE(reply.succeeded);
+        EXPECT_EQ(reply.failure, HttpResponse::Failure::CredentialsNotStored) << round;
+    }
+    EXPECT_EQ(server.requestCount(), 0u);  // nothing left carrying keys the disk does not hold
+    EXPECT_FALSE(CredentialStore::storeBeforeExit());
+
+    // Room again: the next request stores them first, then leaves.
+    CredentialStore::setWriteHookForTesting(nullptr);
+    const Reply reply = post(server, "/api/v1/token/use/");
+    EXPECT_TRUE(reply.succeeded);
+    EXPECT_EQ(server.requestCount(), 1u);
+    // What the server found on disk as the request arrived.
+    const std::string& seen = reply.body;
+    EXPECT_NE(seen.find(lineOf("accessToken", "AT-new")), std::string::npos);
+    EXPECT_NE(seen.find(lineOf("secretToken", "ST-new")), std::string::npos);
+    servicestest::pumpIdle();
+}
+
+TEST_F(CredentialWriterTest, AStalledDiskCostsOneWaitNotOneWaitPerRequestAndTheStoreGoesOnOnceItEnds) {
+    testsupport::GameServer server;
+    server.onRequest("/api/v1/ping/", [](const testsupport::ReceivedRequest&) {
+        return testsupport::ScriptedReply::text("OK");
+    });
+    // The replacement hangs in the disk until the test lets it go.
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, released = false;
+    CredentialStore::setWriteHookForTesting([&](const std::string&) {
+        std::unique_lock<std::mutex> lock(m);
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return released; });
+        return true;
+    });
+    CredentialStore::setStoreWaitForTesting(std::chrono::milliseconds(100));
+    creds()->set("accessToken", "AT-stalled");
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return entered; });
+    }
+    EXPECT_EQ(post(server, "/api/v1/ping/").failure, HttpResponse::Failure::CredentialsNotStored);
+    EXPECT_NE(creds()->storeFailureCause().find("has not ended"), std::string::npos) << creds()->storeFailureCause();
+
+    // Found stalled, the store makes nobody wait again while that write hangs: were the bound
+    // (an hour now) waited per request, these would not come back.
+    CredentialStore::setStoreWaitForTesting(std::chrono::hours(1));
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(post(server, "/api/v1/ping/").failure, HttpResponse::Failure::CredentialsNotStored) << round;
+    EXPECT_FALSE(CredentialStore::storeBeforeExit());
+    EXPECT_EQ(creds()->get("accessToken"), "AT-stalled");  // reads are never held
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    // Once the hanging write ends, nothing is left of the stall.
+    EXPECT_TRUE(pumpUntil([] { return creds()->storeFailureCause().empty(); }));
+    EXPECT_TRUE(creds()->waitUntilStored());
+    EXPECT_TRUE(post(server, "/api/v1/ping/").succeeded);
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_NE(readFile(creds()->storePath()).find(lineOf("accessToken", "AT-stalled")), std::string::npos);
+    servicestest::pumpIdle();
+}
+
+TEST_F(CredentialWriterTest, TheMigrationAndTheWriterThreadNeverShareATemporaryFileNorRunAtOnce) {
+    // Every replacement, whichever thread runs it: its temporary file, and how many run at once.
+    std::mutex m;
+    std::set<std::string> names;
+    int reused = 0;
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    CredentialStore::setWriteHookForTesting([&](const std::string& tmp) {
+        const int now = ++running;
+        int most = mostAtOnce.load();
+        while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
+        }
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (!names.insert(tmp).second) ++reused;
+        }
+        std::this_thread::yield();
+        --running;
+        return true;
+    });
+    creds()->set("accessToken", "AT-first");
+    ASSERT_TRUE(creds()->waitUntilStored());  // from here on the file is always there
+    constexpr int kMoves = 40;
+    auto* plain = engine::UserDefault::getInstance();
+    for (int i = 0; i < kMoves; ++i) ASSERT_TRUE(plain->setStringForKey("moved" + std::to_string(i), "M" + std::to_string(i)));
+
+    // A second thread moves keys out of the plain settings while the main thread sets the token
+    // and a reader looks at the file.
+    std::thread mover([] {
+        for (int i = 0; i < kMoves; ++i) creds()->migrateFromUserDefault("moved" + std::to_string(i));
+    });
+    int unreadable = 0;
+    for (int i = 0; i < 200; ++i) {
+        creds()->set("accessToken", "AT-" + std::to_string(i));
+        if (readFile(creds()->storePath()).rfind("sevenlane-credentials 1\n", 0) != 0) ++unreadable;
+    }
+    mover.join();
+    ASSERT_TRUE(creds()->waitUntilStored());
+    EXPECT_EQ(mostAtOnce.load(), 1);
+    EXPECT_EQ(reused, 0);
+    EXPECT_EQ(unreadable, 0);
+
+    CredentialStore::closeForRestart();
+    EXPECT_EQ(creds()->get("accessToken"), "AT-199");
+    for (int i = 0; i < kMoves; ++i) {
+        EXPECT_EQ(creds()->get("moved" + std::to_string(i)), "M" + std::to_string(i)) << i;
+        EXPECT_FALSE(plain->hasKey("moved" + std::to_string(i))) << i;
+    }
+    EXPECT_EQ(temporaries(home.path()), std::vector<std::string>{});
+}
+
+TEST_F(CredentialWriterTest, TemporaryFilesOfProcessesThatEndedGoWhenTheFileIsRead) {
+    creds()->set("accessToken", "AT-kept");
+    ASSERT_TRUE(creds()->waitUntilStored());
+    // One of a process that no longer runs, the fixed name of earlier versions, and one of this
+    // process (a write of its own may be under way).
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string file = creds()->storePath();
+    const std::string own = file + ".tmp" + std::to_string(::getpid()) + "_999999";
+    for (const std::string& name : {file + ".tmp" + std::to_string(ended) + "_0", file + ".tmp", own})
+        std::ofstream(name) << "partial";
+    CredentialStore::closeForRestart();
+    EXPECT_EQ(creds()->get("accessToken"), "AT-kept");
+    EXPECT_EQ(temporaries(home.path()), std::vector<std::string>{own});
+    std::filesystem::remove(own);
 }
 
 TEST_F(CredentialWriterTest, AForkedChildStoresItsOwnSets) {

@@ -180,14 +180,18 @@ TEST_F(SplashTest, MakesTheResourceFolderAndKeepsTheEditBoxAndNewsPageOffScreen)
 
 TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhenTheRetryFindsItUsable) {
     const std::string settingsFile = engine::UserDefault::getInstance()->storePath();
+    const std::string checkFreeSpace = "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。";
     struct Case {
         const char* what;
         std::string blocked;  // made a directory while the start runs (a file there moved aside)
+        std::string message;  // the notice's: what was found
     } cases[] = {
-        {"the settings store", settingsFile},
-        {"the player database", writableDir() + "wuqDb"},
-        // Its account keys would be lost to a set that wrote the file without them.
-        {"the credential file", writableDir() + ".credentials"},
+        {"the settings store", settingsFile, checkFreeSpace},
+        {"the player database", writableDir() + "wuqDb", checkFreeSpace},
+        // Its account keys would be lost to a set that wrote the file without them; the disk's
+        // room is not what is wrong.
+        {"the credential file", writableDir() + ".credentials",
+         "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。"},
     };
     start();
     for (const Case& c : cases) {
@@ -206,6 +210,7 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
         EXPECT_NE(log.find(c.blocked + ": Is a directory"), std::string::npos) << c.what << ": " << log;
         ASSERT_TRUE(splash->isPopupOpen) << c.what;
         EXPECT_EQ(splash->popupDescription["title"].asString(), "保存エラー") << c.what;
+        EXPECT_EQ(splash->popupDescription["message"].asString(), c.message) << c.what;
         EXPECT_EQ(splash->popupDescription["positiveSelector"].asString(), "onRetryProfile") << c.what;
         EXPECT_TRUE(nativeCommands().empty()) << c.what;  // no install reports: no first start
         step(200);  // past the picture sequence
