@@ -186,6 +186,10 @@ public:
     // is of type kSaveFailedWithWayHome: beside it a home button (negative) takes the way home
     // (takeWayHome), so a disk that stays full never holds the player at the notice.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
+    // Whether the notice that tries again offers the way home beside its button: true but on a
+    // screen before the title (there the way home would take a profile that cannot store into
+    // the game; its button alone, which tries again, is the way on).
+    virtual bool saveNoticeOffersWayHome() const { return true; }
     static constexpr int kSaveFailedWithWayHome = kSaveFailedWithWayHomeType;
     static constexpr const char* kTakeWayHome = "takeWayHome";  // its home button's selector
     // Ends the batch of such a step: true when its writes were stored; otherwise the status

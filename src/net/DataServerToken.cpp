@@ -11,6 +11,7 @@
 #include "data/user/DataUser.h"
 #include "net/DataServer.h"
 #include "net/ServerText.h"
+#include "platform/Log.h"
 #include "platform/network/HttpClient.h"
 
 using engine::network::HttpClient;
@@ -18,6 +19,9 @@ using engine::network::HttpResponse;
 using servertext::JsonBody;
 
 namespace {
+// The platform code the account's id request names (as the hand-over's requests do).
+constexpr int kPlatformCode = 2;
+
 // The alert text of a reply whose encrypted pair does not decrypt.
 constexpr const char* kUndecryptable = "NG_DECRYPT";
 
@@ -140,11 +144,15 @@ void DataServer::onGetServerUserIdComplete(HttpClient*, HttpResponse* response) 
     if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
     if (reply.status != "OK") return finishCompletion(reply, retry);
 
+    // The server has registered the player: the notice's retry stores the same id.
+    storeUserIdOfReply(reply, retry, "user registration");
+}
+
+void DataServer::storeUserIdOfReply(const Reply& reply, Sender retry, const char* what) {
     std::string userId;
     if (!decryptRequired(reply.json, "key", "uid", userId)) return showErrorAlert(retry, kUndecryptable);
-    // The server has registered the player: the notice's retry stores the same id.
     storeReply(
-        "user registration",
+        what,
         [userId] {
             DataUser* user = DataUser::getInstance();
             Record info = user->userInfo_get();
@@ -152,6 +160,25 @@ void DataServer::onGetServerUserIdComplete(HttpClient*, HttpResponse* response) 
             return user->userInfo_update(info);
         },
         "onGetServerUserIdComplete");
+}
+
+void DataServer::getServerUserIdOfKeys() {
+    sendPost(Manager::getEnvApiUrl("/user/uidget/"), JsonBody().quoted("os", kPlatformCode).str(),
+             &DataServer::onGetServerUserIdOfKeysComplete, true);
+}
+
+void DataServer::onGetServerUserIdOfKeysComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = &DataServer::getServerUserIdOfKeys;
+    Reply reply;
+    // No token renewal: it needs the id this request asks for.
+    if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
+    if (reply.status == "NG_TOKEN") {
+        // The keys name no account the server knows: nothing to resume, a registration of its own.
+        engine::log("the account's keys are refused and its id is not kept: the player registers anew");
+        return getServerUserId();
+    }
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    storeUserIdOfReply(reply, retry, "the account's id");
 }
 
 // ===================================================================================== name check

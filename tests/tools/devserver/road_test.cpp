@@ -24,6 +24,7 @@
 #include "net/DataServer.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/UserDefault.h"
 #include "scenes/live/GameLiveScene.h"
 #include "support/FrameFixture.h"
 
@@ -67,13 +68,17 @@ protected:
 
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
     // live runs, until the network-error alert comes, and the script then taps its retry.
-    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false) {
+    // More lines for the road: each put in after the first line that starts with its key.
+    using ScriptLines = std::vector<std::pair<std::string, std::string>>;
+
+    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false, const ScriptLines& more = {}) {
         // The road's frame clock starts there; the development server in this process tells it.
         engine::Clock::pin(roadStart());
         DataServer::getInstance()->resetForTesting();
         userdb::UserDb::resetCounters();
         Outcome outcome;
         std::string script = devserver::mainRoadScript();
+        for (const auto& [after, lines] : more) script = withLines(script, after, lines);
         if (stopDuringTheLive)
             script = withLines(script, "waitscene GameLiveScene",
                                "stopserveruntilalert 300\ntapnode " + std::to_string(OverlayTag::kAlert) + "/retry\n");
@@ -149,6 +154,14 @@ protected:
         status["USER_STAMINA"] = 0;
         ASSERT_TRUE(user->userInfo_update(status));
         DataUser::resetForTesting();
+    }
+
+    // The rows of every table of the player schema, by table.
+    static std::map<std::string, long> rowCounts() {
+        std::map<std::string, long> rows;
+        for (const std::string& table : userdb::UserDb::schemaTables())
+            rows[table] = userdb::UserDb::readInt("SELECT COUNT(*) FROM " + table);
+        return rows;
     }
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
@@ -246,6 +259,56 @@ TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
         last = kept;
     }
     EXPECT_LT(last.diamonds, first.diamonds) << "the stamina was refilled on the way";
+}
+
+// A settings file damaged between two runs of a played profile (zero-length, cut in half, random
+// bytes): the store is made anew, and the next road plays on as the same player: no terms, no
+// second registration, every row of the player database kept.
+TEST_F(RoadTest, ADamagedSettingsFileLeavesThePlayerAsTheyWere) {
+    const Outcome first = road();
+    ASSERT_TRUE(first.passed) << first.output;
+    ASSERT_EQ(count(first.log, "POST /api/v1/user/reg/"), 1);
+    const std::string userId = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+    ASSERT_FALSE(userId.empty());
+
+    enum class Damage { Zeroed, Cut, Random };
+    int plays = 1;
+    for (Damage damage : {Damage::Zeroed, Damage::Cut, Damage::Random}) {
+        SCOPED_TRACE(damage == Damage::Zeroed ? "zeroed" : damage == Damage::Cut ? "cut in half" : "random bytes");
+        const std::map<std::string, long> rowsBefore = rowCounts();
+        const int coinsBefore = records::intOf(DataUser::getInstance()->userInfo_get(), "USER_COIN");
+        restart(true);
+        // Another process: the player data's copies of the settings read afresh.
+        DataUser::resetForTesting();
+        engine::UserDefault::closeForRestart();
+        const std::string settings = writableDir() + "UserDefault.sqlite";
+        const auto size = std::filesystem::file_size(settings);
+        ASSERT_GT(size, 0u);
+        ASSERT_FALSE(std::filesystem::exists(settings + "-wal") && std::filesystem::file_size(settings + "-wal") > 0);
+        if (damage == Damage::Zeroed) std::filesystem::resize_file(settings, 0);
+        if (damage == Damage::Cut) std::filesystem::resize_file(settings, size / 2);
+        if (damage == Damage::Random) {
+            std::string bytes(size, '\0');
+            unsigned seed = 7;
+            for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+            std::ofstream(settings, std::ios::binary | std::ios::trunc) << bytes;
+        }
+
+        // What the player answered went with the settings: the data-saving prompt ("not now") and
+        // the news read.
+        const Outcome again = road(true, false,
+                                   {{"tap 568 320", "tapnode 99999963/200/2 20\n"},
+                                    {"waitscene Top", "maybe tapnode NodeCommonInfo/close 10\n"}});
+        ASSERT_TRUE(again.passed) << again.output;
+        ++plays;
+        EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+        EXPECT_EQ(count(again.log, "POST /api/v1/user/reg/"), 0);
+        EXPECT_EQ(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID"), userId);
+        EXPECT_EQ(again.songRecord[2], plays) << "the song records kept and counted on";
+        EXPECT_GT(again.coins, coinsBefore);
+        const std::map<std::string, long> rowsAfter = rowCounts();
+        for (const auto& [table, rows] : rowsBefore) EXPECT_GE(rowsAfter.at(table), rows) << table;
+    }
 }
 
 // The development content's three songs play charts of their own (each song its own counts on the
