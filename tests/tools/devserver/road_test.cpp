@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "platform/UserDefault.h"
 #include "scenes/live/GameLiveScene.h"
 #include "support/FrameFixture.h"
+#include "support/SharedMemoryRefusal.h"
 
 namespace {
 
@@ -68,17 +70,19 @@ protected:
 
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
     // live runs, until the network-error alert comes, and the script then taps its retry.
-    // More lines for the road: each put in after the first line that starts with its key.
     using ScriptLines = std::vector<std::pair<std::string, std::string>>;
 
-    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false, const ScriptLines& more = {}) {
+    // More lines for the road: each put in after the first line that starts with its key (before
+    // the first line for an empty key); addCommands puts commands of the test's own on its console.
+    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false, const ScriptLines& more = {},
+                 const std::function<void(devserver::MainRoad&)>& addCommands = {}) {
         // The road's frame clock starts there; the development server in this process tells it.
         engine::Clock::pin(roadStart());
         DataServer::getInstance()->resetForTesting();
         userdb::UserDb::resetCounters();
         Outcome outcome;
         std::string script = devserver::mainRoadScript();
-        for (const auto& [after, lines] : more) script = withLines(script, after, lines);
+        for (const auto& [after, lines] : more) script = after.empty() ? lines + script : withLines(script, after, lines);
         if (stopDuringTheLive)
             script = withLines(script, "waitscene GameLiveScene",
                                "stopserveruntilalert 300\ntapnode " + std::to_string(OverlayTag::kAlert) + "/retry\n");
@@ -111,6 +115,7 @@ protected:
                 if (!alerted) out << "error: no network-error alert while the server was stopped\n";
                 return alerted;
             });
+            if (addCommands) addCommands(road);
             std::istringstream lines(script);
             outcome.passed = road.run(lines);
             outcome.output = road.output();
@@ -309,6 +314,57 @@ TEST_F(RoadTest, ADamagedSettingsFileLeavesThePlayerAsTheyWere) {
         const std::map<std::string, long> rowsAfter = rowCounts();
         for (const auto& [table, rows] : rowsBefore) EXPECT_GE(rowsAfter.at(table), rows) << table;
     }
+}
+
+// A disk so full that even a read of the player database fails (in write-ahead logging a read
+// needs the "-shm" to grow) on a played profile: the splash's check reads the database and shows
+// the save-failure notice (its button alone, no way into the title), nothing is registered or
+// deleted; once the disk has room the button goes on and the road plays as the same player.
+TEST_F(RoadTest, ADiskThatRefusesEvenReadsIsNoNewPlayer) {
+    const Outcome first = road();
+    ASSERT_TRUE(first.passed) << first.output;
+    const std::string userId = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+    const std::map<std::string, long> rowsBefore = rowCounts();
+    restart(true);
+    DataUser::resetForTesting();
+    ASSERT_TRUE(userdb::UserDb::checkpointAndClose());
+
+    testsupport::SharedMemoryRefusal fullDisk;
+    std::vector<std::string> seen;  // what the notice's moment showed
+    const Outcome again = road(true, false, {{"", "diskfull\ntapnode 99999999/positive 20\n"}},
+                               [&](devserver::MainRoad& road) {
+        devserver::DevServer* server = &road.server();
+        engine::ScriptConsole* console = &road.console();
+        road.console().addCommand("diskfull", [&, server, console](std::istream&, std::ostream& out) {
+            Base* base = nullptr;
+            for (int frame = 0; frame < 600; ++frame) {
+                console->runFrames(1);
+                base = SceneRegistry::runningMainLayer();
+                if (base && base->getChildByTag(OverlayTag::kPopup)) break;
+            }
+            // A while longer: the splash's picture ends and nothing else may come.
+            console->runFrames(300);
+            base = SceneRegistry::runningMainLayer();
+            if (!base || !base->getChildByTag(OverlayTag::kPopup)) {
+                out << "error: no notice while the disk refused every read\n";
+                return false;
+            }
+            seen = {base->getName(), records::textOf(base->popupDescription, "title"),
+                    records::textOf(base->popupDescription, "negativeSelector")};
+            for (const std::string& line : server->logLines())
+                if (line.find("/user/") != std::string::npos) seen.push_back(line);
+            fullDisk.lift();
+            return true;
+        });
+    });
+    ASSERT_TRUE(again.passed) << again.output;
+    EXPECT_GT(testsupport::SharedMemoryRefusal::refusals(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"SplashScene", "保存エラー", ""}));
+    EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+    EXPECT_EQ(count(again.log, "POST /api/v1/user/reg/"), 0);
+    EXPECT_EQ(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID"), userId);
+    const std::map<std::string, long> rowsAfter = rowCounts();
+    for (const auto& [table, rows] : rowsBefore) EXPECT_GE(rowsAfter.at(table), rows) << table;
 }
 
 // The development content's three songs play charts of their own (each song its own counts on the
