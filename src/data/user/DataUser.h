@@ -507,6 +507,10 @@ public:
     // sqlite_sequence left out, integer-declared columns bare, every other value quoted, all
     // values percent-encoded.
     std::string sqliteGetAllData();
+    // The same dump, with `complete` false when a read on the way failed (the file could not be
+    // opened, the catalogue, a table's columns or rows not read to the end): such a dump is not
+    // the player's and is never handed over or kept as a backup.
+    std::string sqliteGetAllData(bool& complete);
     // Letters, digits and ".-_~" unchanged; every other byte as %XX (upper-case hex).
     std::string percentEnc(std::string text);
     // The inverse of percentEnc; a "%" not followed by two hex digits stays as it is.
