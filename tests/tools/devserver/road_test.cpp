@@ -367,6 +367,27 @@ TEST_F(RoadTest, ADiskThatRefusesEvenReadsIsNoNewPlayer) {
     for (const auto& [table, rows] : rowsBefore) EXPECT_GE(rowsAfter.at(table), rows) << table;
 }
 
+// The account's keys kept and its USER_ID not (a power cut before the database's commit of it
+// reached the disk): the next start asks the development server for the keys' account and plays
+// on under it, never registering a second one.
+TEST_F(RoadTest, KeysWithoutAUserIdResumeTheirAccount) {
+    const Outcome first = road();
+    ASSERT_TRUE(first.passed) << first.output;
+    Record info = DataUser::getInstance()->userInfo_get();
+    info["USER_ID"] = "";
+    ASSERT_TRUE(DataUser::getInstance()->userInfo_update(info));
+    restart(true);
+    DataUser::resetForTesting();
+
+    const Outcome again = road(true);
+    ASSERT_TRUE(again.passed) << again.output;
+    EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+    EXPECT_EQ(count(again.log, "POST /api/v1/user/reg/"), 0);
+    EXPECT_EQ(count(again.log, "POST /api/v1/user/uidget/"), 1);
+    EXPECT_FALSE(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID").empty());
+    EXPECT_EQ(again.songRecord[2], 2);
+}
+
 // The development content's three songs play charts of their own (each song its own counts on the
 // summary line): song 1 the dense chart the road plays, songs 2 and 3 shorter ones of other lanes;
 // every difficulty of a song plays the song's chart.
