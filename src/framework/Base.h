@@ -204,7 +204,8 @@ public:
     static constexpr const char* kStoreReplyAgain = "storeReplyAgain";  // that notice's selector
     // Why the profile folder cannot keep the player's data, in one line; empty when it can: the
     // settings store is usable (engine::UserDefault::state) and the player database is a file
-    // that can be written, or is not there yet. A new install can, and so can a profile folder
+    // that can be written and read (its registration, DataUser::userInfo_getRegistration), or is
+    // not there yet. A new install can, and so can a profile folder
     // that is gone altogether (the settings store makes it again).
     static std::string profileUnusableCause();
     // The check of the steps that would take a profile that reads as empty for a new player's

@@ -46,8 +46,9 @@ int refusingShmMap(sqlite3_file* file, int region, int size, int extend, void vo
 int layerOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     const int rc = gBelow->xOpen(gBelow, name, file, flags, outFlags);
     const std::string path = name ? name : "";
-    const bool target = rc == SQLITE_OK && file->pMethods && file->pMethods->iVersion >= 2 &&
-                        path.size() >= gSuffix.size() && path.compare(path.size() - gSuffix.size(), gSuffix.size(), gSuffix) == 0;
+    const bool named = path.size() >= gSuffix.size() &&
+                       path.compare(path.size() - gSuffix.size(), gSuffix.size(), gSuffix) == 0;
+    const bool target = rc == SQLITE_OK && file->pMethods && file->pMethods->iVersion >= 2 && named;
     if (!target) return rc;
     std::lock_guard<std::mutex> lock(gMutex);
     for (const auto& [real, refusing] : refusingMethods()) {

@@ -85,7 +85,8 @@ DataUser::Registration DataUser::userInfo_getRegistration() {
     const UserDb::Rows table =
         UserDb::readRowsChecked("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {"userInfo"});
     UserDb::Rows row = table;
-    if (table.ok() && !table.rows.empty()) row = UserDb::readRowsChecked("SELECT USER_ID FROM userInfo WHERE ID != ? LIMIT 1", {"0"});
+    if (table.ok() && !table.rows.empty())
+        row = UserDb::readRowsChecked("SELECT USER_ID FROM userInfo WHERE ID != ? LIMIT 1", {"0"});
     out.readOk = row.ok();
     out.cause = row.cause;
     if (row.ok() && !row.rows.empty()) {

@@ -488,6 +488,8 @@ RecordList runRows(sqlite3* db, const std::string& sql, const Params& params) {
     return out;
 }
 
+static_assert(SQLITE_CANTOPEN == 14 && SQLITE_DONE == 101, "UserDb::Rows spells both codes");
+
 UserDb::Rows runRowsChecked(sqlite3* db, const std::string& sql, const Params& params) {
     UserDb::Rows out;
     sqlite3_stmt* stmt = prepareAndBind(db, sql, params);

@@ -1,8 +1,9 @@
 // Registration, the account's id asked for with its keys, and the token handshake: a new user id
-// and fresh tokens, each as a data pair made with the development key. The development server takes every token it is given (the empty one
-// of a device that has not registered yet included); it remembers whom it registered and whom it
-// gave a token, so a handler can tell the player of a request (DevServer::playerOf). The word check takes any non-empty name sent
-// with the consumer key and a quoted rank, and refuses another body with "12112".
+// and fresh tokens, each as a data pair made with the development key. The development server
+// takes every token it is given (the empty one of a device that has not registered yet
+// included); it remembers whom it registered and whom it gave a token, so a handler can tell the
+// player of a request (DevServer::playerOf). The word check takes any non-empty name sent with
+// the consumer key and a quoted rank, and refuses another body with "12112".
 #include <atomic>
 #include <string>
 
