@@ -38,7 +38,9 @@
 // under the column's name as SQLite reports it; a NULL column reads as the text "(null)".
 //
 // Results on failure (the file cannot be opened or keyed, the SQL does not prepare, the step
-// fails): an empty Record / RecordList, false, or 0. Nothing is thrown or logged.
+// fails): an empty Record / RecordList, false, or 0. Nothing is thrown or logged. A read whose
+// answer decides something that cannot be taken back uses readRowsChecked, which keeps the
+// result code beside the rows (UserDb::Rows).
 //
 // Accessor code normally calls the static one-statement forms:
 //

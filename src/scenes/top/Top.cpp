@@ -18,6 +18,7 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Log.h"
+#include "platform/UserDefault.h"
 
 using records::intOf;
 using records::textOf;
@@ -90,7 +91,14 @@ void Top::startChain() {
     if (registration.userId.empty()) {
         // A new player: registration, token and the first party report come first; the report's
         // completion starts the chain at step 0. Keys without an id are an account registered on
-        // this device whose id was not kept: it is asked for with them, never registered again.
+        // this device whose id was not kept: it is asked for with them, never registered again
+        // (nor while the file that keeps them cannot be read).
+        auto* credentials = engine::CredentialStore::getInstance();
+        if (!credentials->usable()) {
+            engine::log("home: the account's keys cannot be read (%s)", credentials->unusableCause().c_str());
+            showSaveFailedPopup(kRetryPlayerRead);
+            return;
+        }
         DataServer* server = DataServer::getInstance();
         if (!AppData::getString("accessToken").empty() && !AppData::getString("secretToken").empty())
             server->getServerUserIdOfKeys();

@@ -13,6 +13,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "support/DirectoryInPlaceOf.h"
 #include "support/Harness.h"
 
 namespace {
@@ -92,6 +93,20 @@ TEST_F(ChainTest, ARefusedRegistrationReadShowsTheNoticeAndRegistersNothing) {
     ASSERT_TRUE(runToIdle());
     EXPECT_EQ(apiCount("/user/reg/"), 0u);
     EXPECT_TRUE(top->layoutBuilt);
+}
+
+TEST_F(ChainTest, KeysThatCannotBeReadAreNoNewPlayerEither) {
+    setUserInfo({{"USER_ID", ""}});
+    testsupport::DirectoryInPlaceOf block(writableDir() + ".credentials");
+    enterHome();
+    settle();
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(paths(), std::vector<std::string>{});
+    // Readable again (and holding no keys): a new player's registration.
+    block.restore();
+    pressPopup();
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(apiCount("/user/reg/"), 1u);
 }
 
 TEST_F(ChainTest, KeptKeysWithoutAUserIdAskForTheAccountsIdInsteadOfRegistering) {
