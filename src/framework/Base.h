@@ -189,6 +189,10 @@ public:
     // (takeWayHome), so a disk that stays full never holds the player at the notice. Its message
     // asks to check the free space, or, while the credential file cannot be read, says that.
     void showSaveFailedPopup(const std::string& positiveSelector = "");
+    // Whether the notice that tries again offers the way home beside its button: true but on a
+    // screen before the title (there the way home would take a profile that cannot store into
+    // the game; its button alone, which tries again, is the way on).
+    virtual bool saveNoticeOffersWayHome() const { return true; }
     static constexpr int kSaveFailedWithWayHome = kSaveFailedWithWayHomeType;
     static constexpr const char* kTakeWayHome = "takeWayHome";  // its home button's selector
     // Ends the batch of such a step: true when its writes were stored; otherwise the status
@@ -203,7 +207,8 @@ public:
     static constexpr const char* kStoreReplyAgain = "storeReplyAgain";  // that notice's selector
     // Why the profile folder cannot keep the player's data, in one line; empty when it can: the
     // settings store is usable (engine::UserDefault::state) and the player database is a file
-    // that can be written, or is not there yet. A new install can, and so can a profile folder
+    // that can be written and read (its registration, DataUser::userInfo_getRegistration), or is
+    // not there yet. A new install can, and so can a profile folder
     // that is gone altogether (the settings store makes it again).
     static std::string profileUnusableCause();
     // The check of the steps that would take a profile that reads as empty for a new player's

@@ -1,5 +1,6 @@
 // Base: the save-failure notice shared by the steps that write the player's cards, items and
 // currencies together, and the check of a profile folder that cannot keep the player's data.
+#include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "framework/Base.h"
 #include "platform/Log.h"
@@ -20,11 +21,12 @@ void Base::showSaveFailedPopup(const std::string& positiveSelector) {
     // While the credential file cannot be read, that is what keeps the player's data from being
     // stored, whichever write found it.
     const bool unreadable = !engine::CredentialStore::getInstance()->usable();
-    Record notice{{"type", positiveSelector.empty() ? 0 : kSaveFailedWithWayHome},
+    const bool wayHome = !positiveSelector.empty() && saveNoticeOffersWayHome();
+    Record notice{{"type", wayHome ? kSaveFailedWithWayHome : 0},
                   {"title", "保存エラー"},
                   {"message", unreadable ? kCannotRead : kCheckFreeSpace},
                   {"positiveSelector", positiveSelector}};
-    if (!positiveSelector.empty()) notice["negativeSelector"] = std::string(kTakeWayHome);
+    if (wayHome) notice["negativeSelector"] = std::string(kTakeWayHome);
     showPopup(notice);
 }
 
@@ -51,9 +53,13 @@ std::string Base::profileUnusableCause() {
         return "the settings store cannot be opened for writing: " + settings->unusableCause();
     auto* credentials = engine::CredentialStore::getInstance();
     if (!credentials->usable()) return kCredentialsUnreadable + credentials->unusableCause();
-    // Looked at, not opened: the database is opened by its first use.
     const std::string database = engine::posixfile::unwritableCause(userdb::UserDb::databasePath());
-    return database.empty() ? database : "the player database cannot be written: " + database;
+    if (!database.empty()) return "the player database cannot be written: " + database;
+    // Read, not only looked at: a database that answers no statement (a full disk where even a
+    // read needs its shared-memory file to grow) holds the player all the same. One that is not
+    // there yet is not made here.
+    const DataUser::Registration registration = DataUser::getInstance()->userInfo_getRegistration();
+    return registration.readOk ? std::string() : "the player database cannot be read: " + registration.cause;
 }
 
 bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {

@@ -167,6 +167,13 @@ public:
     // "/user/reg/": the pair in the reply becomes USER_ID; event "onGetServerUserIdComplete".
     void getServerUserId();
     void onGetServerUserIdComplete(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // "/user/uidget/" (the account's keys in the header, {"os":"2"}): the id of the account
+    // whose keys the credential store kept when the player database did not keep its USER_ID;
+    // the pair in the reply becomes USER_ID as the registration's does (event
+    // "onGetServerUserIdComplete"). "NG_TOKEN" (the keys name no account) registers anew.
+    void getServerUserIdOfKeys();
+    void onGetServerUserIdOfKeysComplete(engine::network::HttpClient* client,
+                                         engine::network::HttpResponse* response);
     // "/user/regcheck/" for the candidate name; event "onCheckUserRegComplete" (scene, then the
     // open profile panel), "12112" the invalid-input pop-up.
     void checkUserRegWithName(const std::string& name);
@@ -908,6 +915,11 @@ private:
     // from the reply's top level on "OK", then the event.
     void completeRecord(engine::network::HttpResponse* response, int kind, Sender retry,
                         const std::vector<servertext::ReplyKey>& keys, Record& kept, const char* event);
+
+    // ---------------------------------------------------------------- registration
+    // The registration's pair "key"/"uid" of the reply stored as USER_ID (`what` names the store
+    // in the log; the undecryptable alert otherwise), then "onGetServerUserIdComplete".
+    void storeUserIdOfReply(const Reply& reply, Sender retry, const char* what);
 
     // ---------------------------------------------------------------- hand-over and backup
     // The refusal notice of an upload: "エラー", "データの送信に失敗しました。", the button's event.

@@ -17,6 +17,7 @@
 #include "net/DataServer.h"
 #include "net/ServerText.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/network/HttpClient.h"
 
 using engine::network::HttpClient;
@@ -73,8 +74,11 @@ void reinitializeKeepingSwitches(DataUser* user, bool withStatus) {
 // ===================================================================================== upload document
 
 bool DataServer::uploadDocument(std::string& body) {
-    const std::string dump = DataUser::getInstance()->sqliteGetAllData();
-    if (dump == kEmptyDump) return false;
+    bool complete = false;
+    const std::string dump = DataUser::getInstance()->sqliteGetAllData(complete);
+    // A dump that a failed read cut short is not the player's data: it never leaves.
+    if (!complete) engine::log("the player data is not sent: the player database was not read whole");
+    if (!complete || dump == kEmptyDump) return false;
     // The document is the dump inside a small frame; a copy cut at the bound would be unreadable.
     const size_t frame = format(kUploadFormat, "", kPlatformCode).size();
     if (dump.size() > kFormatLimit - frame) return false;

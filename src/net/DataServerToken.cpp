@@ -21,6 +21,9 @@ using engine::network::HttpResponse;
 using servertext::JsonBody;
 
 namespace {
+// The platform code the account's id request names (as the hand-over's requests do).
+constexpr int kPlatformCode = 2;
+
 // The alert text of a reply whose encrypted pair does not decrypt.
 constexpr const char* kUndecryptable = "NG_DECRYPT";
 
@@ -143,11 +146,15 @@ void DataServer::onGetServerUserIdComplete(HttpClient*, HttpResponse* response) 
     if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
     if (reply.status != "OK") return finishCompletion(reply, retry);
 
+    // The server has registered the player: the notice's retry stores the same id.
+    storeUserIdOfReply(reply, retry, "user registration");
+}
+
+void DataServer::storeUserIdOfReply(const Reply& reply, Sender retry, const char* what) {
     std::string userId;
     if (!decryptRequired(reply.json, "key", "uid", userId)) return showErrorAlert(retry, kUndecryptable);
-    // The server has registered the player: the notice's retry stores the same id.
     storeReply(
-        "user registration",
+        what,
         [userId] {
             DataUser* user = DataUser::getInstance();
             Record info = user->userInfo_get();
@@ -155,6 +162,32 @@ void DataServer::onGetServerUserIdComplete(HttpClient*, HttpResponse* response) 
             return user->userInfo_update(info);
         },
         "onGetServerUserIdComplete");
+}
+
+void DataServer::getServerUserIdOfKeys() {
+    sendPost(Manager::getEnvApiUrl("/user/uidget/"), JsonBody().quoted("os", kPlatformCode).str(),
+             &DataServer::onGetServerUserIdOfKeysComplete, true);
+}
+
+void DataServer::onGetServerUserIdOfKeysComplete(HttpClient*, HttpResponse* response) {
+    Sender retry = &DataServer::getServerUserIdOfKeys;
+    // A server that does not know the request (it answers "not found") cannot name the keys'
+    // account: the player registers as before, rather than meeting an alert that never clears.
+    if (response && response->getResponseCode() == 404) {
+        closeLoading();
+        engine::log("the server does not answer the account id request: the player registers anew");
+        return getServerUserId();
+    }
+    Reply reply;
+    // No token renewal: it needs the id this request asks for.
+    if (!beginCompletion(response, RequestKind::kNone, retry, reply)) return;
+    if (reply.status == "NG_TOKEN") {
+        // The keys name no account the server knows: nothing to resume, a registration of its own.
+        engine::log("the account's keys are refused and its id is not kept: the player registers anew");
+        return getServerUserId();
+    }
+    if (reply.status != "OK") return finishCompletion(reply, retry);
+    storeUserIdOfReply(reply, retry, "the account's id");
 }
 
 // ===================================================================================== name check

@@ -22,6 +22,7 @@ LayerColor* HostedPopupPanel::addBaseLayer() {
 MenuItemImage* HostedPopupPanel::addCloseButton(Node* parent, const Vec2& position) {
     const char* picture = "image/another/btn_close.png";
     auto* button = MenuItemImage::create(picture, picture, [this](Ref* sender) { onBack(sender); });
+    button->setName("close");  // scripts tap it by name
     Menu* menu = Menu::create(button, nullptr);
     menu->setPosition(position);
     parent->addChild(menu, 3);

@@ -52,15 +52,20 @@ void DevServer::issued(const std::string& accessToken, const std::string& userId
     tokens_.emplace_back(accessToken, userId);
 }
 
-DevServer::Player DevServer::playerOf(const testsupport::ReceivedRequest& request) const {
+std::string DevServer::accessTokenOf(const testsupport::ReceivedRequest& request) {
     // The client's header: oauth_consumer_key="...",oauth_token="<access token>".
     const std::string header = request.header("AuthorizationOAuth");
     const std::string mark = "oauth_token=\"";
     const size_t start = header.find(mark);
-    if (start == std::string::npos) return {};
+    if (start == std::string::npos) return "";
     const size_t end = header.find('"', start + mark.size());
-    if (end == std::string::npos) return {};
-    const std::string token = header.substr(start + mark.size(), end - start - mark.size());
+    if (end == std::string::npos) return "";
+    return header.substr(start + mark.size(), end - start - mark.size());
+}
+
+DevServer::Player DevServer::playerOf(const testsupport::ReceivedRequest& request) const {
+    const std::string token = accessTokenOf(request);
+    if (token.empty()) return {};
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& [issuedToken, id] : tokens_) {
         if (issuedToken != token) continue;

@@ -76,6 +76,8 @@ public:
     void registered(const Player& player);
     void issued(const std::string& accessToken, const std::string& userId);
     Player playerOf(const testsupport::ReceivedRequest& request) const;
+    // The access token of the request's authorization header; empty when it carries none.
+    static std::string accessTokenOf(const testsupport::ReceivedRequest& request);
 
     // The live reports of the run. A report whose reply was lost (cut, garbled, held too long) is
     // sent again as it was, and the second time changes nothing. A player's lives are told apart

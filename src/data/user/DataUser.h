@@ -71,6 +71,18 @@ public:
     // The one row of userInfo, 30 keys as text (row-or-done form: every key "(null)" when the
     // table is empty; an empty Record when the database cannot be read).
     Record userInfo_get();
+    // The player's registration as the database holds it, read so that a failure is told apart
+    // from "no player": readOk false when the database could not be read (cause names why);
+    // otherwise userId is the status row's USER_ID, empty for a database that holds no registered
+    // player (no file, no status table or row yet, or no id in it). For the steps that would
+    // register, delete or replace on its answer. The file is not made when it is not there.
+    struct Registration {
+        bool readOk = false;
+        std::string userId;
+        std::string cause;
+        bool registered() const { return readOk && !userId.empty(); }
+    };
+    Registration userInfo_getRegistration();
     // Writes all 30 columns of the row back (the row's "ID" is also the condition). Answers
     // whether the write succeeded (false also for a record that lacks a column).
     bool userInfo_update(Record row);
@@ -496,6 +508,10 @@ public:
     // sqlite_sequence left out, integer-declared columns bare, every other value quoted, all
     // values percent-encoded.
     std::string sqliteGetAllData();
+    // The same dump, with `complete` false when a read on the way failed (the file could not be
+    // opened, the catalogue, a table's columns or rows not read to the end): such a dump is not
+    // the player's and is never handed over or kept as a backup.
+    std::string sqliteGetAllData(bool& complete);
     // Letters, digits and ".-_~" unchanged; every other byte as %XX (upper-case hex).
     std::string percentEnc(std::string text);
     // The inverse of percentEnc; a "%" not followed by two hex digits stays as it is.

@@ -1,5 +1,8 @@
 // The status row of userInfo, the status cache that mirrors it in the working state, the
 // running totals of the premium currency (userCandyStatus), and rank and experience.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,29 @@ void book(Record& totals, int saved, int member, const char* totalKey, const cha
 }  // namespace
 
 Record DataUser::userInfo_get() { return UserDb::readRowOrDone(kSelectUserInfo, {"0"}); }
+
+DataUser::Registration DataUser::userInfo_getRegistration() {
+    Registration out;
+    struct stat file {};
+    if (::stat(UserDb::databasePath().c_str(), &file) != 0 && errno == ENOENT) {
+        out.readOk = true;  // a new install's: nothing registered
+        return out;
+    }
+    // A database whose status table is not made yet (a first run stopped before its first step)
+    // holds no player; one that cannot say so is not read.
+    const UserDb::Rows table =
+        UserDb::readRowsChecked("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {"userInfo"});
+    UserDb::Rows row = table;
+    if (table.ok() && !table.rows.empty())
+        row = UserDb::readRowsChecked("SELECT USER_ID FROM userInfo WHERE ID != ? LIMIT 1", {"0"});
+    out.readOk = row.ok();
+    out.cause = row.cause;
+    if (row.ok() && !row.rows.empty()) {
+        const std::string id = row.rows.front().count("USER_ID") ? row.rows.front().at("USER_ID").asString() : "";
+        if (id != "(null)") out.userId = id;
+    }
+    return out;
+}
 
 // A record that lacks one of the thirty columns is not written: the update sets every column,
 // and a missing key would blank it.

@@ -85,17 +85,20 @@ struct Column {
 };
 
 // Table names of sqlite_master in catalogue order.
-std::vector<std::string> catalogueTables(sqlite3* db) {
+// complete (when given) goes false when the catalogue was not read to its end.
+std::vector<std::string> catalogueTables(sqlite3* db, bool* complete = nullptr) {
     std::vector<std::string> names;
     sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_ERROR;
     if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) ==
         SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(stmt, 0);
             names.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
         }
     }
     sqlite3_finalize(stmt);
+    if (complete && rc != SQLITE_DONE) *complete = false;
     return names;
 }
 
@@ -117,12 +120,13 @@ std::string quoted(const std::string& name) {
 }
 
 // Column names and declared types of a catalogue table, as PRAGMA TABLE_INFO reports them.
-std::vector<Column> tableColumns(sqlite3* db, const std::string& table) {
+std::vector<Column> tableColumns(sqlite3* db, const std::string& table, bool* complete = nullptr) {
     std::vector<Column> cols;
     sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_ERROR;
     const std::string sql = "PRAGMA TABLE_INFO(" + quoted(table) + ")";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             Column c;
             const unsigned char* n = sqlite3_column_text(stmt, 1);
             c.name = n ? reinterpret_cast<const char*>(n) : "";
@@ -131,6 +135,7 @@ std::vector<Column> tableColumns(sqlite3* db, const std::string& table) {
         }
     }
     sqlite3_finalize(stmt);
+    if (complete && rc != SQLITE_DONE) *complete = false;
     return cols;
 }
 
@@ -312,24 +317,35 @@ std::string DataUser::percentDec(const std::string& text) {
 }
 
 std::string DataUser::sqliteGetAllData() {
+    bool complete = true;
+    return sqliteGetAllData(complete);
+}
+
+std::string DataUser::sqliteGetAllData(bool& complete) {
     std::string out = "{\"db\":{";
+    complete = true;
     UserDb::Connection c;
-    if (!c.ok()) return out + "}}";
+    if (!c.ok()) {
+        complete = false;
+        return out + "}}";
+    }
     sqlite3* db = c.handle();
 
     bool firstTable = true;
-    for (const std::string& table : catalogueTables(db)) {
+    for (const std::string& table : catalogueTables(db, &complete)) {
         if (table == "sqlite_sequence") continue;
         // The table must still be in the catalogue.
         {
             sqlite3_stmt* stmt = nullptr;
             int count = 0;
+            bool counted = false;
             if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", -1,
                                    &stmt, nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(stmt) == SQLITE_ROW) count = sqlite3_column_int(stmt, 0);
+                if ((counted = sqlite3_step(stmt) == SQLITE_ROW)) count = sqlite3_column_int(stmt, 0);
             }
             sqlite3_finalize(stmt);
+            if (!counted) complete = false;
             if (count < 1) continue;
         }
         if (!firstTable) out += ',';
@@ -338,13 +354,14 @@ std::string DataUser::sqliteGetAllData() {
         out += table;
         out += "\":[";
 
-        const std::vector<Column> cols = tableColumns(db, table);
+        const std::vector<Column> cols = tableColumns(db, table, &complete);
         sqlite3_stmt* stmt = nullptr;
+        int rc = SQLITE_ERROR;
         if (!cols.empty() &&
             sqlite3_prepare_v2(db, ("SELECT * FROM " + quoted(table)).c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
             const int n = std::min(static_cast<int>(cols.size()), sqlite3_column_count(stmt));
             bool firstRow = true;
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 if (!firstRow) out += ',';
                 firstRow = false;
                 out += '{';
@@ -364,6 +381,7 @@ std::string DataUser::sqliteGetAllData() {
             }
         }
         sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) complete = false;
         out += ']';
     }
     return out + "}}";

@@ -511,6 +511,28 @@ RecordList runRows(sqlite3* db, const std::string& sql, const Params& params) {
     return out;
 }
 
+static_assert(SQLITE_CANTOPEN == 14 && SQLITE_DONE == 101, "UserDb::Rows spells both codes");
+
+UserDb::Rows runRowsChecked(sqlite3* db, const std::string& sql, const Params& params) {
+    UserDb::Rows out;
+    sqlite3_stmt* stmt = prepareAndBind(db, sql, params);
+    if (!stmt) {
+        const int code = sqlite3_errcode(db);
+        out.rc = code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_ABORT : code;
+        out.cause = refusedByBatch(db) || out.rc == SQLITE_ABORT ? std::string("the statement was refused")
+                                                               : std::string("the statement did not prepare: ") +
+                                                                     sqlite3_errmsg(db);
+        return out;
+    }
+    const ColumnPlan columns(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) out.rows.push_back(columns.row(stmt));
+    out.rc = rc;
+    out.cause = rc == SQLITE_DONE ? std::string() : std::string("a read failed: ") + sqlite3_errmsg(db);
+    finish(stmt, rc);
+    return out;
+}
+
 bool runStep(sqlite3* db, const std::string& sql, const Params& params) {
     sqlite3_stmt* stmt = prepareAndBind(db, sql, params);
     if (!stmt) return false;
@@ -685,6 +707,9 @@ Transaction UserDb::Connection::transaction() {
 int UserDb::Connection::readInt(const std::string& sql, const Params& params) {
     return runOn<int>(db_, false, [&](sqlite3* db) { return runInt(db, sql, params); });
 }
+UserDb::Rows UserDb::Connection::readRowsChecked(const std::string& sql, const Params& params) {
+    return runOn<Rows>(db_, false, [&](sqlite3* db) { return runRowsChecked(db, sql, params); });
+}
 
 Record UserDb::readRowOrDone(const std::string& sql, const Params& params) {
     return Connection().readRowOrDone(sql, params);
@@ -700,6 +725,9 @@ bool UserDb::write(const std::string& sql, const Params& params) {
 }
 bool UserDb::schemaStep(const std::string& sql, const Params& params) {
     return Connection().schemaStep(sql, params);
+}
+UserDb::Rows UserDb::readRowsChecked(const std::string& sql, const Params& params) {
+    return Connection().readRowsChecked(sql, params);
 }
 int UserDb::readInt(const std::string& sql, const Params& params) {
     return Connection().readInt(sql, params);

@@ -41,7 +41,9 @@
 // under the column's name as SQLite reports it; a NULL column reads as the text "(null)".
 //
 // Results on failure (the file cannot be opened or keyed, the SQL does not prepare, the step
-// fails): an empty Record / RecordList, false, or 0. Nothing is thrown or logged.
+// fails): an empty Record / RecordList, false, or 0. Nothing is thrown or logged. A read whose
+// answer decides something that cannot be taken back uses readRowsChecked, which keeps the
+// result code beside the rows (UserDb::Rows).
 //
 // Accessor code normally calls the static one-statement forms:
 //
@@ -172,6 +174,12 @@ public:
     // any other result (or no database) gives 0.
     static int readInt(const std::string& sql, const Params& params = {});
 
+    // Many-row read that says what failed: the rows with the statement's result code (see Rows).
+    // The forms above answer a refused read as an empty one; this one for reads whose answer
+    // decides something that cannot be taken back (a registration, a deletion, a hand-over).
+    struct Rows;
+    static Rows readRowsChecked(const std::string& sql, const Params& params = {});
+
     // The values of a record under the given keys, in order, as text parameters.
     static Params params(const Record& row, std::initializer_list<const char*> keys);
     static Params params(const Record& row, const std::vector<std::string>& keys);
@@ -207,6 +215,17 @@ public:
     static void resetCounters();
 
     class Connection;
+};
+
+// What a checked read gave: every row (as readRows gives them) and the result code of its last
+// step, SQLITE_DONE when it read to the end; any other code (the file could not be opened, the
+// statement did not prepare or was refused, a step failed) is a failure, whose rows are not the
+// table's, and `cause` names it in one line.
+struct UserDb::Rows {
+    RecordList rows;
+    int rc = 14;  // SQLITE_CANTOPEN until a statement ran
+    std::string cause = "the player database cannot be opened";
+    bool ok() const { return rc == 101; }  // SQLITE_DONE
 };
 
 // One transaction on a connection, opened by Connection::transaction(): BEGIN IMMEDIATE when the
@@ -256,6 +275,7 @@ public:
     bool write(const std::string& sql, const Params& params = {});
     bool schemaStep(const std::string& sql, const Params& params = {});
     int readInt(const std::string& sql, const Params& params = {});
+    Rows readRowsChecked(const std::string& sql, const Params& params = {});
 
     // The one way to open a transaction on this connection (see Transaction).
     Transaction transaction();

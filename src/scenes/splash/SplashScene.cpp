@@ -17,9 +17,11 @@
 #include "platform/EditBox.h"
 #include "platform/EventDispatcher.h"
 #include "platform/FileUtils.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/UserDefault.h"
 #include "platform/WebView.h"
+#include "scenes/title/PlayerDatabaseRun.h"
 
 namespace {
 
@@ -182,6 +184,13 @@ void SplashScene::writeStartValues() {
     // what did not change since writes nothing.
     stored = stored && runFirstRunSteps() && writeEveryStartSettings();
     if (!settingsStoredOrShowSaveFailed(stored, "the start's settings", "onRetryProfile")) {
+        profileReady = false;
+        return;
+    }
+    std::string cause;
+    if (!PlayerDatabaseRun::adoptPlayedDatabase(cause)) {
+        engine::log("the played player's marks were not stored (%s)", cause.c_str());
+        showSaveFailedPopup("onRetryProfile");
         profileReady = false;
         return;
     }

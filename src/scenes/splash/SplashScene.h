@@ -9,7 +9,10 @@
 // data is read afresh from it and the start goes on as it would have (the title at once when the
 // picture has ended). A start's setting that is not stored (a full disk) stops the start at the
 // same notice, with the cause logged: a first-run step is stored whole with its guard or not at
-// all, and the retry writes what is missing.
+// all, and the retry writes what is missing. The notice has no way home here: the title would
+// take a profile that cannot store into the game. A settings store that does not know the
+// tutorial's end over a registered player's database takes it from there before the title
+// (PlayerDatabaseRun::adoptPlayedDatabase).
 #pragma once
 
 #include "framework/Base.h"
@@ -41,6 +44,8 @@ public:
     void eventFromView(const std::string& event, engine::Ref* sender) override;
     // The review switch only (a reply that reaches the running splash); never the base check.
     void checkServerInfo() override;
+    // False: the notice's button alone, which checks the profile again.
+    bool saveNoticeOffersWayHome() const override { return false; }
 
     engine::ui::EditBox* offscreenEditBox = nullptr;
     engine::ui::WebView* newsWebView = nullptr;

@@ -15,6 +15,10 @@ bool partOfFreshTables(int number) { return number == 10 || number == 13; }
 
 const char* const kRepairFlags[] = {"isAdjustUserData901", "isAdjustUserData1001", "isAdjustUserData1002",
                                     "isAdjustUserData1003"};
+// What else a played database brought into a new settings store has behind it (as a hand-over's
+// end marks it): the tutorial's reports, its shop page, the first repair, the song-record move.
+const char* const kPlayedDatabaseFlags[] = {"isTutorialTrackSend", "isInstallTrackSend", "IS_SHOW_TUTORIAL_140",
+                                            "isAdjustUserData1", "SAVED_MIGRATE_USER_MUSIC_IS_END"};
 
 }  // namespace
 
@@ -32,8 +36,51 @@ PlayerDatabaseRun::PlayerDatabaseRun(std::vector<Step> steps) : steps_(std::move
 
 std::string PlayerDatabaseRun::stepFlag(int number) { return "isInitDataBase" + std::to_string(number); }
 
-bool PlayerDatabaseRun::startsAfresh() {
-    return !DataUser::getInstance()->isTutorialEnd || AppData::getBool("isMigrationDo");
+bool PlayerDatabaseRun::startsAfresh(bool& readOk) {
+    readOk = true;
+    if (AppData::getBool("isMigrationDo")) return true;
+    DataUser* user = DataUser::getInstance();
+    if (user->isTutorialEnd) return false;
+    const DataUser::Registration registration = user->userInfo_getRegistration();
+    readOk = registration.readOk;
+    if (!readOk) engine::log("the player database run waits: %s", registration.cause.c_str());
+    // Not on the settings store's word alone: a registered player's database is kept.
+    return readOk && !registration.registered();
+}
+
+bool PlayerDatabaseRun::termsAgreed() {
+    if (DataUser::getInstance()->isTutorialEnd || !AppData::getString("accessToken").empty()) return true;
+    const DataUser::Registration registration = DataUser::getInstance()->userInfo_getRegistration();
+    return !registration.readOk || registration.registered();
+}
+
+bool PlayerDatabaseRun::adoptPlayedDatabase(std::string& cause) {
+    if (engine::UserDefault::getInstance()->hasKey("isTutorialEnd")) return true;
+    DataUser* user = DataUser::getInstance();
+    const DataUser::Registration registration = user->userInfo_getRegistration();
+    if (!registration.readOk) {
+        cause = "the player database cannot be read: " + registration.cause;
+        return false;
+    }
+    if (!registration.registered()) return true;
+    {
+        engine::UserDefault::Batch together;
+        AppData::setBool("isTutorialEnd", true);
+        for (const Step& step : defaultSteps())
+            if (step.number != 1) AppData::setBool(stepFlag(step.number), true);
+        for (const char* flag : kRepairFlags) AppData::setBool(flag, true);
+        for (const char* flag : kPlayedDatabaseFlags) AppData::setBool(flag, true);
+        if (!together.commit()) {
+            cause = engine::UserDefault::getInstance()->unusableCause();
+            return false;
+        }
+    }
+    user->isTutorialEnd = true;
+    user->tutorialStep = -1;
+    user->tutorialSubStep = -1;
+    engine::log("the settings store did not know the tutorial's end: taken from the player database, which "
+                "holds a registered player");
+    return true;
 }
 
 bool PlayerDatabaseRun::callStep(int number, int now, bool remember) {
@@ -47,7 +94,10 @@ bool PlayerDatabaseRun::callStep(int number, int now, bool remember) {
 }
 
 PlayerDatabaseRun::Next PlayerDatabaseRun::run(int now) {
-    if (startsAfresh()) buildFresh(now);
+    bool readOk = true;
+    const bool afresh = startsAfresh(readOk);
+    if (!readOk) return Next::Unusable;
+    if (afresh) buildFresh(now);
     upgradePass(now);
 
     if (AppData::getBool("isMigrationDo")) return Next::HandOver;
@@ -64,6 +114,8 @@ void PlayerDatabaseRun::buildFresh(int now) {
     DataUser::getInstance()->deleteSqliteFile();
     AppData::setString("accessToken", "");
     AppData::setString("secretToken", "");
+    // Stored, not left missing: the store knows the tutorial runs (see adoptPlayedDatabase).
+    if (!DataUser::getInstance()->isTutorialEnd) AppData::setBool("isTutorialEnd", false);
 
     // The album table of step 8 comes first; step 1's result is not looked at.
     callStep(8, now, true);

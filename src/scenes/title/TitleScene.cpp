@@ -183,6 +183,8 @@ void TitleScene::tapToStart(Ref* sender) {
         return;
     }
     Manager::playSE("se_btn_positive", true);
+    // A player who registered agreed before: the run goes on as after the terms.
+    if (PlayerDatabaseRun::termsAgreed()) return goNext();
     showAgreementConfirmPop();
 }
 
@@ -285,6 +287,7 @@ void TitleScene::runPlayerDatabase() {
             Manager::gotoScene(3);
             Manager::playBGM("bgm_title", true, true);
             break;
+        case PlayerDatabaseRun::Next::Unusable: showSaveFailedPopup(kRetryPlayerDatabase); break;
     }
 }
 
@@ -293,7 +296,7 @@ void TitleScene::runPlayerDatabase() {
 void TitleScene::eventFromView(const std::string& event, Ref*) {
     DataServer* server = DataServer::getInstance();
     developerResetEvent(event);
-    if (event == "endCheckServerInfo" && !skipResourceDownload) runPlayerDatabase();
+    if ((event == "endCheckServerInfo" && !skipResourceDownload) || event == kRetryPlayerDatabase) runPlayerDatabase();
     if (event == "onPostScoreOldComplete") {
         AppData::setBool("isAdjustUserData4", true);
         Manager::gotoScene(0);

@@ -70,8 +70,11 @@ public:
     void showMigrationErrorPop();
     void showMigrationFinishPop();
 
-    // The database run over databaseSteps, then its scene change or the hand-over request.
+    // The database run over databaseSteps, then its scene change or the hand-over request; a
+    // player database that could not be read shows the save-failure notice, whose button runs it
+    // again (kRetryPlayerDatabase).
     void runPlayerDatabase();
+    static constexpr const char* kRetryPlayerDatabase = "onRetryPlayerDatabase";
 
     // The developer tools (TitleDeveloperTools.cpp). gotoTitle opens the title afresh.
     void gotoTitle(engine::Ref* sender);

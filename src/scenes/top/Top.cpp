@@ -18,6 +18,7 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Log.h"
+#include "platform/UserDefault.h"
 
 using records::intOf;
 using records::textOf;
@@ -75,10 +76,34 @@ void Top::initAppData() {
     dailyEvents.clear();
     if (user->isTutorialEnd) dailyEvents = DataMaster::getInstance()->getEnableDailyEventDataByUserId();
 
-    if (textOf(user->userInfo_get(), "USER_ID").empty()) {
+    startChain();
+}
+
+void Top::startChain() {
+    DataUser* user = DataUser::getInstance();
+    // Read so that a refusal is not taken for a new player (a second account on the server).
+    const DataUser::Registration registration = user->userInfo_getRegistration();
+    if (!registration.readOk) {
+        engine::log("home: the player's registration cannot be read (%s)", registration.cause.c_str());
+        showSaveFailedPopup(kRetryPlayerRead);
+        return;
+    }
+    if (registration.userId.empty()) {
         // A new player: registration, token and the first party report come first; the report's
-        // completion starts the chain at step 0.
-        DataServer::getInstance()->getServerUserId();
+        // completion starts the chain at step 0. Keys without an id are an account registered on
+        // this device whose id was not kept: it is asked for with them, never registered again
+        // (nor while the file that keeps them cannot be read).
+        auto* credentials = engine::CredentialStore::getInstance();
+        if (!credentials->usable()) {
+            engine::log("home: the account's keys cannot be read (%s)", credentials->unusableCause().c_str());
+            showSaveFailedPopup(kRetryPlayerRead);
+            return;
+        }
+        DataServer* server = DataServer::getInstance();
+        if (!AppData::getString("accessToken").empty() && !AppData::getString("secretToken").empty())
+            server->getServerUserIdOfKeys();
+        else
+            server->getServerUserId();
         return;
     }
     if (user->isTutorialEnd) repairMainTeam();
@@ -283,6 +308,7 @@ const std::vector<Top::EventRoute>& Top::eventTable() {
         {"onCloseRankingEventNext", &Top::onRankingPanelEvent},
         {"onGetCheersEventRankingCharaCompleteToResult", &Top::onRankingPanelEvent},
         {"onGetServerUserIdComplete", &Top::onRegistered},
+        {kRetryPlayerRead, &Top::onRetryPlayerRead},
         {"onGetRequestTokenComplere", &Top::onToken},
         {"onPostPartyInfoComplete", &Top::onPartyReported},
         {"endCheckServerInfo", &Top::onServerInfoChecked},
@@ -317,6 +343,8 @@ void Top::eventFromView(const std::string& event, engine::Ref*) {
 }
 
 void Top::onRegistered(const std::string&) { DataServer::getInstance()->requestToken(); }
+
+void Top::onRetryPlayerRead(const std::string&) { startChain(); }
 
 void Top::onToken(const std::string&) { DataServer::getInstance()->postPartyInfo(); }
 

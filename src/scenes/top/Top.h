@@ -71,6 +71,12 @@ public:
 
     // ---- the chain (Top.cpp) ----
     void initAppData();
+    // The registration read (checked) and, for a registered player, the chain at step 0; for
+    // none, the registration (or, with the account's keys kept, the id asked for with them);
+    // for a read that failed, the save-failure notice whose button reads again
+    // (kRetryPlayerRead).
+    void startChain();
+    static constexpr const char* kRetryPlayerRead = "onRetryPlayerRead";
     void initValues();
     void check();
     void eventFromView(const std::string& event, engine::Ref* sender) override;
@@ -177,6 +183,7 @@ private:
     void stepPinCode();
     void stepQueues();
     void onRegistered(const std::string& event);
+    void onRetryPlayerRead(const std::string& event);
     void onToken(const std::string& event);
     void onPartyReported(const std::string& event);
     void onServerInfoChecked(const std::string& event);

@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 struct FailingDisk {
     static inline int failures = 0;
     static inline int refused = 0;
+    static inline int passes = 0;  // reads and writes let through before the failures begin
 
     struct File {
         sqlite3_file base;
@@ -48,6 +49,10 @@ struct FailingDisk {
     static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
     static bool refuse() {
         if (failures <= 0) return false;
+        if (passes > 0) {
+            --passes;
+            return false;
+        }
         --failures;
         ++refused;
         return true;
@@ -126,6 +131,7 @@ protected:
     }
     void TearDown() override {
         FailingDisk::failures = 0;
+        FailingDisk::passes = 0;
         UserDb::checkpointAndClose();
         FailingDisk::uninstall();
         UserDb::setStatementHookForTesting(nullptr);
@@ -426,6 +432,52 @@ TEST_F(KeptConnectionTest, AConnectionThatFailsOnTheWayIsOpenedAgainOnce) {
     }
     // The batch's failure left its connection to be opened again by the next statement.
     EXPECT_EQ(UserDb::counters().opens, 1);
+}
+
+// What a read that meets a failing disk answers: the checked form says it failed where the
+// plain form answers as for no row, and the dump of the whole database says it is not whole,
+// whichever read fails, and is whole only when it is the database.
+TEST_F(KeptConnectionTest, AReadThatMeetsAFailingDiskSaysSo) {
+    ASSERT_TRUE(put("kept", 1));
+    const std::string whole = DataUser::getInstance()->sqliteGetAllData();
+    ASSERT_TRUE(UserDb::checkpointAndClose());
+    FailingDisk::install();
+    const std::string sql = "SELECT ITEM_NUM FROM userItem WHERE ITEM_ID = ?";
+
+    FailingDisk::failures = 1000;
+    EXPECT_TRUE(UserDb::readRows(sql, {"kept"}).empty());
+    const UserDb::Rows refused = UserDb::readRowsChecked(sql, {"kept"});
+    FailingDisk::failures = 0;
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.cause.empty());
+    const UserDb::Rows found = UserDb::readRowsChecked(sql, {"kept"});
+    ASSERT_TRUE(found.ok()) << found.cause;
+    ASSERT_EQ(found.rows.size(), 1u);
+    EXPECT_EQ(found.rows[0].at("ITEM_NUM").asString(), "1");
+    const UserDb::Rows none = UserDb::readRowsChecked(sql, {"missing"});
+    EXPECT_TRUE(none.ok());
+    EXPECT_TRUE(none.rows.empty());
+
+    int cutShort = 0;
+    for (int before = 0; before < 40; ++before) {
+        SCOPED_TRACE("the read after " + std::to_string(before) + " fails");
+        ASSERT_TRUE(UserDb::checkpointAndClose());  // the next dump reads the file, not a cache
+        FailingDisk::refused = 0;
+        FailingDisk::passes = before;
+        FailingDisk::failures = 1;
+        bool complete = false;
+        const std::string dump = DataUser::getInstance()->sqliteGetAllData(complete);
+        const bool failed = FailingDisk::refused > 0;
+        FailingDisk::failures = 0;
+        FailingDisk::passes = 0;
+        if (complete) {
+            EXPECT_EQ(dump, whole);
+        } else {
+            ++cutShort;
+            EXPECT_TRUE(failed);
+        }
+    }
+    EXPECT_GT(cutShort, 0);
 }
 
 }  // namespace

@@ -212,6 +212,9 @@ TEST_F(SplashTest, AProfileThatCannotBeUsedWritesNothingOpensNoTitleAndGoesOnWhe
         EXPECT_EQ(splash->popupDescription["title"].asString(), "保存エラー") << c.what;
         EXPECT_EQ(splash->popupDescription["message"].asString(), c.message) << c.what;
         EXPECT_EQ(splash->popupDescription["positiveSelector"].asString(), "onRetryProfile") << c.what;
+        // No way home beside it: that would open the title over a profile that cannot store.
+        EXPECT_EQ(splash->popupDescription["type"].asInt(), 0) << c.what;
+        EXPECT_EQ(splash->popupDescription.count("negativeSelector"), 0u) << c.what;
         EXPECT_TRUE(nativeCommands().empty()) << c.what;  // no install reports: no first start
         step(200);  // past the picture sequence
         EXPECT_EQ(runningName(), "SplashScene") << c.what;

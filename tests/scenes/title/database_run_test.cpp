@@ -97,6 +97,91 @@ TEST_F(DatabaseRunTest, FreshRunCallsTheNewPlayersStepsOnceInOrderAndStartsTheTu
     EXPECT_NE(playedPaths().back().find("bgm_title"), std::string::npos);
 }
 
+// A registered player's database (a USER_ID) against the settings store's word: never deleted
+// for a tutorial the store says has not ended, kept whole when a read of it fails, and taken for
+// a played one by a store that does not know.
+class RegisteredPlayerTest : public DatabaseRunTest {
+protected:
+    void SetUp() override {
+        DatabaseRunTest::SetUp();
+        markDatabaseDone();
+        Record info = DataUser::getInstance()->userInfo_get();
+        info["USER_ID"] = "U-KEPT";
+        ASSERT_TRUE(DataUser::getInstance()->userInfo_update(info));
+        DataUser::getInstance()->addPlateItem(0, 0, 7, 0, false);  // a row a repair would empty
+        AppData::setString("accessToken", "kept-access");
+        AppData::setString("secretToken", "kept-secret");
+    }
+    static std::string userId() { return records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID"); }
+    static size_t plates() { return DataUser::getInstance()->userPlateItem_get().size(); }
+};
+
+TEST_F(RegisteredPlayerTest, ATutorialTheStoreSaysHasNotEndedRunsOverTheKeptDatabase) {
+    AppData::setBool("isTutorialEnd", false);
+    const size_t platesBefore = plates();
+    RecordedSteps steps;
+    TitleScene* title = enterTitle();
+    title->databaseSteps = steps.wrap();
+    endCheck(title);
+    EXPECT_EQ(runningName(), "TutorialScene");
+    EXPECT_EQ(steps.calls, std::vector<int>{});
+    EXPECT_EQ(userId(), "U-KEPT");
+    EXPECT_EQ(plates(), platesBefore);
+    EXPECT_EQ(AppData::getString("accessToken"), "kept-access");
+}
+
+TEST_F(RegisteredPlayerTest, ARegistrationThatCannotBeReadChangesNothingUntilTheNoticeRunsAgain) {
+    AppData::setBool("isTutorialEnd", false);
+    UserDb::setStatementHookForTesting([](const std::string& sql) { return sql.find("USER_ID") == std::string::npos; });
+    TitleScene* title = enterTitle();
+    endCheck(title);
+    EXPECT_EQ(runningName(), "TitleScene");
+    EXPECT_EQ(popupText(title, "title"), "保存エラー");
+    EXPECT_EQ(popupText(title, "positiveSelector"), TitleScene::kRetryPlayerDatabase);
+    UserDb::setStatementHookForTesting(nullptr);
+    EXPECT_EQ(userId(), "U-KEPT");
+    EXPECT_EQ(AppData::getString("accessToken"), "kept-access");
+    pressPopup(title, "positiveSelector");
+    step(2);
+    EXPECT_EQ(runningName(), "TutorialScene");
+    EXPECT_EQ(userId(), "U-KEPT");
+}
+
+TEST_F(RegisteredPlayerTest, AStoreThatDoesNotKnowTheTutorialTakesAPlayedDatabasesMarks) {
+    // A new store in place of a damaged one: no step, repair or tutorial mark.
+    for (const PlayerDatabaseRun::Step& step : PlayerDatabaseRun::defaultSteps())
+        ASSERT_TRUE(engine::UserDefault::getInstance()->deleteValueForKey(PlayerDatabaseRun::stepFlag(step.number)));
+    for (const char* flag : {"isAdjustUserData901", "isAdjustUserData1001", "isAdjustUserData1002",
+                             "isAdjustUserData1003", "isTutorialEnd"})
+        ASSERT_TRUE(engine::UserDefault::getInstance()->deleteValueForKey(flag));
+    DataUser::getInstance()->isTutorialEnd = false;
+    const size_t platesBefore = plates();
+    ASSERT_GT(platesBefore, 0u);
+    std::string cause;
+    ASSERT_TRUE(PlayerDatabaseRun::adoptPlayedDatabase(cause)) << cause;
+    EXPECT_TRUE(AppData::getBool("isTutorialEnd"));
+    EXPECT_TRUE(DataUser::getInstance()->isTutorialEnd);
+    EXPECT_TRUE(PlayerDatabaseRun::termsAgreed());
+
+    RecordedSteps steps;
+    TitleScene* title = enterTitle();
+    title->databaseSteps = steps.wrap();
+    endCheck(title);
+    EXPECT_EQ(runningName(), "Top");
+    EXPECT_EQ(steps.calls, std::vector<int>{}) << "no step runs again over the played database";
+    EXPECT_EQ(plates(), platesBefore) << "no repair runs over it";
+    EXPECT_EQ(userId(), "U-KEPT");
+
+    // Known now: a second call changes nothing; over a database without a player nothing is due.
+    ASSERT_TRUE(PlayerDatabaseRun::adoptPlayedDatabase(cause));
+    ASSERT_TRUE(engine::UserDefault::getInstance()->deleteValueForKey("isTutorialEnd"));
+    Record info = DataUser::getInstance()->userInfo_get();
+    info["USER_ID"] = "";
+    ASSERT_TRUE(DataUser::getInstance()->userInfo_update(info));
+    ASSERT_TRUE(PlayerDatabaseRun::adoptPlayedDatabase(cause));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("isTutorialEnd"));
+}
+
 TEST_F(DatabaseRunTest, UpgradePassRunsOnlyTheMissingStepAndGoesHome) {
     markDatabaseDone();
     finishTutorial();

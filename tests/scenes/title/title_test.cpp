@@ -86,6 +86,17 @@ TEST_F(TitleScreenTest, NewPlayerLoopsThroughTheTermsUntilAgreeingStartsTheCheck
     EXPECT_FALSE(AppData::getBool("isTutorialEnd"));
 }
 
+// The terms were agreed before the account was made: a start that finds its keys (whatever the
+// settings store lost) goes on as after the terms.
+TEST_F(TitleScreenTest, APlayerWhoRegisteredIsNotAskedTheTermsAgain) {
+    AppData::setString("accessToken", "kept-access");
+    AppData::setString("secretToken", "kept-secret");
+    TitleScene* title = enterTitle();
+    tap(900, 400);
+    EXPECT_FALSE(title->isPopupOpen);
+    EXPECT_TRUE(waitRequests(kInfoPage));
+}
+
 TEST_F(TitleScreenTest, PublicKeyIsWrittenFromThePackagedCopyOnlyWhenMissing) {
     const std::string writable = writableDir() + "resource/server-public-key.pem";
     auto* files = engine::FileUtils::getInstance();

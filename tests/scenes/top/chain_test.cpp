@@ -13,6 +13,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "support/DirectoryInPlaceOf.h"
 #include "support/Harness.h"
 
 namespace {
@@ -21,6 +22,10 @@ using namespace toptest;
 
 class ChainTest : public TopTest {
 protected:
+    void TearDown() override {
+        userdb::UserDb::setStatementHookForTesting(nullptr);
+        TopTest::TearDown();
+    }
     // "ID:PRIORITY" of every team, in ID order.
     static std::vector<std::string> teams() {
         std::vector<std::string> out;
@@ -70,6 +75,65 @@ TEST_F(ChainTest, NewPlayerRegistersReportsTheTeamAndOnlyThenRunsTheChain) {
     // The team repair belongs to the entry, which the registration took the place of.
     EXPECT_EQ(teams(), (std::vector<std::string>{"1:1", "2:0"}));
     EXPECT_TRUE(top->layoutBuilt);
+}
+
+// The registration as the entry reads it decides whether the player registers: a read the
+// database refuses is no new player (no second account), and the account's keys kept without
+// its id ask for the id with them.
+TEST_F(ChainTest, ARefusedRegistrationReadShowsTheNoticeAndRegistersNothing) {
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.find("userInfo") == std::string::npos; });
+    Top* top = enterHome();
+    settle();
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(paths(), std::vector<std::string>{});
+    // The disk answers again: the notice's button reads again and the chain runs for the player.
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    pressPopup();
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(apiCount("/user/reg/"), 0u);
+    EXPECT_TRUE(top->layoutBuilt);
+}
+
+TEST_F(ChainTest, KeysThatCannotBeReadAreNoNewPlayerEither) {
+    setUserInfo({{"USER_ID", ""}});
+    testsupport::DirectoryInPlaceOf block(writableDir() + ".credentials");
+    enterHome();
+    settle();
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(paths(), std::vector<std::string>{});
+    // Readable again (and holding no keys): a new player's registration.
+    block.restore();
+    pressPopup();
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(apiCount("/user/reg/"), 1u);
+}
+
+TEST_F(ChainTest, KeptKeysWithoutAUserIdAskForTheAccountsIdInsteadOfRegistering) {
+    setUserInfo({{"USER_ID", ""}});
+    AppData::setString("accessToken", "kept-access");
+    AppData::setString("secretToken", "kept-secret");
+    server.replyJson(std::string(kApi) + "/user/uidget/", pairReply({{"key", "uid", "U-KEPT"}}));
+    enterHome();
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(apiCount("/user/reg/"), 0u);
+    ASSERT_EQ(paths().front(), "/user/uidget/");
+    EXPECT_EQ(records::textOf(du()->userInfo_get(), "USER_ID"), "U-KEPT");
+    EXPECT_EQ(apiCount("/user/party/"), 1u);
+}
+
+// A server that does not know the account id request answers "not found": the player registers
+// as before instead of meeting an alert that never clears.
+TEST_F(ChainTest, KeptKeysMeetingAServerWithoutTheAccountIdRequestRegisterAsBefore) {
+    setUserInfo({{"USER_ID", ""}});
+    AppData::setString("accessToken", "kept-access");
+    AppData::setString("secretToken", "kept-secret");
+    Top* top = enterHome();
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(apiCount("/user/uidget/"), 1u);
+    EXPECT_EQ(apiCount("/user/reg/"), 1u);
+    EXPECT_EQ(records::textOf(du()->userInfo_get(), "USER_ID"), "U-NEW");
+    EXPECT_FALSE(top->getChildByTag(OverlayTag::kAlert));
 }
 
 TEST_F(ChainTest, TokenRenewalReportsThePartyAgainAndRestartsAtStepZero) {

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -27,10 +28,11 @@
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "platform/SqliteSetUp.h"
-#include "scenes/live/GameLiveScene.h"
 #include "platform/UserDefault.h"
+#include "scenes/live/GameLiveScene.h"
 #include "support/FrameFixture.h"
 #include "support/PowerCut.h"
+#include "support/SharedMemoryRefusal.h"
 
 namespace {
 
@@ -73,8 +75,13 @@ protected:
 
     // One road over the profile at writableDir(); stopDuringTheLive stops the server once the
     // live runs, until the network-error alert comes, and the script then taps its retry.
+    using ScriptLines = std::vector<std::pair<std::string, std::string>>;
+
+    // More lines for the road: each put in after the first line that starts with its key (before
+    // the first line for an empty key); addCommands puts commands of the test's own on its console;
     // onServerLog is told each line of the server's log as it is made (on the server's thread).
-    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false,
+    Outcome road(bool keepProfile = false, bool stopDuringTheLive = false, const ScriptLines& more = {},
+                 const std::function<void(devserver::MainRoad&)>& addCommands = {},
                  std::function<void(const std::string&)> onServerLog = {}) {
         // The road's frame clock starts there; the development server in this process tells it.
         engine::Clock::pin(roadStart());
@@ -82,6 +89,7 @@ protected:
         userdb::UserDb::resetCounters();
         Outcome outcome;
         std::string script = devserver::mainRoadScript();
+        for (const auto& [after, lines] : more) script = after.empty() ? lines + script : withLines(script, after, lines);
         if (stopDuringTheLive)
             script = withLines(script, "waitscene GameLiveScene",
                                "stopserveruntilalert 300\ntapnode " + std::to_string(OverlayTag::kAlert) + "/retry\n");
@@ -119,6 +127,7 @@ protected:
                 if (!alerted) out << "error: no network-error alert while the server was stopped\n";
                 return alerted;
             });
+            if (addCommands) addCommands(road);
             std::istringstream lines(script);
             outcome.passed = road.run(lines);
             outcome.output = road.output();
@@ -162,6 +171,14 @@ protected:
         status["USER_STAMINA"] = 0;
         ASSERT_TRUE(user->userInfo_update(status));
         DataUser::resetForTesting();
+    }
+
+    // The rows of every table of the player schema, by table.
+    static std::map<std::string, long> rowCounts() {
+        std::map<std::string, long> rows;
+        for (const std::string& table : userdb::UserDb::schemaTables())
+            rows[table] = userdb::UserDb::readInt("SELECT COUNT(*) FROM " + table);
+        return rows;
     }
 
     static long count(const std::vector<std::string>& log, const std::string& line) {
@@ -277,7 +294,7 @@ TEST_F(RoadTest, APowerCutKeepsWhatTheServerWasToldAndTheRoadPlaysOnAsTheSamePla
         testsupport::PowerCutLayer::Image image;
         std::atomic<bool> cut{false};
         bool registered = false;  // the server's thread's alone
-        const Outcome first = road(false, false, [&](const std::string& line) {
+        const Outcome first = road(false, false, {}, {}, [&](const std::string& line) {
             if (cut || line.rfind("POST ", 0) != 0) return;
             if ((at == At::AfterTheRegistration && registered) ||
                 (at == At::TheLiveReport && line == "POST /api/v1/music/send/")) {
@@ -331,6 +348,128 @@ TEST_F(RoadTest, APowerCutKeepsWhatTheServerWasToldAndTheRoadPlaysOnAsTheSamePla
         userdb::UserDb::checkpointAndClose();
         engine::UserDefault::closeForRestart();
     }
+}
+
+// A settings file damaged between two runs of a played profile (zero-length, cut in half, random
+// bytes): the store is made anew, and the next road plays on as the same player: no terms, no
+// second registration, every row of the player database kept.
+TEST_F(RoadTest, ADamagedSettingsFileLeavesThePlayerAsTheyWere) {
+    const Outcome first = road();
+    ASSERT_TRUE(first.passed) << first.output;
+    ASSERT_EQ(count(first.log, "POST /api/v1/user/reg/"), 1);
+    const std::string userId = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+    ASSERT_FALSE(userId.empty());
+
+    enum class Damage { Zeroed, Cut, Random };
+    int plays = 1;
+    for (Damage damage : {Damage::Zeroed, Damage::Cut, Damage::Random}) {
+        SCOPED_TRACE(damage == Damage::Zeroed ? "zeroed" : damage == Damage::Cut ? "cut in half" : "random bytes");
+        const std::map<std::string, long> rowsBefore = rowCounts();
+        const int coinsBefore = records::intOf(DataUser::getInstance()->userInfo_get(), "USER_COIN");
+        restart(true);
+        // Another process: the player data's copies of the settings read afresh.
+        DataUser::resetForTesting();
+        engine::UserDefault::closeForRestart();
+        const std::string settings = writableDir() + "UserDefault.sqlite";
+        const auto size = std::filesystem::file_size(settings);
+        ASSERT_GT(size, 0u);
+        ASSERT_FALSE(std::filesystem::exists(settings + "-wal") && std::filesystem::file_size(settings + "-wal") > 0);
+        if (damage == Damage::Zeroed) std::filesystem::resize_file(settings, 0);
+        if (damage == Damage::Cut) std::filesystem::resize_file(settings, size / 2);
+        if (damage == Damage::Random) {
+            std::string bytes(size, '\0');
+            unsigned seed = 7;
+            for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+            std::ofstream(settings, std::ios::binary | std::ios::trunc) << bytes;
+        }
+
+        // What the player answered went with the settings: the data-saving prompt ("not now") and
+        // the news read.
+        const Outcome again = road(true, false,
+                                   {{"tap 568 320", "tapnode 99999963/200/2 20\n"},
+                                    {"waitscene Top", "maybe tapnode NodeCommonInfo/close 10\n"}});
+        ASSERT_TRUE(again.passed) << again.output;
+        ++plays;
+        EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+        EXPECT_EQ(count(again.log, "POST /api/v1/user/reg/"), 0);
+        EXPECT_EQ(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID"), userId);
+        EXPECT_EQ(again.songRecord[2], plays) << "the song records kept and counted on";
+        EXPECT_GT(again.coins, coinsBefore);
+        const std::map<std::string, long> rowsAfter = rowCounts();
+        for (const auto& [table, rows] : rowsBefore) EXPECT_GE(rowsAfter.at(table), rows) << table;
+    }
+}
+
+// A disk so full that even a read of the player database fails (in write-ahead logging a read
+// needs the "-shm" to grow) on a played profile: the splash's check reads the database and shows
+// the save-failure notice (its button alone, no way into the title), nothing is registered or
+// deleted; once the disk has room the button goes on and the road plays as the same player.
+TEST_F(RoadTest, ADiskThatRefusesEvenReadsIsNoNewPlayer) {
+    const Outcome first = road();
+    ASSERT_TRUE(first.passed) << first.output;
+    const std::string userId = records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID");
+    const std::map<std::string, long> rowsBefore = rowCounts();
+    restart(true);
+    DataUser::resetForTesting();
+    ASSERT_TRUE(userdb::UserDb::checkpointAndClose());
+
+    testsupport::SharedMemoryRefusal fullDisk;
+    std::vector<std::string> seen;  // what the notice's moment showed
+    const Outcome again = road(true, false, {{"", "diskfull\ntapnode 99999999/positive 20\n"}},
+                               [&](devserver::MainRoad& road) {
+        devserver::DevServer* server = &road.server();
+        engine::ScriptConsole* console = &road.console();
+        road.console().addCommand("diskfull", [&, server, console](std::istream&, std::ostream& out) {
+            Base* base = nullptr;
+            for (int frame = 0; frame < 600; ++frame) {
+                console->runFrames(1);
+                base = SceneRegistry::runningMainLayer();
+                if (base && base->getChildByTag(OverlayTag::kPopup)) break;
+            }
+            // A while longer: the splash's picture ends and nothing else may come.
+            console->runFrames(300);
+            base = SceneRegistry::runningMainLayer();
+            if (!base || !base->getChildByTag(OverlayTag::kPopup)) {
+                out << "error: no notice while the disk refused every read\n";
+                return false;
+            }
+            seen = {base->getName(), records::textOf(base->popupDescription, "title"),
+                    records::textOf(base->popupDescription, "negativeSelector")};
+            for (const std::string& line : server->logLines())
+                if (line.find("/user/") != std::string::npos) seen.push_back(line);
+            fullDisk.lift();
+            return true;
+        });
+    });
+    ASSERT_TRUE(again.passed) << again.output;
+    EXPECT_GT(testsupport::SharedMemoryRefusal::refusals(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"SplashScene", "保存エラー", ""}));
+    EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+    EXPECT_EQ(count(again.log, "POST /api/v1/user/reg/"), 0);
+    EXPECT_EQ(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID"), userId);
+    const std::map<std::string, long> rowsAfter = rowCounts();
+    for (const auto& [table, rows] : rowsBefore) EXPECT_GE(rowsAfter.at(table), rows) << table;
+}
+
+// The account's keys kept and its USER_ID not (a power cut before the database's commit of it
+// reached the disk): the next start asks the development server for the keys' account and plays
+// on under it, never registering a second one.
+TEST_F(RoadTest, KeysWithoutAUserIdResumeTheirAccount) {
+    const Outcome first = road();
+    ASSERT_TRUE(first.passed) << first.output;
+    Record info = DataUser::getInstance()->userInfo_get();
+    info["USER_ID"] = "";
+    ASSERT_TRUE(DataUser::getInstance()->userInfo_update(info));
+    restart(true);
+    DataUser::resetForTesting();
+
+    const Outcome again = road(true);
+    ASSERT_TRUE(again.passed) << again.output;
+    EXPECT_EQ(again.scenes, kRoadScenes) << again.output;
+    EXPECT_EQ(count(again.log, "POST /api/v1/user/reg/"), 0);
+    EXPECT_EQ(count(again.log, "POST /api/v1/user/uidget/"), 1);
+    EXPECT_FALSE(records::textOf(DataUser::getInstance()->userInfo_get(), "USER_ID").empty());
+    EXPECT_EQ(again.songRecord[2], 2);
 }
 
 // The development content's three songs play charts of their own (each song its own counts on the

@@ -1,8 +1,9 @@
-// Registration and the token handshake: a new user id and fresh tokens, each as a data pair made
-// with the development key. The development server takes every token it is given (the empty one
-// of a device that has not registered yet included); it remembers whom it registered and whom it
-// gave a token, so a handler can tell the player of a request (DevServer::playerOf). The word check takes any non-empty name sent
-// with the consumer key and a quoted rank, and refuses another body with "12112".
+// Registration, the account's id asked for with its keys, and the token handshake: a new user id
+// and fresh tokens, each as a data pair made with the development key. The development server
+// takes every token it is given (the empty one of a device that has not registered yet
+// included); it remembers whom it registered and whom it gave a token, so a handler can tell the
+// player of a request (DevServer::playerOf). The word check takes any non-empty name sent with
+// the consumer key and a quoted rank, and refuses another body with "12112".
 #include <atomic>
 #include <string>
 
@@ -28,6 +29,22 @@ void addRegistrationHandlers(DevServer& server) {
             player.name = body["username"].get<std::string>();
         if (checks::quotedNumbers(body, {"userrank"})) player.rank = static_cast<int>(checks::numberOf(body["userrank"]));
         dev->registered(player);
+        return statusReply("OK", pairMembers(*dev, "key", "uid", player.id));
+    });
+    // The id of the account whose keys the request carries, as a pair like the registration's:
+    // a player of this run by the token issued to it; a token of an earlier run (the server takes
+    // every token) becomes a player of this run under an id of its own. A body other than a quoted
+    // "os" is refused with "NG_PARAM"; a request without a token with "NG_TOKEN".
+    server.loopback().onRequest("/api/v1/user/uidget/", [dev, users](const testsupport::ReceivedRequest& request) {
+        if (!checks::quotedNumbers(checks::parsed(request), {"os"})) return statusReply(kInvalidInput);
+        const std::string token = DevServer::accessTokenOf(request);
+        if (token.empty()) return statusReply("NG_TOKEN");
+        DevServer::Player player = dev->playerOf(request);
+        if (player.id.empty()) {
+            player.id = std::to_string(++*users);
+            dev->registered(player);
+            dev->issued(token, player.id);
+        }
         return statusReply("OK", pairMembers(*dev, "key", "uid", player.id));
     });
     server.loopback().onRequest("/api/v1/user/regcheck/", [](const testsupport::ReceivedRequest& request) {
