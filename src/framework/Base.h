@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/Record.h"
 #include "framework/PopupTypes.h"
@@ -194,8 +195,9 @@ public:
     bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector = "");
     // The same notice for writes a server reply brought: the reply is kept by the caller, and the
     // button runs storeAgain (which stores the kept reply and goes on, or shows the notice again).
-    // Nothing is sent to eventFromView; the next button of any pop-up drops the kept call. Refused
-    // (one log line) while another pop-up is open.
+    // Nothing is sent to eventFromView; the next button of any pop-up drops the kept call.
+    // Either notice that meets another open pop-up (one log line) waits behind it with its kept
+    // call, and shows once no pop-up is open on this screen; waiting notices show in turn.
     void showSaveFailedPopupWithRetry(std::function<void()> storeAgain);
     static constexpr const char* kStoreReplyAgain = "storeReplyAgain";  // that notice's selector
     // Why the profile folder cannot keep the player's data, in one line; empty when it can: the
@@ -411,6 +413,12 @@ public:
     Record popupDescription;
     // The kept call of the save-failure notice shown for a reply (showSaveFailedPopupWithRetry).
     std::function<void()> saveNoticeRetry;
+    // Save-failure notices waiting behind an open pop-up: the button's selector and kept call.
+    struct WaitingSaveNotice {
+        std::string positiveSelector;
+        std::function<void()> storeAgain;
+    };
+    std::vector<WaitingSaveNotice> waitingSaveNotices;
     engine::Node* evolvedCardNode = nullptr;
     engine::Node* unevolvedCardNode = nullptr;
     engine::MenuItem* toEvolvedButton = nullptr;
@@ -428,6 +436,10 @@ protected:
     // to what the database holds, one line naming `what` goes to the log, and the answer is false
     // (the screen then tells the player nothing happened).
     static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
+
+private:
+    // A save-failure notice that met an open pop-up: kept in waitingSaveNotices until none is open.
+    void waitBehindOpenPopup(std::string positiveSelector, std::function<void()> storeAgain);
 
 private:
     // The download progress in percent, as the server client reports it.

@@ -6,7 +6,32 @@
 #include "platform/PosixFile.h"
 #include "platform/UserDefault.h"
 
+namespace {
+constexpr const char* kWaitingNoticeKey = "showWaitingSaveNotice";
+}  // namespace
+
+void Base::waitBehindOpenPopup(std::string positiveSelector, std::function<void()> storeAgain) {
+    engine::log("the save-failure notice waits for an open pop-up");
+    waitingSaveNotices.push_back({std::move(positiveSelector), std::move(storeAgain)});
+    if (waitingSaveNotices.size() > 1) return;
+    // Whichever way that pop-up closes (its button, or its screen's own code), the next frame
+    // without one shows the first waiting notice.
+    schedule(
+        [this](float) {
+            if (isPopupOpen) return;
+            WaitingSaveNotice next = std::move(waitingSaveNotices.front());
+            waitingSaveNotices.erase(waitingSaveNotices.begin());
+            if (waitingSaveNotices.empty()) unschedule(kWaitingNoticeKey);
+            if (next.storeAgain)
+                showSaveFailedPopupWithRetry(std::move(next.storeAgain));
+            else
+                showSaveFailedPopup(next.positiveSelector);
+        },
+        kWaitingNoticeKey);
+}
+
 void Base::showSaveFailedPopup(const std::string& positiveSelector) {
+    if (isPopupOpen) return waitBehindOpenPopup(positiveSelector, nullptr);
     Record notice{{"type", positiveSelector.empty() ? 0 : kSaveFailedWithWayHome},
                   {"title", "保存エラー"},
                   {"message", "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。"},
@@ -16,11 +41,7 @@ void Base::showSaveFailedPopup(const std::string& positiveSelector) {
 }
 
 void Base::showSaveFailedPopupWithRetry(std::function<void()> storeAgain) {
-    if (isPopupOpen) {
-        // Another pop-up holds the screen: the reply stays unstored until it comes again.
-        engine::log("the save-failure notice waits for an open pop-up; the reply is not kept");
-        return;
-    }
+    if (isPopupOpen) return waitBehindOpenPopup(kStoreReplyAgain, std::move(storeAgain));
     showSaveFailedPopup(kStoreReplyAgain);
     saveNoticeRetry = std::move(storeAgain);
 }

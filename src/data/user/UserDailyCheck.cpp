@@ -8,6 +8,7 @@
 #include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserRows.h"
+#include "platform/Log.h"
 #include "platform/Clock.h"
 
 using userrows::intOf;
@@ -32,6 +33,7 @@ Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(
     result["is_new"] = false;
     result["is_login"] = false;
     result["is_continue_login"] = false;
+    result["is_stored"] = true;
 
     Record history = (du->*read)(eventId);
     const int lastTime = intOf(history, "LAST_LOGIN_TIME");
@@ -66,6 +68,18 @@ Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(
     history["LOGIN_CONTINUE_COUNT"] = streak;
     history["SYSTEM_ACCESS_TIME"] = now;
     (du->*write)(history);
+    if (!batch.commit()) {
+        // Neither the day nor its reward is stored: nothing is shown as given.
+        du->setUserStatus();
+        engine::log("the point event's login check: the player data was not stored");
+        Record refused;
+        refused["is_new"] = false;
+        refused["is_login"] = false;
+        refused["is_continue_login"] = false;
+        refused["is_stored"] = false;
+        refused["DAY"] = lastDay;
+        return refused;
+    }
     return result;
 }
 
