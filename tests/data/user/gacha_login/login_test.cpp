@@ -11,6 +11,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
+#include "support/FaultSweep.h"
 
 namespace {
 
@@ -176,6 +177,66 @@ TEST_F(LoginCheckTest, TutorialEndAtStepNineCountsTodayAndReportsOnce) {
               (std::vector<std::vector<std::string>>{{"onTutorialEnd", "", ""}, {"onLogin", "", ""}}));
     EXPECT_EQ(commands("onSimplePartytrack").size(), 1u);
     EXPECT_FALSE(du()->loginCheck().at("is_new").asBool()) << "and the rest of the day is the same day";
+}
+
+// Every statement of a new day's work refused in turn (an ordinary day, and the tutorial's end):
+// the check answers the day new, with its bonus in the box, only when all of it was stored; a
+// day not stored gives nothing, ends no tutorial, tells nothing and runs again.
+TEST_F(LoginCheckTest, EveryFaultPointOfANewDayGivesTheBonusOnlyWhenStored) {
+    int day = 11;
+    for (const bool tutorialEnds : {false, true}) {
+        SCOPED_TRACE(tutorialEnds ? "the tutorial's end" : "an ordinary new day");
+        at(jst(2024, 5, day++, 9, 0));
+        int refused = 0;
+        size_t bonuses = 0;
+        const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+            [&] {
+                du()->isTutorialEnd = !tutorialEnds;
+                du()->tutorialStep = tutorialEnds ? 9 : -1;
+                bonuses = presents("LOGIN").size();
+            },
+            [&] {
+                const size_t told = commands("onAppsFlyer").size();
+                const Record result = du()->loginCheck();
+                userdb::UserDb::setStatementHookForTesting(nullptr);  // the test's own reads
+                const bool stored = result.at("is_stored").asBool();
+                refused += stored ? 0 : 1;
+                EXPECT_EQ(result.at("is_new").asBool(), stored);
+                EXPECT_EQ(result.at("is_login").asBool(), stored);
+                EXPECT_EQ(presents("LOGIN").size(), bonuses + (stored ? 1 : 0));
+                EXPECT_EQ(du()->isTutorialEnd, stored || !tutorialEnds);
+                EXPECT_EQ(du()->tutorialStep, tutorialEnds && !stored ? 9 : -1);
+                EXPECT_EQ(commands("onAppsFlyer").size() > told, stored) << "told only of a stored day";
+            });
+        EXPECT_EQ(refused, sweep.endedBefore);
+        EXPECT_EQ(sweep.endedAfter, 0) << "every statement of the day is one it needs";
+        // The last refused run left the day to come again.
+        du()->isTutorialEnd = true;
+        du()->tutorialStep = -1;
+    }
+}
+
+// The bonuses' presents keep the item's figures as whole numbers, whatever the master's numbers
+// look like ("1000.0000000" in a table of decimals).
+TEST_F(LoginCheckTest, BonusPresentsStoreWholeNumbers) {
+    master("master_login.json", json::array({{{"ID", 11}, {"DAY", 1}, {"TITLE", "ログインボーナス"},
+                                              {"MESSAGE", "m"}, {"ITEM_TYPE", 0.0}, {"ITEM_ID", 1.0},
+                                              {"ITEM_NUM", 1000.0}}}));
+    master("master_continue_login.json", json::array({{{"ID", 21}, {"DAY", 1}, {"TITLE", "連続ログイン"},
+                                                       {"MESSAGE", "m"}, {"ITEM_TYPE", 3.0}, {"ITEM_ID", 2.0},
+                                                       {"ITEM_NUM", 30.0}}}));
+    at(jst(2024, 5, 11, 9, 0));
+    ASSERT_TRUE(du()->loginCheck().at("is_new").asBool());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {{"LOGIN", {"0", "1", "1000"}},
+                                                                                    {"CONTINUE", {"3", "2", "30"}}};
+    for (const auto& [event, figures] : expected) {
+        const RecordList rows = presents(event);
+        ASSERT_EQ(rows.size(), 1u) << event;
+        EXPECT_EQ((std::vector<std::string>{rows[0].at("ITEM_TYPE").asString(), rows[0].at("ITEM_ID").asString(),
+                                            rows[0].at("ITEM_NUM").asString()}),
+                  figures)
+            << event;
+    }
 }
 
 class DailyCheckTest : public Player2Test {};
