@@ -3,6 +3,7 @@
 // present box, the tutorial's end, the weekly roll-over and the score-event day count.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,37 @@ TEST_F(DailyCheckTest, ScoreEventCountsItsOwnDaysAndGrantsTheJoinReward) {
         EXPECT_EQ(du()->userScoreEventHistory_get(12).at("LOGIN_CONTINUE_COUNT").asInt(), s.streak);
     }
     EXPECT_EQ(rowCount("userTeamScoreEventHistory"), 0) << "the team table is apart";
+}
+
+// Every statement of the point event's and the login stamp's day refused in turn: each answers
+// its day given (new, a day counted) only when the day and its reward were stored.
+TEST_F(DailyCheckTest, EveryFaultPointOfAnEventsDayGivesItOnlyWhenStored) {
+    master("master_event_score.json", json::array({{{"EVENT_ID", 12}, {"JOIN_ITEM_TITLE", "参加ボーナス"},
+                                                     {"JOIN_ITEM_TYPE", 0}, {"JOIN_ITEM_ID", 1}, {"JOIN_ITEM_NUM", 500}}}));
+    master("master_login_event.json", json::array({{{"ID", 3}, {"NAME", "スタンプ"}, {"LIMIT_DAY", 30}}}));
+    master("master_login_event_detail_3.json",
+           json::array({{{"DAY", 1}, {"PAGE", 1}, {"TITLE", "t"}, {"MESSAGE", "m"}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1},
+                         {"ITEM_NUM", 10}}}));
+    du()->liveEventDetailId = 12;
+    at(jst(2024, 5, 11, 9, 0));
+    struct Case {
+        const char* what;
+        std::function<bool()> check;  // true: answered given
+    } cases[] = {
+        {"the point event's day", [this] { return du()->scoreEventLoginCheck(12).at("is_new").asBool(); }},
+        {"the login stamp's day", [this] { return du()->loginEventCheck(0).at("DAY").asInt() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int answeredGiven = 0, answeredNot = 0;
+        const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints([] {}, [&] {
+            (c.check() ? answeredGiven : answeredNot) += 1;
+        });
+        // The counting run and every run that ended after the step answered given; none other.
+        EXPECT_EQ(answeredNot, sweep.endedBefore);
+        EXPECT_EQ(answeredGiven, 1 + sweep.endedAfter);
+        EXPECT_GT(sweep.endedBefore, 0);
+    }
 }
 
 TEST_F(DailyCheckTest, PersonalStoryOpensTheDaysChapterOnce) {
