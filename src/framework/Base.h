@@ -215,6 +215,9 @@ public:
     // names `what` and the settings store's cause, the notice shows (its button sends
     // positiveSelector) and the answer is false.
     bool settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector = "");
+    // For the settings the player never chose and relies on for nothing (one-time marks that at
+    // worst show their message again): the same line in the log, and no notice.
+    static bool settingsStoredOrLog(bool stored, const char* what);
     // The button of the server check's save-failure notice: the check again, on whichever screen
     // runs it (the pop-up calls checkServerInfo in place of eventFromView).
     static constexpr const char* kRetryServerCheck = "onRetryServerCheck";

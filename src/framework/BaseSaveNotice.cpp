@@ -64,11 +64,16 @@ std::string Base::profileUnusableCause() {
     return database.empty() ? database : "the player database cannot be written: " + database;
 }
 
-bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
+bool Base::settingsStoredOrLog(bool stored, const char* what) {
     if (stored) return true;
     std::string cause = engine::UserDefault::getInstance()->unusableCause();
     if (cause.empty()) cause = engine::CredentialStore::getInstance()->unusableCause();
     engine::log("%s was not stored (%s)", what, cause.empty() ? "no cause given" : cause.c_str());
+    return false;
+}
+
+bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
+    if (settingsStoredOrLog(stored, what)) return true;
     showSaveFailedPopup(positiveSelector);
     return false;
 }

@@ -125,9 +125,8 @@ void Top::initValues() {
     coopLoginMessagePending = false;
     if (AppData::getBool("IS_YET_COOP_LOGIN_MESSAGE")) {
         // Raised at start-up: the coop login message is due on the first visit after a start
-        // (shown this visit even when lowering the flag was not stored).
-        settingsStoredOrShowSaveFailed(AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false),
-                                       "the coop login message's flag");
+        // (shown this visit even when lowering the flag was not stored; at worst it shows again).
+        settingsStoredOrLog(AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false), "the coop login message's flag");
         coopLoginMessagePending = true;
     }
     user->rankingEventResultFlag = 0;

@@ -2,6 +2,8 @@
 // notice, the picker opened from the home's search button, and the views replacing each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scenes/ranking/EventSceneFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
@@ -11,6 +13,7 @@
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventTotal.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "platform/UserDefault.h"
 
 using namespace rankingtest;
 
@@ -60,6 +63,25 @@ TEST_F(RouterTest, AFriendRequestIsConfirmedWithoutARankingPanel) {
     EXPECT_EQ(popupText(scene, "title"), "フレンド申請");
     EXPECT_EQ(popupText(scene, "message"), "フレンド申請が完了しました");
     EXPECT_EQ(popupText(scene, "positiveSelector"), "");
+}
+
+// The lowering of the home's flag refused: the picker opens as asked, and the save notice shows
+// over it (the flag left raised would open the picker again at a plain visit).
+TEST_F(RouterTest, ARefusedLoweringOfTheSearchFlagOpensThePickerUnderTheNotice) {
+    AppData::setBool("flgRankingShowSearch", true);
+    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "flgRankingShowSearch"; });
+    enterScene();
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    EXPECT_TRUE(AppData::getBool("flgRankingShowSearch"));
+    engine::Node* picker = scene->getChildByTag(NodeRankingSearch::kHostLayerTag);
+    engine::Node* notice = scene->getChildByTag(OverlayTag::kPopup);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(scene->popupDescription["title"].asString(), "保存エラー");
+    const auto& children = scene->getChildren();
+    EXPECT_GT(std::find(children.begin(), children.end(), notice) - children.begin(),
+              std::find(children.begin(), children.end(), picker) - children.begin())
+        << "the notice is drawn over the picker";
 }
 
 TEST_F(RouterTest, TheHomeSearchButtonOpensThePickerOnce) {

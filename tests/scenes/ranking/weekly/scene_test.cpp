@@ -3,6 +3,8 @@
 // friend-request notice and the idol picker in mode 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -18,6 +20,7 @@
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "scenes/ranking/weekly/WeeklyFixture.h"
 #include "support/CheerContent.h"
+#include "platform/UserDefault.h"
 
 using namespace weeklytest;
 using nlohmann::json;
@@ -234,6 +237,25 @@ TEST_F(WeeklySceneFlowTest, ThePickersCloseButtonFreesTheScreen) {
     tap(1136 - 100, 640 - 44);
     step(2);
     EXPECT_EQ(runningName(), "Top");
+}
+
+// The lowering of the home's flag refused: the picker opens as asked, and the save notice shows
+// over it (the flag left raised would open the picker again at a plain visit).
+TEST_F(WeeklySceneFlowTest, ARefusedLoweringOfTheSearchFlagOpensThePickerUnderTheNotice) {
+    AppData::setBool("flgRankingShowSearch", true);
+    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "flgRankingShowSearch"; });
+    enterScene();
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    EXPECT_TRUE(AppData::getBool("flgRankingShowSearch"));
+    engine::Node* picker = scene->getChildByTag(GameRankingScene::kPickerLayerTag);
+    engine::Node* notice = scene->getChildByTag(OverlayTag::kPopup);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(scene->popupDescription["title"].asString(), "保存エラー");
+    const auto& children = scene->getChildren();
+    EXPECT_GT(std::find(children.begin(), children.end(), notice) - children.begin(),
+              std::find(children.begin(), children.end(), picker) - children.begin())
+        << "the notice is drawn over the picker";
 }
 
 TEST_F(WeeklySceneFlowTest, TheHomesSearchFlagOpensThePickerOnce) {
