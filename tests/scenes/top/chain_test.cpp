@@ -13,6 +13,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/UserDefault.h"
 #include "support/FaultSweep.h"
 #include "support/Harness.h"
 
@@ -70,6 +71,37 @@ TEST_F(ChainTest, NewPlayerRegistersReportsTheTeamAndOnlyThenRunsTheChain) {
     EXPECT_EQ(records::textOf(du()->userInfo_get(), "USER_ID"), "U-NEW");
     // The team repair belongs to the entry, which the registration took the place of.
     EXPECT_EQ(teams(), (std::vector<std::string>{"1:1", "2:0"}));
+    EXPECT_TRUE(top->layoutBuilt);
+}
+
+// Two save notices at once: the entry's (the ranking's picker flag) and the registration's, which
+// meets the first one open and waits behind it. Both answered with room again, the home has
+// registered once and its chain runs to rest.
+TEST_F(ChainTest, TheRegistrationsNoticeWaitsBehindAnOpenNoticeAndTheChainGoesOn) {
+    writePicture("image/system/btn_ok.png", 120, 60);
+    setUserInfo({{"USER_ID", ""}});
+    AppData::setBool("flgRankingShowSearch", true);
+    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "flgRankingShowSearch"; });
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
+    Top* top = enterHome();
+    engine::RefPtr<Top> keep(top);
+    const bool waited = runUntil([&] { return !top->waitingSaveNotices.empty(); });
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(popupText("positiveSelector"), "") << "the entry's notice is the one shown";
+
+    step(8);
+    ASSERT_TRUE(testsupport::tapPath(top->getChildByTag(OverlayTag::kPopup), "positive"));
+    ASSERT_TRUE(runUntil([&] { return top->isPopupOpen; }));
+    EXPECT_EQ(popupText("positiveSelector"), Base::kStoreReplyAgain) << "then the registration's";
+    step(8);
+    ASSERT_TRUE(testsupport::tapPath(top->getChildByTag(OverlayTag::kPopup), "positive"));
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(records::textOf(du()->userInfo_get(), "USER_ID"), "U-NEW");
+    EXPECT_EQ(apiCount("/user/reg/"), 1u);
     EXPECT_TRUE(top->layoutBuilt);
 }
 
