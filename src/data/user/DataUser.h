@@ -792,7 +792,8 @@ public:
     Record loginEventCheck(int afterId);
 
     // --- Story rewards (UserStoryReward.cpp) ---
-    // Pays a cleared stage's reward (status 2) once and marks it 3; false when nothing was paid.
+    // Pays a cleared stage's reward (status 2) once and marks it 3; false when nothing was paid
+    // (also when the payment and its mark could not be stored).
     bool toReceiveStoryPresent(int storyId, int stageId);
     bool toReceivePersonalStoryPresent(int girlId, int stageId);
     bool toReceiveEventStoryPresent(int eventId, int stageId);

@@ -29,11 +29,7 @@ std::string textOf(const Record& row, const char* key) {
 Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(int), void (DataUser::*write)(Record),
                             Record (DataMaster::*masterRow)(int)) {
     userdb::Batch batch;  // the join reward and the day counted together
-    Record result;
-    result["is_new"] = false;
-    result["is_login"] = false;
-    result["is_continue_login"] = false;
-    result["is_stored"] = true;
+    Record result = userrows::dayCheckResult(true);
 
     Record history = (du->*read)(eventId);
     const int lastTime = intOf(history, "LAST_LOGIN_TIME");
@@ -72,11 +68,7 @@ Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(
         // Neither the day nor its reward is stored: nothing is shown as given.
         du->setUserStatus();
         engine::log("the point event's login check: the player data was not stored");
-        Record refused;
-        refused["is_new"] = false;
-        refused["is_login"] = false;
-        refused["is_continue_login"] = false;
-        refused["is_stored"] = false;
+        Record refused = userrows::dayCheckResult(false);
         refused["DAY"] = lastDay;
         return refused;
     }

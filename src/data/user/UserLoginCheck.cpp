@@ -51,11 +51,7 @@ Record bonusPresent(const Record& bonus, const char* event, int now) {
 
 Record DataUser::loginCheck() {
     userdb::Batch batch;  // the whole of a new day's work together
-    Record result;
-    result["is_new"] = false;
-    result["is_login"] = false;
-    result["is_continue_login"] = false;
-    result["is_stored"] = true;
+    Record result = userrows::dayCheckResult(true);
 
     const Record status = userInfo_get();
     const int lastLoginTime = intOf(status, "LAST_LOGIN_TIME");
@@ -140,11 +136,7 @@ Record DataUser::loginCheck() {
             tutorialSubStep = subStepBefore;
         }
         engine::log("the login check: the player data was not stored");
-        Record refused;
-        refused["is_new"] = false;
-        refused["is_login"] = false;
-        refused["is_continue_login"] = false;
-        refused["is_stored"] = false;
+        Record refused = userrows::dayCheckResult(false);
         refused["DAY"] = lastLoginDay;
         return refused;
     }

@@ -2,8 +2,6 @@
 // notice, the picker opened from the home's search button, and the views replacing each other.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "scenes/ranking/EventSceneFixture.h"
 #include "app/AppData.h"
 #include "data/user/DataUser.h"
@@ -13,7 +11,7 @@
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventTotal.h"
 #include "scenes/ranking/NodeRankingSearch.h"
-#include "platform/UserDefault.h"
+#include "support/FaultSweep.h"
 
 using namespace rankingtest;
 
@@ -69,19 +67,9 @@ TEST_F(RouterTest, AFriendRequestIsConfirmedWithoutARankingPanel) {
 // over it (the flag left raised would open the picker again at a plain visit).
 TEST_F(RouterTest, ARefusedLoweringOfTheSearchFlagOpensThePickerUnderTheNotice) {
     AppData::setBool("flgRankingShowSearch", true);
-    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "flgRankingShowSearch"; });
-    enterScene();
-    engine::UserDefault::setWriteHookForTesting(nullptr);
+    testsupport::withSettingRefused("flgRankingShowSearch", [&] { enterScene(); });
     EXPECT_TRUE(AppData::getBool("flgRankingShowSearch"));
-    engine::Node* picker = scene->getChildByTag(NodeRankingSearch::kHostLayerTag);
-    engine::Node* notice = scene->getChildByTag(OverlayTag::kPopup);
-    ASSERT_NE(picker, nullptr);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(scene->popupDescription["title"].asString(), "保存エラー");
-    const auto& children = scene->getChildren();
-    EXPECT_GT(std::find(children.begin(), children.end(), notice) - children.begin(),
-              std::find(children.begin(), children.end(), picker) - children.begin())
-        << "the notice is drawn over the picker";
+    EXPECT_TRUE(saveNoticeOver(scene, NodeRankingSearch::kHostLayerTag));
 }
 
 TEST_F(RouterTest, TheHomeSearchButtonOpensThePickerOnce) {

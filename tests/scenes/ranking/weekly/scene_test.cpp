@@ -3,8 +3,6 @@
 // friend-request notice and the idol picker in mode 1.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/AppData.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -20,7 +18,7 @@
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "scenes/ranking/weekly/WeeklyFixture.h"
 #include "support/CheerContent.h"
-#include "platform/UserDefault.h"
+#include "support/FaultSweep.h"
 
 using namespace weeklytest;
 using nlohmann::json;
@@ -243,19 +241,9 @@ TEST_F(WeeklySceneFlowTest, ThePickersCloseButtonFreesTheScreen) {
 // over it (the flag left raised would open the picker again at a plain visit).
 TEST_F(WeeklySceneFlowTest, ARefusedLoweringOfTheSearchFlagOpensThePickerUnderTheNotice) {
     AppData::setBool("flgRankingShowSearch", true);
-    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "flgRankingShowSearch"; });
-    enterScene();
-    engine::UserDefault::setWriteHookForTesting(nullptr);
+    testsupport::withSettingRefused("flgRankingShowSearch", [&] { enterScene(); });
     EXPECT_TRUE(AppData::getBool("flgRankingShowSearch"));
-    engine::Node* picker = scene->getChildByTag(GameRankingScene::kPickerLayerTag);
-    engine::Node* notice = scene->getChildByTag(OverlayTag::kPopup);
-    ASSERT_NE(picker, nullptr);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(scene->popupDescription["title"].asString(), "保存エラー");
-    const auto& children = scene->getChildren();
-    EXPECT_GT(std::find(children.begin(), children.end(), notice) - children.begin(),
-              std::find(children.begin(), children.end(), picker) - children.begin())
-        << "the notice is drawn over the picker";
+    EXPECT_TRUE(saveNoticeOver(scene, GameRankingScene::kPickerLayerTag));
 }
 
 TEST_F(WeeklySceneFlowTest, TheHomesSearchFlagOpensThePickerOnce) {
