@@ -443,8 +443,6 @@ protected:
 private:
     // A save-failure notice that met an open pop-up: kept in waitingSaveNotices until none is open.
     void waitBehindOpenPopup(std::string positiveSelector, std::function<void()> storeAgain);
-
-private:
     // The download progress in percent, as the server client reports it.
     int serverProgressValue();
     void onHomeBtn(engine::Ref* sender);
