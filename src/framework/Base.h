@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/Record.h"
 #include "framework/PopupTypes.h"
@@ -201,8 +202,9 @@ public:
     bool commitOrShowSaveFailed(userdb::Batch& batch, const char* what, const std::string& positiveSelector = "");
     // The same notice for writes a server reply brought: the reply is kept by the caller, and the
     // button runs storeAgain (which stores the kept reply and goes on, or shows the notice again).
-    // Nothing is sent to eventFromView; the next button of any pop-up drops the kept call. Refused
-    // (one log line) while another pop-up is open.
+    // Nothing is sent to eventFromView; the next button of any pop-up drops the kept call.
+    // Either notice that meets another open pop-up (one log line) waits behind it with its kept
+    // call, and shows once no pop-up is open on this screen; waiting notices show in turn.
     void showSaveFailedPopupWithRetry(std::function<void()> storeAgain);
     static constexpr const char* kStoreReplyAgain = "storeReplyAgain";  // that notice's selector
     // Why the profile folder cannot keep the player's data, in one line; empty when it can: the
@@ -221,6 +223,9 @@ public:
     // names `what` and the settings store's cause, the notice shows (its button sends
     // positiveSelector) and the answer is false.
     bool settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector = "");
+    // For the settings the player never chose and relies on for nothing (one-time marks that at
+    // worst show their message again): the same line in the log, and no notice.
+    static bool settingsStoredOrLog(bool stored, const char* what);
     // The button of the server check's save-failure notice: the check again, on whichever screen
     // runs it (the pop-up calls checkServerInfo in place of eventFromView).
     static constexpr const char* kRetryServerCheck = "onRetryServerCheck";
@@ -419,6 +424,12 @@ public:
     Record popupDescription;
     // The kept call of the save-failure notice shown for a reply (showSaveFailedPopupWithRetry).
     std::function<void()> saveNoticeRetry;
+    // Save-failure notices waiting behind an open pop-up: the button's selector and kept call.
+    struct WaitingSaveNotice {
+        std::string positiveSelector;
+        std::function<void()> storeAgain;
+    };
+    std::vector<WaitingSaveNotice> waitingSaveNotices;
     engine::Node* evolvedCardNode = nullptr;
     engine::Node* unevolvedCardNode = nullptr;
     engine::MenuItem* toEvolvedButton = nullptr;
@@ -438,6 +449,8 @@ protected:
     static bool commitPlayerWrites(userdb::Batch& batch, const char* what);
 
 private:
+    // A save-failure notice that met an open pop-up: kept in waitingSaveNotices until none is open.
+    void waitBehindOpenPopup(std::string positiveSelector, std::function<void()> storeAgain);
     // The download progress in percent, as the server client reports it.
     int serverProgressValue();
     void onHomeBtn(engine::Ref* sender);

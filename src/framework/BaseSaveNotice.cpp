@@ -8,16 +8,37 @@
 #include "platform/UserDefault.h"
 
 namespace {
-
 // The notice's message: a write the disk refused asks to check the free space; a credential file
 // that is there but cannot be read (its keys would be lost to a write) says so.
 const char* const kCheckFreeSpace = "データを保存できませんでした。\n端末の空き容量をご確認のうえ、\nもう一度お試しください。";
 const char* const kCannotRead = "端末に保存されたデータを読み込めませんでした。\nもう一度お試しください。";
 const char* const kCredentialsUnreadable = "the credential file cannot be read: ";
+constexpr const char* kWaitingNoticeKey = "showWaitingSaveNotice";
 
 }  // namespace
 
+void Base::waitBehindOpenPopup(std::string positiveSelector, std::function<void()> storeAgain) {
+    engine::log("the save-failure notice waits for an open pop-up");
+    waitingSaveNotices.push_back({std::move(positiveSelector), std::move(storeAgain)});
+    if (waitingSaveNotices.size() > 1) return;
+    // Whichever way that pop-up closes (its button, or its screen's own code), the next frame
+    // without one shows the first waiting notice.
+    schedule(
+        [this](float) {
+            if (isPopupOpen) return;
+            WaitingSaveNotice next = std::move(waitingSaveNotices.front());
+            waitingSaveNotices.erase(waitingSaveNotices.begin());
+            if (waitingSaveNotices.empty()) unschedule(kWaitingNoticeKey);
+            if (next.storeAgain)
+                showSaveFailedPopupWithRetry(std::move(next.storeAgain));
+            else
+                showSaveFailedPopup(next.positiveSelector);
+        },
+        kWaitingNoticeKey);
+}
+
 void Base::showSaveFailedPopup(const std::string& positiveSelector) {
+    if (isPopupOpen) return waitBehindOpenPopup(positiveSelector, nullptr);
     // While the credential file cannot be read, that is what keeps the player's data from being
     // stored, whichever write found it.
     const bool unreadable = !engine::CredentialStore::getInstance()->usable();
@@ -31,11 +52,7 @@ void Base::showSaveFailedPopup(const std::string& positiveSelector) {
 }
 
 void Base::showSaveFailedPopupWithRetry(std::function<void()> storeAgain) {
-    if (isPopupOpen) {
-        // Another pop-up holds the screen: the reply stays unstored until it comes again.
-        engine::log("the save-failure notice waits for an open pop-up; the reply is not kept");
-        return;
-    }
+    if (isPopupOpen) return waitBehindOpenPopup(kStoreReplyAgain, std::move(storeAgain));
     showSaveFailedPopup(kStoreReplyAgain);
     saveNoticeRetry = std::move(storeAgain);
 }
@@ -62,12 +79,17 @@ std::string Base::profileUnusableCause() {
     return registration.readOk ? std::string() : "the player database cannot be read: " + registration.cause;
 }
 
-bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
+bool Base::settingsStoredOrLog(bool stored, const char* what) {
     if (stored) return true;
     std::string cause = engine::UserDefault::getInstance()->unusableCause();
     const std::string credentials = engine::CredentialStore::getInstance()->unusableCause();
     if (cause.empty() && !credentials.empty()) cause = kCredentialsUnreadable + credentials;
     engine::log("%s was not stored (%s)", what, cause.empty() ? "no cause given" : cause.c_str());
+    return false;
+}
+
+bool Base::settingsStoredOrShowSaveFailed(bool stored, const char* what, const std::string& positiveSelector) {
+    if (settingsStoredOrLog(stored, what)) return true;
     showSaveFailedPopup(positiveSelector);
     return false;
 }

@@ -265,6 +265,44 @@ TEST_F(OverlayTest, SaveFailureNoticeThatTriesAgainOffersTheWayHome) {
     EXPECT_EQ(engine::findNodeByPath(home->getChildByTag(OverlayTag::kPopup), "negative"), nullptr);
 }
 
+// Save-failure notices that meet an open pop-up wait behind it, with their kept calls, and show
+// in turn once none is open, however it was closed (its button, or its screen's own code): none
+// is dropped, so no chain waits on a reply whose notice never showed.
+TEST_F(OverlayTest, SaveFailureNoticesThatMeetAnOpenPopupWaitBehindIt) {
+    writePicture("image/system/btn_ok.png", 120, 60);
+    const bool byButton[] = {true, false};
+    for (const bool closedByButton : byButton) {
+        SCOPED_TRACE(closedByButton ? "closed by its button" : "closed by its screen");
+        layer->events.clear();
+        layer->showPopup({{"type", 0}, {"title", "t"}, {"message", "m"}, {"positiveSelector", "onFirst"}});
+        int storedAgain = 0;
+        layer->showSaveFailedPopupWithRetry([&storedAgain] { ++storedAgain; });
+        layer->showSaveFailedPopup("onPlainAgain");
+        step(8);
+        EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), "onFirst") << "the first one stays";
+        if (closedByButton) {
+            ASSERT_TRUE(testsupport::tapPath(layer->getChildByTag(OverlayTag::kPopup), "positive"));
+        } else {
+            layer->closePopup();
+        }
+        step(8);
+        ASSERT_TRUE(layer->isPopupOpen);
+        EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), Base::kStoreReplyAgain);
+        ASSERT_TRUE(testsupport::tapPath(layer->getChildByTag(OverlayTag::kPopup), "positive"));
+        EXPECT_EQ(storedAgain, 1) << "the reply's store runs again";
+        step(8);
+        ASSERT_TRUE(layer->isPopupOpen);
+        EXPECT_EQ(layer->popupDescription["positiveSelector"].asString(), "onPlainAgain");
+        ASSERT_TRUE(testsupport::tapPath(layer->getChildByTag(OverlayTag::kPopup), "positive"));
+        step(8);
+        EXPECT_FALSE(layer->isPopupOpen);
+        EXPECT_EQ(storedAgain, 1);
+        std::vector<std::string> expected = {"onPlainAgain"};
+        if (closedByButton) expected.insert(expected.begin(), "onFirst");
+        EXPECT_EQ(layer->events, expected);
+    }
+}
+
 TEST_F(OverlayTest, AlertTextsAndTheModalRule) {
     layer->showAlertPopup(nullptr, nullptr, AlertCode::kNetworkError);
     auto texts = textsUnder(layer->getChildByTag(OverlayTag::kAlert));

@@ -8,6 +8,7 @@
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
+#include "platform/UserDefault.h"
 #include "support/DatabaseFile.h"
 #include "support/Harness.h"
 #include "support/ReadLock.h"
@@ -53,6 +54,12 @@ void withSaveFault(SaveFault fault, const std::function<void()>& work, const std
     UserDb::setStatementHookForTesting([refused](const std::string& sql) { return sql.rfind(refused, 0) != 0; });
     work();
     UserDb::setStatementHookForTesting(nullptr);
+}
+
+void withSettingRefused(const std::string& key, const std::function<void()>& work) {
+    engine::UserDefault::setWriteHookForTesting([key](const std::string& written) { return written != key; });
+    work();
+    engine::UserDefault::setWriteHookForTesting(nullptr);
 }
 
 FaultSweep sweepFaultPoints(const std::function<void()>& prepare, const std::function<void()>& step) {

@@ -34,5 +34,7 @@ const char* nameOf(SaveFault fault);
 // SQL text begins with `refused`.
 void withSaveFault(SaveFault fault, const std::function<void()>& work,
                    const std::string& refused = "UPDATE userInfo");
+// Runs work() with every write of the settings key refused, as a full disk would refuse it.
+void withSettingRefused(const std::string& key, const std::function<void()>& work);
 
 }  // namespace testsupport

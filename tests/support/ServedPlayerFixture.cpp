@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
 #include "net/DataServer.h"
@@ -72,6 +74,20 @@ std::string ServedPlayerTest::popupText(Base* scene, const std::string& key) {
     if (!scene->isPopupOpen) return "";
     auto it = scene->popupDescription.find(key);
     return it == scene->popupDescription.end() ? "" : it->second.asString();
+}
+
+::testing::AssertionResult ServedPlayerTest::saveNoticeOver(Base* scene, int tag) {
+    if (popupText(scene, "title") != "保存エラー")
+        return ::testing::AssertionFailure() << "no save-failure notice open: \"" << popupText(scene, "title") << "\"";
+    const engine::Node* notice = scene->getChildByTag(OverlayTag::kPopup);
+    const engine::Node* under = scene->getChildByTag(tag);
+    if (!notice || !under) return ::testing::AssertionFailure() << "no child of tag " << tag;
+    const auto& children = scene->getChildren();
+    const auto at = [&](const engine::Node* node) { return std::find(children.begin(), children.end(), node); };
+    const bool over = notice->getLocalZOrder() > under->getLocalZOrder() ||
+                      (notice->getLocalZOrder() == under->getLocalZOrder() && at(notice) > at(under));
+    if (!over) return ::testing::AssertionFailure() << "the notice is drawn under the child of tag " << tag;
+    return ::testing::AssertionSuccess();
 }
 
 void ServedPlayerTest::pressPopup(Base* scene, const std::string& selectorKey) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "framework/Base.h"
 #include "support/GameServer.h"
 #include "support/PlayerFrameFixture.h"
@@ -45,6 +47,9 @@ protected:
     // The open data-driven pop-up: its type (-1 when none is open), a text of its description.
     static int popupType(Base* scene);
     static std::string popupText(Base* scene, const std::string& key);
+    // Whether the save-failure notice is open on the scene and drawn over its child of that tag
+    // (a panel the same step opened).
+    static ::testing::AssertionResult saveNoticeOver(Base* scene, int tag);
     // A button of the open pop-up: closes it and sends its selector's event to the scene.
     static void pressPopup(Base* scene, const std::string& selectorKey);
     // The "onTrackEvent" reports in order: the action, each with its other arguments checked

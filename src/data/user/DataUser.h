@@ -784,7 +784,9 @@ public:
 
     // --- Login check at the start of play (UserLoginCheck.cpp) ---
     // The once-a-day work on the first check of a calendar day (and at the tutorial's end):
-    // "is_new", "is_login", "is_continue_login", "DAY" and the bonuses given.
+    // "is_new", "is_login", "is_continue_login", "DAY" and the bonuses given. "is_stored" false:
+    // the day's work could not be stored, so none of it stands (nothing given, not new, the
+    // status members read again) and the check may run again.
     Record loginCheck();
 
     // --- Daily event and story checks (UserDailyCheck.cpp) ---
@@ -793,6 +795,7 @@ public:
     void personalStoryLoginCheck();
     // "is_new", "is_login", "is_continue_login" (false), "DAY" and on a new day the join reward
     // ("JOIN_ITEM_TITLE", "JOIN_ITEM_TYPE", "JOIN_ITEM_ID", "JOIN_ITEM_NUM"), granted at once.
+    // "is_stored" false: the day and its reward could not be stored (nothing given, not new).
     Record scoreEventLoginCheck(int eventId);
     Record teamScoreEventLoginCheck(int eventId);
     void eventStoryOpenCheck();
@@ -801,11 +804,13 @@ public:
     // The first open login event with an "ID" above afterId; empty when none.
     Record getOpenLoginEvent(int afterId);
     // Counts one more day for that event and gives that day's rows as presents: "START_ID",
-    // "DAY" (0 when nothing was given), "EVENT_ID", "TITLE".
+    // "DAY" (0 when nothing was given), "EVENT_ID", "TITLE". "is_stored" false: the day and its
+    // presents could not be stored (nothing given, "DAY" 0), and the check may run again.
     Record loginEventCheck(int afterId);
 
     // --- Story rewards (UserStoryReward.cpp) ---
-    // Pays a cleared stage's reward (status 2) once and marks it 3; false when nothing was paid.
+    // Pays a cleared stage's reward (status 2) once and marks it 3; false when nothing was paid
+    // (also when the payment and its mark could not be stored).
     bool toReceiveStoryPresent(int storyId, int stageId);
     bool toReceivePersonalStoryPresent(int girlId, int stageId);
     bool toReceiveEventStoryPresent(int eventId, int stageId);

@@ -8,6 +8,7 @@
 #include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserRows.h"
+#include "platform/Log.h"
 #include "platform/Clock.h"
 
 using userrows::intOf;
@@ -28,10 +29,7 @@ std::string textOf(const Record& row, const char* key) {
 Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(int), void (DataUser::*write)(Record),
                             Record (DataMaster::*masterRow)(int)) {
     userdb::Batch batch;  // the join reward and the day counted together
-    Record result;
-    result["is_new"] = false;
-    result["is_login"] = false;
-    result["is_continue_login"] = false;
+    Record result = userrows::dayCheckResult(true);
 
     Record history = (du->*read)(eventId);
     const int lastTime = intOf(history, "LAST_LOGIN_TIME");
@@ -66,6 +64,14 @@ Record pointEventLoginCheck(DataUser* du, int eventId, Record (DataUser::*read)(
     history["LOGIN_CONTINUE_COUNT"] = streak;
     history["SYSTEM_ACCESS_TIME"] = now;
     (du->*write)(history);
+    if (!batch.commit()) {
+        // Neither the day nor its reward is stored: nothing is shown as given.
+        du->setUserStatus();
+        engine::log("the point event's login check: the player data was not stored");
+        Record refused = userrows::dayCheckResult(false);
+        refused["DAY"] = lastDay;
+        return refused;
+    }
     return result;
 }
 

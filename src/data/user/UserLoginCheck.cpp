@@ -11,6 +11,7 @@
 #include "data/user/UserDb.h"
 #include "data/user/UserDay.h"
 #include "data/user/UserRows.h"
+#include "platform/Log.h"
 
 using userrows::intOf;
 
@@ -36,7 +37,10 @@ Record bonusPresent(const Record& bonus, const char* event, int now) {
     Record present;
     present["EVENT"] = event;
     present["EVENT_ID"] = intOf(bonus, "ID");
-    for (const char* key : {"TITLE", "MESSAGE", "ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = textOf(bonus, key);
+    for (const char* key : {"TITLE", "MESSAGE"}) present[key] = textOf(bonus, key);
+    // The item's figures as whole numbers ("1000", never the master's "1000.0000000"), as every
+    // other present stores them.
+    for (const char* key : {"ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = std::to_string(intOf(bonus, key));
     present["STATUS"] = 0;
     present["SYSTEM_FIRST_TIME"] = now;
     present["SYSTEM_ACCESS_TIME"] = now;
@@ -47,10 +51,7 @@ Record bonusPresent(const Record& bonus, const char* event, int now) {
 
 Record DataUser::loginCheck() {
     userdb::Batch batch;  // the whole of a new day's work together
-    Record result;
-    result["is_new"] = false;
-    result["is_login"] = false;
-    result["is_continue_login"] = false;
+    Record result = userrows::dayCheckResult(true);
 
     const Record status = userInfo_get();
     const int lastLoginTime = intOf(status, "LAST_LOGIN_TIME");
@@ -59,27 +60,21 @@ Record DataUser::loginCheck() {
     const int longest = intOf(status, "LOGIN_CONTINUE_COUNT_MAX");
     const int midnight = static_cast<int>(userday::todayMidnight());
 
-    if (!isTutorialEnd && tutorialStep == kTutorialLastStep) {
-        NativeLauncher::nativeLaunch("onTrackEvent", "tutorial", "finish", "", 0, 0, 0);
-        isTutorialEnd = true;
+    // The day the tutorial ends always counts as a new day. Its end is taken (and told) only
+    // with the day's work stored, so a check that is tried again ends it then.
+    const bool endsTutorial = !isTutorialEnd && tutorialStep == kTutorialLastStep;
+    const int stepBefore = tutorialStep, subStepBefore = tutorialSubStep;
+    if (endsTutorial) {
+        isTutorialEnd = true;  // the grants below count by the ended tutorial's caps
         tutorialStep = -1;
         tutorialSubStep = -1;
-        AppData::setBool("isTutorialEnd", true);
         userMusic_delete(userMusic_get(kTimingCheckSong, 1));
-        if (!AppData::getBool("isTutorialTrackSend")) {
-            AppData::setBool("isTutorialTrackSend", true);
-            track("onSimplePartytrack", "tutorial");
-            track("onAdbrixtrack", "tutorial");
-            track("onAppsFlyer", "onTutorialEnd");
-        }
-        // The day the tutorial ends always counts as a new day.
     } else if (midnight <= lastLoginTime) {
         result["DAY"] = lastLoginDay;
         return result;
     }
 
     const int now = userrows::nowSeconds();
-    track("onAppsFlyer", "onLogin");
     userMusic_delete_by_type(kDailySongs);
     userMissionHistory_delete(kDailyMissions, 0);
     weeklyMissonLoginCheck();
@@ -125,11 +120,36 @@ Record DataUser::loginCheck() {
 
     // Read again: the work above may have saved the status row (the balances) in between.
     Record row = userInfo_get();
-    if (row.empty()) return result;
-    row["LAST_LOGIN_TIME"] = midnight;
-    row["LAST_LOGIN_DAY"] = day;
-    row["LOGIN_CONTINUE_COUNT"] = newStreak;
-    row["LOGIN_CONTINUE_COUNT_MAX"] = newLongest;
-    userInfo_update(row);
+    if (!row.empty()) {
+        row["LAST_LOGIN_TIME"] = midnight;
+        row["LAST_LOGIN_DAY"] = day;
+        row["LOGIN_CONTINUE_COUNT"] = newStreak;
+        row["LOGIN_CONTINUE_COUNT_MAX"] = newLongest;
+        userInfo_update(row);
+    }
+    if (!batch.commit()) {
+        // Nothing of the day is stored: no bonus is shown as given, and the check may run again.
+        setUserStatus();
+        if (endsTutorial) {
+            isTutorialEnd = false;
+            tutorialStep = stepBefore;
+            tutorialSubStep = subStepBefore;
+        }
+        engine::log("the login check: the player data was not stored");
+        Record refused = userrows::dayCheckResult(false);
+        refused["DAY"] = lastLoginDay;
+        return refused;
+    }
+    if (endsTutorial) {
+        NativeLauncher::nativeLaunch("onTrackEvent", "tutorial", "finish", "", 0, 0, 0);
+        AppData::setBool("isTutorialEnd", true);
+        if (!AppData::getBool("isTutorialTrackSend")) {
+            AppData::setBool("isTutorialTrackSend", true);
+            track("onSimplePartytrack", "tutorial");
+            track("onAdbrixtrack", "tutorial");
+            track("onAppsFlyer", "onTutorialEnd");
+        }
+    }
+    track("onAppsFlyer", "onLogin");
     return result;
 }

@@ -8,6 +8,7 @@
 #include "data/user/UserDb.h"
 #include "data/user/UserRows.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 
 using userrows::intOf;
 
@@ -47,6 +48,7 @@ Record DataUser::loginEventCheck(int afterId) {
     Record result;
     result["DAY"] = 0;
     result["START_ID"] = 0;
+    result["is_stored"] = true;
     const Record event = getOpenLoginEvent(afterId);
     if (event.empty()) return result;
 
@@ -76,6 +78,14 @@ Record DataUser::loginEventCheck(int afterId) {
         present["SYSTEM_FIRST_TIME"] = now;
         present["SYSTEM_ACCESS_TIME"] = now;
         userPresent_insert(present);
+    }
+    if (!batch.commit()) {
+        engine::log("the login stamp: the player data was not stored");
+        Record refused;
+        refused["DAY"] = 0;
+        refused["START_ID"] = eventId;
+        refused["is_stored"] = false;
+        return refused;
     }
     return result;
 }

@@ -35,6 +35,17 @@ inline bool hasKeys(const Record& row, const std::vector<std::string>& keys) {
     return true;
 }
 
+// The first answer of a login or event day check: not new, nothing given; "is_stored" as given
+// (false: the check's writes were not stored, so nothing of it stands).
+inline Record dayCheckResult(bool stored) {
+    Record result;
+    result["is_new"] = false;
+    result["is_login"] = false;
+    result["is_continue_login"] = false;
+    result["is_stored"] = stored;
+    return result;
+}
+
 // The current time in whole seconds since the epoch.
 inline int nowSeconds() { return static_cast<int>(engine::Clock::now()); }
 

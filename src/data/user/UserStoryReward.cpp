@@ -21,7 +21,9 @@ bool payStageReward(DataUser* du, Record status, const Record& stage, void (Data
     status["STATUS"] = kPaid;
     status["SYSTEM_ACCESS_TIME"] = std::to_string(userrows::nowSeconds());
     (du->*write)(status);
-    return true;
+    if (batch.commit()) return true;
+    du->setUserStatus();  // neither paid nor marked
+    return false;
 }
 
 }  // namespace

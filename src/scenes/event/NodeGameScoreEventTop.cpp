@@ -89,6 +89,9 @@ void NodeGameScoreEventTop::initValues() {
     if (phase == eventrules::kPlayPeriod) {
         loginCheckResult = loginCheck();
         if (records::cell(loginCheckResult, "is_new").asBool()) showLoginBonus = true;
+        // A day not stored gives nothing now and is counted at a later visit.
+        const auto stored = loginCheckResult.find("is_stored");
+        if (stored != loginCheckResult.end() && !stored->second.asBool() && ownerBase) ownerBase->showSaveFailedPopup();
     } else if (phase == eventrules::kResultPeriod) {
         deliverFinalRewards();
     }

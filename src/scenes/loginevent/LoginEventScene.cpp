@@ -202,5 +202,10 @@ void LoginEventScene::onOk() {
 void LoginEventScene::endCheck() {
     DataUser* user = DataUser::getInstance();
     user->loginEventResult = user->loginEventCheck(startId);
+    // The next event's stamp not stored: the notice's button counts it again.
+    if (!records::cell(user->loginEventResult, "is_stored").asBool()) {
+        user->loginEventResult.clear();
+        return showSaveFailedPopupWithRetry([this] { endCheck(); });
+    }
     Manager::gotoScene(intOf(user->loginEventResult, "START_ID") == 0 ? 0 : 4);
 }

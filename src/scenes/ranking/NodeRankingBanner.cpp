@@ -157,8 +157,11 @@ void NodeRankingBanner::setUpUi() {
     showNodes("onEndShowNodes");
 
     if (AppData::getBool("flgRankingShowSearch")) {
-        AppData::setBool("flgRankingShowSearch", false);
+        // Asked by the home's button: the picker opens. A flag left raised would open it again at
+        // a plain visit, so a lowering that was not stored shows the save notice over it.
+        const bool lowered = AppData::setBool("flgRankingShowSearch", false);
         if (ownerBase) ownerBase->eventFromView("showRankingSearch", nullptr);
+        if (ownerBase) ownerBase->settingsStoredOrShowSaveFailed(lowered, "the ranking's picker flag");
     }
 }
 

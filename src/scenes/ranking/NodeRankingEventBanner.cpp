@@ -141,8 +141,11 @@ void NodeRankingEventBanner::setUpUi() {
     showNodes("onEndShowNodes");
 
     if (AppData::getBool("flgRankingShowSearch")) {
-        AppData::setBool("flgRankingShowSearch", false);
+        // Asked by the home's button: the picker opens. A flag left raised would open it again at
+        // a plain visit, so a lowering that was not stored shows the save notice over it.
+        const bool lowered = AppData::setBool("flgRankingShowSearch", false);
         eventFromView("showRankingSearchFromTop", nullptr);
+        if (ownerBase) ownerBase->settingsStoredOrShowSaveFailed(lowered, "the ranking's picker flag");
     }
 }
 

@@ -150,9 +150,8 @@ void Top::initValues() {
     coopLoginMessagePending = false;
     if (AppData::getBool("IS_YET_COOP_LOGIN_MESSAGE")) {
         // Raised at start-up: the coop login message is due on the first visit after a start
-        // (shown this visit even when lowering the flag was not stored).
-        settingsStoredOrShowSaveFailed(AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false),
-                                       "the coop login message's flag");
+        // (shown this visit even when lowering the flag was not stored; at worst it shows again).
+        settingsStoredOrLog(AppData::setBool("IS_YET_COOP_LOGIN_MESSAGE", false), "the coop login message's flag");
         coopLoginMessagePending = true;
     }
     user->rankingEventResultFlag = 0;
@@ -239,14 +238,32 @@ void Top::housekeepPlates() {
     }
 }
 
+namespace {
+
+// The login stamps of a new day, then the login-bonus scene (which reads both records). Stamps
+// that were not stored show the save-failure notice, whose button counts them again.
+void countStampsThenShowBonus(Base* home) {
+    DataUser* user = DataUser::getInstance();
+    user->loginEventResult = user->loginEventCheck(0);
+    if (!records::cell(user->loginEventResult, "is_stored").asBool()) {
+        user->loginEventResult.clear();
+        return home->showSaveFailedPopupWithRetry([home] { countStampsThenShowBonus(home); });
+    }
+    Manager::gotoScene(2);
+}
+
+}  // namespace
+
 void Top::stepLoginCheck() {
     DataUser* user = DataUser::getInstance();
     Record result = user->loginCheck();
+    // A day whose work was not stored gives nothing: the notice's button runs the check again.
+    if (!records::cell(result, "is_stored").asBool())
+        return showSaveFailedPopupWithRetry([this] { goStep(3); });
     if (records::cell(result, "is_new").asBool()) {
-        // The login-bonus scene reads both records; the next home entry passes this step.
+        // The next home entry passes this step.
         user->loginBonusResult = result;
-        user->loginEventResult = user->loginEventCheck(0);
-        return Manager::gotoScene(2);
+        return countStampsThenShowBonus(this);
     }
     goStep(4);
 }

@@ -11,6 +11,8 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "scenes/loginevent/LoginEventScene.h"
+#include "support/FaultSweep.h"
+#include "support/Harness.h"
 #include "support/ServedPlayerFixture.h"
 #include "support/TinyPng.h"
 
@@ -212,6 +214,46 @@ TEST_F(LoginEventTest, TwoOpenEventsWithRewardsTodayGiveTwoPassesThenHome) {
     ASSERT_TRUE(runUntil([] { return runningName() == "Top"; }, 2.0)) << runningName();
     EXPECT_EQ(titles, (std::vector<std::string>{"イベント1", "イベント2"}));
     EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'LOGIN_EVENT'"), 2);
+}
+
+// The next event's stamp that cannot be stored is not shown as given: the save-failure notice
+// stays on this pass, and its button counts that stamp again and goes on to its pass.
+TEST_F(LoginEventTest, ANextStampNotStoredShowsTheNoticeAndItsButtonCountsItAgain) {
+    writeEvents({1, 2});
+    writeDays(1, {dayRow(1, 1, "card_a.png", 100, 400, 10)});
+    writeDays(2, {dayRow(1, 1, "card_b.png", 100, 400, 20)});
+    DataUser* user = DataUser::getInstance();
+    user->loginEventResult = user->loginEventCheck(0);
+    Manager::gotoScene(4);
+    step(1);
+    auto* first = dynamic_cast<LoginEventScene*>(SceneRegistry::runningMainLayer());
+    ASSERT_NE(first, nullptr);
+    engine::RefPtr<LoginEventScene> keep(first);
+    ASSERT_TRUE(waitGainPop(first));
+    tap(568, 70);
+    auto stampsOf = [](int eventId) {
+        return userdb::UserDb::readInt("SELECT count(*) FROM userPresent WHERE EVENT = 'LOGIN_EVENT' AND EVENT_ID = '" +
+                                       std::to_string(eventId) + "'");
+    };
+    testsupport::withSaveFault(testsupport::SaveFault::RefusedStatusWrite, [&] { tap(996, 38); },
+                               "INSERT INTO userPresent");
+    step(8);
+    EXPECT_EQ(SceneRegistry::runningMainLayer(), first);
+    ASSERT_TRUE(first->isPopupOpen);
+    EXPECT_EQ(first->popupDescription["title"].asString(), "保存エラー");
+    EXPECT_EQ(stampsOf(2), 0);
+    EXPECT_EQ(userdb::UserDb::readInt("SELECT count(*) FROM userLoginEvent WHERE CAST(ID AS INTEGER) = 2 AND "
+                                      "CAST(LAST_LOGIN_DAY AS INTEGER) = 1"),
+              0)
+        << "the day is not counted either";
+
+    ASSERT_TRUE(testsupport::tapPath(first->getChildByTag(OverlayTag::kPopup), "positive"));
+    step(1);
+    ASSERT_EQ(runningName(), "LoginEventScene");
+    EXPECT_EQ(dynamic_cast<LoginEventScene*>(SceneRegistry::runningMainLayer())->title, "イベント2");
+    EXPECT_EQ(stampsOf(2), 1);
+    passThrough();
+    ASSERT_TRUE(runUntil([] { return runningName() == "Top"; }, 2.0)) << runningName();
 }
 
 TEST_F(LoginEventTest, MissingBackgroundOrNoRowForTodayGoesStraightToTheNextCheck) {

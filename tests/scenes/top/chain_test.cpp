@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "support/DirectoryInPlaceOf.h"
+#include "platform/UserDefault.h"
+#include "support/FaultSweep.h"
 #include "support/Harness.h"
 
 namespace {
@@ -136,6 +138,37 @@ TEST_F(ChainTest, KeptKeysMeetingAServerWithoutTheAccountIdRequestRegisterAsBefo
     EXPECT_FALSE(top->getChildByTag(OverlayTag::kAlert));
 }
 
+// Two save notices at once: the entry's (the ranking's picker flag) and the registration's, which
+// meets the first one open and waits behind it. Both answered with room again, the home has
+// registered once and its chain runs to rest.
+TEST_F(ChainTest, TheRegistrationsNoticeWaitsBehindAnOpenNoticeAndTheChainGoesOn) {
+    writePicture("image/system/btn_ok.png", 120, 60);
+    setUserInfo({{"USER_ID", ""}});
+    AppData::setBool("flgRankingShowSearch", true);
+    engine::UserDefault::setWriteHookForTesting([](const std::string& key) { return key != "flgRankingShowSearch"; });
+    userdb::UserDb::setStatementHookForTesting(
+        [](const std::string& sql) { return sql.rfind("UPDATE userInfo", 0) != 0; });
+    Top* top = enterHome();
+    engine::RefPtr<Top> keep(top);
+    const bool waited = runUntil([&] { return !top->waitingSaveNotices.empty(); });
+    userdb::UserDb::setStatementHookForTesting(nullptr);
+    engine::UserDefault::setWriteHookForTesting(nullptr);
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(popupText("title"), "保存エラー");
+    EXPECT_EQ(popupText("positiveSelector"), "") << "the entry's notice is the one shown";
+
+    step(8);
+    ASSERT_TRUE(testsupport::tapPath(top->getChildByTag(OverlayTag::kPopup), "positive"));
+    ASSERT_TRUE(runUntil([&] { return top->isPopupOpen; }));
+    EXPECT_EQ(popupText("positiveSelector"), Base::kStoreReplyAgain) << "then the registration's";
+    step(8);
+    ASSERT_TRUE(testsupport::tapPath(top->getChildByTag(OverlayTag::kPopup), "positive"));
+    ASSERT_TRUE(runToIdle());
+    EXPECT_EQ(records::textOf(du()->userInfo_get(), "USER_ID"), "U-NEW");
+    EXPECT_EQ(apiCount("/user/reg/"), 1u);
+    EXPECT_TRUE(top->layoutBuilt);
+}
+
 TEST_F(ChainTest, TokenRenewalReportsThePartyAgainAndRestartsAtStepZero) {
     Top* top = enterHome();
     ASSERT_TRUE(runToIdle());
@@ -230,6 +263,41 @@ TEST_F(ChainTest, NewDayLeavesForTheLoginBonusAndTheNextEntryPassesTheCheck) {
     visitToIdle();
     EXPECT_EQ(home()->getName(), "Top");
     EXPECT_EQ(apiCount("/friend/summary/"), 1u);
+}
+
+// A new day whose work cannot be stored shows the save-failure notice, never the login bonus, and
+// counts nothing; its button, once there is room, checks the day again and leaves for the bonus.
+TEST_F(ChainTest, ANewDayNotStoredShowsTheNoticeAndItsButtonChecksAgain) {
+    SceneRegistry::setStandIn("LoginScene");
+    writePicture("image/system/btn_ok.png", 120, 60);
+    auto loginDay = [this] { return records::intOf(du()->userInfo_get(), "LAST_LOGIN_DAY"); };
+    int day = 0;
+    for (const testsupport::SaveFault fault : testsupport::kSaveFaults) {
+        SCOPED_TRACE(testsupport::nameOf(fault));
+        Top* top = enterHome();
+        ASSERT_TRUE(runToIdle());
+        engine::RefPtr<Top> keep(top);
+        engine::Clock::pin(testsupport::kPinnedTime + 86400 * ++day);
+        answerServerInfo();  // the server's clock with the device's
+        const int before = loginDay();
+        du()->loginBonusResult.clear();  // as the bonus scene leaves it
+        testsupport::withSaveFault(fault, [&] {
+            top->checkStep = 3;
+            top->check();
+        });
+        ASSERT_EQ(popupText("title"), "保存エラー");
+        EXPECT_EQ(popupText("positiveSelector"), Base::kStoreReplyAgain);
+        EXPECT_EQ(SceneRegistry::runningMainLayer(), top) << "no login bonus";
+        EXPECT_TRUE(du()->loginBonusResult.empty());
+        EXPECT_EQ(loginDay(), before);
+
+        step(8);
+        ASSERT_TRUE(testsupport::tapPath(top->getChildByTag(OverlayTag::kPopup), "positive"));
+        ASSERT_TRUE(runUntil([] { return SceneRegistry::runningMainLayer() &&
+                                         SceneRegistry::runningMainLayer()->getName() == "LoginScene"; }));
+        EXPECT_TRUE(du()->loginBonusResult["is_new"].asBool());
+        EXPECT_EQ(loginDay(), before + 1);
+    }
 }
 
 TEST_F(ChainTest, FriendSummaryOncePerRunAndThePinOnce) {

@@ -1,7 +1,7 @@
 // The settings the home writes (the server check's mode and zone, the web versions, the ranking
 // picker's flag, the repaired main team, the coop login message's one-time flag, the chosen
-// event's place): each one refused shows the save-failure notice with its cause logged, never the
-// clock's notice, and leaves the stored value as it was.
+// event's place): each one refused logs its cause and leaves the stored value as it was; those the
+// player relies on show the save-failure notice, never the clock's notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,8 +118,10 @@ TEST_F(HomeSettingsTest, EachSettingTheHomeWritesRefusedShowsTheSaveNoticeAndKee
 
         EXPECT_NE(log.find("was not stored (the setting \"" + key + "\" was not stored: "), std::string::npos) << log;
         EXPECT_EQ(stored(key), before);
-        // The playing music's name is only the music's memory: logged, no notice.
-        EXPECT_EQ(popupText("title"), key == "SAVED_KEY_CURRENT_BGM" ? "" : "保存エラー");
+        // The playing music's name is only the music's memory, and the coop message's flag a mark
+        // of a message that may show again: logged, no notice.
+        const bool onlyLogged = key == "SAVED_KEY_CURRENT_BGM" || key == "IS_YET_COOP_LOGIN_MESSAGE";
+        EXPECT_EQ(popupText("title"), onlyLogged ? "" : "保存エラー");
         if (act == 2) {
             // The ranking would open without its picker: the button stays home, and works again.
             EXPECT_EQ(du()->currentSceneId, -1);

@@ -3,6 +3,7 @@
 // present box, the tutorial's end, the weekly roll-over and the score-event day count.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/user/DataUser.h"
 #include "data/user/UserDb.h"
 #include "platform/Clock.h"
+#include "support/FaultSweep.h"
 
 namespace {
 
@@ -178,6 +180,66 @@ TEST_F(LoginCheckTest, TutorialEndAtStepNineCountsTodayAndReportsOnce) {
     EXPECT_FALSE(du()->loginCheck().at("is_new").asBool()) << "and the rest of the day is the same day";
 }
 
+// Every statement of a new day's work refused in turn (an ordinary day, and the tutorial's end):
+// the check answers the day new, with its bonus in the box, only when all of it was stored; a
+// day not stored gives nothing, ends no tutorial, tells nothing and runs again.
+TEST_F(LoginCheckTest, EveryFaultPointOfANewDayGivesTheBonusOnlyWhenStored) {
+    int day = 11;
+    for (const bool tutorialEnds : {false, true}) {
+        SCOPED_TRACE(tutorialEnds ? "the tutorial's end" : "an ordinary new day");
+        at(jst(2024, 5, day++, 9, 0));
+        int refused = 0;
+        size_t bonuses = 0;
+        const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+            [&] {
+                du()->isTutorialEnd = !tutorialEnds;
+                du()->tutorialStep = tutorialEnds ? 9 : -1;
+                bonuses = presents("LOGIN").size();
+            },
+            [&] {
+                const size_t told = commands("onAppsFlyer").size();
+                const Record result = du()->loginCheck();
+                userdb::UserDb::setStatementHookForTesting(nullptr);  // the test's own reads
+                const bool stored = result.at("is_stored").asBool();
+                refused += stored ? 0 : 1;
+                EXPECT_EQ(result.at("is_new").asBool(), stored);
+                EXPECT_EQ(result.at("is_login").asBool(), stored);
+                EXPECT_EQ(presents("LOGIN").size(), bonuses + (stored ? 1 : 0));
+                EXPECT_EQ(du()->isTutorialEnd, stored || !tutorialEnds);
+                EXPECT_EQ(du()->tutorialStep, tutorialEnds && !stored ? 9 : -1);
+                EXPECT_EQ(commands("onAppsFlyer").size() > told, stored) << "told only of a stored day";
+            });
+        EXPECT_EQ(refused, sweep.endedBefore);
+        EXPECT_EQ(sweep.endedAfter, 0) << "every statement of the day is one it needs";
+        // The last refused run left the day to come again.
+        du()->isTutorialEnd = true;
+        du()->tutorialStep = -1;
+    }
+}
+
+// The bonuses' presents keep the item's figures as whole numbers, whatever the master's numbers
+// look like ("1000.0000000" in a table of decimals).
+TEST_F(LoginCheckTest, BonusPresentsStoreWholeNumbers) {
+    master("master_login.json", json::array({{{"ID", 11}, {"DAY", 1}, {"TITLE", "ログインボーナス"},
+                                              {"MESSAGE", "m"}, {"ITEM_TYPE", 0.0}, {"ITEM_ID", 1.0},
+                                              {"ITEM_NUM", 1000.0}}}));
+    master("master_continue_login.json", json::array({{{"ID", 21}, {"DAY", 1}, {"TITLE", "連続ログイン"},
+                                                       {"MESSAGE", "m"}, {"ITEM_TYPE", 3.0}, {"ITEM_ID", 2.0},
+                                                       {"ITEM_NUM", 30.0}}}));
+    at(jst(2024, 5, 11, 9, 0));
+    ASSERT_TRUE(du()->loginCheck().at("is_new").asBool());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {{"LOGIN", {"0", "1", "1000"}},
+                                                                                    {"CONTINUE", {"3", "2", "30"}}};
+    for (const auto& [event, figures] : expected) {
+        const RecordList rows = presents(event);
+        ASSERT_EQ(rows.size(), 1u) << event;
+        EXPECT_EQ((std::vector<std::string>{rows[0].at("ITEM_TYPE").asString(), rows[0].at("ITEM_ID").asString(),
+                                            rows[0].at("ITEM_NUM").asString()}),
+                  figures)
+            << event;
+    }
+}
+
 class DailyCheckTest : public Player2Test {};
 
 TEST_F(DailyCheckTest, WeekRollsOverAtMondayMidnight) {
@@ -248,6 +310,37 @@ TEST_F(DailyCheckTest, ScoreEventCountsItsOwnDaysAndGrantsTheJoinReward) {
         EXPECT_EQ(du()->userScoreEventHistory_get(12).at("LOGIN_CONTINUE_COUNT").asInt(), s.streak);
     }
     EXPECT_EQ(rowCount("userTeamScoreEventHistory"), 0) << "the team table is apart";
+}
+
+// Every statement of the point event's and the login stamp's day refused in turn: each answers
+// its day given (new, a day counted) only when the day and its reward were stored.
+TEST_F(DailyCheckTest, EveryFaultPointOfAnEventsDayGivesItOnlyWhenStored) {
+    master("master_event_score.json", json::array({{{"EVENT_ID", 12}, {"JOIN_ITEM_TITLE", "参加ボーナス"},
+                                                     {"JOIN_ITEM_TYPE", 0}, {"JOIN_ITEM_ID", 1}, {"JOIN_ITEM_NUM", 500}}}));
+    master("master_login_event.json", json::array({{{"ID", 3}, {"NAME", "スタンプ"}, {"LIMIT_DAY", 30}}}));
+    master("master_login_event_detail_3.json",
+           json::array({{{"DAY", 1}, {"PAGE", 1}, {"TITLE", "t"}, {"MESSAGE", "m"}, {"ITEM_TYPE", 0}, {"ITEM_ID", 1},
+                         {"ITEM_NUM", 10}}}));
+    du()->liveEventDetailId = 12;
+    at(jst(2024, 5, 11, 9, 0));
+    struct Case {
+        const char* what;
+        std::function<bool()> check;  // true: answered given
+    } cases[] = {
+        {"the point event's day", [this] { return du()->scoreEventLoginCheck(12).at("is_new").asBool(); }},
+        {"the login stamp's day", [this] { return du()->loginEventCheck(0).at("DAY").asInt() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int answeredGiven = 0, answeredNot = 0;
+        const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints([] {}, [&] {
+            (c.check() ? answeredGiven : answeredNot) += 1;
+        });
+        // The counting run and every run that ended after the step answered given; none other.
+        EXPECT_EQ(answeredNot, sweep.endedBefore);
+        EXPECT_EQ(answeredGiven, 1 + sweep.endedAfter);
+        EXPECT_GT(sweep.endedBefore, 0);
+    }
 }
 
 TEST_F(DailyCheckTest, PersonalStoryOpensTheDaysChapterOnce) {

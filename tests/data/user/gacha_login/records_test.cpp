@@ -8,6 +8,7 @@
 #include "GachaLoginFixture.h"
 #include "data/user/DataUser.h"
 #include "platform/Clock.h"
+#include "support/FaultSweep.h"
 
 namespace {
 
@@ -204,6 +205,21 @@ TEST_F(StoryRewardTest, ClearedStagePaysOnce) {
     EXPECT_FALSE(du()->toReceivePersonalStoryPresent(3, 2)) << "no status row";
     EXPECT_FALSE(du()->toReceiveEventStoryPresent(4, 1)) << "not cleared yet";
     EXPECT_EQ(du()->userEventStoryStatus_get(4, 1).at("STATUS").asInt(), 1);
+}
+
+// Every statement of a payment refused in turn: it answers paid only when the reward and the
+// stage's mark were both stored, and otherwise the stage stays to be paid.
+TEST_F(StoryRewardTest, EveryFaultPointOfAPaymentAnswersPaidOnlyWhenStored) {
+    master("master_main_story.json",
+           json::array({{{"STORY", 1}, {"STAGE", 2}, {"TITLE", "第2話"}, {"REWARD_ITEMID", 1}, {"REWARD_ITEMNUM", 300}}}));
+    du()->userMainStoryStatus_insert({{"ID", 50}, {"STORY_ID", 1}, {"STAGE_ID", 2}, {"STATUS", 2},
+                                      {"SYSTEM_FIRST_TIME", 1}, {"SYSTEM_ACCESS_TIME", 1}});
+    int paid = 0, unpaid = 0;
+    const testsupport::FaultSweep sweep = testsupport::sweepFaultPoints(
+        [] {}, [&] { (du()->toReceiveStoryPresent(1, 2) ? paid : unpaid) += 1; });
+    EXPECT_EQ(unpaid, sweep.endedBefore);
+    EXPECT_EQ(paid, 1 + sweep.endedAfter);
+    EXPECT_GT(sweep.endedBefore, 0);
 }
 
 class RecordFamilyTest : public Player2Test {};

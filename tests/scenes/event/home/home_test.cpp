@@ -17,6 +17,7 @@
 #include "scenes/event/GameScoreEventTopScene.h"
 #include "scenes/event/NodeGameScoreEventTop.h"
 #include "widgets/NodeCommonRule.h"
+#include "support/FaultSweep.h"
 #include "support/PlayerFrameFixture.h"
 
 namespace {
@@ -245,6 +246,29 @@ TEST_F(HomeTest, FirstVisitOfTheDayShowsTheLoginBonusAndTheSecondNone) {
     settle();
     openScene();
     EXPECT_EQ(home()->getChildByTag(NodeGameScoreEventTop::kPopupTag), nullptr);
+}
+
+// A first visit of the day whose count and reward cannot be stored shows the save notice and no
+// login bonus, grants nothing, and the next visit gives the day.
+TEST_F(HomeTest, ADayThatCannotBeStoredShowsNoLoginBonusAndTheNextVisitGivesIt) {
+    Record fresh = history();
+    fresh["LAST_LOGIN_DAY"] = 0;
+    fresh["LAST_LOGIN_TIME"] = 0;
+    du()->userScoreEventHistory_update(fresh);
+    const int items = intOf(du()->userScoreEventItem_get(kEventItemId), "ITEM_NUM");
+    GameScoreEventTopScene* opened = nullptr;
+    testsupport::withSaveFault(testsupport::SaveFault::RefusedStatusWrite, [&] { opened = openScene(); },
+                               "REPLACE INTO userScoreEventItem");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->homePanel, nullptr);
+    EXPECT_EQ(opened->homePanel->getChildByTag(NodeGameScoreEventTop::kPopupTag), nullptr);
+    EXPECT_EQ(popupText(opened, "title"), "保存エラー");
+    EXPECT_EQ(intOf(du()->userScoreEventItem_get(kEventItemId), "ITEM_NUM"), items);
+    EXPECT_EQ(intOf(history(), "LAST_LOGIN_DAY"), 0);
+
+    openScene();
+    EXPECT_NE(home()->getChildByTag(NodeGameScoreEventTop::kPopupTag), nullptr);
+    EXPECT_EQ(intOf(du()->userScoreEventItem_get(kEventItemId), "ITEM_NUM"), items + 2);
 }
 
 TEST_F(HomeTest, ButtonsLeadToSongsStoryPresentsRankingAndRules) {

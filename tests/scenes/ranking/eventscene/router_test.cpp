@@ -11,6 +11,7 @@
 #include "scenes/ranking/NodeRankingEventResult.h"
 #include "scenes/ranking/NodeRankingEventTotal.h"
 #include "scenes/ranking/NodeRankingSearch.h"
+#include "support/FaultSweep.h"
 
 using namespace rankingtest;
 
@@ -60,6 +61,15 @@ TEST_F(RouterTest, AFriendRequestIsConfirmedWithoutARankingPanel) {
     EXPECT_EQ(popupText(scene, "title"), "フレンド申請");
     EXPECT_EQ(popupText(scene, "message"), "フレンド申請が完了しました");
     EXPECT_EQ(popupText(scene, "positiveSelector"), "");
+}
+
+// The lowering of the home's flag refused: the picker opens as asked, and the save notice shows
+// over it (the flag left raised would open the picker again at a plain visit).
+TEST_F(RouterTest, ARefusedLoweringOfTheSearchFlagOpensThePickerUnderTheNotice) {
+    AppData::setBool("flgRankingShowSearch", true);
+    testsupport::withSettingRefused("flgRankingShowSearch", [&] { enterScene(); });
+    EXPECT_TRUE(AppData::getBool("flgRankingShowSearch"));
+    EXPECT_TRUE(saveNoticeOver(scene, NodeRankingSearch::kHostLayerTag));
 }
 
 TEST_F(RouterTest, TheHomeSearchButtonOpensThePickerOnce) {

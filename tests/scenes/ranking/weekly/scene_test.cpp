@@ -18,6 +18,7 @@
 #include "scenes/ranking/NodeRankingSearch.h"
 #include "scenes/ranking/weekly/WeeklyFixture.h"
 #include "support/CheerContent.h"
+#include "support/FaultSweep.h"
 
 using namespace weeklytest;
 using nlohmann::json;
@@ -234,6 +235,15 @@ TEST_F(WeeklySceneFlowTest, ThePickersCloseButtonFreesTheScreen) {
     tap(1136 - 100, 640 - 44);
     step(2);
     EXPECT_EQ(runningName(), "Top");
+}
+
+// The lowering of the home's flag refused: the picker opens as asked, and the save notice shows
+// over it (the flag left raised would open the picker again at a plain visit).
+TEST_F(WeeklySceneFlowTest, ARefusedLoweringOfTheSearchFlagOpensThePickerUnderTheNotice) {
+    AppData::setBool("flgRankingShowSearch", true);
+    testsupport::withSettingRefused("flgRankingShowSearch", [&] { enterScene(); });
+    EXPECT_TRUE(AppData::getBool("flgRankingShowSearch"));
+    EXPECT_TRUE(saveNoticeOver(scene, GameRankingScene::kPickerLayerTag));
 }
 
 TEST_F(WeeklySceneFlowTest, TheHomesSearchFlagOpensThePickerOnce) {
