@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "BenchPlayer.h"
+#include "LoopbackServer.h"
 #include "BenchTables.h"
 #include "app/Manager.h"
 #include "app/SceneRegistry.h"
@@ -90,12 +91,7 @@ struct World {
         server.Get("/web/web_ver.txt", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("news,0\nupdate,0\nsorry,0\n", "text/plain");
         });
-        server.set_tcp_nodelay(true);
-        const int port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::string url = "http://127.0.0.1:" + std::to_string(port);
-        Manager::setEnvHostsOverride(url, url + "/res/", url + "/web");
+        benchserver::serveAndPointTheGameAtIt(server, thread);
     }
     ~World() {
         server.stop();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchPlayer.h"
+#include "LoopbackServer.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "WorkDone.h"
@@ -126,12 +127,7 @@ struct World {
         server.Post("/api/v1/userlog/deletedchra/", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"status":"OK"})", "application/json");
         });
-        server.set_tcp_nodelay(true);
-        const int port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::string url = "http://127.0.0.1:" + std::to_string(port);
-        Manager::setEnvHostsOverride(url, url + "/res/", url + "/web");
+        benchserver::serveAndPointTheGameAtIt(server, thread);
 
         engine::Scene* scene = engine::Scene::create();
         owner = Base::create();
