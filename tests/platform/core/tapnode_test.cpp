@@ -57,6 +57,31 @@ protected:
         return node;
     }
 
+    // Each tap on the node adds "NAME " to order (besides the button's own record).
+    static void recordTaps(Node* node, const std::string& name, std::string& order) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [node](Touch* t, Event*) {
+            return Rect(0, 0, 80, 40).containsPoint(node->convertToNodeSpace(t->getLocation()));
+        };
+        listener->onTouchEnded = [&order, name](Touch*, Event*) { order += name + " "; };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+
+    // A new running scene whose layer "Main" holds the button "late" (tag 7 at (300, 300)), shown
+    // after half a second, its taps recorded in order; answers the layer.
+    Node* sceneWithLateButton(std::string& order) {
+        scene = runScene(Scene::create());
+        Node* main = Node::create();
+        main->setName("Main");
+        scene->addChild(main);
+        Node* late = button(7, "late", Vec2(300, 300));
+        recordTaps(late, "late", order);
+        late->setVisible(false);
+        main->addChild(late);
+        late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+        return main;
+    }
+
     Scene* scene = nullptr;
     std::string tapped;
 };
@@ -403,21 +428,8 @@ TEST_F(TapNodeTest, MaybeAnswersAStepWhenItComesAndPassesItWhenItDoesNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        scene = runScene(Scene::create());
-        Node* main = Node::create();
-        main->setName("Main");
-        scene->addChild(main);
         std::string order;
-        Node* late = button(7, "late", Vec2(300, 300));
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [late](Touch* t, Event*) {
-            return Rect(0, 0, 80, 40).containsPoint(late->convertToNodeSpace(t->getLocation()));
-        };
-        listener->onTouchEnded = [&order](Touch*, Event*) { order += "late "; };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, late);
-        late->setVisible(false);
-        main->addChild(late);
-        late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+        Node* main = sceneWithLateButton(order);
         // A node of the script's next line, to show that the script goes on.
         main->addChild(button(9, "next", Vec2(700, 500)));
 
@@ -471,24 +483,12 @@ TEST_F(TapNodeTest, SkipUnlessPassesOverTheNextCommandsWhenItsNodeDoesNotCome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        scene = runScene(Scene::create());
-        Node* main = Node::create();
-        main->setName("Main");
-        scene->addChild(main);
-        Node* late = button(7, "late", Vec2(300, 300));
-        late->setVisible(false);
-        late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-        main->addChild(late);
-        main->addChild(button(8, "other", Vec2(500, 300)));
         std::string order;
+        Node* main = sceneWithLateButton(order);
+        main->addChild(button(8, "other", Vec2(500, 300)));
         for (const char* name : {"a", "b"}) {
             Node* node = button(9, name, name[0] == 'a' ? Vec2(100, 500) : Vec2(300, 500));
-            auto* listener = EventListenerTouchOneByOne::create();
-            listener->onTouchBegan = [node](Touch* t, Event*) {
-                return Rect(0, 0, 80, 40).containsPoint(node->convertToNodeSpace(t->getLocation()));
-            };
-            listener->onTouchEnded = [&order, name](Touch*, Event*) { order += std::string(name) + " "; };
-            Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+            recordTaps(node, name, order);
             main->addChild(node);
         }
 
