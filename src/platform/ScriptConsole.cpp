@@ -212,6 +212,10 @@ bool ScriptConsole::execute(const std::string& line) {
     std::istringstream in(line);
     std::string cmd;
     if (!(in >> cmd) || cmd[0] == '#') return true;
+    if (skip_ > 0) {
+        --skip_;
+        return true;
+    }
     if (cmd == "quit" || cmd == "exit") {
         quit_ = true;
         return false;
@@ -334,6 +338,20 @@ bool ScriptConsole::execute(const std::string& line) {
         optional_ = false;
         return !quit_;
     }
+    if (cmd == "skipunless") {
+        std::string limit, path;
+        double seconds = 0;
+        int lines = -1;
+        std::vector<std::string> paths;
+        if (in >> limit && parseSeconds(limit, seconds) && in >> lines)
+            while (in >> path) paths.push_back(path);
+        if (paths.empty() || lines < 0) {
+            out_ << "error: skipunless needs SECONDS LINES PATH [PATH ...]\n";
+            return true;
+        }
+        if (!awaitFirstOf(paths, seconds)) skip_ = lines;
+        return !quit_;
+    }
     if (cmd == "tapuntil") {
         std::string limit, path;
         double seconds = 0;
@@ -443,6 +461,21 @@ std::string ScriptConsole::runningSceneName() {
     if (!scene) return "";
     const auto& children = scene->getChildren();
     return children.size() < 2 ? "" : children[1]->getName();
+}
+
+bool ScriptConsole::awaitFirstOf(const std::vector<std::string>& paths, double seconds) {
+    const int frames = framesFor(seconds);
+    for (int i = 0; !quit_; ++i) {
+        if (Scene* scene = shownScene()) {
+            for (size_t p = 0; p < paths.size(); ++p) {
+                Node* node = findNodeByPath(scene, paths[p]);
+                if (node && bringIntoReach(node)) return p == 0;
+            }
+        }
+        if (i >= frames) break;
+        workFrame();
+    }
+    return false;
 }
 
 void ScriptConsole::waitForScene(const std::string& name, double seconds) {

@@ -56,6 +56,13 @@
 //                 is not tapped) the script goes on, printing nothing: a step that a player meets
 //                 once (a one-time reward, a first visit's choice) is answered when it shows and
 //                 passed when it does not; any other command after maybe is an error line
+//   skipunless SECONDS LINES PATH [PATH ...]
+//                 runs frames until the node at the first PATH is shown (as tapnode counts it),
+//                 at most SECONDS; when it does not come, the next LINES commands (blank lines
+//                 and comments not counted) are passed over unrun, printing nothing. A node at
+//                 one of the other PATHs ends the wait at once as one that did not come: the
+//                 steps of a screen that shows only sometimes (a full box's way round), each
+//                 costing nothing when it does not
 //   dump          prints the running scene's tree
 //   quit          stops
 //
@@ -161,6 +168,9 @@ private:
     // and under no menu drawn in front with an item over it (a touch shield).
     static bool bringIntoReach(Node* node);
     void waitForPanel(const std::string& path, double seconds);
+    // Runs frames until the node at one of the paths is shown (as tapnode counts it), at most
+    // SECONDS; answers whether the first path's node was the one.
+    bool awaitFirstOf(const std::vector<std::string>& paths, double seconds);
     void tapWhile(const std::string& name, double seconds, const std::vector<Vec2>& points);
     void tapAt(const Vec2& point);
     void typeInto(const std::string& path, const std::string& text);
@@ -175,6 +185,8 @@ private:
     bool failed_ = false;
     // Within "maybe": a node that does not show in time is passed over, not a failure.
     bool optional_ = false;
+    // Commands still to be passed over after a skipunless whose node did not come.
+    int skip_ = 0;
     double lag_ = 0.0;
     std::string reportedScene_;
     std::map<std::string, Command> commands_;

@@ -2,7 +2,7 @@
 // time at 60 fps, or as fast as they come) inside the commands it executes (tap X Y, tapnode PATH
 // [SECONDS], tapuntil SECONDS PATH [PATH ...], wait SECONDS, waitscene NAME [SECONDS], waitidle
 // [SECONDS], tapwhile NAME SECONDS X Y [X Y ...], panel PATH [SECONDS], type PATH TEXT, maybe
-// COMMAND ..., dump, quit) from a
+// COMMAND ..., skipunless SECONDS LINES PATH [PATH ...], dump, quit) from a
 // script file or standard input, and prints a line for each scene that comes to run. See
 // platform/ScriptConsole.h for the commands and the dump format. It exits with 1 when a waitscene,
 // waitidle, tapwhile, tapnode, tapuntil, panel or type failed (one after maybe that does not come in
@@ -131,8 +131,11 @@ void usage() {
                  "                                     waitidle [SECONDS] | tapwhile NAME SECONDS X Y [X Y ...] |\n"
                  "                                     panel PATH [SECONDS] | type PATH TEXT | openscene NAME |\n"
                  "                                     maybe tapnode|tapuntil|panel|waitscene ... |\n"
+                 "                                     skipunless SECONDS LINES PATH [PATH ...] |\n"
                  "                                     markstatus | summary | dump | quit\n"
-                 "  (maybe: the command's node or scene may not come; the script goes on after its SECONDS)\n");
+                 "  (maybe: the command's node or scene may not come; the script goes on after its SECONDS)\n"
+                 "  (skipunless: the next LINES commands are passed over unless the first PATH's node\n"
+                 "   shows within SECONDS; another PATH's node ends the wait as one that did not come)\n");
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ bool NodeGameLessonCharaList::saleChoosable(const Record& card) const {
     return !contains(teamMemberIds, intOf(card, "ID")) && intOf(card, "FAVORITE") != 1;
 }
 
+int NodeGameLessonCharaList::spareCardId() const {
+    const Record* spare = nullptr;
+    for (const Record& card : DataUser::getInstance()->userCharaList) {
+        if (!saleChoosable(card)) continue;
+        const int rare = intOf(card, "RARE");
+        if (!spare || rare < intOf(*spare, "RARE") || (rare == intOf(*spare, "RARE") && intOf(card, "ID") > intOf(*spare, "ID")))
+            spare = &card;
+    }
+    return spare ? intOf(*spare, "ID") : 0;
+}
+
 bool NodeGameLessonCharaList::init() {
     if (!BaseNode::init()) return false;
     setName("NodeGameLessonCharaList");
@@ -91,11 +102,13 @@ void NodeGameLessonCharaList::onFirstEnter() {
     noteTime("2-1");
     setUpUi();
     noteTime("3-1");
-    // A script taps a shown card by its button's name, also where the button is not made yet.
+    // A script taps a shown card by its button's name, also where the button is not made yet; in
+    // the sale, "spareCard" is the card a player would part with first (see the header).
     engine::setChildMaker(this, [this](const std::string& step) -> engine::Node* {
-        if (step.rfind("card", 0) != 0) return nullptr;
+        if (step.rfind("card", 0) != 0 && !(step == "spareCard" && listMode == 5)) return nullptr;
+        const std::string name = step == "spareCard" ? cardButtonName(spareCardId()) : step;
         for (const Record& card : DataUser::getInstance()->userCharaList) {
-            if (cardButtonName(intOf(card, "ID")) != step) continue;
+            if (cardButtonName(intOf(card, "ID")) != name) continue;
             const int index = intOf(card, "_TARGET_INDEX");
             if (index < 0 || index >= static_cast<int>(slotOf_.size()) || slotOf_[static_cast<size_t>(index)] < 0) return nullptr;
             return buttonAt(index);

@@ -21,7 +21,8 @@
 // kept. The whole grid is replaced only when the owned cards change (updateList). Buttons are found
 // by their tag through an index, not by a search of the grid. For scripts, the panel's buttons are named after what they
 // call ("onBack", "onLeft", "onRight", "onSort", "onClear", "onSozaiSelectOk", "onRareOneAll",
-// "onSalePopup"), and the sale and team-change pop-ups' buttons "positive" and "negative".
+// "onSalePopup"), and the sale and team-change pop-ups' buttons "positive" and "negative" (the
+// sale's pop-up is named "saleConfirm", the warning over a rare card in it "rareSale").
 //
 // Where the grid is no wider than its view (24 cards or fewer), it does not scroll: the scroll
 // restore jumps to the start, the slider stays at 0 and the arrows go nowhere (the formulas that
@@ -152,6 +153,10 @@ public:
     // The name of a card's button in the grid ("card" and its userChara ID), by which a script
     // taps it.
     static std::string cardButtonName(int userCharaId);
+    // The card a player would sell first: of those the sale may take (in no team, not a
+    // favourite), the lowest rarity, the newest of it; 0 when there is none. In the sale, a
+    // script's path step "spareCard" finds its button.
+    int spareCardId() const;
     // The button of a cached row's "_TARGET_INDEX" (made now if it was not yet); null when there
     // is none.
     NodeCommonCharaButton* buttonAt(int targetIndex);

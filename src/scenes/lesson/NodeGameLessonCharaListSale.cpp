@@ -85,6 +85,7 @@ void NodeGameLessonCharaList::onSalePopup(Ref* sender) {
     const RecordList rows = getSelectedIds(saleIds);
 
     Node* inner = addPanelPopup(kSalePopupTag);
+    inner->setName("saleConfirm");
     Sprite* frame = widgetpictures::pictureOrEmpty("image/lesson/popup_bye.png");
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     inner->addChild(frame);
@@ -158,6 +159,7 @@ void NodeGameLessonCharaList::onSaleConfirm() {
     if (saleHasRare) {
         if (ownerBase)
             ownerBase->showPopup({{"type", 3},
+                                  {"name", "rareSale"},
                                   {"title", "警告"},
                                   {"message", "売却するカードに\n★★以上のレアカードが\n含まれています。\nよろしいですか？"},
                                   {"positiveSelector", "onSaleConfirmed"},

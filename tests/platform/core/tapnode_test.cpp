@@ -1,6 +1,7 @@
 // The script console's taps by node path, and its scene lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,31 @@ protected:
         listener->onTouchEnded = [this, node](Touch*, Event*) { tapped += describeNodeLine(node) + "\n"; };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
         return node;
+    }
+
+    // Each tap on the node adds "NAME " to order (besides the button's own record).
+    static void recordTaps(Node* node, const std::string& name, std::string& order) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [node](Touch* t, Event*) {
+            return Rect(0, 0, 80, 40).containsPoint(node->convertToNodeSpace(t->getLocation()));
+        };
+        listener->onTouchEnded = [&order, name](Touch*, Event*) { order += name + " "; };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+
+    // A new running scene whose layer "Main" holds the button "late" (tag 7 at (300, 300)), shown
+    // after half a second, its taps recorded in order; answers the layer.
+    Node* sceneWithLateButton(std::string& order) {
+        scene = runScene(Scene::create());
+        Node* main = Node::create();
+        main->setName("Main");
+        scene->addChild(main);
+        Node* late = button(7, "late", Vec2(300, 300));
+        recordTaps(late, "late", order);
+        late->setVisible(false);
+        main->addChild(late);
+        late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+        return main;
     }
 
     Scene* scene = nullptr;
@@ -402,21 +428,8 @@ TEST_F(TapNodeTest, MaybeAnswersAStepWhenItComesAndPassesItWhenItDoesNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        scene = runScene(Scene::create());
-        Node* main = Node::create();
-        main->setName("Main");
-        scene->addChild(main);
         std::string order;
-        Node* late = button(7, "late", Vec2(300, 300));
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [late](Touch* t, Event*) {
-            return Rect(0, 0, 80, 40).containsPoint(late->convertToNodeSpace(t->getLocation()));
-        };
-        listener->onTouchEnded = [&order](Touch*, Event*) { order += "late "; };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, late);
-        late->setVisible(false);
-        main->addChild(late);
-        late->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+        Node* main = sceneWithLateButton(order);
         // A node of the script's next line, to show that the script goes on.
         main->addChild(button(9, "next", Vec2(700, 500)));
 
@@ -447,6 +460,52 @@ TEST_F(TapNodeTest, MaybeAnswersAStepWhenItComesAndPassesItWhenItDoesNot) {
     EXPECT_FALSE(console.execute("tapnode Main/nothing 0.5"));
     EXPECT_TRUE(console.failed());
     EXPECT_EQ(out.str().rfind("error: tapnode Main/nothing: not shown in 0.5 s", 0), 0u) << out.str();
+}
+
+// "skipunless" waits for a node and, when it does not come, passes over the next LINES commands
+// (comments and blank lines not counted) unrun; a node at one of its other paths ends the wait at
+// once as a miss, so a step that did not come costs nothing.
+TEST_F(TapNodeTest, SkipUnlessPassesOverTheNextCommandsWhenItsNodeDoesNotCome) {
+    struct Case {
+        const char* line;
+        const char* tapped;  // the tapped nodes' names, in order
+        const char* printed;
+        int minFrames;       // the frames it ran at least
+        int maxFrames;       // and at most
+    };
+    const Case cases[] = {
+        {"skipunless 2 1 Main/late", "a b ", "", 30, 80},                  // shown after half a second
+        {"skipunless 0.5 1 Main/nothing", "b ", "", 30, 60},             // passed over after its limit
+        {"skipunless 0.5 0 Main/nothing", "a b ", "", 30, 60},
+        {"skipunless 5 2 Main/nothing Main/other", "", "", 0, 10},       // the other node ends it at once
+        {"skipunless 5 2 Main/late Main/nothing", "a b ", "", 30, 80},
+        {"skipunless 1 Main/late", "a b ", "error: skipunless needs SECONDS LINES PATH [PATH ...]\n", 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string order;
+        Node* main = sceneWithLateButton(order);
+        main->addChild(button(8, "other", Vec2(500, 300)));
+        for (const char* name : {"a", "b"}) {
+            Node* node = button(9, name, name[0] == 'a' ? Vec2(100, 500) : Vec2(300, 500));
+            recordTaps(node, name, order);
+            main->addChild(node);
+        }
+
+        std::ostringstream out;
+        ScriptConsole console(out);
+        const unsigned before = Director::getInstance()->getTotalFrames();
+        std::istringstream script(std::string(c.line) + "\n# a comment\n\ntapnode Main/a 1\ntapnode Main/b 1\n");
+        console.run(script);
+        // The taps' own frames (two a tap) left out.
+        const int ran = static_cast<int>(Director::getInstance()->getTotalFrames() - before) -
+                        2 * static_cast<int>(std::count(order.begin(), order.end(), ' '));
+        EXPECT_FALSE(console.failed()) << out.str();
+        EXPECT_EQ(order, c.tapped);
+        EXPECT_EQ(out.str(), c.printed);
+        EXPECT_GE(ran, c.minFrames);
+        EXPECT_LE(ran, c.maxFrames);
+    }
 }
 
 TEST_F(TapNodeTest, ScenesAreReportedOnceEachWithTheirFrame) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "DevProfile.h"
 #include "DevServerFixture.h"
 #include "MainRoad.h"
 #include "app/Manager.h"
@@ -276,6 +277,62 @@ TEST_F(RoadTest, TheKeptRoadPlaysTwelveTimesOnOneProfile) {
         last = kept;
     }
     EXPECT_LT(last.diamonds, first.diamonds) << "the stamina was refilled on the way";
+}
+
+// A member box one card past its cap (a gacha may draw past it): the live start asks for room,
+// and the road sells the card a player would part with first at the lesson screen's sale, comes
+// home, and plays the song as it does on a box within its cap. The spare of the lowest rarity, the
+// newest of it, goes without a warning; where the only spare is rare (the others favourites), the
+// sale's warning over it is answered too.
+TEST_F(RoadTest, ABoxPastItsCapSellsASpareCardAndTheSongPlays) {
+    struct Case {
+        const char* what;
+        bool favourites;  // cards 8 to 10, the profile's spares
+        int sold;
+    };
+    for (const Case& c : {Case{"a plain spare", false, 10}, Case{"only a rare spare", true, 11}}) {
+        SCOPED_TRACE(c.what);
+        restart(false);
+        {
+            engine::Clock::pin(roadStart());  // made as the road makes it: no login bonus on the way
+            std::string error;
+            ASSERT_TRUE(devserver::prepareProfile(writableDir(), devservertest::kContent, error)) << error;
+            DataUser* user = DataUser::getInstance();
+            userdb::Batch batch;
+            Record card = DataMaster::getInstance()->getInitialCharaData(1005, 0);  // ★★, in no team
+            ASSERT_FALSE(card.empty());
+            ASSERT_TRUE(user->userChara_insertNew(card));
+            for (int id = 8; id <= 10 && c.favourites; ++id) {
+                Record spare = user->userChara_get(id);
+                spare["FAVORITE"] = 1;
+                ASSERT_TRUE(user->userChara_update(spare));
+            }
+            Record info = user->userInfo_get();
+            info["USER_CARD_MAX"] = 10;
+            ASSERT_TRUE(user->userInfo_update(info));
+            ASSERT_TRUE(batch.commit());
+            ASSERT_EQ(user->userChara_count(), 11);
+        }
+        restart(true);
+        DataUser::resetForTesting();
+        const Outcome full = road(true);
+        ASSERT_TRUE(full.passed) << full.output;
+        EXPECT_EQ(full.scenes, (std::vector<std::string>{"SplashScene", "TitleScene", "Top", "GameLiveSelectScene",
+                                                         "GameLessonTopScene", "Top", "GameLiveSelectScene",
+                                                         "GameLiveScene", "GameLiveResultScene", "GameLiveSelectScene",
+                                                         "Top"}))
+            << full.output;
+        EXPECT_NE(full.summary.find("music=1 "), std::string::npos) << full.summary;
+        EXPECT_EQ(full.songRecord[2], 1);
+        // The box within its cap again: the one card sold, the others kept.
+        std::vector<int> owned;
+        for (const Record& card : DataUser::getInstance()->userChara_get()) owned.push_back(records::intOf(card, "ID"));
+        std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        expected.erase(std::find(expected.begin(), expected.end(), c.sold));
+        EXPECT_EQ(owned, expected);
+        EXPECT_EQ(count(full.log, "POST /api/v1/userlog/deletedchra/"), 1);
+        EXPECT_EQ(count(full.log, "POST /api/v1/music/send/"), 1);
+    }
 }
 
 // Power cuts on the road: the profile put back to what its last syncs left (support/PowerCut.h)
