@@ -206,6 +206,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The script is opened before the game starts: a file that cannot be read ends the run with
+    // nothing of the game begun, so no write of its is left pending.
+    std::ifstream scriptFile;
+    if (!script.empty()) {
+        scriptFile.open(script);
+        if (!scriptFile) {
+            std::fprintf(stderr, "sevenlane: cannot read %s\n", script.c_str());
+            return 1;
+        }
+    }
+
     auto* director = engine::Director::getInstance();
     // The delegate lives as long as the process.
     static AppDelegate* application = nullptr;
@@ -230,12 +241,7 @@ int main(int argc, char** argv) {
     // its commands, so no frame runs while the next line is being read and a script plays the
     // same frames every time. At a terminal the game goes on while a person types.
     if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            std::fprintf(stderr, "sevenlane: cannot read %s\n", script.c_str());
-            return 1;
-        }
-        console.run(in);
+        console.run(scriptFile);
     } else if (isatty(STDIN_FILENO)) {
         console.runLive(std::cin);
     } else {

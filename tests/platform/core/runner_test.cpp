@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <sstream>
 #include <streambuf>
@@ -184,6 +186,25 @@ TEST_F(RunnerTest, FastFramesMoveTheClockUnlessItIsLeftToTheWall) {
         else
             EXPECT_NEAR(Clock::nowPrecise() - start, 120.0, 0.1);
     }
+}
+
+// A script that cannot be read ends the run before the game starts: nothing of it is written to
+// the writable folder, so no write is left pending at that way out.
+TEST_F(RunnerTest, AScriptThatCannotBeReadEndsTheRunBeforeTheGameStarts) {
+    const std::string home = writableDir() + "runnerhome/";
+    std::filesystem::create_directories(home);
+    const std::string cmd = std::string(SEVENLANE_BINARY_DIR) + "/sevenlane --home " + home + " --assets " + assetsDir() +
+                            " --placeholders --fast --script " + writableDir() + "no-such.script </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("cannot read"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "the game wrote into the home before the script was read";
 }
 
 // The game starts by default; --demo shows the engine's demonstration scene.
