@@ -83,11 +83,7 @@ std::string replaceCredentialFile(const std::string& path, const std::string& te
     }
     errno = 0;
     if (!posixfile::replaceWithTemp(fd, tmp, text, path)) return withReason(tmp, errno ? errno : EIO);
-    int dfd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    posixfile::syncFolderOf(path);
     return std::string();
 }
 

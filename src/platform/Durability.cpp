@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PosixFile.h"
 #include "platform/SqliteSetUp.h"
 
 namespace engine::durability {
@@ -85,17 +86,6 @@ void forkChild() {
     gState = fresh;  // the old one is left as it is: its locks may be held by a thread that is gone
 }
 
-// Syncs the folder holding `path` (a new file's entry).
-bool syncFolder(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Syncs the store's log through SQLite's file layer (the one the connections use). A store
 // without a log has its commits in the file, put there by a checkpoint that synced it.
 bool syncLog(Store& store, long& syncs) {
@@ -117,7 +107,7 @@ bool syncLog(Store& store, long& syncs) {
     // A new log or file: its folder entry too, once.
     const FileId walId = fileAt(wal), fileId = fileAt(store.path);
     if (walId != store.wal || fileId != store.file) {
-        if (!syncFolder(store.path)) return false;
+        if (!posixfile::syncFolderOf(store.path)) return false;  // a new file's entry
         store.wal = walId;
         store.file = fileId;
     }

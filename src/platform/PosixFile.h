@@ -21,6 +21,11 @@ bool readAll(int fd, std::string& out);
 // any failure the temporary file is removed and target is left as it was.
 bool replaceWithTemp(int fd, const std::string& tmpPath, const std::string& data, const std::string& target);
 
+// Syncs the folder that holds file (a path with or without its folder; none: the current one), so
+// that a rename into it or a file made in it holds after a power cut. False when the folder cannot
+// be opened or synced.
+bool syncFolderOf(const std::string& file);
+
 // Why a database file at the full path (with its journal files beside it) cannot be kept there:
 // empty when it can (a regular file open to reading and writing, or none yet in a folder that
 // takes new files); otherwise one line naming the path in the way and the system's reason

@@ -139,17 +139,6 @@ bool readWhole(const std::string& path, std::string& out, bool& exists) {
     return ok;
 }
 
-// Syncs the folder holding the file, so that a rename into it holds after a power cut.
-bool syncFolderOf(const std::string& file) {
-    const size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool olderThan(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
@@ -250,7 +239,7 @@ bool PersistedLog::writePersisted(const std::string& file, const std::string& te
     if (!out.commit()) return false;
     // The file is in place either way; a folder that cannot be synced only leaves the rename to
     // the system's own time.
-    if (!syncFolderOf(file)) engine::log("realtime database: cannot sync the folder of %s", file.c_str());
+    if (!posixfile::syncFolderOf(file)) engine::log("realtime database: cannot sync the folder of %s", file.c_str());
     return true;
 }
 
@@ -337,7 +326,7 @@ void PersistedLog::settleTemporaries() {
         engine::log("realtime database: cannot put the compaction %s in place", taken.c_str());
         return;
     }
-    if (!syncFolderOf(file_)) engine::log("realtime database: cannot sync the folder of %s", file_.c_str());
+    if (!posixfile::syncFolderOf(file_)) engine::log("realtime database: cannot sync the folder of %s", file_.c_str());
     engine::log("realtime database: %s: a compaction whose rename was lost is taken", file_.c_str());
 }
 
