@@ -149,13 +149,16 @@ private:
 // What a script's first command sees never depends on how soon its line was read.
 TEST_F(RunnerTest, LiveLoopRunsNoFrameBeforeTheFirstCommand) {
     runScene(Scene::create());
-    std::atomic<int> frames{0};
+    // The loop's reader thread is left behind after "quit", still reading: what it reads lives as
+    // long as the process, as the runner's standard input does.
+    static std::atomic<int> frames{0};
+    frames = 0;
     ScriptConsole::Options options;
-    options.afterFrame = [&](double) { ++frames; };
+    options.afterFrame = [](double) { ++frames; };
     std::ostringstream out;
     ScriptConsole console(out, options);
-    LateFirstLine late(frames);
-    std::istream in(&late);
+    static LateFirstLine late(frames);
+    static std::istream in(&late);
     console.runLive(in);
     EXPECT_TRUE(console.isQuit());
     EXPECT_EQ(frames.load(), 0);
