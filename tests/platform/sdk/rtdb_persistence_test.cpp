@@ -198,6 +198,49 @@ TEST_F(PersistenceTest, TheTreeIsReadWhenAReadOrAListenerFirstWantsIt) {
     }
 }
 
+// The start's check takes a line exactly when the read of the tree does: a line the check takes
+// leaves the log unread, and the read later finds no damage; a line it refuses has the tree read
+// at once, which keeps the file aside.
+TEST_F(PersistenceTest, TheStartsCheckTakesALineExactlyWhenTheReadDoes) {
+    struct Case {
+        const char* line;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"([["message_board/12_3/k1",{"i":1,"m":"\u00e9"}]])", true},
+        {R"([])", true},
+        {R"([["message_board/12_3/k1",null],["message_board/12_3/k2",{"i":[1,2]}]])", true},
+        {R"([["message_board//12_3/k1",{"i":1.5}]])", true},
+        {R"([["",{"message_board":{"12_3":{"k1":{"i":1}}}}]])", true},
+        {R"([["message_board/12_3/k1",{"i":1e999}]])", false},
+        {R"([["message_board/12_3/k1",{"a.b":1}]])", false},
+        {R"([["message_board/12_3/k1",{"":1}]])", false},
+        {R"([["message_board/12_3/k1",{"i":[1,{"x$":2}]}]])", false},
+        {R"([["message_board/a#b",1]])", false},
+        {R"([["message_board/12_3/k1"]])", false},
+        {R"([["message_board/12_3/k1",1,2]])", false},
+        {R"([[1,{"i":1}]])", false},
+        {R"([1])", false},
+        {R"(["message_board/12_3/k1",1])", false},
+        {R"({"message_board":1})", false},
+        {R"([] [])", false},
+        {"[[\"message_board/12_3/k1\",{\"m\":\"\xff\"}]]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(log() + ".damaged");
+        ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), DbValue{{"message_board", {{"12_3", boardOf(0, 2)}}}}));
+        std::ofstream(log(), std::ios::binary | std::ios::app) << c.line << "\n"
+                                                                << R"([["message_board/12_3/k9",{"i":9}]])" << "\n";
+        RealtimeDatabase* db = open();
+        db->waitIdle();
+        EXPECT_EQ(db->holdsTree(), !c.reads);
+        db->getReference(kBoard).getValue().wait();
+        EXPECT_EQ(exists(log() + ".damaged"), !c.reads);
+        close();
+    }
+}
+
 // Posts that bring an unread log to its compaction have the tree read and compacted: the log is one
 // line again, and what follows it reads back whole.
 TEST_F(PersistenceTest, PostsThatBringAnUnreadLogToItsCompactionCompactIt) {
