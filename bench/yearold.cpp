@@ -269,7 +269,8 @@ void BM_YearOldRoad(benchmark::State& state) {
 BENCHMARK(BM_YearOldRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The road on the year-old profile with kLargeBoard messages against a new profile's road: only
-// the peak memory (the splash reads the board's file; the road never shows it).
+// the peak memory (the road never shows the board: its file is checked at the launch and its posts
+// appended, but its tree is never read).
 void BM_YearOldRoadLargeBoard(benchmark::State& state) {
     PlayedPair pair;
     const auto play = [&state](bool yearOld) { return roadIn(state, yearOld, yearOld ? kLargeBoard : 0); };

@@ -1,5 +1,7 @@
 #include "platform/rtdb/DbTree.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 
@@ -209,6 +211,83 @@ DbValue parseRecord(std::istream& in) {
     PackingBuilder builder;
     if (!DbValue::sax_parse(in, &builder)) return DbValue(DbValue::value_t::discarded);
     return std::move(builder.result);
+}
+
+namespace {
+
+// Walks a line of the log ([[path, value], ...]) as the JSON library's reader reads it, holding
+// nothing of it but where it is: a list of pairs, each a path of valid keys and one value whose
+// keys are valid keys and whose numbers are finite (no binary part: text has none).
+class RecordChecker {
+public:
+    using string_t = DbValue::string_t;
+
+    bool null() { return element(false); }
+    bool boolean(bool) { return element(false); }
+    bool number_integer(DbValue::number_integer_t) { return element(false); }
+    bool number_unsigned(DbValue::number_unsigned_t) { return element(false); }
+    bool number_float(DbValue::number_float_t v, const string_t&) { return std::isfinite(v) && element(false); }
+    bool string(string_t& v) {
+        if (depth_ == 2 && index_ == 0) {
+            const Segments segs = split(v);
+            if (!std::all_of(segs.begin(), segs.end(), validKey)) return false;
+            if (pairs_ == 1) rootFirst = v.empty();
+        }
+        return element(true);
+    }
+    bool binary(DbValue::binary_t&) { return false; }
+    bool start_object(std::size_t) {
+        if (!element(false)) return false;
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& k) { return validKey(k); }
+    bool end_object() {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) {
+        if (depth_ == 1) {
+            index_ = 0;
+            ++pairs_;
+        } else if (depth_ > 1 && !element(false)) {
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    bool end_array() {
+        if (depth_ == 2 && index_ != 2) return false;  // a pair is a path and a value
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool rootFirst = false;
+
+private:
+    // A value that is not a list opening the record or a pair: inside a pair its path (a text)
+    // then its value, nothing more; deeper, a part of the value.
+    bool element(bool isText) {
+        if (depth_ < 2) return false;
+        if (depth_ > 2) return true;
+        const size_t at = index_++;
+        return at == 0 ? isText : at == 1;
+    }
+
+    size_t depth_ = 0;  // 1 inside the record, 2 inside a pair, deeper inside its value
+    size_t index_ = 0;  // the elements of the current pair so far
+    size_t pairs_ = 0;
+};
+
+}  // namespace
+
+bool checkRecord(std::istream& in, bool& rootFirst) {
+    RecordChecker checker;
+    rootFirst = false;
+    if (!DbValue::sax_parse(in, &checker)) return false;
+    rootFirst = checker.rootFirst;
+    return true;
 }
 
 DbValue normalize(const DbValue& v) {

@@ -52,6 +52,10 @@ std::string dump(const DbValue& value);
 DbValue parseRecord(const char* begin, const char* end);
 // The same from a stream that ends with the line.
 DbValue parseRecord(std::istream& in);
+// Whether one line of the log, from a stream that ends with it, reads as a record whose writes
+// applying would take (the test of parseRecord and of what the log's reader applies), without
+// building its values; rootFirst: its first write is the whole tree (a compaction).
+bool checkRecord(std::istream& in, bool& rootFirst);
 
 // The node at the path inside the tree, null when there is none. A path that goes into a packed
 // node ends in scratch, which then holds that node unpacked.

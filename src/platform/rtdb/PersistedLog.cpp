@@ -128,6 +128,42 @@ private:
     bool failed_ = false;
 };
 
+// What a pass over the log's lines found.
+struct LogScan {
+    uint64_t end = 0;    // the end of the last whole line taken
+    uint64_t base = 0;   // the end of the first line, when it writes the whole tree
+    bool torn = false;     // the last line lacked its line end (a write torn by a kill): not taken
+    bool damaged = false;  // a line did not read: it and those after it not taken
+    bool failed = false;   // the file could not be read
+};
+
+// The log's lines in order, a line at a time: read(in) makes a line's reading from a stream that
+// ends with it, take(reading, rootFirst) takes a whole line's (false: the line does not read).
+template <typename Read, typename Take>
+LogScan scanLog(int fd, Read read, Take take) {
+    LogLines lines(fd);
+    std::istream in(&lines);
+    LogScan scan;
+    while (lines.next()) {
+        in.clear();
+        auto reading = read(in);
+        lines.skipRest();
+        if (!lines.ended()) {
+            scan.torn = true;
+            break;
+        }
+        bool rootFirst = false;
+        if (!take(std::move(reading), rootFirst)) {
+            scan.damaged = true;
+            return scan;
+        }
+        if (scan.end == 0 && rootFirst) scan.base = lines.lineEnd();
+        scan.end = lines.lineEnd();
+    }
+    scan.failed = lines.failed();
+    return scan;
+}
+
 bool readWhole(const std::string& path, std::string& out, bool& exists) {
     exists = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -175,7 +211,7 @@ DbValue PersistedLog::load() {
         }
         // A takeover that was cut short after the log was in place.
         ::unlink(former_.c_str());
-        if (!behind_ && bytes_ > compactAt()) compact(tree);
+        if (compactionDue()) compact(tree);
         return tree;
     }
     if (errno != ENOENT) {
@@ -211,21 +247,24 @@ void PersistedLog::append(const Writes& writes, const DbValue& tree) {
         if (compact(tree)) behind_ = false;
         return;
     }
-    const std::string line = recordOf(writes);
+    // A compaction that fails leaves the log whole; it is tried again after the next write.
+    if (appendLine(recordOf(writes)) && compactionDue()) compact(tree);
+}
+
+bool PersistedLog::appendLine(const std::string& line) {
     if (fd_ < 0) fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0 || !posixfile::writeAll(fd_, line.data(), line.size())) {
         engine::log("realtime database: cannot append to %s", file_.c_str());
-        // Cut off what part of the line went in; the log stays the tree before this write.
+        // Cut off what part of the line went in; the log stays as it was before this write.
         if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(bytes_)) != 0) {
             ::close(fd_);
             fd_ = -1;
         }
         behind_ = true;
-        return;
+        return false;
     }
     bytes_ += line.size();
-    // A compaction that fails leaves the log whole; it is tried again after the next write.
-    if (bytes_ > compactAt()) compact(tree);
+    return true;
 }
 
 std::string PersistedLog::compactionOf(const DbValue& tree) {
@@ -259,37 +298,75 @@ bool PersistedLog::compact(const DbValue& tree) {
 uint64_t PersistedLog::compactAt() const { return std::max<uint64_t>(compactFloor, 2 * base_); }
 
 bool PersistedLog::readLog(DbValue& tree, int fd) {
-    LogLines lines(fd);
-    std::istream in(&lines);
-    uint64_t pos = 0;  // the end of the last whole line
-    bool torn = false;
-    while (lines.next()) {
-        in.clear();
-        DbValue record = parseRecord(in);
-        lines.skipRest();
-        if (!lines.ended()) {
-            torn = true;  // the last line without its line end: a write torn by a kill
-            break;
-        }
-        const bool root = writesTheRoot(record);
-        if (!applyRecord(tree, std::move(record))) {
-            engine::log("realtime database: %s is damaged after %llu bytes; kept as .damaged", file_.c_str(),
-                        static_cast<unsigned long long>(pos));
-            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
-            if (!compact(tree)) behind_ = true;
-            return true;
-        }
-        if (pos == 0 && root) base_ = lines.lineEnd();
-        pos = lines.lineEnd();
+    const LogScan scan = scanLog(
+        fd, [](std::istream& in) { return parseRecord(in); },
+        [&tree](DbValue record, bool& rootFirst) {
+            rootFirst = writesTheRoot(record);
+            return applyRecord(tree, std::move(record));
+        });
+    if (scan.damaged) {
+        engine::log("realtime database: %s is damaged after %llu bytes; kept as .damaged", file_.c_str(),
+                    static_cast<unsigned long long>(scan.end));
+        ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+        if (!compact(tree)) behind_ = true;
+        return true;
     }
-    if (lines.failed()) return false;
-    bytes_ = pos;
-    if (torn) {
-        engine::log("realtime database: %s ends in a torn write; dropped", file_.c_str());
-        if (::truncate(file_.c_str(), static_cast<off_t>(pos)) != 0) behind_ = true;
-    }
+    if (scan.failed) return false;
+    if (scan.base) base_ = scan.base;
+    bytes_ = scan.end;
+    if (scan.torn && !dropTornWrite()) behind_ = true;
     return true;
 }
+
+bool PersistedLog::dropTornWrite() {
+    engine::log("realtime database: %s ends in a torn write; dropped", file_.c_str());
+    return ::truncate(file_.c_str(), static_cast<off_t>(bytes_)) == 0;
+}
+
+PersistedLog::Opened PersistedLog::openUnread() {
+    settleTemporaries();
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) return Opened::NeedsTree;
+        // No log: a former file is taken over by load(); with none there is nothing to read.
+        struct stat st {};
+        return ::lstat(former_.c_str(), &st) == 0 || errno != ENOENT ? Opened::NeedsTree : Opened::Empty;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    struct Checked {
+        bool reads;
+        bool rootFirst;
+    };
+    LogScan scan;
+    if (regular) {
+        scan = scanLog(
+            fd,
+            [](std::istream& in) {
+                Checked c{};
+                c.reads = checkRecord(in, c.rootFirst);
+                return c;
+            },
+            [](Checked c, bool& rootFirst) {
+                rootFirst = c.rootFirst;
+                return c.reads;
+            });
+    }
+    ::close(fd);
+    // What load() sets right (a damaged line kept aside, a file that cannot be read) it does again.
+    if (!regular || scan.damaged || scan.failed) return Opened::NeedsTree;
+    base_ = scan.base;
+    bytes_ = scan.end;
+    if (scan.torn && !dropTornWrite()) return Opened::NeedsTree;
+    // A takeover that was cut short after the log was in place.
+    ::unlink(former_.c_str());
+    if (bytes_ == 0) return Opened::Empty;
+    return compactionDue() ? Opened::NeedsTree : Opened::Unread;
+}
+
+bool PersistedLog::appendUnread(const Writes& writes) { return !behind_ && appendLine(recordOf(writes)); }
+
+bool PersistedLog::compactionDue() const { return !behind_ && bytes_ > compactAt(); }
 
 void PersistedLog::settleTemporaries() {
     namespace fs = std::filesystem;

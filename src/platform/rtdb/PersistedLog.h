@@ -44,6 +44,22 @@ public:
     // Reads what the files hold; what cannot be read is kept aside and the database starts with
     // what could.
     DbValue load();
+
+    enum class Opened {
+        Empty,      // nothing to read: no log and no former file, or an empty log
+        Unread,     // the log holds the tree, every line read as load() takes it; appendUnread may follow
+        NeedsTree,  // what the files hold needs load(): a line that does not read, a file that cannot be
+                    // read, a former file to take over, or a compaction that is due
+    };
+    // The log ready for appends without its tree built: compactions cut short settled, every line
+    // checked, a write torn by a kill dropped.
+    Opened openUnread();
+    // After openUnread answered Unread, with no tree in memory: the writes' line appended; false
+    // when it could not be (the log is as it was and lags the writes, and append() with the tree
+    // that holds them brings it level).
+    bool appendUnread(const Writes& writes);
+    // The log has grown to its next compaction.
+    bool compactionDue() const;
     // After the writes were applied to the tree: their line appended (or the whole tree written
     // when the file lags the tree).
     void append(const Writes& writes, const DbValue& tree);
@@ -56,6 +72,10 @@ public:
 
 private:
     bool compact(const DbValue& tree);
+    // Appends one line; false when it could not be (the log cut back to its length before).
+    bool appendLine(const std::string& line);
+    // Cuts the log back to bytes_ after a torn last write; false when it cannot be cut.
+    bool dropTornWrite();
     uint64_t compactAt() const;
     // Applies the log's lines, read a line at a time; false when the file cannot be read.
     bool readLog(DbValue& tree, int fd);

@@ -331,6 +331,13 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
     std::atomic<bool> failRead{false};
     // The persisted file (database thread only), made by the load.
     std::unique_ptr<PersistedLog> disk;
+    // Whether tree is the database's tree. With persistence on, the log is at first only checked
+    // and kept unread (treeRead false): writes go to the log alone, and the first task that needs
+    // the tree (a one-time read, a listener's first report) has it read first. Set on the
+    // database thread; read by it (and by the holdsTree hook).
+    std::atomic<bool> treeRead{true};
+    bool treeQueued = false;  // under queueMutex: the read of the tree is queued
+
     std::atomic<size_t> compactFloor{256 * 1024};
     // Test hook: the load waits until released (holdLoad).
     std::mutex loadMutex;
@@ -341,10 +348,17 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         worker = std::thread([this] { loop(); });
     }
 
-    bool enqueue(std::function<void()> fn, bool locked = true) {
+    // needsTree: the task reads the tree, which is then read first if the log was kept unread.
+    bool enqueue(std::function<void()> fn, bool locked = true, bool needsTree = false) {
         {
             std::lock_guard<std::mutex> lock(queueMutex);
             if (closing) return false;
+            if (needsTree && !treeQueued) {
+                // Queued in the same step as the task, so that it runs before every task that needs it.
+                treeQueued = true;
+                MainThread::beginWork();
+                queue.push_back({[this] { if (!treeRead) readTree(); }, false});
+            }
             MainThread::beginWork();
             queue.push_back({std::move(fn), locked});
         }
@@ -436,8 +450,9 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         disk.reset();  // the log closed with the thread that wrote it, not with the last reference
     }
 
-    // Queues the read of the persisted file before every later operation. The file is read and
-    // parsed without the state lock; only the finished tree is put in place under it.
+    // Queues the check of the persisted file before every later operation; the tree is read when
+    // a task first needs it (or now, when the file needs the read to be set right). The file is
+    // read and parsed without the state lock; only the finished tree is put in place under it.
     void queueLoad(std::string logFile, std::string formerFile) {
         enqueue(
             [this, logFile = std::move(logFile), formerFile = std::move(formerFile)] {
@@ -447,12 +462,22 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
                 }
                 disk = std::make_unique<PersistedLog>(logFile, formerFile);
                 disk->compactFloor = compactFloor.load();
-                DbValue loaded = disk->load();
-                auto loadedTree = std::make_shared<DbValue>(std::move(loaded));
-                std::lock_guard<std::recursive_mutex> state(stateMutex);
-                tree = std::move(loadedTree);
+                switch (disk->openUnread()) {
+                    case PersistedLog::Opened::Empty: break;
+                    case PersistedLog::Opened::Unread: treeRead = false; break;
+                    case PersistedLog::Opened::NeedsTree: readTree(); break;
+                }
             },
             false);
+    }
+
+    // The tree read from the log. Database thread, state lock not held.
+    void readTree() {
+        disk->compactFloor = compactFloor.load();
+        auto loaded = std::make_shared<DbValue>(disk->load());
+        std::lock_guard<std::recursive_mutex> state(stateMutex);
+        tree = std::move(loaded);
+        treeRead = true;
     }
 
     // The tree to change: copied first while a snapshot still holds it. Database thread.
@@ -619,13 +644,24 @@ struct DbReference::Impl : std::enable_shared_from_this<DbReference::Impl> {
         bool queued = enqueue(
             [this, state, writes = std::move(writes)]() mutable {
                 for (auto& w : writes) w.second = normalize(w.second);
-                {
-                    std::lock_guard<std::recursive_mutex> lock(stateMutex);
-                    applyWrites(writes);
-                }
-                if (disk) {
+                bool inFile = false;
+                if (disk && !treeRead) {
+                    // No listener can be ready while the tree is unread: the line is all there is to do.
                     disk->compactFloor = compactFloor.load();
-                    disk->append(writes, *tree);
+                    inFile = disk->appendUnread(writes);
+                    // A compaction due, or a line that could not be appended: the tree is read (with
+                    // the writes and compacted, or without them and brought level below).
+                    if (!inFile || disk->compactionDue()) readTree();
+                }
+                if (!inFile) {
+                    {
+                        std::lock_guard<std::recursive_mutex> lock(stateMutex);
+                        applyWrites(writes);
+                    }
+                    if (disk) {
+                        disk->compactFloor = compactFloor.load();
+                        disk->append(writes, *tree);
+                    }
                 }
                 std::lock_guard<std::recursive_mutex> lock(stateMutex);
                 {
@@ -773,6 +809,8 @@ void RealtimeDatabase::holdLoad(bool hold) {
 
 void RealtimeDatabase::compactLogBeyond(size_t bytes) { impl_->compactFloor = bytes; }
 
+bool RealtimeDatabase::holdsTree() const { return impl_->treeRead; }
+
 bool RealtimeDatabase::isPersistenceEnabled() const {
     std::lock_guard<std::recursive_mutex> state(impl_->stateMutex);
     return impl_->persistence;
@@ -916,20 +954,21 @@ DbFuture DbReference::getValue() const {
     auto segs = split(path_);
     std::string path = path_;
     const bool refuse = impl->failRead.exchange(false);
-    if (!impl->enqueue([impl, state, segs, path, refuse] {
-            if (refuse)
-                completeFuture(state, DbError::Unavailable, "read refused");
-            else {
-                // A large read shares the tree as it is now (no copy of what was read).
-                DbValue scratch;
-                const DbValue* node = nodeAt(*impl->tree, segs, scratch);
-                size_t limit = kSharedReadNodes;
-                completeFuture(state, DbError::None, "",
-                               node && scratch.is_null() && moreNodesThan(*node, limit)
-                                   ? DbSnapshot(path, impl->tree, node)
-                                   : DbSnapshot(path, node ? *node : DbValue()));
-            }
-        }))
+    auto read = [impl, state, segs, path, refuse] {
+        if (refuse) {
+            completeFuture(state, DbError::Unavailable, "read refused");
+            return;
+        }
+        // A large read shares the tree as it is now (no copy of what was read).
+        DbValue scratch;
+        const DbValue* node = nodeAt(*impl->tree, segs, scratch);
+        size_t limit = kSharedReadNodes;
+        completeFuture(state, DbError::None, "",
+                       node && scratch.is_null() && moreNodesThan(*node, limit)
+                           ? DbSnapshot(path, impl->tree, node)
+                           : DbSnapshot(path, node ? *node : DbValue()));
+    };
+    if (!impl->enqueue(std::move(read), true, !refuse))
         completeFuture(state, DbError::Unavailable, "database is closed");
     return f;
 }
@@ -946,7 +985,7 @@ void DbReference::addChildListener(DbChildListener* listener) const {
     }
     // The first report runs in order with the writes queued before it: every child present then,
     // oldest key first; writes queued later are reported as they are applied.
-    impl->enqueue([impl, id] {
+    auto report = [impl, id] {
         auto* e = impl->findChild(id);
         if (!e) return;
         e->ready = true;
@@ -955,7 +994,8 @@ void DbReference::addChildListener(DbChildListener* listener) const {
         DbValue scratch;
         const DbValue* node = nodeAt(*impl->tree, path, scratch);
         impl->reportChildDiff(id, path, DbValue(), node ? *node : kNoValue);
-    });
+    };
+    impl->enqueue(std::move(report), true, true);
 }
 
 void DbReference::removeChildListener(DbChildListener* listener) const {
@@ -988,12 +1028,13 @@ void DbReference::addValueListener(DbValueListener* listener) const {
         id = impl->nextListenerId++;
         impl->valueListeners.push_back({id, split(path_), listener, false});
     }
-    impl->enqueue([impl, id] {
+    auto report = [impl, id] {
         auto* e = impl->findValue(id);
         if (!e) return;
         e->ready = true;
         e->listener->onValueChanged(DbSnapshot(join(e->path), valueAt(*impl->tree, e->path)));
-    });
+    };
+    impl->enqueue(std::move(report), true, true);
 }
 
 void DbReference::removeValueListener(DbValueListener* listener) const {

@@ -10,8 +10,11 @@
 // never the lines before it), and a replacement holds after a power cut; a line that does not read is damage, kept aside as
 // ".damaged". The form of older versions (the whole tree as one JSON text in "rtdb_<app>.json")
 // is read when there is no log and taken over into it. All of this runs on the database thread,
-// the file read included: switching persistence on only queues the read before every later
-// operation, so the main thread neither reads nor syncs the file.
+// the file read included: switching persistence on only queues the file's check before every
+// later operation, so the main thread neither reads nor syncs the file. The check reads every
+// line as the tree's read would take it but builds nothing; the tree itself is read before the
+// first one-time read or listener report, and writes before that go to the log alone. A process
+// that only posts (a screen that never shows the board) thus never holds the board in memory.
 //
 // Threads. As with the phone SDK, the database works on a thread of its own: writes, reads and
 // listener registrations are queued there in call order; listener callbacks and future completions
@@ -42,7 +45,8 @@
 // Test hooks: remoteSet / remotePush write as "another member" of the team, thread-safe, from
 // whatever thread calls them; waitIdle blocks until every queued operation has run; holdLoad
 // keeps the read of the persisted file waiting (on the database thread) until released;
-// compactLogBeyond sets the size from which the log may be compacted;
+// compactLogBeyond sets the size from which the log may be compacted; holdsTree tells whether the
+// tree has been read into memory (false while the log is kept unread);
 // holdWriteCompletions keeps the completions of the writes that follow (their values are applied
 // as usual) until the test releases them, one by one in any order or all at once; failNextWrite
 // and failNextRead refuse one operation; cancelListeners cancels the listeners of a path.
@@ -228,6 +232,7 @@ public:
     CallLog& log();
     void holdLoad(bool hold);
     void compactLogBeyond(size_t bytes);
+    bool holdsTree() const;
     void holdWriteCompletions(bool hold);
     size_t heldWriteCount();
     // Completes the held write at that index (0 the first held still waiting) on the database

@@ -1,6 +1,8 @@
 // The realtime database's persisted file, in these areas:
 //   - the read at the start: on the database thread, listeners attached before it ends get every
-//     child once and in order; the form of older versions read and taken over into the log;
+//     child once and in order; the form of older versions read and taken over into the log; a
+//     clean log only checked, and its tree read when a read or a listener first wants it (posts
+//     before that go to the log alone);
 //   - the log's last bytes: a write torn by a kill dropped, never the lines before it, and cut
 //     off before the next append; a line that does not read kept aside with the lines before it;
 //   - compaction: the log stays bounded and reads back whole; a compaction whose rename a power
@@ -12,9 +14,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,6 +136,127 @@ TEST_F(PersistenceTest, ListenersAttachedBeforeTheReadEndsGetEveryChildOnceInOrd
     EXPECT_EQ(keys, expected);
     board.removeChildListener(&listener);
     EXPECT_EQ(indicesAfterRestart(), range(0, 302));
+}
+
+// Where the tree is read into memory: a start whose files the read must set right reads it at
+// once; a clean log is only checked, posts go to it alone, and the first listener reads the tree
+// with them.
+TEST_F(PersistenceTest, TheTreeIsReadWhenAReadOrAListenerFirstWantsIt) {
+    const DbValue tree{{"message_board", {{"12_3", boardOf(0, 300)}}}};
+    struct Case {
+        const char* name;
+        std::function<void()> files;
+        bool readAtStart;
+        bool board;  // the start holds the board's 300 messages
+    };
+    const std::vector<Case> cases = {
+        {"no file", [] {}, true, false},
+        {"a log", [&] { ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), tree)); }, false, true},
+        {"a log whose last write was torn",
+         [&] {
+             ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), tree));
+             std::ofstream(log(), std::ios::binary | std::ios::app) << R"([["message_board/12_3/k00300",{"i")";
+         },
+         false, true},
+        {"a log with a line that does not read",
+         [&] {
+             ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), tree));
+             std::ofstream(log(), std::ios::binary | std::ios::app) << R"([["message_board/12_3/k.00300",{"i":1}]])"
+                                                                 "\n";
+         },
+         true, true},
+        {"a former file", [&] { writeFile(former(), tree.dump()); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : {log(), log() + ".damaged", former()}) std::filesystem::remove(file);
+        c.files();
+        RealtimeDatabase* db = open();
+        db->waitIdle();
+        EXPECT_EQ(db->holdsTree(), c.readAtStart);
+
+        DbReference board = db->getReference(kBoard);
+        board.child(keyOf(300)).setValue(DbValue{{"i", 300}}).wait();
+        db->remoteSet(std::string(kBoard) + "/" + keyOf(301), DbValue{{"i", 301}});
+        db->waitIdle();
+        EXPECT_EQ(db->holdsTree(), c.readAtStart) << "posts leave the tree unread";
+        EXPECT_TRUE(everyLineReads(log()));
+
+        std::vector<std::string> keys;
+        DbMainThreadChildListener listener([&](const DbSnapshot& s, const std::string&) { keys.push_back(s.key()); });
+        board.addChildListener(&listener);
+        db->waitIdle();
+        MainThread::drain();
+        EXPECT_TRUE(db->holdsTree());
+        const std::vector<int> expected = c.board ? range(0, 302) : range(300, 302);
+        std::vector<std::string> expectedKeys;
+        for (int i : expected) expectedKeys.push_back(keyOf(i));
+        EXPECT_EQ(keys, expectedKeys);
+        board.removeChildListener(&listener);
+        EXPECT_EQ(indicesAfterRestart(), expected);
+        EXPECT_EQ(exists(log() + ".damaged"), std::string(c.name) == "a log with a line that does not read");
+    }
+}
+
+// The start's check takes a line exactly when the read of the tree does: a line the check takes
+// leaves the log unread, and the read later finds no damage; a line it refuses has the tree read
+// at once, which keeps the file aside.
+TEST_F(PersistenceTest, TheStartsCheckTakesALineExactlyWhenTheReadDoes) {
+    struct Case {
+        const char* line;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"([["message_board/12_3/k1",{"i":1,"m":"\u00e9"}]])", true},
+        {R"([])", true},
+        {R"([["message_board/12_3/k1",null],["message_board/12_3/k2",{"i":[1,2]}]])", true},
+        {R"([["message_board//12_3/k1",{"i":1.5}]])", true},
+        {R"([["",{"message_board":{"12_3":{"k1":{"i":1}}}}]])", true},
+        {R"([["message_board/12_3/k1",{"i":1e999}]])", false},
+        {R"([["message_board/12_3/k1",{"a.b":1}]])", false},
+        {R"([["message_board/12_3/k1",{"":1}]])", false},
+        {R"([["message_board/12_3/k1",{"i":[1,{"x$":2}]}]])", false},
+        {R"([["message_board/a#b",1]])", false},
+        {R"([["message_board/12_3/k1"]])", false},
+        {R"([["message_board/12_3/k1",1,2]])", false},
+        {R"([[1,{"i":1}]])", false},
+        {R"([1])", false},
+        {R"(["message_board/12_3/k1",1])", false},
+        {R"({"message_board":1})", false},
+        {R"([] [])", false},
+        {"[[\"message_board/12_3/k1\",{\"m\":\"\xff\"}]]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(log() + ".damaged");
+        ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), DbValue{{"message_board", {{"12_3", boardOf(0, 2)}}}}));
+        std::ofstream(log(), std::ios::binary | std::ios::app) << c.line << "\n"
+                                                                << R"([["message_board/12_3/k9",{"i":9}]])" << "\n";
+        RealtimeDatabase* db = open();
+        db->waitIdle();
+        EXPECT_EQ(db->holdsTree(), !c.reads);
+        db->getReference(kBoard).getValue().wait();
+        EXPECT_EQ(exists(log() + ".damaged"), !c.reads);
+        close();
+    }
+}
+
+// Posts that bring an unread log to its compaction have the tree read and compacted: the log is one
+// line again, and what follows it reads back whole.
+TEST_F(PersistenceTest, PostsThatBringAnUnreadLogToItsCompactionCompactIt) {
+    ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), DbValue{{"message_board", {{"12_3", boardOf(0, 20)}}}}));
+    RealtimeDatabase* db = RealtimeDatabase::getInstance(DbApp::create());
+    db->compactLogBeyond(4096);
+    db->setPersistenceEnabled(true);
+    DbReference board = db->getReference(kBoard);
+    int next = 20;
+    for (; next < 400 && !db->holdsTree(); ++next) board.child(keyOf(next)).setValue(DbValue{{"i", next}}).wait();
+    ASSERT_TRUE(db->holdsTree()) << "the log reached its compaction";
+    const std::string text = readFile(log());
+    EXPECT_EQ(text.rfind(R"([["",{"message_board")", 0), 0u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    board.child(keyOf(next)).setValue(DbValue{{"i", next}}).wait();
+    EXPECT_EQ(indicesAfterRestart(), range(0, next + 1));
 }
 
 // A file in the former form is read and taken over: the log holds its tree, the former file goes.
@@ -286,8 +411,9 @@ TEST_F(PersistenceTest, ACompactionWhoseRenameWasLostIsTakenAndOneCutShortRemove
     }
 }
 
-// The posting process is killed at random moments, during the takeover of a former file, its
-// appends and its compactions. Each post writes its index to a side file once its completion came.
+// The posting process is killed at random moments, during the takeover of a former file (even
+// trials) or the check of a log kept unread (odd ones), its appends and its compactions. Each post
+// writes its index to a side file once its completion came.
 TEST_F(PersistenceTest, KilledAtAnyMomentEveryCompletedPostIsInTheFileOnce) {
     constexpr int kFormer = 20;
     constexpr int kPosts = 150;
@@ -311,7 +437,11 @@ TEST_F(PersistenceTest, KilledAtAnyMomentEveryCompletedPostIsInTheFileOnce) {
     auto freshHome = [&](int trial) {
         const std::string home = dirs.home() + "trial" + std::to_string(trial) + "/";
         std::filesystem::create_directories(home);
-        writeFile(home + "rtdb_default.json", DbValue{{"message_board", {{"12_3", boardOf(0, kFormer)}}}}.dump());
+        const DbValue tree{{"message_board", {{"12_3", boardOf(0, kFormer)}}}};
+        if (trial % 2 == 0)
+            writeFile(home + "rtdb_default.json", tree.dump());
+        else
+            EXPECT_TRUE(RealtimeDatabase::writePersistedTree(RealtimeDatabase::persistenceFileIn(home), tree));
         return home;
     };
     const std::string measured = freshHome(-1);
@@ -340,9 +470,10 @@ TEST_F(PersistenceTest, KilledAtAnyMomentEveryCompletedPostIsInTheFileOnce) {
     }
 }
 
-// A full disk at every size the files pass through while a former file is taken over and posts
-// are appended and compacted: the file always reads, it holds the former board and posts in order
-// with none missing between, and the next start appends after what it left.
+// A full disk at every size the files pass through while a former file is taken over (or a log is
+// kept unread) and posts are appended and compacted: the file always reads, it holds the first
+// board and posts in order with none missing between, and the next start appends after what it
+// left.
 TEST_F(PersistenceTest, AFullDiskAtEverySizeLeavesTheFileReadableAndInOrder) {
     constexpr int kFormer = 3;
     constexpr int kPosts = 6;
@@ -357,30 +488,44 @@ TEST_F(PersistenceTest, AFullDiskAtEverySizeLeavesTheFileReadableAndInOrder) {
         DbApp::destroyAll();
         return 0;
     };
-    const std::string formerBoard = DbValue{{"message_board", {{"12_3", boardOf(0, kFormer)}}}}.dump();
-    writeFile(former(), formerBoard);
-    ASSERT_EQ(post(), 0);
-    const long long largest = static_cast<long long>(std::filesystem::file_size(log())) + 64;
-
-    // Every third size: each append and each compaction refused whole and cut at several places.
-    for (long long limit = 0; limit <= largest; limit += 3) {
-        SCOPED_TRACE("file limit " + std::to_string(limit));
+    const DbValue firstBoard{{"message_board", {{"12_3", boardOf(0, kFormer)}}}};
+    struct Start {
+        const char* name;
+        std::function<void()> files;
+    };
+    const Start starts[] = {
+        {"a former file", [&] { writeFile(former(), firstBoard.dump()); }},
+        {"a log", [&] { ASSERT_TRUE(RealtimeDatabase::writePersistedTree(log(), firstBoard)); }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
         std::filesystem::remove(log());
-        writeFile(former(), formerBoard);
-        ASSERT_EQ(testsupport::exitCodeWithFileLimit(limit, post), 0);
-        const std::vector<int> kept = indicesAfterRestart();
-        ASSERT_GE(kept.size(), static_cast<size_t>(kFormer));
-        EXPECT_EQ(kept, range(0, static_cast<int>(kept.size())));
-        EXPECT_FALSE(exists(log() + ".damaged"));
-        EXPECT_FALSE(exists(former() + ".damaged"));
+        start.files();
+        ASSERT_EQ(post(), 0);
+        const long long largest = static_cast<long long>(std::filesystem::file_size(log())) + 64;
 
-        // Room again: the posts the file lacks, posted again, follow what it kept.
-        RealtimeDatabase* db = open();
-        DbReference board = db->getReference(kBoard);
-        for (int i = static_cast<int>(kept.size()); i < kFormer + kPosts + 1; ++i)
-            board.child(keyOf(i)).setValue(DbValue{{"i", i}}).wait();
-        EXPECT_EQ(indicesAfterRestart(), range(0, kFormer + kPosts + 1));
-        EXPECT_TRUE(everyLineReads(log()));
+        // Every third size: each append and each compaction refused whole and cut at several places.
+        for (long long limit = 0; limit <= largest; limit += 3) {
+            SCOPED_TRACE("file limit " + std::to_string(limit));
+            std::filesystem::remove(log());
+            std::filesystem::remove(former());
+            start.files();
+            ASSERT_EQ(testsupport::exitCodeWithFileLimit(limit, post), 0);
+            const std::vector<int> kept = indicesAfterRestart();
+            ASSERT_GE(kept.size(), static_cast<size_t>(kFormer));
+            EXPECT_EQ(kept, range(0, static_cast<int>(kept.size())));
+            EXPECT_FALSE(exists(log() + ".damaged"));
+            EXPECT_FALSE(exists(former() + ".damaged"));
+
+            // Room again: the posts the file lacks, posted again, follow what it kept.
+            RealtimeDatabase* db = open();
+            DbReference board = db->getReference(kBoard);
+            for (int i = static_cast<int>(kept.size()); i < kFormer + kPosts + 1; ++i)
+                board.child(keyOf(i)).setValue(DbValue{{"i", i}}).wait();
+            EXPECT_EQ(indicesAfterRestart(), range(0, kFormer + kPosts + 1));
+            EXPECT_TRUE(everyLineReads(log()));
+            if (HasFailure()) break;
+        }
         if (HasFailure()) break;
     }
 }
