@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -27,8 +28,8 @@ public:
     Value(double v) noexcept : type_(Type::DOUBLE) { u_.d = v; }
     Value(bool v) noexcept : type_(Type::BOOLEAN) { u_.b = v; }
     Value(const char* v);
-    Value(const std::string& v) : type_(Type::STRING) { setText(v.data(), v.size()); }
-    explicit Value(std::string_view v) : type_(Type::STRING) { setText(v.data(), v.size()); }
+    Value(const std::string& v) : type_(Type::STRING) { setAnyText(v.data(), v.size()); }
+    explicit Value(std::string_view v) : type_(Type::STRING) { setAnyText(v.data(), v.size()); }
     Value(const ValueVector& v);
     Value(ValueVector&& v);
     Value(const ValueMap& v);
@@ -77,6 +78,30 @@ private:
     std::string_view textView() const noexcept { return {textData(), textSize_}; }
     // Sets the text members (type_ is the caller's); the value holds no text before.
     void setText(const char* s, size_t n);
+    // The same, with text short enough to stay in the value (most cells of a table) copied here
+    // rather than in a call: fixed-size copies from both ends that overlap in the middle.
+    void setAnyText(const char* s, size_t n) {
+        if (n > kInlineText) return setText(s, n);
+        char* to = u_.inl;
+        if (n >= 16) {
+            copyEnds<16>(to, s, n);
+        } else if (n >= 8) {
+            copyEnds<8>(to, s, n);
+        } else if (n >= 4) {
+            copyEnds<4>(to, s, n);
+        } else if (n >= 2) {
+            copyEnds<2>(to, s, n);
+        } else if (n == 1) {
+            to[0] = s[0];
+        }
+        to[n] = '\0';
+        textSize_ = static_cast<uint32_t>(n);
+    }
+    template <size_t Size>
+    static void copyEnds(char* to, const char* from, size_t n) noexcept {
+        std::memcpy(to, from, Size);
+        std::memcpy(to + n - Size, from + n - Size, Size);
+    }
 
     // The one member of type_ is alive: the number, the flag, the text, or the owned list or map.
     union Storage {

@@ -60,7 +60,7 @@ public:
     bool String(const char* s, rapidjson::SizeType n, bool) { return member(std::string_view(s, n)); }
 
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (depth_ == 2 && rowIsObject_) {
+        if (depth_ == 2 && filling_) {
             if constexpr (keysStay) {
                 key_ = std::string_view(s, n);
             } else {
@@ -76,46 +76,58 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(); }
 
 private:
-    // A value begins at the current depth.
+    // A value begins at the current depth: at depth 1 a new child of the top-level value, a row
+    // (empty unless it is an object).
     void beginValue(bool isObject) {
-        if (depth_ == 1) {
-            // A new child of the top-level value: a row (empty unless it is an object).
-            ++children_;
-            rowActive_ = !(skipFirst_ && children_ == 1);
-            rowIsObject_ = isObject;
-            if (rowActive_) {
-                if (out_.size() == kRowsBeforeSizing && textSize_ > 0) sizeList();
-                out_.emplace_back();
-                row_ = &out_.back();
-                previous_ = out_.size() > 1 ? &out_[out_.size() - 2] : nullptr;
-                sameAsPrevious_ = previous_ != nullptr;
-                if (previous_) row_->reserve(previous_->size());
-            }
+        if (depth_ == 1) beginRow(isObject);
+    }
+    [[gnu::noinline]] void beginRow(bool isObject) {
+        ++children_;
+        const bool active = !(skipFirst_ && children_ == 1);
+        filling_ = active && isObject;
+        previousSize_ = 0;
+        if (!active) return;
+        if (out_.size() == kRowsBeforeSizing && textSize_ > 0) sizeList();
+        out_.emplace_back();
+        row_ = &out_.back();
+        at_ = 0;
+        if (out_.size() > 1) {
+            const Record& previous = out_[out_.size() - 2];
+            previousNames_ = previous.begin();
+            previousSize_ = previous.size();
+            row_->reserve(previousSize_);
         }
     }
     // The member named key_ of the current row takes the value made from v.
     template <typename V>
     void setMember(V&& v) {
-        const size_t at = row_->size();
-        if (sameAsPrevious_ && at < previous_->size()) {
-            const std::string& name = (previous_->begin() + static_cast<std::ptrdiff_t>(at))->first;
-            if (sameName(name, key_)) {
-                row_->appendNew(key_, std::forward<V>(v));
-                return;
-            }
+        if (at_ < previousSize_ && sameName(previousNames_[static_cast<std::ptrdiff_t>(at_)].first, key_)) {
+            row_->appendNew(key_, std::forward<V>(v));
+            ++at_;
+            return;
         }
-        sameAsPrevious_ = false;
-        row_->insert_or_assign(key_, RecordValue(std::forward<V>(v)));
+        setDepartingMember(RecordValue(std::forward<V>(v)));
+    }
+    // A member not at its place in the previous row: from here on the row's names are looked up.
+    [[gnu::noinline]] void setDepartingMember(RecordValue&& v) {
+        previousSize_ = 0;
+        row_->insert_or_assign(key_, std::move(v));
     }
     template <typename V>
     bool member(V&& v) {
-        beginValue(false);
-        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::forward<V>(v));
+        if (depth_ == 2) {
+            if (filling_) setMember(std::forward<V>(v));
+        } else {
+            beginValue(false);
+        }
         return true;
     }
     bool open(bool isObject) {
-        beginValue(isObject);
-        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::string_view());
+        if (depth_ == 2) {
+            if (filling_) setMember(std::string_view());
+        } else {
+            beginValue(isObject);
+        }
         ++depth_;
         return true;
     }
@@ -139,11 +151,13 @@ private:
     size_t textSize_;
     size_t depth_ = 0;
     size_t children_ = 0;
-    bool rowActive_ = false;
-    bool rowIsObject_ = false;
+    bool filling_ = false;  // the current row is an object whose members are read
     Record* row_ = nullptr;
-    const Record* previous_ = nullptr;
-    bool sameAsPrevious_ = false;
+    // While the current row's members follow the previous row's: the previous row's fields, their
+    // number (0 once the row departs from them), and the current row's size (its next place).
+    Record::const_iterator previousNames_;
+    size_t previousSize_ = 0;
+    size_t at_ = 0;
     std::string_view key_;
     std::string keyCopy_;
 };
