@@ -28,8 +28,8 @@ public:
     Value(double v) noexcept : type_(Type::DOUBLE) { u_.d = v; }
     Value(bool v) noexcept : type_(Type::BOOLEAN) { u_.b = v; }
     Value(const char* v);
-    Value(const std::string& v) : type_(Type::STRING) { setAnyText(v.data(), v.size()); }
-    explicit Value(std::string_view v) : type_(Type::STRING) { setAnyText(v.data(), v.size()); }
+    Value(const std::string& v) : type_(Type::STRING) { setText(v.data(), v.size()); }
+    explicit Value(std::string_view v) : type_(Type::STRING) { setText(v.data(), v.size()); }
     Value(const ValueVector& v);
     Value(ValueVector&& v);
     Value(const ValueMap& v);
@@ -76,12 +76,11 @@ private:
     static constexpr uint32_t kInlineText = 31;
     const char* textData() const noexcept { return textSize_ <= kInlineText ? u_.inl : u_.heap; }
     std::string_view textView() const noexcept { return {textData(), textSize_}; }
-    // Sets the text members (type_ is the caller's); the value holds no text before.
-    void setText(const char* s, size_t n);
-    // The same, with text short enough to stay in the value (most cells of a table) copied here
-    // rather than in a call: fixed-size copies from both ends that overlap in the middle.
-    void setAnyText(const char* s, size_t n) {
-        if (n > kInlineText) return setText(s, n);
+    // Sets the text members (type_ is the caller's); the value holds no text before. Text that
+    // stays in the value (most cells of a table) is copied here rather than in a call: fixed-size
+    // copies from both ends that overlap in the middle, reading and writing only the text's bytes.
+    void setText(const char* s, size_t n) {
+        if (n > kInlineText) return setLongText(s, n);
         char* to = u_.inl;
         if (n >= 16) {
             copyEnds<16>(to, s, n);
@@ -102,6 +101,8 @@ private:
         std::memcpy(to, from, Size);
         std::memcpy(to + n - Size, from + n - Size, Size);
     }
+    // setText of a text too long for the value: one allocation of its own.
+    void setLongText(const char* s, size_t n);
 
     // The one member of type_ is alive: the number, the flag, the text, or the owned list or map.
     union Storage {
