@@ -13,6 +13,23 @@
 
 namespace {
 
+// Member names are short: compared in place rather than through a library call, by fixed-size
+// reads from both ends that overlap in the middle (no loop over the characters).
+template <size_t Size>
+inline bool sameEnds(const char* x, const char* y, size_t n) {
+    return std::memcmp(x, y, Size) == 0 && std::memcmp(x + n - Size, y + n - Size, Size) == 0;
+}
+inline bool sameName(const std::string& a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) return n <= 16 ? sameEnds<8>(x, y, n) : std::memcmp(x, y, n) == 0;
+    if (n >= 4) return sameEnds<4>(x, y, n);
+    if (n >= 2) return sameEnds<2>(x, y, n);
+    return n == 0 || x[0] == y[0];
+}
+
 // Depth 0 is the top-level value, depth 1 its children (the rows), depth 2 the members of a row.
 // Everything deeper belongs to a member that is an array or an object and reads as empty text.
 //
@@ -23,18 +40,6 @@ namespace {
 //
 // With keysStay (in-place parsing) a member's name is read where the parser left it in the text;
 // otherwise the parser's copy lasts only for the call, and the name is copied.
-// Member names are short: compared in place rather than through a library call.
-inline bool sameName(const std::string& a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i]) return false;
-    }
-    return true;
-}
-
 //
 // With the text's length known, the list of rows is sized once, after its first rows, for as many
 // rows of their length as the rest of the text would hold (and cut to the rows read when they are
