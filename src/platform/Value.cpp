@@ -39,37 +39,11 @@ Value::Value(const char* v) : type_(Type::STRING) {
     setText(s, std::strlen(s));
 }
 
-namespace {
-
-// A short text (most cells of a table) copied without a call into the library: two copies of a
-// fixed size that overlap in the middle, reading and writing only the text's own bytes.
-template <size_t Size>
-inline void copyBothEnds(char* to, const char* from, size_t n) {
-    char head[Size], tail[Size];
-    std::memcpy(head, from, Size);
-    std::memcpy(tail, from + n - Size, Size);
-    std::memcpy(to, head, Size);
-    std::memcpy(to + n - Size, tail, Size);
-}
-
-inline void copyText(char* to, const char* from, size_t n) {
-    if (n >= 16) std::memcpy(to, from, n);
-    else if (n >= 8) copyBothEnds<8>(to, from, n);
-    else if (n >= 4) copyBothEnds<4>(to, from, n);
-    else if (n >= 2) copyBothEnds<2>(to, from, n);
-    else if (n == 1) to[0] = from[0];
-}
-
-}  // namespace
-
-void Value::setText(const char* s, size_t n) {
+void Value::setLongText(const char* s, size_t n) {
     if (n >= UINT32_MAX) throw std::length_error("engine::Value: text too long");
-    char* to = u_.inl;
-    if (n > kInlineText) {
-        to = static_cast<char*>(::operator new(n + 1));
-        u_.heap = to;
-    }
-    copyText(to, s, n);
+    char* to = static_cast<char*>(::operator new(n + 1));
+    u_.heap = to;
+    std::memcpy(to, s, n);
     to[n] = '\0';
     textSize_ = static_cast<uint32_t>(n);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -75,8 +76,33 @@ private:
     static constexpr uint32_t kInlineText = 31;
     const char* textData() const noexcept { return textSize_ <= kInlineText ? u_.inl : u_.heap; }
     std::string_view textView() const noexcept { return {textData(), textSize_}; }
-    // Sets the text members (type_ is the caller's); the value holds no text before.
-    void setText(const char* s, size_t n);
+    // Sets the text members (type_ is the caller's); the value holds no text before. Text that
+    // stays in the value (most cells of a table) is copied here rather than in a call: fixed-size
+    // copies from both ends that overlap in the middle, reading and writing only the text's bytes.
+    void setText(const char* s, size_t n) {
+        if (n > kInlineText) return setLongText(s, n);
+        char* to = u_.inl;
+        if (n >= 16) {
+            copyEnds<16>(to, s, n);
+        } else if (n >= 8) {
+            copyEnds<8>(to, s, n);
+        } else if (n >= 4) {
+            copyEnds<4>(to, s, n);
+        } else if (n >= 2) {
+            copyEnds<2>(to, s, n);
+        } else if (n == 1) {
+            to[0] = s[0];
+        }
+        to[n] = '\0';
+        textSize_ = static_cast<uint32_t>(n);
+    }
+    template <size_t Size>
+    static void copyEnds(char* to, const char* from, size_t n) noexcept {
+        std::memcpy(to, from, Size);
+        std::memcpy(to + n - Size, from + n - Size, Size);
+    }
+    // setText of a text too long for the value: one allocation of its own.
+    void setLongText(const char* s, size_t n);
 
     // The one member of type_ is alive: the number, the flag, the text, or the owned list or map.
     union Storage {

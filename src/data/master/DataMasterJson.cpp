@@ -13,6 +13,23 @@
 
 namespace {
 
+// Member names are short: compared in place rather than through a library call, by fixed-size
+// reads from both ends that overlap in the middle (no loop over the characters).
+template <size_t Size>
+inline bool sameEnds(const char* x, const char* y, size_t n) {
+    return std::memcmp(x, y, Size) == 0 && std::memcmp(x + n - Size, y + n - Size, Size) == 0;
+}
+inline bool sameName(const std::string& a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) return n <= 16 ? sameEnds<8>(x, y, n) : std::memcmp(x, y, n) == 0;
+    if (n >= 4) return sameEnds<4>(x, y, n);
+    if (n >= 2) return sameEnds<2>(x, y, n);
+    return n == 0 || x[0] == y[0];
+}
+
 // Depth 0 is the top-level value, depth 1 its children (the rows), depth 2 the members of a row.
 // Everything deeper belongs to a member that is an array or an object and reads as empty text.
 //
@@ -23,18 +40,6 @@ namespace {
 //
 // With keysStay (in-place parsing) a member's name is read where the parser left it in the text;
 // otherwise the parser's copy lasts only for the call, and the name is copied.
-// Member names are short: compared in place rather than through a library call.
-inline bool sameName(const std::string& a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i]) return false;
-    }
-    return true;
-}
-
 //
 // With the text's length known, the list of rows is sized once, after its first rows, for as many
 // rows of their length as the rest of the text would hold (and cut to the rows read when they are
@@ -60,7 +65,7 @@ public:
     bool String(const char* s, rapidjson::SizeType n, bool) { return member(std::string_view(s, n)); }
 
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        if (depth_ == 2 && rowIsObject_) {
+        if (depth_ == 2 && filling_) {
             if constexpr (keysStay) {
                 key_ = std::string_view(s, n);
             } else {
@@ -76,46 +81,58 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(); }
 
 private:
-    // A value begins at the current depth.
+    // A value begins at the current depth: at depth 1 a new child of the top-level value, a row
+    // (empty unless it is an object).
     void beginValue(bool isObject) {
-        if (depth_ == 1) {
-            // A new child of the top-level value: a row (empty unless it is an object).
-            ++children_;
-            rowActive_ = !(skipFirst_ && children_ == 1);
-            rowIsObject_ = isObject;
-            if (rowActive_) {
-                if (out_.size() == kRowsBeforeSizing && textSize_ > 0) sizeList();
-                out_.emplace_back();
-                row_ = &out_.back();
-                previous_ = out_.size() > 1 ? &out_[out_.size() - 2] : nullptr;
-                sameAsPrevious_ = previous_ != nullptr;
-                if (previous_) row_->reserve(previous_->size());
-            }
+        if (depth_ == 1) beginRow(isObject);
+    }
+    [[gnu::noinline]] void beginRow(bool isObject) {
+        ++children_;
+        const bool active = !(skipFirst_ && children_ == 1);
+        filling_ = active && isObject;
+        previousSize_ = 0;
+        if (!active) return;
+        if (out_.size() == kRowsBeforeSizing && textSize_ > 0) sizeList();
+        out_.emplace_back();
+        row_ = &out_.back();
+        at_ = 0;
+        if (out_.size() > 1) {
+            const Record& previous = out_[out_.size() - 2];
+            previousNames_ = previous.begin();
+            previousSize_ = previous.size();
+            row_->reserve(previousSize_);
         }
     }
     // The member named key_ of the current row takes the value made from v.
     template <typename V>
     void setMember(V&& v) {
-        const size_t at = row_->size();
-        if (sameAsPrevious_ && at < previous_->size()) {
-            const std::string& name = (previous_->begin() + static_cast<std::ptrdiff_t>(at))->first;
-            if (sameName(name, key_)) {
-                row_->appendNew(key_, std::forward<V>(v));
-                return;
-            }
+        if (at_ < previousSize_ && sameName(previousNames_[static_cast<std::ptrdiff_t>(at_)].first, key_)) {
+            row_->appendNew(key_, std::forward<V>(v));
+            ++at_;
+            return;
         }
-        sameAsPrevious_ = false;
-        row_->insert_or_assign(key_, RecordValue(std::forward<V>(v)));
+        setDepartingMember(RecordValue(std::forward<V>(v)));
+    }
+    // A member not at its place in the previous row: from here on the row's names are looked up.
+    [[gnu::noinline]] void setDepartingMember(RecordValue&& v) {
+        previousSize_ = 0;
+        row_->insert_or_assign(key_, std::move(v));
     }
     template <typename V>
     bool member(V&& v) {
-        beginValue(false);
-        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::forward<V>(v));
+        if (depth_ == 2) {
+            if (filling_) setMember(std::forward<V>(v));
+        } else {
+            beginValue(false);
+        }
         return true;
     }
     bool open(bool isObject) {
-        beginValue(isObject);
-        if (depth_ == 2 && rowIsObject_ && rowActive_) setMember(std::string_view());
+        if (depth_ == 2) {
+            if (filling_) setMember(std::string_view());
+        } else {
+            beginValue(isObject);
+        }
         ++depth_;
         return true;
     }
@@ -139,11 +156,13 @@ private:
     size_t textSize_;
     size_t depth_ = 0;
     size_t children_ = 0;
-    bool rowActive_ = false;
-    bool rowIsObject_ = false;
+    bool filling_ = false;  // the current row is an object whose members are read
     Record* row_ = nullptr;
-    const Record* previous_ = nullptr;
-    bool sameAsPrevious_ = false;
+    // While the current row's members follow the previous row's: the previous row's fields, their
+    // number (0 once the row departs from them), and the current row's size (its next place).
+    Record::const_iterator previousNames_;
+    size_t previousSize_ = 0;
+    size_t at_ = 0;
     std::string_view key_;
     std::string keyCopy_;
 };

@@ -93,8 +93,9 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The SSE2 steps below on thirty-two digits at a time, where the processor has AVX2: the same
-// checks and values, each half's eight bytes brought together before they are stored. Answers
-// the bytes done (a multiple of sixteen) and false at a bad digit.
+// checks and values, each half's eight bytes brought together before they are stored. Starts at
+// byte done, advances it by sixteen bytes a step while sixteen remain, and answers false at a bad
+// digit.
 __attribute__((target("avx2"))) bool decodeHexDigitsAvx2(const unsigned char* in, size_t n, unsigned char* dst,
                                                         size_t& done) {
     const __m256i below0 = _mm256_set1_epi8('0' - 1), above9 = _mm256_set1_epi8('9' + 1);
@@ -102,7 +103,7 @@ __attribute__((target("avx2"))) bool decodeHexDigitsAvx2(const unsigned char* in
     const __m256i caseBit = _mm256_set1_epi8(0x20), lowNibble = _mm256_set1_epi8(0x0F), nine = _mm256_set1_epi8(9);
     const __m256i lowByte = _mm256_set1_epi16(0x00FF);
     unsigned bad = 0;
-    size_t i = 0;
+    size_t i = done;
     for (; i + 16 <= n; i += 16) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * i));
         const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(x, below0), _mm256_cmpgt_epi8(above9, x));
@@ -119,6 +120,31 @@ __attribute__((target("avx2"))) bool decodeHexDigitsAvx2(const unsigned char* in
     done = i;
     return bad == 0;
 }
+
+// The same on sixty-four digits at a time, where the processor has AVX-512BW: each pair joined
+// by a multiply-add (first * 16 + second) and stored as its low byte. Starts at byte done and
+// answers as the AVX2 steps do.
+__attribute__((target("avx512bw"))) bool decodeHexDigitsAvx512(const unsigned char* in, size_t n,
+                                                              unsigned char* dst, size_t& done) {
+    const __m512i below0 = _mm512_set1_epi8('0' - 1), above9 = _mm512_set1_epi8('9' + 1);
+    const __m512i belowA = _mm512_set1_epi8('a' - 1), aboveF = _mm512_set1_epi8('f' + 1);
+    const __m512i caseBit = _mm512_set1_epi8(0x20), lowNibble = _mm512_set1_epi8(0x0F), nine = _mm512_set1_epi8(9);
+    const __m512i weights = _mm512_set1_epi16(0x0110);  // 16 for the first digit, 1 for the second
+    __mmask64 good = ~__mmask64(0);
+    size_t i = done;
+    for (; i + 32 <= n; i += 32) {
+        const __m512i x = _mm512_loadu_si512(in + 2 * i);
+        const __mmask64 digit = _mm512_cmpgt_epi8_mask(x, below0) & _mm512_cmpgt_epi8_mask(above9, x);
+        const __m512i lower = _mm512_or_si512(x, caseBit);
+        const __mmask64 letter = _mm512_cmpgt_epi8_mask(lower, belowA) & _mm512_cmpgt_epi8_mask(aboveF, lower);
+        good &= digit | letter;
+        const __m512i value = _mm512_add_epi8(_mm512_and_si512(x, lowNibble), _mm512_maskz_mov_epi8(letter, nine));
+        const __m512i pairs = _mm512_maddubs_epi16(value, weights);
+        _mm512_mask_cvtepi16_storeu_epi8(dst + i, ~__mmask32(0), pairs);
+    }
+    done = i;
+    return good == ~__mmask64(0);
+}
 #endif
 
 // n bytes from 2n digits. dst may be in itself: each step writes only bytes whose digits it or an
@@ -126,7 +152,11 @@ __attribute__((target("avx2"))) bool decodeHexDigitsAvx2(const unsigned char* in
 bool decodeHexDigits(const unsigned char* in, size_t n, unsigned char* dst) {
     size_t i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
     static const bool avx2 = __builtin_cpu_supports("avx2");
+    // Each step takes what the wider one before it left (so every step has its turn on the
+    // lengths that reach it).
+    if (avx512 && !decodeHexDigitsAvx512(in, n, dst, i)) return false;
     if (avx2 && !decodeHexDigitsAvx2(in, n, dst, i)) return false;
 #endif
 #if defined(__SSE2__)

@@ -70,8 +70,9 @@ TEST(DataPair, HexDecodeAcceptsBothCasesAndRejectsBadDigits) {
     }
 }
 
-// Long texts go through the decoder's wide path: every byte value at every place of a 40-digit
-// text (three full groups of sixteen digits and a tail), and long random texts in mixed case.
+// Long texts go through the decoder's wide paths: every byte value at every place of a 40-digit
+// text and of a 184-digit one (two groups of sixty-four digits, one of thirty-two, one of sixteen
+// and a tail: a turn for each width the decoder has), and long random texts in mixed case.
 TEST(DataPair, HexDecodeOfLongTextsFollowsTheDigitRuleEverywhere) {
     auto digit = [](int c) {
         if (c >= '0' && c <= '9') return c - '0';
@@ -79,20 +80,26 @@ TEST(DataPair, HexDecodeOfLongTextsFollowsTheDigitRuleEverywhere) {
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
-    const std::string base = "0123456789abcdefABCDEF00ff7Fa1b2c3d4e5f6";
-    ASSERT_EQ(base.size(), 40u);
+    const std::string shortBase = "0123456789abcdefABCDEF00ff7Fa1b2c3d4e5f6";
+    ASSERT_EQ(shortBase.size(), 40u);
+    std::string longBase;
+    for (size_t i = 0; i < 23; ++i) longBase += shortBase.substr(i % 5 * 8, 8);
+    ASSERT_EQ(longBase.size(), 184u);
     std::string out;
-    for (size_t at = 0; at < base.size(); ++at) {
-        for (int c = 0; c < 256; ++c) {
-            std::string text = base;
-            text[at] = static_cast<char>(c);
-            const bool ok = datapair::hexDecode(text, out);
-            ASSERT_EQ(ok, digit(c) >= 0) << "byte " << c << " at " << at;
-            if (!ok) continue;
-            const size_t byte = at / 2;
-            const int hi = digit(static_cast<unsigned char>(text[2 * byte]));
-            const int lo = digit(static_cast<unsigned char>(text[2 * byte + 1]));
-            ASSERT_EQ(static_cast<unsigned char>(out[byte]), (hi << 4) | lo) << "byte " << c << " at " << at;
+    for (const std::string& base : {shortBase, longBase}) {
+        for (size_t at = 0; at < base.size(); ++at) {
+            for (int c = 0; c < 256; ++c) {
+                std::string text = base;
+                text[at] = static_cast<char>(c);
+                const bool ok = datapair::hexDecode(text, out);
+                ASSERT_EQ(ok, digit(c) >= 0) << "byte " << c << " at " << at << " of " << base.size();
+                if (!ok) continue;
+                const size_t byte = at / 2;
+                const int hi = digit(static_cast<unsigned char>(text[2 * byte]));
+                const int lo = digit(static_cast<unsigned char>(text[2 * byte + 1]));
+                ASSERT_EQ(static_cast<unsigned char>(out[byte]), (hi << 4) | lo)
+                    << "byte " << c << " at " << at << " of " << base.size();
+            }
         }
     }
     std::mt19937 gen(5);
