@@ -37,10 +37,7 @@ Record bonusPresent(const Record& bonus, const char* event, int now) {
     Record present;
     present["EVENT"] = event;
     present["EVENT_ID"] = intOf(bonus, "ID");
-    for (const char* key : {"TITLE", "MESSAGE"}) present[key] = textOf(bonus, key);
-    // The item's figures as whole numbers ("1000", never the master's "1000.0000000"), as every
-    // other present stores them.
-    for (const char* key : {"ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = std::to_string(intOf(bonus, key));
+    userrows::setPresentItem(present, bonus);
     present["STATUS"] = 0;
     present["SYSTEM_FIRST_TIME"] = now;
     present["SYSTEM_ACCESS_TIME"] = now;

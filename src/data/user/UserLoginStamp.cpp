@@ -71,9 +71,7 @@ Record DataUser::loginEventCheck(int afterId) {
         Record present;
         present["EVENT"] = "LOGIN_EVENT";
         present["EVENT_ID"] = eventId;
-        for (const char* key : {"TITLE", "MESSAGE", "ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) {
-            present[key] = valueOf(row, key).asString();
-        }
+        userrows::setPresentItem(present, row);
         present["STATUS"] = 0;
         present["SYSTEM_FIRST_TIME"] = now;
         present["SYSTEM_ACCESS_TIME"] = now;

@@ -20,6 +20,17 @@ inline int intOf(const Record& row, const char* key) {
     return it == row.end() ? 0 : it->second.asInt();
 }
 
+// A present's texts and item from a master row: TITLE and MESSAGE as they are, the item's figures
+// (ITEM_TYPE, ITEM_ID, ITEM_NUM) as whole numbers ("1000", never the master's "1000.0000000"), as
+// every other present stores them.
+inline void setPresentItem(Record& present, const Record& row) {
+    for (const char* key : {"TITLE", "MESSAGE"}) {
+        auto it = row.find(key);
+        present[key] = it == row.end() ? std::string() : it->second.asString();
+    }
+    for (const char* key : {"ITEM_TYPE", "ITEM_ID", "ITEM_NUM"}) present[key] = std::to_string(intOf(row, key));
+}
+
 // Whether the record carries every key a statement binds. Writers given an incomplete record
 // write nothing rather than a row with empty columns.
 inline bool hasKeys(const Record& row, std::initializer_list<const char*> keys) {

@@ -154,6 +154,7 @@ TEST_F(LoginStampTest, EachCallCountsADayAndGivesThatDaysRows) {
     EXPECT_EQ(given[2].at("TITLE").asString(), "2日目B");
     EXPECT_EQ(given[2].at("EVENT_ID").asInt(), 3);
     EXPECT_EQ(given[2].at("ITEM_NUM").asInt(), 2000);
+    EXPECT_EQ(given[2].at("ITEM_NUM").asString(), "2000") << "a whole number, as every present stores it";
 }
 
 TEST_F(LoginStampTest, OpenWindowsByDatesOrByThePlayersStart) {
