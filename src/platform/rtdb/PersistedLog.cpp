@@ -20,19 +20,15 @@ using namespace dbtree;
 
 namespace {
 
-// Texts that are not UTF-8 are written with the replacement character, as the reader would refuse
-// them.
-std::string dumpOf(const DbValue& v) { return v.dump(-1, ' ', false, DbValue::error_handler_t::replace); }
-
 // One line of the log: the writes of one operation, [[path, value], ...].
 std::string recordOf(const PersistedLog::Writes& writes) {
     std::string line = "[";
     for (const auto& [segs, value] : writes) {
         if (line.size() > 1) line += ',';
         line += '[';
-        line += dumpOf(DbValue(join(segs)));
+        line += dump(DbValue(join(segs)));
         line += ',';
-        line += dumpOf(value);
+        line += dump(value);
         line += ']';
     }
     line += "]\n";
@@ -206,7 +202,7 @@ DbValue PersistedLog::load() {
         ::close(fd);
         if (!ok) {
             engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
-            ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+            setAside(file_);
             return DbValue();
         }
         // A takeover that was cut short after the log was in place.
@@ -216,21 +212,21 @@ DbValue PersistedLog::load() {
     }
     if (errno != ENOENT) {
         engine::log("realtime database: cannot read %s; kept as .damaged", file_.c_str());
-        ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+        setAside(file_);
         return tree;
     }
     std::string text;
     bool exists = false;
     if (!readWhole(former_, text, exists)) {
         engine::log("realtime database: cannot read %s; kept as .damaged", former_.c_str());
-        ::rename(former_.c_str(), (former_ + ".damaged").c_str());
+        setAside(former_);
         return tree;
     }
     if (!exists) return tree;
     DbValue parsed = DbValue::parse(text, nullptr, false);
     if (parsed.is_discarded() || !validValue(parsed)) {
         engine::log("realtime database: %s is damaged; kept as .damaged", former_.c_str());
-        ::rename(former_.c_str(), (former_ + ".damaged").c_str());
+        setAside(former_);
         return tree;
     }
     tree = isNormal(parsed) ? std::move(parsed) : normalize(parsed);
@@ -295,6 +291,16 @@ bool PersistedLog::compact(const DbValue& tree) {
     return true;
 }
 
+void PersistedLog::setAside(const std::string& path) {
+    ::rename(path.c_str(), (path + ".damaged").c_str());
+    if (path != file_) return;
+    // Appends made ready on the log (appendUnread, before the tree was read) start a new log
+    // rather than write on into the file set aside.
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    bytes_ = base_ = 0;
+}
+
 uint64_t PersistedLog::compactAt() const { return std::max<uint64_t>(compactFloor, 2 * base_); }
 
 bool PersistedLog::readLog(DbValue& tree, int fd) {
@@ -307,7 +313,7 @@ bool PersistedLog::readLog(DbValue& tree, int fd) {
     if (scan.damaged) {
         engine::log("realtime database: %s is damaged after %llu bytes; kept as .damaged", file_.c_str(),
                     static_cast<unsigned long long>(scan.end));
-        ::rename(file_.c_str(), (file_ + ".damaged").c_str());
+        setAside(file_);
         if (!compact(tree)) behind_ = true;
         return true;
     }

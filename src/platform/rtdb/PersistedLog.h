@@ -74,6 +74,9 @@ private:
     bool compact(const DbValue& tree);
     // Appends one line; false when it could not be (the log cut back to its length before).
     bool appendLine(const std::string& line);
+    // Keeps the file (the log or the former file) aside as ".damaged"; the log's appends then
+    // start a new log.
+    void setAside(const std::string& path);
     // Cuts the log back to bytes_ after a torn last write; false when it cannot be cut.
     bool dropTornWrite();
     uint64_t compactAt() const;
