@@ -83,7 +83,9 @@ std::string replaceCredentialFile(const std::string& path, const std::string& te
     }
     errno = 0;
     if (!posixfile::replaceWithTemp(fd, tmp, text, path)) return withReason(tmp, errno ? errno : EIO);
-    posixfile::syncFolderOf(path);
+    // Until the folder is synced the rename may not outlast a power cut: not stored yet (the next
+    // try replaces the file again, which is harmless).
+    if (!posixfile::syncFolderOf(path)) return withReason(folderOf(path), errno ? errno : EIO);
     return std::string();
 }
 
