@@ -248,7 +248,6 @@ int main(int argc, char** argv) {
         console.run(std::cin);
     }
     std::cout.flush();
-    std::fflush(nullptr);
     // The stdin reader may still be blocked; leave without unwinding the engine's singletons,
     // once the two databases are closed and the account's keys are on disk.
     ProcessEnd::storePendingAndExit(console.failed() ? 1 : 0);
