@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchPlayer.h"
+#include "BenchRows.h"
 #include "ContentWriter.h"
 #include "BenchTables.h"
 #include "EntryFloor.h"
@@ -84,9 +85,7 @@ struct World {
             table("master_sheet" + std::to_string(g) + ".json", sheet);
         }
         table("master_user_rank.json", ranks);
-        table("master_rare.json",
-              "{\"RARE\":1,\"LEVEL_MAX\":30,\"EVO_LEVEL_MAX\":40},{\"RARE\":2,\"LEVEL_MAX\":40,\"EVO_LEVEL_MAX\":50},"
-              "{\"RARE\":3,\"LEVEL_MAX\":60,\"EVO_LEVEL_MAX\":70},{\"RARE\":4,\"LEVEL_MAX\":80,\"EVO_LEVEL_MAX\":90}");
+        table("master_rare.json", benchrows::rareRows());
         table("master_chara.json", cards);
         table("master_first_members.json", members);
         table("master_gacha_main.json", gachas);

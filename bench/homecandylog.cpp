@@ -84,6 +84,9 @@ void BM_HomeVisitOverCurrencyLog(benchmark::State& state) {
     workdone::expect(state, w.supportReports.load() - reportsBefore, "support-present reports answered",
                      double(2 * state.iterations()));
     workdone::expect(state, rowsRead, "oldest log rows read", 5);
+    // The last visit was the long one: its log was there whole.
+    workdone::expect(state, double(DataUser::getInstance()->userCandyLog_getRange(0, kLongLog + 1).size()),
+                     "rows of the long visit's log", kLongLog);
     state.counters["ratio_20000_over_5000"] = ratio::of(longVisit, shortVisit);
     state.counters["visit_5000_ms"] = shortVisit.medianMs();
     state.counters["visit_20000_ms"] = longVisit.medianMs();
